@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "engine/base/math.h"
+
+namespace gm {
+
+/// A stream of random numbers that is the same on every machine for the same seed.
+/// What is only for show (particles, flicker) owns one, and so leaves the game's own stream alone.
+class RandomStream {
+public:
+    explicit RandomStream(std::uint64_t seed = 0) : state_(seed) {}
+
+    /// 0 to 1, both ends included.
+    float Value();
+    /// Both ends included.
+    float Float(float min, float max);
+    /// The top is excluded; (m, m) gives m.
+    int Int(int min, int top);
+    Vec2 InUnitCircle();
+
+private:
+    std::uint64_t Next();
+
+    std::uint64_t state_;
+};
+
+/// The game's one stream.
+namespace Random {
+
+RandomStream& Stream();
+inline void Seed(std::uint64_t seed) {
+    Stream() = RandomStream(seed);
+}
+inline float Value() {
+    return Stream().Value();
+}
+inline float Float(float min, float max) {
+    return Stream().Float(min, max);
+}
+inline int Int(int min, int top) {
+    return Stream().Int(min, top);
+}
+inline Vec2 InUnitCircle() {
+    return Stream().InUnitCircle();
+}
+
+/// Any element; throws for an empty list.
+template <class List>
+decltype(auto) Pick(List& list) {
+    return list.at(Int(0, static_cast<int>(std::size(list))));
+}
+
+}  // namespace Random
+}  // namespace gm
