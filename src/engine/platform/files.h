@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gm {
+
+/// The outcome of a change on disk. Tests true on success; otherwise `error` names the file and the cause.
+struct [[nodiscard]] FileResult {
+    std::string error;
+
+    explicit operator bool() const { return error.empty(); }
+};
+
+/// All of the player's files go through here, so that none is ever left half written.
+class Files {
+public:
+    static bool Exists(const std::string& path);
+    /// The whole file, or nothing when it is missing or cannot be read.
+    static std::optional<std::string> Read(const std::string& path);
+    /// The names of the files in a folder, sorted; none when the folder is missing.
+    static std::vector<std::string> List(const std::string& folder);
+
+    /// Replaces the file as a whole, making its folder if need be. A failure leaves the old file.
+    static FileResult Write(const std::string& path, std::string_view bytes);
+    static FileResult Rename(const std::string& from, const std::string& to);
+    /// Removing a file that is not there succeeds.
+    static FileResult Remove(const std::string& path);
+    static FileResult MakeFolder(const std::string& folder);
+    /// Moves a damaged file to a name of its own, where it can still be rescued by hand, and logs that.
+    static void SetAside(const std::string& path);
+};
+
+/// Files of one folder that change together or not at all, even when the game dies in between.
+class FileSet {
+public:
+    FileSet(const std::string& folder, const std::vector<std::string>& names);
+
+    /// A set with a missing file counts as absent.
+    bool Exists() const;
+    /// The contents in the order of the names, or nothing when the set is absent or unreadable.
+    std::optional<std::vector<std::string>> Read() const;
+    /// Takes one text per name. A failure leaves the old set.
+    FileResult Write(const std::vector<std::string>& contents) const;
+    FileResult Remove() const;
+
+private:
+    std::string CommitMark() const;
+    std::string CurrentCopyOf(const std::string& path) const;
+    FileResult FinishCommit() const;
+
+    std::vector<std::string> paths;
+};
+
+/// While it lives, the Nth operation that changes the disk fails, counted from 1.
+class FileFailure {
+public:
+    enum class Kind {
+        once,      ///< A passing error: later operations work again.
+        powerCut,  ///< Nothing reaches the disk from then on, clean-up included.
+    };
+
+    explicit FileFailure(int nth, Kind kind = Kind::once);
+    ~FileFailure();
+    FileFailure(const FileFailure&) = delete;
+    FileFailure& operator=(const FileFailure&) = delete;
+
+    /// False when fewer than N operations were tried, which ends a sweep over every N.
+    bool Happened() const { return operations >= nth; }
+    /// Counts one operation and says whether it must fail.
+    static bool Strikes();
+
+private:
+    int nth;
+    Kind kind;
+    int operations = 0;
+};
+
+}  // namespace gm

@@ -1,0 +1,213 @@
+#include "engine/platform/preferences.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <variant>
+
+#include "engine/base/log.h"
+
+namespace gm {
+namespace {
+
+using Entry = std::variant<int, float, std::string>;
+using Entries = std::map<std::string, Entry, std::less<>>;
+
+// The file is this heading, one "type<tab>key<tab>value" line per entry, and a line with their checksum.
+constexpr std::string_view kHeading = "gravemire preferences 1\n";
+constexpr std::string_view kTypeLetters = "ifs";
+constexpr std::string_view kSpecial = "\\\t\n";
+constexpr std::string_view kEscapeLetters = "\\tn";
+constexpr char kBackupSuffix[] = ".backup";
+
+struct Store {
+    Entries entries;
+    std::string path;
+    bool changed = false;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+template <class T>
+const T* Find(std::string_view key) {
+    const Entries& entries = TheStore().entries;
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+void Set(std::string_view key, Entry value) {
+    Store& store = TheStore();
+    const auto found = store.entries.find(key);
+    if (found != store.entries.end() && found->second == value) return;
+    store.entries.insert_or_assign(std::string(key), std::move(value));
+    store.changed = true;
+}
+
+std::string Escape(std::string_view text) {
+    std::string escaped;
+    for (const char letter : text) {
+        const size_t special = kSpecial.find(letter);
+        if (special != std::string_view::npos) escaped += '\\';
+        escaped += special != std::string_view::npos ? kEscapeLetters[special] : letter;
+    }
+    return escaped;
+}
+
+std::string Unescape(std::string_view escaped) {
+    std::string text;
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        const bool starts = escaped[i] == '\\' && i + 1 < escaped.size();
+        const size_t special = starts ? kEscapeLetters.find(escaped[i + 1]) : std::string_view::npos;
+        text += special != std::string_view::npos ? kSpecial[special] : escaped[i];
+        if (special != std::string_view::npos) ++i;
+    }
+    return text;
+}
+
+std::string ChecksumLine(std::string_view text) {
+    uint32_t hash = 2166136261U;  // FNV-1a
+    for (const char letter : text) hash = (hash ^ static_cast<unsigned char>(letter)) * 16777619U;
+    return fmt::format("end {:08x}\n", hash);
+}
+
+std::string Serialise(const Entries& entries) {
+    std::string text(kHeading);
+    for (const auto& [key, entry] : entries) {
+        const std::string value = std::visit([](const auto& held) { return fmt::format("{}", held); }, entry);
+        text += fmt::format("{}\t{}\t{}\n", kTypeLetters[entry.index()], Escape(key), Escape(value));
+    }
+    return text + ChecksumLine(text);
+}
+
+/// Removes and returns what stands before the next separator.
+std::string_view TakeUntil(std::string_view& text, char separator) {
+    const std::string_view taken = text.substr(0, text.find(separator));
+    text.remove_prefix(std::min(taken.size() + 1, text.size()));
+    return taken;
+}
+
+template <class T>
+std::optional<Entry> ParseNumber(std::string_view text) {
+    T number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+std::optional<Entry> ParseValue(std::string_view type, std::string_view text) {
+    if (type == "i") return ParseNumber<int>(text);
+    if (type == "f") return ParseNumber<float>(text);
+    if (type == "s") return Unescape(text);
+    return std::nullopt;
+}
+
+std::optional<Entries> Parse(std::string_view text) {
+    const size_t checksumSize = ChecksumLine("").size();
+    if (!text.starts_with(kHeading) || text.size() < kHeading.size() + checksumSize) return std::nullopt;
+    std::string_view lines = text.substr(0, text.size() - checksumSize);
+    if (!text.ends_with(ChecksumLine(lines))) return std::nullopt;
+    lines.remove_prefix(kHeading.size());
+
+    Entries entries;
+    while (!lines.empty()) {
+        std::string_view line = TakeUntil(lines, '\n');
+        const std::string_view type = TakeUntil(line, '\t');
+        const std::string_view key = TakeUntil(line, '\t');
+        std::optional<Entry> value = ParseValue(type, line);
+        if (!value) return std::nullopt;
+        entries.emplace(Unescape(key), std::move(*value));
+    }
+    return entries;
+}
+
+std::optional<Entries> ReadOrSetAside(const std::string& path) {
+    if (!Files::Exists(path)) return std::nullopt;
+    std::optional<Entries> entries = Parse(Files::Read(path).value_or(""));
+    if (!entries) Files::SetAside(path);
+    return entries;
+}
+
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const int* value = Find<int>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool Preferences::HasKey(std::string_view key) {
+    return TheStore().entries.contains(key);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (TheStore().entries.erase(std::string(key)) > 0) TheStore().changed = true;
+}
+
+void Preferences::DeleteAll() {
+    TheStore().entries.clear();
+    TheStore().changed = true;
+}
+
+std::vector<std::string> Preferences::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : TheStore().entries) keys.push_back(key);
+    return keys;
+}
+
+FileResult Preferences::Flush() {
+    Store& store = TheStore();
+    if (store.path.empty() || !store.changed) return {};
+    const std::string text = Serialise(store.entries);
+    FileResult result = Files::Write(store.path, text);
+    if (!result) {
+        Log::Error("The preferences were not saved: {}", result.error);
+        return result;
+    }
+    store.changed = false;
+    if (const FileResult copied = Files::Write(store.path + kBackupSuffix, text); !copied) {
+        Log::Warning("The spare copy of the preferences was not saved: {}", copied.error);
+    }
+    return result;
+}
+
+void Preferences::Load(const std::string& path) {
+    Store& store = TheStore();
+    store = {{}, path, false};
+    if (std::optional<Entries> entries = ReadOrSetAside(path)) {
+        store.entries = std::move(*entries);
+    } else if (std::optional<Entries> backup = ReadOrSetAside(path + kBackupSuffix)) {
+        Log::Warning("Using the last good copy of the preferences, {}{}", path, kBackupSuffix);
+        store = {std::move(*backup), path, true};
+    }
+}
+
+void Preferences::Unload() {
+    TheStore() = {};
+}
+
+}  // namespace gm

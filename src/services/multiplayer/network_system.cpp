@@ -1,0 +1,296 @@
+#include "services/multiplayer/network_system.h"
+
+#include "engine/core.h"
+
+namespace gm {
+namespace {
+
+using Kind = NetworkMessage::Kind;
+
+constexpr float kStreamInterval = 0.05f;
+/// Unchanged state goes out again this often, in case its last message was lost.
+constexpr int kRoundsPerRepeat = 20;
+constexpr size_t kMostHeldMessages = 8192;
+constexpr int kLastScene = 1'000'000;
+
+/// Names the sender for as long as it lives; calls nest.
+class SenderScope {
+public:
+    SenderScope(std::optional<int>& sender, int from) : sender(sender), outer(std::exchange(sender, from)) {}
+    ~SenderScope() { sender = outer; }
+
+private:
+    std::optional<int>& sender;
+    std::optional<int> outer;
+};
+
+}  // namespace
+
+REGISTER_SYSTEM(NetworkSystem, 10)
+
+void NetworkSystem::SetTransport(std::unique_ptr<Transport> newTransport) {
+    transport = std::move(newTransport);
+    sceneNumber = 0;
+    held.clear();
+}
+
+void NetworkSystem::Send(Kind kind, Value::List fields, Delivery delivery, int receiver) {
+    if (Room() == nullptr) return;
+    std::string bytes = NetworkMessage{kind, sceneNumber, std::move(fields)}.Encode();
+    if (bytes.size() > NetworkMessage::kLargestBytes) throw Fault("a network message is too long");
+    transport->Send(receiver, delivery, std::move(bytes));
+}
+
+bool NetworkSystem::RunCall(SceneObject& object, int from, std::string_view method, Arguments arguments) {
+    const SenderScope scope(sender, from);
+    bool ran = false;
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component& component = *object.Components()[i];
+        const Method* listed = component.Class().FindRemoteMethod(method);
+        if (listed == nullptr || !listed->accepts(arguments)) continue;
+        Guarded(method, [&] { listed->invoke(component, arguments); });
+        ran = true;
+    }
+    return ran;
+}
+
+// Views
+
+void NetworkSystem::OnSceneUnloaded() {
+    if (Room() != nullptr) transport->ClearBuffered();
+}
+
+void NetworkSystem::OnSceneBuilt(std::span<SceneObject* const> roots) {
+    sceneNumber = std::exchange(announcedScene, std::nullopt).value_or(sceneNumber + 1);
+    // A view that outlived its scene gives its number back and becomes local.
+    std::erase_if(views, [](const auto& entry) {
+        const auto& [id, view] = entry;
+        if (view && id < kIdsPerPlayer) {
+            view->id = 0;
+            view->shared = false;
+        }
+        return !view || id < kIdsPerPlayer;
+    });
+    int nextId = 1;
+    for (SceneObject* root : roots) nextId = Share(*root, nextId, 0);
+}
+
+Ref<NetworkView> NetworkSystem::FindView(int id) const {
+    const auto found = views.find(id);
+    return found == views.end() ? nullptr : found->second;
+}
+
+int NetworkSystem::TakeIds(int count) {
+    if (idsTaken + count > kIdsPerPlayer) idsTaken = 0;
+    return FirstIdOf(Network::LocalPlayer()) + std::exchange(idsTaken, idsTaken + count);
+}
+
+void NetworkSystem::NumberLocalView(NetworkView& view) {
+    view.id = TakeIds(1);
+    views[view.id] = view;
+}
+
+/// Numbers the views of a tree in an order that every peer finds alike, and returns the next free id.
+int NetworkSystem::Share(SceneObject& root, int firstId, int creator) {
+    for (const Ref<NetworkView>& view : root.GetAllInChildren<NetworkView>(Search::All)) {
+        view->id = firstId++;
+        view->creator = creator;
+        view->shared = true;
+        views[view->id] = view;
+    }
+    return firstId;
+}
+
+Ref<SceneObject> NetworkSystem::CreateFor(int creator, Ref<SceneObject> original, Vec2 position,
+                                          float rotation, int firstId) {
+    const auto share = [&](SceneObject& copy) { Share(copy, firstId, creator); };
+    return Scene::Create(original, {.position = position, .rotation = rotation, .prepare = share});
+}
+
+Ref<SceneObject> NetworkSystem::CreateShared(Ref<SceneObject> original, Vec2 position, float rotation) {
+    const int firstId = TakeIds(Count(original->GetAllInChildren<NetworkView>(Search::All)));
+    // Sent first, since the object may make remote calls while it is being created.
+    Send(Kind::create, {original->TemplateKey(), position, rotation, firstId}, Delivery::buffered);
+    return CreateFor(Network::LocalPlayer(), original, position, rotation, firstId);
+}
+
+void NetworkSystem::RemoveObjectsOf(int player) {
+    for (const auto& [id, view] : views) {
+        if (view && view->creator == player && view->endsWithOwner) view->object->Destroy();
+    }
+}
+
+std::vector<Streamed*> NetworkSystem::StreamedPartsOf(const NetworkView& view) {
+    std::vector<Streamed*> parts;
+    for (const std::unique_ptr<Component>& component : view.object->Components()) {
+        if (auto* part = dynamic_cast<Streamed*>(component.get())) parts.push_back(part);
+    }
+    return parts;
+}
+
+void NetworkSystem::EndFrame() {
+    if (Room() == nullptr || Time::RealNow() < nextStreamTime) return;
+    nextStreamTime = Time::RealNow() + kStreamInterval;
+    ++streamRound;
+    std::erase_if(views, [](const auto& entry) { return !entry.second; });
+    StreamOwnViews();
+}
+
+void NetworkSystem::StreamOwnViews() {
+    for (const auto& [id, view] : views) {
+        if (!view->shared || !view->IsMine() || !view->object->IsActive()) continue;
+        Value::List shares;
+        for (Streamed* part : StreamedPartsOf(*view)) {
+            NetworkStream stream;
+            Guarded("SerializeState", [&] { part->SerializeState(stream); });
+            shares.emplace_back(stream.Values());
+        }
+        const bool due = streamRound % kRoundsPerRepeat == id % kRoundsPerRepeat;
+        if (shares.empty() || (!due && view->lastStreamed == Value(shares))) continue;
+        view->lastStreamed = std::move(shares);
+        Send(Kind::stream, {id, view->lastStreamed}, Delivery::unreliable);
+    }
+}
+
+// Receiving
+
+void NetworkSystem::BeginFrame() {
+    for (Arrival& arrival : std::exchange(held, {})) Receive(std::move(arrival));
+    while (transport) {
+        const std::optional<TransportNotice> notice = transport->Poll();
+        if (!notice) return;
+        Handle(*notice);
+    }
+}
+
+void NetworkSystem::Handle(const TransportNotice& notice) {
+    using enum TransportNotice::Kind;
+    switch (notice.kind) {
+        case message:
+            if (std::optional<NetworkMessage> decoded = NetworkMessage::Decode(notice.payload)) {
+                return Receive({notice.player, std::move(*decoded)});
+            }
+            return Log::Warning("Dropped a malformed message from player {}", notice.player);
+        case roomJoined:
+            sceneNumber = 0;
+            held.clear();
+            return notices.roomJoined.Raise();
+        case roomLeft: return notices.roomLeft.Raise();
+        case roomChanged: return notices.roomChanged.Raise();
+        case playerJoined: return notices.playerJoined.Raise(notice.player);
+        case playerLeft:
+            std::erase_if(held, [&](const Arrival& arrival) { return arrival.from == notice.player; });
+            RemoveObjectsOf(notice.player);
+            return notices.playerLeft.Raise(notice.player);
+        case disconnected: return notices.disconnected.Raise(notice.payload);
+    }
+}
+
+void NetworkSystem::Receive(Arrival arrival) {
+    if (Room() == nullptr) return;
+    const Kind kind = arrival.message.kind;
+    const bool early = arrival.message.scene > sceneNumber && kind != Kind::loadScene;
+    if (early && kind == Kind::stream) return;
+    if (early && held.size() < kMostHeldMessages) return held.push_back(std::move(arrival));
+
+    Refusal refusal = "too many are waiting for the next scene";
+    if (!early) Guarded("network message", [&] { refusal = Deliver(arrival); });
+    if (refusal != nullptr)
+        Log::Warning("Dropped a {} from player {}: {}", EnumName(kind), arrival.from, refusal);
+}
+
+NetworkSystem::Refusal NetworkSystem::Deliver(const Arrival& arrival) {
+    switch (arrival.message.kind) {
+        case Kind::call: return DeliverCall(arrival);
+        case Kind::event: return DeliverEvent(arrival);
+        case Kind::create: return DeliverCreate(arrival);
+        case Kind::destroy: return DeliverDestroy(arrival);
+        case Kind::stream: return DeliverStream(arrival);
+        case Kind::loadScene: return DeliverLoadScene(arrival);
+    }
+    return "unknown kind";
+}
+
+/// A scene's view ids mean something only in that scene; created views can outlive theirs.
+Ref<NetworkView> NetworkSystem::SharedView(int id, const NetworkMessage& message) const {
+    const Ref<NetworkView> view = FindView(id);
+    return view && view->shared && (id >= kIdsPerPlayer || message.scene == sceneNumber) ? view : nullptr;
+}
+
+NetworkSystem::Refusal NetworkSystem::DeliverCall(const Arrival& arrival) {
+    int id = 0;
+    std::string method;
+    Value::List arguments;
+    if (!arrival.message.Unpack(id, method, arguments)) return "wrong fields";
+    const Ref<NetworkView> view = SharedView(id, arrival.message);
+    if (!view) return "unknown view";
+    return RunCall(*view->object, arrival.from, method, arguments) ? nullptr : "no such method takes that";
+}
+
+NetworkSystem::Refusal NetworkSystem::DeliverEvent(const Arrival& arrival) {
+    int code = 0;
+    Value content;
+    if (!arrival.message.Unpack(code, content)) return "wrong fields";
+    if (arrival.message.scene != sceneNumber) return "its scene has ended";
+    const SenderScope scope(sender, arrival.from);
+    if (const auto event = events.find(code); event != events.end()) event->second.Raise(content);
+    return nullptr;
+}
+
+NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
+    std::string key;
+    Vec2 position;
+    float rotation = 0;
+    int firstId = 0;
+    if (!arrival.message.Unpack(key, position, rotation, firstId)) return "wrong fields";
+    if (arrival.message.scene != sceneNumber) return "its scene has ended";
+    const Ref<SceneObject> original = Scene::Template(key);
+    if (!original) return "unknown template";
+
+    const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
+    if (firstId / kIdsPerPlayer - 1 != arrival.from || firstId % kIdsPerPlayer + count > kIdsPerPlayer) {
+        return "another player's view id";
+    }
+    for (int id = firstId; id < firstId + count; ++id) {
+        if (FindView(id)) return "view id in use";
+    }
+    CreateFor(arrival.from, original, position, rotation, firstId);
+    return nullptr;
+}
+
+NetworkSystem::Refusal NetworkSystem::DeliverDestroy(const Arrival& arrival) {
+    int id = 0;
+    if (!arrival.message.Unpack(id)) return "wrong fields";
+    const Ref<NetworkView> view = SharedView(id, arrival.message);
+    // Objects that end by themselves on every peer are often gone already.
+    if (!view) return nullptr;
+    if (arrival.from != view->Owner() && arrival.from != Network::HostPlayer()) return "not the owner";
+    view->object->Destroy();
+    return nullptr;
+}
+
+NetworkSystem::Refusal NetworkSystem::DeliverStream(const Arrival& arrival) {
+    int id = 0;
+    std::vector<Value::List> shares;
+    if (!arrival.message.Unpack(id, shares)) return "wrong fields";
+    const Ref<NetworkView> view = SharedView(id, arrival.message);
+    if (!view) return nullptr;
+    if (arrival.from != view->Owner()) return "not the owner";
+    const std::vector<Streamed*> parts = StreamedPartsOf(*view);
+    for (size_t i = 0; i < std::min(parts.size(), shares.size()); ++i) {
+        NetworkStream stream(std::move(shares[i]));
+        parts[i]->SerializeState(stream);
+    }
+    return nullptr;
+}
+
+NetworkSystem::Refusal NetworkSystem::DeliverLoadScene(const Arrival& arrival) {
+    std::string name;
+    if (!arrival.message.Unpack(name) || arrival.message.scene > kLastScene) return "wrong fields";
+    if (arrival.from != Network::HostPlayer()) return "not the host";
+    if (!Scene::Load(name)) return "unknown scene";
+    announcedScene = arrival.message.scene + 1;
+    return nullptr;
+}
+
+}  // namespace gm

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/engine.h"
+#include "services/multiplayer/network.h"
+#include "services/multiplayer/transport.h"
+#include "services/multiplayer/wire.h"
+
+namespace gm {
+
+/// The state behind `Network`: numbers the views, sends for them, and checks and delivers what arrives.
+class NetworkSystem : public System {
+public:
+    /// Each player numbers the views it makes within a block of its own; block 0 is the scene's.
+    static constexpr int kIdsPerPlayer = 1'000'000;
+    static constexpr int FirstIdOf(int player) { return (player + 1) * kIdsPerPlayer; }
+
+    void BeginFrame() override;
+    void EndFrame() override;
+    void OnSceneUnloaded() override;
+    void OnSceneBuilt(std::span<SceneObject* const> roots) override;
+
+    void SetTransport(std::unique_ptr<Transport> newTransport);
+    const RoomState* Room() const { return transport ? transport->Room() : nullptr; }
+    /// Does nothing outside a room.
+    void Send(NetworkMessage::Kind kind, Value::List fields, Delivery delivery = Delivery::reliable,
+              int receiver = Transport::kAllOthers);
+    /// Runs a remote method here. False when no component lists it or the arguments do not fit.
+    bool RunCall(SceneObject& object, int from, std::string_view method, Arguments arguments);
+
+    Ref<NetworkView> FindView(int id) const;
+    void NumberLocalView(NetworkView& view);
+    Ref<SceneObject> CreateShared(Ref<SceneObject> original, Vec2 position, float rotation);
+
+    std::unique_ptr<Transport> transport;
+    NetworkNotices notices;
+    std::map<int, Event<Value>> events;
+    /// Set while a call or an event is being handled.
+    std::optional<int> sender;
+    /// How many scenes this peer has loaded since it joined the room.
+    int sceneNumber = 0;
+
+private:
+    struct Arrival {
+        int from;
+        NetworkMessage message;
+    };
+    /// Why a message was dropped; null when it was not.
+    using Refusal = const char*;
+
+    // Views
+    int TakeIds(int count);
+    int Share(SceneObject& root, int firstId, int creator);
+    Ref<SceneObject> CreateFor(int creator, Ref<SceneObject> original, Vec2 position, float rotation,
+                               int firstId);
+    void StreamOwnViews();
+    void RemoveObjectsOf(int player);
+    static std::vector<Streamed*> StreamedPartsOf(const NetworkView& view);
+
+    // Receiving
+    void Handle(const TransportNotice& notice);
+    void Receive(Arrival arrival);
+    Refusal Deliver(const Arrival& arrival);
+    Ref<NetworkView> SharedView(int id, const NetworkMessage& message) const;
+    Refusal DeliverCall(const Arrival& arrival);
+    Refusal DeliverEvent(const Arrival& arrival);
+    Refusal DeliverCreate(const Arrival& arrival);
+    Refusal DeliverDestroy(const Arrival& arrival);
+    Refusal DeliverStream(const Arrival& arrival);
+    Refusal DeliverLoadScene(const Arrival& arrival);
+
+    std::map<int, Ref<NetworkView>> views;
+    int idsTaken = 0;
+    /// Messages from peers that are already in a later scene.
+    std::vector<Arrival> held;
+    std::optional<int> announcedScene;
+    float nextStreamTime = 0;
+    int streamRound = 0;
+};
+
+}  // namespace gm
