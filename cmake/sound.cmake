@@ -11,6 +11,6 @@ add_custom_command(
             "${sound_tools}/expand-recipes.awk"
     COMMENT "Making music and sound effects"
     VERBATIM)
-add_custom_target(sounds ALL DEPENDS "${PROJECT_BINARY_DIR}/sounds.stamp")
+add_custom_target(gravemire-sound ALL DEPENDS "${PROJECT_BINARY_DIR}/sounds.stamp")
 
 install(DIRECTORY "${sound_folder}" DESTINATION share/gravemire)

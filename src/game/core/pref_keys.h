@@ -3,6 +3,10 @@
 /// Preference keys that several files use. They are stored in players' profiles: never respell one.
 namespace gm::pref {
 
+// Volumes, from 0 to 1
+inline constexpr char kMusic[] = "music";
+inline constexpr char kSound[] = "sound";
+
 // The run
 inline constexpr char kLoc[] = "loc";  ///< The target scene of the last scene switch.
 inline constexpr char kPrevLocation[] =

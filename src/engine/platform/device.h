@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+/// Facts about the machine that the game runs on.
+namespace gm::Device {
+
+bool HasTouchScreen();
+/// For tests and tools: the answer of `HasTouchScreen` from now on.
+void PretendTouchScreen(bool present);
+
+/// The system, processor count and memory, for logs and reports.
+std::string Description();
+/// The player's language as two letters, such as "en"; always "en" without a window.
+std::string Language();
+/// Made at random on first use and kept in the data folder. It logs the device in, so treat it as a secret.
+std::string UniqueId();
+
+/// Opens a web or mail address in the player's own program; anything else is refused.
+/// Without a window it is only logged.
+bool OpenAddress(const std::string& address);
+
+}  // namespace gm::Device
