@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/gui/graphic.h"
+#include "engine/gui/text_block.h"
+
+namespace gm {
+
+enum class TextFit {
+    shrink,    ///< Wraps, and gets smaller when that is not enough.
+    wrap,      ///< Wraps, and may run over the bottom.
+    overflow,  ///< Breaks only at line ends.
+};
+
+/// A label. The fields may be written at any time.
+class Text : public Graphic {
+public:
+    std::string text;
+    /// For a fixed label: `text` follows this key's text until code writes something else.
+    std::string key;
+    Typeface font = Typeface::body;
+    float fontSize = 20;
+    /// One of the nine anchors that do not stretch.
+    Anchor align = Anchor::center;
+    TextFit fit = TextFit::shrink;
+    /// The width of the dark line round the letters.
+    float stroke = 0;
+    float lineSpacing = 1;
+    /// Turn it off for what other players wrote.
+    bool markup = true;
+    FIELDS(text, key, font, fontSize, align, fit, stroke, lineSpacing, markup)
+    METHODS(SetText, SetKey)
+
+    /// A control's state: used in place of `color`.
+    std::optional<Color> stateColor;
+
+    void SetText(std::string newText) { text = std::move(newText); }
+    void SetKey(std::string newKey);
+    void FollowLanguage();
+
+    /// The lines as they are shown in the rectangle as last laid out.
+    const TextBlock& Block() const;
+    /// Where those lines lie, round the pivot.
+    Bounds BlockBounds() const;
+    /// It should stay inside its rectangle and does not.
+    bool Overflows() const;
+
+    float ContentWidth() const override;
+    float ContentHeight(float width) const override;
+    void Draw(const Brush& brush) const override;
+    void OnEnabled() override { FollowLanguage(); }
+
+private:
+    /// A block with all that it was made from.
+    struct Cached {
+        std::string text;
+        bool markup = false;
+        Typesetting setting;
+        std::optional<float> maxHeight;
+        TextBlock block;
+    };
+
+    const TextBlock& Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const;
+
+    mutable Cached unwrapped_;
+    mutable Cached wrapped_;
+    mutable Cached shown_;
+};
+
+}  // namespace gm

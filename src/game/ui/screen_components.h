@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace gm {
+
+/// Gives its object's label one of two texts, by the stored language.
+class SimpleTextLanguage : public Component {
+public:
+    std::string txt_RU;
+    std::string txt_EN;
+    FIELDS(txt_RU, txt_EN)
+    METHODS(ChangeLanguage)
+
+    void ChangeLanguage();
+
+    void OnEnabled() override;
+};
+
+/// Brightens or darkens the picture of its object's camera.
+class Brightness : public Component {
+public:
+    float brightness = 1;
+    FIELDS(brightness)
+
+    void LateStep() override;
+    void OnDisabled() override;
+};
+
+/// Keeps the first sound source on or below its object at the player's sound volume.
+class AudioVolume : public Component {
+public:
+    METHODS(ChangeVolume)
+
+    void ChangeVolume(float value);
+
+    void OnEnabled() override;
+};
+
+}  // namespace gm
