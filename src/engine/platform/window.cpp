@@ -1,0 +1,206 @@
+#include "engine/platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace gm::Window {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr Cell kFirstSize{1280, 720};
+constexpr Cell kSmallestSize{320, 200};
+constexpr Cell kLargestSize{8192, 8192};
+
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* device = nullptr;
+    SDL_Cursor* cursor = nullptr;
+    Cell resolution = kFirstSize;
+    bool offscreen = false;
+    bool fullScreen = false;
+    bool forcedWindowed = false;
+    bool cursorLocked = false;
+    Bitmap cursorImage;
+    Cell hotSpot{0, 0};
+    int frameCap = 60;
+    Clock::time_point nextFrame;
+} state;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw DisplayError(what + ": " + SDL_GetError());
+}
+
+void StartVideo() {
+    if (state.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display was found");
+
+    // With no display SDL falls back on a driver that shows nothing, and the game would run unseen.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver == "offscreen" || driver == "dummy" || driver == "evdev";
+    if (unseen && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayError("no display was found: start the game from a graphical desktop");
+    }
+    if (driver == "offscreen") state.offscreen = true;
+}
+
+/// Light needs blend modes that the software renderer lacks, so only these will do.
+SDL_Renderer* CreateDevice() {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    for (const std::string_view wanted : {"opengles2", "opengl"}) {
+        for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(index, &info) != 0 || info.name != wanted) continue;
+            if (SDL_Renderer* device = SDL_CreateRenderer(state.window, index, 0)) return device;
+        }
+    }
+    Fail("the display cannot draw with OpenGL");
+}
+
+bool OnDisplay() {
+    return IsOpen() && !state.offscreen;
+}
+
+void ApplyMode() {
+    if (!OnDisplay()) return;
+    SDL_SetWindowFullscreen(state.window, IsFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (IsFullScreen()) return;
+    SDL_SetWindowSize(state.window, state.resolution.x, state.resolution.y);
+    SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void ApplyCursorImage() {
+    Bitmap& image = state.cursorImage;
+    if (!OnDisplay() || image.pixels.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, state.hotSpot.x, state.hotSpot.y);
+    SDL_FreeSurface(surface);
+    if (!cursor) return;
+    SDL_SetCursor(cursor);
+    if (state.cursor) SDL_FreeCursor(state.cursor);
+    state.cursor = cursor;
+}
+
+void ApplyCursorLock() {
+    if (!OnDisplay()) return;
+    SDL_ShowCursor(state.cursorLocked ? SDL_DISABLE : SDL_ENABLE);
+    SDL_SetWindowMouseGrab(state.window, state.cursorLocked ? SDL_TRUE : SDL_FALSE);
+}
+
+}  // namespace
+
+void UseOffscreen() {
+    state.offscreen = true;
+}
+
+void Open() {
+    if (IsOpen()) return;
+    StartVideo();
+    // An offscreen window cannot be resized: pictures go to a texture of the wanted size instead.
+    const Cell size = state.offscreen ? kSmallestSize : state.resolution;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (IsFullScreen() && !state.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Asking for the renderer's own kind of context spares it making the window a second time.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    state.window =
+        SDL_CreateWindow("Gravemire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    if (!state.window) Fail("the window could not be opened");
+    state.device = CreateDevice();
+    SDL_SetWindowMinimumSize(state.window, kSmallestSize.x, kSmallestSize.y);
+    ApplyCursorImage();
+    ApplyCursorLock();
+}
+
+bool IsOpen() {
+    return state.device != nullptr;
+}
+
+bool IsOffscreen() {
+    return state.offscreen;
+}
+
+Cell Size() {
+    Cell size = state.resolution;
+    if (OnDisplay()) SDL_GetWindowSize(state.window, &size.x, &size.y);
+    return size;
+}
+
+Cell DisplaySize() {
+    SDL_DisplayMode mode;
+    if (!OnDisplay() || SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &mode) != 0) {
+        return state.resolution;
+    }
+    return {mode.w, mode.h};
+}
+
+void SetResolution(int width, int height, bool fullScreen) {
+    const Cell resolution{std::clamp(width, kSmallestSize.x, kLargestSize.x),
+                          std::clamp(height, kSmallestSize.y, kLargestSize.y)};
+    if (resolution == state.resolution && fullScreen == state.fullScreen) return;
+    state.resolution = resolution;
+    state.fullScreen = fullScreen;
+    ApplyMode();
+}
+
+void SetFullScreen(bool fullScreen) {
+    SetResolution(state.resolution.x, state.resolution.y, fullScreen);
+}
+
+bool IsFullScreen() {
+    return state.fullScreen && !state.forcedWindowed;
+}
+
+void ForceWindowed() {
+    state.forcedWindowed = true;
+    ApplyMode();
+}
+
+void SetFrameCap(int framesPerSecond) {
+    state.frameCap = std::max(framesPerSecond, 1);
+}
+
+int FrameCap() {
+    return state.frameCap;
+}
+
+void WaitForNextFrame() {
+    const auto frame = std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
+    // A late frame is not caught up with: that would show as a burst of speed.
+    state.nextFrame = std::max(state.nextFrame + frame, Clock::now());
+    std::this_thread::sleep_until(state.nextFrame);
+}
+
+void SetCursor(const Bitmap& image, int scale, Cell hotSpot) {
+    Bitmap& enlarged = state.cursorImage = Bitmap(image.width * scale, image.height * scale);
+    for (int y = 0; y < enlarged.height; ++y) {
+        for (int x = 0; x < enlarged.width; ++x) enlarged.At(x, y) = image.At(x / scale, y / scale);
+    }
+    state.hotSpot = hotSpot;
+    ApplyCursorImage();
+}
+
+void SetCursorLocked(bool locked) {
+    if (locked == state.cursorLocked) return;
+    state.cursorLocked = locked;
+    ApplyCursorLock();
+}
+
+bool IsCursorLocked() {
+    return state.cursorLocked;
+}
+
+SDL_Renderer* Device() {
+    Open();
+    return state.device;
+}
+
+}  // namespace gm::Window

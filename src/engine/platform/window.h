@@ -1,0 +1,52 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "engine/base/math.h"
+#include "engine/render/bitmap.h"
+
+struct SDL_Renderer;
+
+namespace gm {
+
+/// There is no display, or it cannot be drawn on. The message is written for the player.
+class DisplayError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The game's one window. Settings may be changed at any time; it opens when something is first drawn.
+namespace Window {
+
+/// Draws into memory instead of on a display. Call it before the window opens.
+void UseOffscreen();
+/// Opens the window unless it is open. Throws `DisplayError`.
+void Open();
+bool IsOpen();
+bool IsOffscreen();
+
+/// The size of the picture in pixels.
+Cell Size();
+Cell DisplaySize();
+/// In a window the resolution is the window's size; full screen keeps the display's own mode.
+void SetResolution(int width, int height, bool fullScreen);
+void SetFullScreen(bool fullScreen);
+bool IsFullScreen();
+/// Overrules every request for full screen.
+void ForceWindowed();
+
+void SetFrameCap(int framesPerSecond);
+int FrameCap();
+/// Sleeps until the frame cap lets the next frame begin.
+void WaitForNextFrame();
+
+/// Shows `image`, enlarged `scale` times, as the mouse cursor; `hotSpot` counts from its top left after that.
+void SetCursor(const Bitmap& image, int scale, Cell hotSpot);
+/// A locked cursor is hidden and kept inside the window.
+void SetCursorLocked(bool locked);
+bool IsCursorLocked();
+
+/// For the code that draws; opens the window.
+SDL_Renderer* Device();
+
+}  // namespace Window
+}  // namespace gm

@@ -1,0 +1,249 @@
+#include "engine/render/graphics.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <vector>
+
+#include "engine/platform/window.h"
+#include "engine/render/atlas.h"
+
+// Colours are kept multiplied by their alpha. Adding is then normal blending with alpha 0, so glows
+// share a batch with sprites, and textures that were drawn on blend correctly.
+
+namespace gm {
+namespace {
+
+struct Batch {
+    const Texture* texture = nullptr;
+    Blend blend = Blend::normal;
+    std::vector<SDL_Vertex> vertices;
+};
+
+struct State {
+    Batch batch;
+    const Texture* target = nullptr;
+    Vec2 targetSize{0, 0};
+    std::unique_ptr<Texture> offscreen;
+    std::vector<std::unique_ptr<Texture>> atlasPages;
+    Cell shelf{0, 0};
+    int shelfHeight = 0;
+};
+
+/// Never destroyed: textures in other statics still need it while the program ends.
+State& state = *new State;
+
+uint8_t ChannelByte(float share) {
+    return static_cast<uint8_t>(std::clamp(share, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+SDL_Color Premultiplied(Color color, Blend blend) {
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    const auto channel = [alpha](float value) { return ChannelByte(std::min(value, 1.0f) * alpha); };
+    return {channel(color.r), channel(color.g), channel(color.b),
+            ChannelByte(blend == Blend::additive ? 0 : alpha)};
+}
+
+SDL_BlendMode ModeOf(Blend blend) {
+    constexpr auto kZero = SDL_BLENDFACTOR_ZERO;
+    constexpr auto kOne = SDL_BLENDFACTOR_ONE;
+    constexpr auto kRest = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    const auto mode = [](SDL_BlendFactor source, SDL_BlendFactor target, SDL_BlendFactor sourceAlpha,
+                         SDL_BlendFactor targetAlpha, SDL_BlendOperation operation = SDL_BLENDOPERATION_ADD) {
+        return SDL_ComposeCustomBlendMode(source, target, operation, sourceAlpha, targetAlpha, operation);
+    };
+    switch (blend) {
+        case Blend::normal:
+        case Blend::additive: return mode(kOne, kRest, kOne, kRest);
+        case Blend::erase: return mode(kZero, kRest, kZero, kRest);
+        case Blend::multiply: return mode(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_SRC_COLOR, kZero, kOne);
+        case Blend::subtract: return mode(kOne, kOne, kZero, kOne, SDL_BLENDOPERATION_REV_SUBTRACT);
+        case Blend::clearMask: return mode(kZero, kOne, kZero, kZero);
+        case Blend::addToMask: return mode(kZero, kOne, kOne, kRest);
+        case Blend::addUnmasked: return mode(SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA, kOne, kZero, kOne);
+        case Blend::replace: break;
+    }
+    return SDL_BLENDMODE_NONE;
+}
+
+/// Adds the vertices at `order` to the batch, which is flushed first if they do not fit it.
+void Append(const Texture* texture, const Vertex* vertices, std::span<const int> order, Blend blend) {
+    const TextureArea* white = texture ? nullptr : &Atlas::White();
+    if (white) texture = white->texture;
+    const Blend batchBlend = blend == Blend::additive ? Blend::normal : blend;
+    Batch& batch = state.batch;
+    if (batch.texture != texture || batch.blend != batchBlend) Graphics::Flush();
+    batch.texture = texture;
+    batch.blend = batchBlend;
+    for (const int index : order) {
+        const Vertex& vertex = vertices[index];
+        const Vec2 uv = white ? white->topLeft : vertex.uv;
+        batch.vertices.push_back({{vertex.position.x, state.targetSize.y - vertex.position.y},
+                                  Premultiplied(vertex.color, blend),
+                                  {uv.x, uv.y}});
+    }
+}
+
+const Texture* OffscreenOfWindowSize() {
+    const Cell size = Window::Size();
+    auto& texture = state.offscreen;
+    if (!texture || texture->Width() != size.x || texture->Height() != size.y) {
+        texture = std::make_unique<Texture>(size.x, size.y, Filter::nearest, true);
+    }
+    return texture.get();
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, Filter filter, bool drawable)
+    : handle_(SDL_CreateTexture(Window::Device(), SDL_PIXELFORMAT_RGBA32,
+                                drawable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width,
+                                height)),
+      width_(width),
+      height_(height) {
+    if (!handle_) throw DisplayError(std::string("a texture could not be made: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(handle_, filter == Filter::linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // In strips, so that a large texture needs no second copy in main memory.
+    constexpr int kStripRows = 64;
+    const std::vector<Pixel> blank(static_cast<size_t>(width_) * kStripRows);
+    for (int top = 0; top < height_; top += kStripRows) {
+        const SDL_Rect strip{0, top, width_, std::min(kStripRows, height_ - top)};
+        SDL_UpdateTexture(handle_, &strip, blank.data(), width_ * 4);
+    }
+}
+
+Texture::Texture(const Bitmap& bitmap, Filter filter) : Texture(bitmap.width, bitmap.height, filter) {
+    Update(0, 0, bitmap);
+}
+
+Texture::~Texture() {
+    if (state.target == this) state.target = nullptr;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (state.batch.texture == this) Graphics::Flush();
+    SDL_DestroyTexture(handle_);
+}
+
+void Texture::Update(int left, int top, const Bitmap& bitmap) {
+    if (bitmap.pixels.empty()) return;
+    if (state.batch.texture == this) Graphics::Flush();
+    std::vector<Pixel> pixels = bitmap.pixels;
+    for (Pixel& pixel : pixels) {
+        for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = (*channel * pixel.a + 127) / 255;
+    }
+    const SDL_Rect place{left, top, bitmap.width, bitmap.height};
+    SDL_UpdateTexture(handle_, &place, pixels.data(), bitmap.width * 4);
+}
+
+TextureArea Atlas::Add(const Bitmap& bitmap) {
+    constexpr int kPageSide = kLargestSide + 2;
+    const Bitmap padded = Padded(bitmap);
+    if (state.shelf.x + padded.width > kPageSide) {
+        state.shelf = {0, state.shelf.y + state.shelfHeight};
+        state.shelfHeight = 0;
+    }
+    if (state.atlasPages.empty() || state.shelf.y + padded.height > kPageSide) {
+        state.atlasPages.push_back(std::make_unique<Texture>(kPageSide, kPageSide, Filter::nearest));
+        state.shelf = {0, 0};
+        state.shelfHeight = 0;
+    }
+    Texture& page = *state.atlasPages.back();
+    page.Update(state.shelf.x, state.shelf.y, padded);
+    const Vec2 topLeft(state.shelf + 1);
+    state.shelf.x += padded.width;
+    state.shelfHeight = std::max(state.shelfHeight, padded.height);
+    return {&page, topLeft / float{kPageSide},
+            (topLeft + Vec2(bitmap.width, bitmap.height)) / float{kPageSide}};
+}
+
+const TextureArea& Atlas::White() {
+    static const TextureArea white = Add(Bitmap(1, 1, {255, 255, 255, 255}));
+    return white;
+}
+
+void Graphics::SetTarget(const Texture* target) {
+    Flush();
+    SDL_Renderer* device = Window::Device();
+    if (!target && Window::IsOffscreen()) target = OffscreenOfWindowSize();
+    state.target = target;
+    state.targetSize = target ? Vec2(target->Width(), target->Height()) : Vec2(Window::Size());
+    SDL_SetRenderTarget(device, target ? target->Handle() : nullptr);
+    SDL_RenderSetClipRect(device, nullptr);
+}
+
+Vec2 Graphics::TargetSize() {
+    return state.targetSize;
+}
+
+void Graphics::SetClip(std::optional<Bounds> pixels) {
+    Flush();
+    if (!pixels) {
+        SDL_RenderSetClipRect(Window::Device(), nullptr);
+        return;
+    }
+    const Cell low(glm::round(pixels->min));
+    const Cell high(glm::round(pixels->max));
+    SDL_Rect clip{low.x, static_cast<int>(state.targetSize.y) - high.y, high.x - low.x, high.y - low.y};
+    // An empty rectangle would switch clipping off.
+    if (SDL_RectEmpty(&clip)) clip = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(Window::Device(), &clip);
+}
+
+void Graphics::Clear(Color color) {
+    Flush();
+    const SDL_Color fill = Premultiplied(color, Blend::replace);
+    SDL_SetRenderDrawColor(Window::Device(), fill.r, fill.g, fill.b, fill.a);
+    SDL_RenderClear(Window::Device());
+}
+
+void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Blend blend) {
+    constexpr int kOrder[] = {0, 1, 2};
+    for (size_t first = 0; first + 3 <= vertices.size(); first += 3) {
+        Append(texture, &vertices[first], kOrder, blend);
+    }
+}
+
+void Graphics::DrawQuad(const Texture* texture, const Vertex (&corners)[4], Blend blend) {
+    constexpr int kOrder[] = {0, 1, 2, 0, 2, 3};
+    Append(texture, corners, kOrder, blend);
+}
+
+void Graphics::DrawRect(const TextureArea& area, Bounds pixels, Color color, Blend blend) {
+    DrawQuad(area.texture,
+             {{pixels.min, {area.topLeft.x, area.bottomRight.y}, color},
+              {{pixels.max.x, pixels.min.y}, area.bottomRight, color},
+              {pixels.max, {area.bottomRight.x, area.topLeft.y}, color},
+              {{pixels.min.x, pixels.max.y}, area.topLeft, color}},
+             blend);
+}
+
+void Graphics::Flush() {
+    Batch& batch = state.batch;
+    if (batch.vertices.empty()) return;
+    SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));
+    SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), batch.vertices.data(),
+                       static_cast<int>(batch.vertices.size()), nullptr, 0);
+    batch.vertices.clear();
+}
+
+Bitmap Graphics::ReadPixels() {
+    Flush();
+    Bitmap bitmap(static_cast<int>(state.targetSize.x), static_cast<int>(state.targetSize.y));
+    SDL_RenderReadPixels(Window::Device(), nullptr, SDL_PIXELFORMAT_RGBA32, bitmap.pixels.data(),
+                         bitmap.width * 4);
+    return bitmap;
+}
+
+Bitmap Graphics::Screenshot() {
+    SetTarget(nullptr);
+    Bitmap bitmap = ReadPixels();
+    for (Pixel& pixel : bitmap.pixels) pixel.a = 255;
+    return bitmap;
+}
+
+void Graphics::Present() {
+    Flush();
+    SDL_RenderPresent(Window::Device());
+}
+
+}  // namespace gm

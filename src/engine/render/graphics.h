@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/base/color.h"
+#include "engine/base/math.h"
+#include "engine/render/bitmap.h"
+
+struct SDL_Texture;
+
+namespace gm {
+
+enum class Filter { nearest, linear };
+
+/// Pixels on the graphics card. Using one opens the window, so make it only while drawing.
+class Texture {
+public:
+    /// A transparent texture. Only a `drawable` one can be given to `Graphics::SetTarget`.
+    Texture(int width, int height, Filter filter, bool drawable = false);
+    Texture(const Bitmap& bitmap, Filter filter);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Replaces the pixels from (left, top) on.
+    void Update(int left, int top, const Bitmap& bitmap);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    SDL_Texture* Handle() const { return handle_; }
+
+private:
+    SDL_Texture* handle_;
+    int width_;
+    int height_;
+};
+
+/// A part of a texture, in shares of its size from its top left. With no texture it is plain white.
+struct TextureArea {
+    const Texture* texture = nullptr;
+    Vec2 topLeft{0, 0};
+    Vec2 bottomRight{1, 1};
+};
+
+struct Vertex {
+    Vec2 position;  ///< Pixels from the target's bottom left.
+    Vec2 uv;        ///< Shares of the texture from its top left.
+    Color color;
+};
+
+/// How what is drawn meets what is there.
+enum class Blend {
+    normal,
+    additive,
+    erase,     ///< Makes the target transparent.
+    multiply,  ///< Twice the product: mid grey changes nothing.
+    subtract,
+    replace,
+    clearMask,  ///< The mask is the target's alpha; these three leave either it or the colours alone.
+    addToMask,
+    addUnmasked,
+};
+
+/// Draws textured triangles. Calls in a row that share a texture cost one batch.
+namespace Graphics {
+
+/// Where drawing goes from now on: a drawable texture, or the screen for none. Drops the clip rectangle.
+void SetTarget(const Texture* target);
+Vec2 TargetSize();
+/// Draws only inside these pixels; none draws everywhere.
+void SetClip(std::optional<Bounds> pixels);
+void Clear(Color color);
+
+/// Every three vertices make a triangle.
+void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Blend blend = Blend::normal);
+/// Four vertices in order round the quad.
+void DrawQuad(const Texture* texture, const Vertex (&corners)[4], Blend blend = Blend::normal);
+void DrawRect(const TextureArea& area, Bounds pixels, Color color, Blend blend = Blend::normal);
+
+/// Hands all that is batched to the graphics card.
+void Flush();
+/// What the target holds now.
+Bitmap ReadPixels();
+/// Shows what was drawn on the screen; the engine does so at the end of each drawn frame.
+void Present();
+/// The last drawn frame of an offscreen window.
+Bitmap Screenshot();
+
+}  // namespace Graphics
+}  // namespace gm

@@ -1,0 +1,164 @@
+#include "engine/render/render_system.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/painter.h"
+
+namespace gm {
+namespace {
+
+constexpr float kLeastLightOfProps = 0.7f;
+/// The heights of the two small pictures whose enlargement is the blur.
+constexpr int kBlurRows[] = {240, 120};
+
+/// Shows the frame once the interface has drawn too.
+class Presenter : public System {
+public:
+    void Draw() override { Graphics::Present(); }
+};
+
+Bitmap VignetteBitmap() {
+    constexpr int kSide = 64;
+    constexpr float kClearRadius = 0.3f;
+    Bitmap bitmap(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float toCorner = Length((Vec2(x, y) + 0.5f) / kSide - 0.5f) * std::sqrt(2.0f);
+            const float share = Clamp01((toCorner - kClearRadius) / (1 - kClearRadius));
+            bitmap.At(x, y).a = static_cast<uint8_t>(share * share * (3 - 2 * share) * 255);
+        }
+    }
+    return bitmap;
+}
+
+void Cover(const Texture* texture, Color color, Blend blend) {
+    Graphics::DrawRect({texture}, {{0, 0}, Graphics::TargetSize()}, color, blend);
+}
+
+Color Grey(float level) {
+    return {level, level, level};
+}
+
+void ApplyVignette(const Vignette& vignette) {
+    static const Texture corners(VignetteBitmap(), Filter::linear);
+    Cover(&corners, Color::kWhite.WithAlpha(vignette.intensity), Blend::normal);
+}
+
+void ApplyBrightness(const Brightness& brightness) {
+    const float contrast = Clamp(brightness.contrast, 0, 2);
+    if (contrast < 1) Cover(nullptr, Color::kGrey.WithAlpha(1 - contrast), Blend::normal);
+    if (contrast > 1) Cover(nullptr, Grey(0.5f - 0.5f / contrast), Blend::subtract);
+    const float gain = brightness.intensity / Brightness::kNeutral * std::max(contrast, 1.0f);
+    if (gain != 1) Cover(nullptr, Grey(gain / 2), Blend::multiply);
+}
+
+Vec2 SizeOf(const Texture& texture) {
+    return {texture.Width(), texture.Height()};
+}
+
+}  // namespace
+
+REGISTER_SYSTEM(RenderSystem, -100)
+REGISTER_SYSTEM(Presenter, 1000)
+
+void RenderSystem::Draw() {
+    std::vector<Camera*> offScreen;
+    std::ranges::copy_if(cameras, std::back_inserter(offScreen),
+                         [](const Camera* camera) { return camera->target && camera->target->IsSurface(); });
+    std::ranges::stable_sort(offScreen, {}, &Camera::order);
+    for (Camera* camera : offScreen) DrawCamera(*camera, camera->target->Area().texture, camera->PixelSize());
+
+    if (const Ref<Camera> camera = Camera::Main()) {
+        DrawScreen(*camera);
+    } else {
+        Graphics::SetTarget(nullptr);
+        Graphics::Clear(Color::kBlack);
+    }
+}
+
+void RenderSystem::DrawScreen(Camera& camera) {
+    const Vec2 pixels = camera.PixelSize();
+    const Blur* blur = RunningOn<Blur>(*camera.object);
+    const float blurred = blur ? Clamp01(blur->amount) : 0;
+    if (blurred < 1) DrawCamera(camera, nullptr, pixels);
+    if (blurred > 0) {
+        for (size_t step = 0; step < std::size(blurSteps_); ++step) {
+            const Cell size{CeilToInt(kBlurRows[step] * pixels.x / pixels.y), kBlurRows[step]};
+            if (blurSteps_[step] && SizeOf(*blurSteps_[step]) == Vec2(size)) continue;
+            blurSteps_[step] = std::make_unique<Texture>(size.x, size.y, Filter::linear, true);
+        }
+        // Halving, doubling and then stretching smooths more than one stretch would.
+        const Texture* large = blurSteps_[0].get();
+        const Texture* small = blurSteps_[1].get();
+        DrawCamera(camera, large, SizeOf(*large));
+        Graphics::SetTarget(small);
+        Cover(large, Color::kWhite, Blend::replace);
+        Graphics::SetTarget(large);
+        Cover(small, Color::kWhite, Blend::replace);
+        Graphics::SetTarget(nullptr);
+        Cover(large, Color::kWhite.WithAlpha(blurred), Blend::normal);
+    }
+    if (const Vignette* vignette = RunningOn<Vignette>(*camera.object)) ApplyVignette(*vignette);
+    if (const Brightness* brightness = RunningOn<Brightness>(*camera.object)) ApplyBrightness(*brightness);
+}
+
+void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels) {
+    Painter painter(camera.View(), pixels);
+    const Lighting* lighting = RunningOn<Lighting>(*camera.object);
+    if (lighting) {
+        lighting->Gather(lightMap_, painter.view);
+        lightMap_.Draw(painter);
+    }
+    Graphics::SetTarget(target);
+    // A target may still hold what a camera of an earlier scene drew.
+    if (camera.clears || !camera.target || !camera.hasDrawn_) Graphics::Clear(camera.background);
+    camera.hasDrawn_ = true;
+
+    QueueVisible(camera, painter.view);
+    auto next = queue_.begin();
+    for (; next != queue_.end() && next->pass == Pass::ground; ++next) next->drawable->Draw(painter);
+    if (lighting) lightMap_.Apply(painter);
+    for (; next != queue_.end(); ++next) {
+        const bool tinted = lighting && next->drawable->lit && next->layer <= DrawingLayer::roofs;
+        painter.light = tinted ? &lightMap_ : nullptr;
+        painter.leastLight = next->leastLight;
+        next->drawable->Draw(painter);
+    }
+}
+
+void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
+    queue_.clear();
+    for (const Drawable* drawable : drawables) {
+        if (camera.layers.Has(drawable->object->Layer()) && view.Overlaps(drawable->Extent())) {
+            queue_.push_back(Queue(*drawable));
+        }
+    }
+    std::ranges::sort(queue_, [](const Queued& a, const Queued& b) { return a.Key() < b.Key(); });
+}
+
+RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {
+    const bool onGround = drawable.layer <= DrawingLayer::walls;
+    Queued queued{.pass = !onGround      ? Pass::aboveGround
+                          : drawable.lit ? Pass::ground
+                                         : Pass::shiningGround,
+                  .layer = drawable.layer,
+                  .order = drawable.order,
+                  .nearness = -drawable.Position().y,
+                  .group = 0,
+                  .orderInGroup = 0,
+                  .height = -drawable.object->Depth(),
+                  .serial = drawable.Serial(),
+                  .drawable = &drawable,
+                  .leastLight = kLeastLightOfProps};
+    const Ref<SortGroup> group = drawable.object->GetInParents<SortGroup>();
+    if (group && group->Enabled() && group->layer == drawable.layer) {
+        queued.order = group->order;
+        queued.nearness = -group->Position().y;
+        queued.group = group->Serial();
+        queued.orderInGroup = drawable.order;
+        queued.leastLight = group->leastLight;
+    }
+    return queued;
+}
+
+}  // namespace gm

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/drawable.h"
+#include "engine/render/light_map.h"
+#include "engine/scene/engine.h"
+
+namespace gm {
+
+class Camera;
+class Light;
+class ShadowCaster;
+
+/// The object's component of that class, if it has one and that is switched on.
+template <class T>
+const T* RunningOn(const SceneObject& object) {
+    const Ref<T> component = object.Get<T>();
+    return component && component->IsRunning() ? component.Peek() : nullptr;
+}
+
+/// The running components of one class, oldest first.
+template <class T>
+class Roster {
+public:
+    void Add(T& member) { members_.insert(PlaceOf(member), &member); }
+    void Remove(T& member) {
+        const auto place = PlaceOf(member);
+        if (place != members_.end() && *place == &member) members_.erase(place);
+    }
+    auto begin() const { return members_.begin(); }
+    auto end() const { return members_.end(); }
+
+private:
+    auto PlaceOf(const T& member) {
+        return std::ranges::lower_bound(members_, member.Serial(), {}, &T::Serial);
+    }
+
+    std::vector<T*> members_;
+};
+
+/// Draws the world: first the cameras with targets, then the main camera.
+class RenderSystem : public System {
+public:
+    Roster<Drawable> drawables;
+    Roster<Camera> cameras;
+    Roster<Light> lights;
+    Roster<ShadowCaster> casters;
+
+    void Draw() override;
+
+private:
+    enum class Pass { ground, shiningGround, aboveGround };
+
+    struct Queued {
+        Pass pass;
+        DrawingLayer layer;
+        int order;
+        float nearness;
+        uint64_t group;
+        int orderInGroup;
+        float height;
+        uint64_t serial;
+        const Drawable* drawable;
+        float leastLight;
+
+        auto Key() const {
+            return std::tie(pass, layer, order, nearness, group, orderInGroup, height, serial);
+        }
+    };
+
+    static Queued Queue(const Drawable& drawable);
+    void QueueVisible(const Camera& camera, Bounds view);
+    void DrawScreen(Camera& camera);
+    void DrawCamera(Camera& camera, const Texture* target, Vec2 pixels);
+
+    std::vector<Queued> queue_;
+    LightMap lightMap_;
+    std::unique_ptr<Texture> blurSteps_[2];
+};
+
+}  // namespace gm

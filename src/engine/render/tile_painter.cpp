@@ -1,0 +1,144 @@
+// Draws a tile map, and decides which pieces make up a wall.
+
+#include <glm/common.hpp>
+
+#include "engine/render/painter.h"
+#include "engine/render/tile_map.h"
+#include "engine/scene/time.h"
+
+namespace gm {
+namespace {
+
+constexpr Cell kUp{0, 1};
+constexpr Cell kRight{1, 0};
+constexpr float kShadeWidth = 7 / kPixelsPerUnit;
+constexpr Color kShadeColor = Color::FromBytes(13, 10, 20);
+
+}  // namespace
+
+class TilePainter {
+public:
+    TilePainter(const TileMap& map, const Painter& painter)
+        : map_(map),
+          painter_(painter),
+          origin_(map.Position()),
+          // A cell more on each side, since walls reach out of theirs.
+          first_(glm::max(map.WorldToCell(painter.view.min) - 1, map.first_)),
+          last_(glm::min(map.WorldToCell(painter.view.max) + 1, map.first_ + map.size_ - 1)) {
+        for (const Asset<Tile>& tile : map.tiles_) hasWalls_ = hasWalls_ || (tile && tile->wall);
+    }
+
+    void Draw() const {
+        for (int y = last_.y; y >= first_.y; --y) {
+            for (int x = first_.x; x <= last_.x;) x += DrawCells({x, y});
+        }
+        if (!hasWalls_) return;
+        ForEachWallCell(&TilePainter::DrawShade);
+        ForEachWallCell(&TilePainter::DrawRims);
+        ForEachWallCell(&TilePainter::DrawCorners);
+    }
+
+private:
+    bool IsOpen(Cell cell) const { return !map_.HasTile(cell); }
+    bool IsLowerFace(Cell cell) const { return !IsOpen(cell) && IsOpen(cell - kUp); }
+    bool IsUpperFace(Cell cell) const { return !IsOpen(cell) && IsLowerFace(cell - kUp); }
+    bool IsTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
+
+    /// A wall also dresses the plain filling behind it, since its face is taller than its own cell.
+    const Tile* WallAt(Cell cell) const {
+        if (!hasWalls_ || IsOpen(cell)) return nullptr;
+        for (const int down : {0, 1, 2}) {
+            for (const int aside : {0, -1, 1}) {
+                const Tile* tile = map_.TileAt(cell + Cell(aside, -down));
+                if (tile && tile->wall) return tile;
+            }
+        }
+        return nullptr;
+    }
+
+    void ForEachWallCell(void (TilePainter::*draw)(Cell, const WallLook&) const) const {
+        for (int y = last_.y; y >= first_.y; --y) {
+            for (int x = first_.x; x <= last_.x; ++x) {
+                if (const Tile* tile = WallAt({x, y})) (this->*draw)({x, y}, *tile->wall);
+            }
+        }
+    }
+
+    /// Draws the cell, or a whole run of cells of one plain colour; gives their number.
+    int DrawCells(Cell cell) const {
+        const Tile* tile = map_.TileAt(cell);
+        if (!tile) return 1;
+        const Tile* wall = WallAt(cell);
+        const Picture* face = nullptr;
+        if (wall && !IsTop(cell)) face = (IsLowerFace(cell) ? wall->wall->lower : wall->wall->upper).At(cell);
+        if (const Picture* picture = face ? face : tile->images.At(cell)) {
+            const int frame = FloorToInt(Time::Now() * (face ? wall : tile)->fps);
+            DrawPiece(picture, cell, {0, 0}, face ? Color::kWhite : tile->color, frame);
+            return 1;
+        }
+        int length = 1;
+        while (!hasWalls_ && cell.x + length <= last_.x && map_.TileAt(cell + kRight * length) == tile)
+            ++length;
+        const Bounds run{Vec2(cell) - 0.5f, Vec2(cell) + Vec2(length - 0.5f, 0.5f)};
+        painter_.DrawArea({}, run, {.position = origin_}, map_.color * tile->color);
+        return length;
+    }
+
+    void DrawPiece(const Picture* picture, Cell cell, Vec2 shift = {0, 0}, Color color = Color::kWhite,
+                   int frame = 0) const {
+        if (!picture) return;
+        // Summed in cell units first, so that neighbours share their borders exactly.
+        const Vec2 corner = Vec2(cell) + Vec2(-0.5f, 0.5f) + shift;
+        const Bounds extent = picture->Extent();
+        painter_.DrawArea(picture->Area(frame), {corner + extent.min, corner + extent.max},
+                          {.position = origin_}, map_.color * color);
+    }
+
+    void DrawShade(Cell cell, const WallLook& look) const {
+        for (const Cell& side : {kUp, -kUp, kRight, -kRight}) {
+            if (!IsOpen(cell + side)) continue;
+            const Vec2 foot = origin_ + Vec2(cell) + Vec2(side) / 2;
+            const Vec2 along = Vec2(side.y, side.x) / 2;
+            const Vec2 out = Vec2(side) * kShadeWidth;
+            painter_.DrawBand({foot - along, foot + along, foot + along + out, foot - along + out},
+                              kShadeColor.WithAlpha(look.shade * map_.color.a), kShadeColor.WithAlpha(0));
+        }
+    }
+
+    void DrawRims(Cell cell, const WallLook& look) const {
+        if (IsOpen(cell + kUp)) DrawPiece(look.north.Peek(), cell);
+        if (!IsTop(cell)) return;
+        if (!IsTop(cell - kUp)) DrawPiece(look.south.Peek(), cell);
+        if (!IsTop(cell - kRight)) DrawPiece(look.west.Peek(), cell);
+        if (!IsTop(cell + kRight)) DrawPiece(look.east.Peek(), cell);
+    }
+
+    void DrawCorners(Cell cell, const WallLook& look) const {
+        if (!look.corner || !IsTop(cell)) return;
+        // The block overhangs its cell by as much as its pivot says, on whichever corner it sits.
+        const Vec2 across = 1.0f - (look.corner->Size() - look.corner->pivot * 2) / kPixelsPerUnit;
+        for (const Cell& corner : {Cell(-1, 1), Cell(1, 1), Cell(-1, -1), Cell(1, -1)}) {
+            const bool beside = IsTop(cell + Cell(corner.x, 0));
+            const bool beyond = IsTop(cell + Cell(0, corner.y));
+            const bool outer = !beside && !beyond;
+            const bool inner = beside && beyond && !IsTop(cell + corner);
+            if (outer || inner) {
+                DrawPiece(look.corner.Peek(), cell,
+                          {corner.x > 0 ? across.x : 0, corner.y > 0 ? 0 : -across.y});
+            }
+        }
+    }
+
+    const TileMap& map_;
+    const Painter& painter_;
+    const Vec2 origin_;
+    const Cell first_;
+    const Cell last_;
+    bool hasWalls_ = false;
+};
+
+void TileMap::Draw(const Painter& painter) const {
+    TilePainter(*this, painter).Draw();
+}
+
+}  // namespace gm
