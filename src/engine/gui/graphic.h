@@ -4,6 +4,9 @@
 
 namespace gm {
 
+struct TextureArea;
+enum class Blend;
+
 /// How one interface object gets on the screen.
 struct Brush {
     /// From the object's own units to screen pixels.
@@ -12,6 +15,10 @@ struct Brush {
     float canvasScale = 1;
     float opacity = 1;
     Bounds area;
+
+    bool IsUpright() const { return pose.rotation == 0; }
+    /// Draws a part of a texture over a rectangle in the object's own units.
+    void Paint(const Bounds& local, const TextureArea& source, Color color, Blend blend) const;
 };
 
 /// Something that is drawn in its object's rectangle.

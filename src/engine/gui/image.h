@@ -4,18 +4,16 @@
 
 namespace gm {
 
-class Camera;
 class Picture;
 
 /// The way an image grows with its `fill`; `clockwise` starts at the top.
 enum class FillDirection { right, left, up, down, clockwise };
 
-/// A picture, a camera's texture or, with neither, plain colour. A nine-slice picture covers the rectangle;
-/// any other keeps its shape inside it.
+/// A picture, which may be a camera's target, or else plain colour. A nine-slice picture covers the
+/// rectangle; any other keeps its shape inside it.
 class Image : public Graphic {
 public:
     Asset<Picture> image;
-    Ref<Camera> camera;
     int frame = 0;
     /// Above 0, the picture's frames play in real time.
     float fps = 0;
@@ -28,7 +26,7 @@ public:
     bool additive = false;
     /// Canvas units to a pixel of the picture, for nine-slice borders and for size-to-content.
     float pixelSize = 3;
-    FIELDS(image, camera, frame, fps, fill, fillDirection, stretch, flipX, additive, pixelSize)
+    FIELDS(image, frame, fps, fill, fillDirection, stretch, flipX, additive, pixelSize)
 
     /// A control's state: shown in place of `image`, and brightened.
     Asset<Picture> stateImage;

@@ -34,12 +34,12 @@ void SetSoundPlayer(std::function<void(Asset<Sound>)> player);
 /// Whether a player could press an object, and where.
 struct Reach {
     Vec2 point{0, 0};
-    /// Empty when it can be pressed; otherwise "hidden", "off screen" or "covered by" and a path.
+    /// Empty when it can be pressed; otherwise why not: "hidden", "covered by Dialog/Backdrop".
     std::string obstacle;
 };
 /// Scrolls the object into view first, as a player would.
 Reach FindReach(SceneObject& target);
-/// Active, not faded out, and at least partly on the screen.
+/// Active and, as last laid out, neither faded out nor off the screen.
 bool IsShown(SceneObject& target);
 /// One line for each text on show that overflows, is cut off by the screen's edge or shows a raw key, and for
 /// each unknown key that was asked for since the last call.

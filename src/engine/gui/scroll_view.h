@@ -53,6 +53,7 @@ public:
     /// Scrolls just far enough to show an object of the content.
     void Reveal(SceneObject& target);
 
+    void OnEnabled() override { fresh_ = true; }
     void OnCreated() override;
     void OnDisabled() override;
     void LateStep() override;
@@ -73,6 +74,8 @@ private:
 
     Vec2 velocity_{0, 0};
     bool dragging_ = false;
+    /// Not laid out since it was enabled.
+    bool fresh_ = true;
 };
 
 }  // namespace gm

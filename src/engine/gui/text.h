@@ -14,12 +14,19 @@ enum class TextFit {
     overflow,  ///< Breaks only at line ends.
 };
 
+/// A key of content/text; the content check knows when there is no such text.
+struct TextKey {
+    std::string name;
+
+    void Read(const Node& node, ReadContext& context);
+};
+
 /// A label. The fields may be written at any time.
 class Text : public Graphic {
 public:
     std::string text;
     /// For a fixed label: `text` follows this key's text until code writes something else.
-    std::string key;
+    TextKey key;
     Typeface font = Typeface::body;
     float fontSize = 20;
     /// One of the nine anchors that do not stretch.

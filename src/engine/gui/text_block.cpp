@@ -98,7 +98,7 @@ private:
 
 }  // namespace
 
-TextBlock SetText(std::span<const MarkedCharacter> characters, const Typesetting& setting) {
+TextBlock Typeset(std::span<const MarkedCharacter> characters, const Typesetting& setting) {
     return Typesetter(characters, setting).Set();
 }
 

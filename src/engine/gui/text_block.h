@@ -43,6 +43,6 @@ struct Typesetting {
     bool operator==(const Typesetting&) const = default;
 };
 
-TextBlock SetText(std::span<const MarkedCharacter> characters, const Typesetting& setting);
+TextBlock Typeset(std::span<const MarkedCharacter> characters, const Typesetting& setting);
 
 }  // namespace gm

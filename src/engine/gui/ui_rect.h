@@ -108,4 +108,9 @@ private:
     Vec2 laidSize_{0, 0};
 };
 
+Bounds Including(const Bounds& bounds, Vec2 point);
+Vec2 NearestIn(const Bounds& bounds, Vec2 point);
+/// Has no area when the two do not overlap.
+Bounds CutTo(const Bounds& bounds, const Bounds& limit);
+
 }  // namespace gm

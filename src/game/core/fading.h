@@ -44,6 +44,7 @@ private:
     Routine FadeAndLoad(std::string sceneName, bool useLoadingScreen);
     Routine FadeAndLoadRoom(std::string sceneName);
     Routine RevealScene();
+    void Reveal();
 
     bool leaving_ = false;
 };

@@ -35,9 +35,6 @@ public:
 private:
     Routine DeactevePopup(int index);
     Routine ShowPopup_WorldPosition(Vec2 worldPosition, std::string text, Color color, float size);
-
-    /// Each entry's routine that will hide it.
-    std::vector<RoutineHandle> timers_;
 };
 
 }  // namespace gm

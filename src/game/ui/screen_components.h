@@ -19,16 +19,6 @@ public:
     void OnEnabled() override;
 };
 
-/// Brightens or darkens the picture of its object's camera.
-class Brightness : public Component {
-public:
-    float brightness = 1;
-    FIELDS(brightness)
-
-    void LateStep() override;
-    void OnDisabled() override;
-};
-
 /// Keeps the first sound source on or below its object at the player's sound volume.
 class AudioVolume : public Component {
 public:

@@ -1,0 +1,67 @@
+#include "engine/gui/glyph_atlas.h"
+
+#include <algorithm>
+
+#include "engine/gui/font.h"
+#include "engine/platform/window.h"
+
+namespace gm {
+namespace {
+
+constexpr int kSmallSide = 1024;
+constexpr int kLargeSide = 2048;
+constexpr int kLargeScreenHeight = 1000;
+
+/// White with the glyph as its alpha, and a clear border for smooth sampling.
+Bitmap ToBitmap(const GlyphBitmap& glyph) {
+    Bitmap bitmap(glyph.width + 2, glyph.height + 2, {255, 255, 255, 0});
+    auto coverage = glyph.coverage.begin();
+    for (int y = 1; y <= glyph.height; ++y) {
+        for (int x = 1; x <= glyph.width; ++x) bitmap.At(x, y).a = *coverage++;
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+REGISTER_SYSTEM(GlyphAtlas, 0)
+
+const GlyphAtlas::Glyph& GlyphAtlas::Find(const Key& key) {
+    if (const auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+    const Glyph glyph = Rasterise(key);
+    return glyphs_[key] = glyph;
+}
+
+GlyphAtlas::Glyph GlyphAtlas::Rasterise(const Key& key) {
+    if (!texture_) {
+        const int side = Window::Size().y > kLargeScreenHeight ? kLargeSide : kSmallSide;
+        texture_ = std::make_unique<Texture>(side, side, Filter::linear);
+    }
+    const GlyphBitmap glyph =
+        Font::Of(key.face).Rasterise(key.character, key.pixelSize, static_cast<float>(key.strokePixels),
+                                     static_cast<float>(key.shift) / kShifts);
+    const Bitmap bitmap = ToBitmap(glyph);
+    const Cell corner = Reserve(bitmap.width, bitmap.height);
+    texture_->Update(corner.x, corner.y, bitmap);
+
+    const Vec2 size(bitmap.width, bitmap.height);
+    const Vec2 bottomLeft(glyph.left - 1, glyph.top - glyph.height - 1);
+    const auto side = static_cast<float>(texture_->Width());
+    return {{bottomLeft, bottomLeft + size},
+            {texture_.get(), Vec2(corner) / side, (Vec2(corner) + size) / side}};
+}
+
+Cell GlyphAtlas::Reserve(int width, int height) {
+    if (shelf_.x + width > texture_->Width()) shelf_ = {0, shelf_.y + std::exchange(shelfHeight_, 0)};
+    if (shelf_.y + height > texture_->Height()) {
+        // What is batched still needs the old glyphs.
+        Graphics::Flush();
+        glyphs_.clear();
+        shelf_ = {0, 0};
+        shelfHeight_ = 0;
+    }
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return std::exchange(shelf_, shelf_ + Cell(width, 0));
+}
+
+}  // namespace gm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "engine/gui/typeface.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/engine.h"
+
+namespace gm {
+
+/// The glyphs that have been drawn, on one texture that starts afresh when it is full.
+class GlyphAtlas : public System {
+public:
+    /// A glyph is kept at this many places between two pixels, which keeps the letters evenly spaced.
+    static constexpr int kShifts = 3;
+
+    struct Key {
+        char32_t character = 0;
+        Typeface face = Typeface::body;
+        int pixelSize = 0;
+        int strokePixels = 0;
+        int shift = 0;
+
+        auto operator<=>(const Key&) const = default;
+    };
+
+    struct Glyph {
+        /// In pixels from the pen.
+        Bounds bounds{};
+        TextureArea source;
+    };
+
+    /// The answer holds until the next call.
+    const Glyph& Find(const Key& key);
+
+private:
+    Glyph Rasterise(const Key& key);
+    Cell Reserve(int width, int height);
+
+    std::unique_ptr<Texture> texture_;
+    std::map<Key, Glyph> glyphs_;
+    Cell shelf_{0, 0};
+    int shelfHeight_ = 0;
+};
+
+}  // namespace gm

@@ -1,0 +1,154 @@
+#include "engine/gui/text.h"
+
+#include <algorithm>
+
+#include "engine/gui/glyph_atlas.h"
+#include "engine/gui/layouts.h"
+#include "engine/gui/texts.h"
+
+namespace gm {
+namespace {
+
+constexpr Color kStrokeColor = Color::FromBytes(0x0d, 0x0a, 0x14);
+constexpr float kSmallestScale = 0.6f;
+constexpr float kShrinkStep = 0.05f;
+/// A line's box is taller than its letters, so it may stick out by this share of the font size.
+constexpr float kLeading = 0.3f;
+constexpr float kWidthSlack = 0.5f;
+/// Larger letters are drawn enlarged.
+constexpr int kLargestGlyph = 256;
+
+bool Fits(const TextBlock& block, float height, float fontSize) {
+    return !block.brokeWord && block.height - fontSize * kLeading <= height;
+}
+
+/// Draws the glyphs of one label.
+class GlyphPainter {
+public:
+    GlyphPainter(const Brush& brush, Typeface face) : brush_(brush), face_(face) {
+        const Vec2 stretch = brush.pose.scale / brush.canvasScale;
+        onPixels_ = brush.IsUpright() && SqrDistance(stretch, {1, 1}) < 1e-6f;
+    }
+
+    void Paint(const SetGlyph& glyph, Vec2 pen, float stroke, Color color) const {
+        if (glyph.character == U' ') return;
+        const float wanted = glyph.size * brush_.canvasScale;
+        GlyphAtlas::Key key{glyph.character, face_, Clamp(RoundToInt(wanted), 1, kLargestGlyph),
+                            stroke > 0 ? std::max(1, RoundToInt(stroke * brush_.canvasScale)) : 0};
+        Pose pose = brush_.pose;
+        pose.position = brush_.pose.ToWorld(pen);
+        pose.scale *= std::max(1.f, wanted / kLargestGlyph) / brush_.canvasScale;
+        if (onPixels_) {
+            const float left = std::floor(pose.position.x);
+            key.shift = ToInt((pose.position.x - left) * GlyphAtlas::kShifts);
+            pose.position = {left, Round(pose.position.y)};
+        }
+        Draw(GetSystem<GlyphAtlas>().Find(key), pose, color.WithAlpha(color.a * brush_.opacity));
+    }
+
+private:
+    static void Draw(const GlyphAtlas::Glyph& glyph, const Pose& pose, Color color) {
+        const auto& [min, max] = glyph.bounds;
+        const auto& [texture, topLeft, bottomRight] = glyph.source;
+        const Vertex corners[] = {{pose.ToWorld(min), {topLeft.x, bottomRight.y}, color},
+                                  {pose.ToWorld({max.x, min.y}), bottomRight, color},
+                                  {pose.ToWorld(max), {bottomRight.x, topLeft.y}, color},
+                                  {pose.ToWorld({min.x, max.y}), topLeft, color}};
+        Graphics::DrawQuad(texture, corners);
+    }
+
+    const Brush& brush_;
+    Typeface face_;
+    bool onPixels_ = false;
+};
+
+}  // namespace
+
+REGISTER_COMPONENT(Text, Graphic)
+
+void TextKey::Read(const Node& node, ReadContext&) {
+    name = node.TextOr("");
+    if (!name.empty() && !Texts::Has(name)) node.Fail("there is no text " + name);
+}
+
+void Text::SetKey(std::string newKey) {
+    key.name = std::move(newKey);
+    text = Tr(key.name);
+}
+
+void Text::FollowLanguage() {
+    if (key.name.empty()) return;
+    const auto shows = [&](Language language) { return text == Texts::In(language, key.name); };
+    if (text.empty() || shows(Language::english) || shows(Language::russian)) text = Tr(key.name);
+}
+
+const TextBlock& Text::Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const {
+    Typesetting setting{font, fontSize, 1, lineSpacing, width};
+    if (cache.text == text && cache.markup == markup && cache.setting == setting &&
+        cache.maxHeight == maxHeight) {
+        return cache.block;
+    }
+    const std::vector<MarkedCharacter> characters = markup ? ParseMarkup(text) : ParsePlain(text);
+    cache = {text, markup, setting, maxHeight, Typeset(characters, setting)};
+    while (maxHeight && !Fits(cache.block, *maxHeight, fontSize) && setting.scale > kSmallestScale) {
+        setting.scale -= kShrinkStep;
+        cache.block = Typeset(characters, setting);
+    }
+    return cache.block;
+}
+
+const TextBlock& Text::Block() const {
+    const Vec2 room = Rect().LaidSize();
+    // Whole units, so that rounding errors of a moving rectangle do not set the text anew.
+    const Vec2 limit(std::ceil(room.x - 0.01f), Round(room.y));
+    switch (fit) {
+        case TextFit::shrink: return Set(shown_, limit.x, limit.y);
+        case TextFit::wrap: return Set(shown_, limit.x, std::nullopt);
+        case TextFit::overflow: break;
+    }
+    return Set(unwrapped_, std::nullopt, std::nullopt);
+}
+
+Bounds Text::BlockBounds() const {
+    const Bounds area = Rect().LocalBounds();
+    const Vec2 size(Block().width, Block().height);
+    const Vec2 corner = area.min + (area.Size() - size) * SideOf(align);
+    return {corner, corner + size};
+}
+
+bool Text::Overflows() const {
+    return fit != TextFit::overflow && !Fits(Block(), Round(Rect().LaidSize().y), fontSize);
+}
+
+float Text::ContentWidth() const {
+    return std::ceil(Set(unwrapped_, std::nullopt, std::nullopt).width + kWidthSlack);
+}
+
+float Text::ContentHeight(float width) const {
+    if (fit == TextFit::overflow) return Set(unwrapped_, std::nullopt, std::nullopt).height;
+    return Set(wrapped_, std::ceil(width - 0.01f), std::nullopt).height;
+}
+
+void Text::Draw(const Brush& brush) const {
+    const Color own = stateColor ? stateColor->WithAlpha(color.a) : color;
+    if (text.empty() || own.a <= 0) return;
+    const TextBlock& block = Block();
+    const Bounds bounds = BlockBounds();
+    const GlyphPainter painter(brush, font);
+    const auto paintAll = [&](float strokeWidth, auto colorOf) {
+        for (const SetLine& line : block.lines) {
+            const Vec2 start(bounds.min.x + (block.width - line.width) * SideOf(align).x,
+                             bounds.max.y - line.baseline);
+            for (const SetGlyph& glyph : line.glyphs)
+                painter.Paint(glyph, start + Vec2(glyph.x, 0), strokeWidth, colorOf(glyph));
+        }
+    };
+    const auto fillOf = [&](const SetGlyph& glyph) {
+        return (glyph.color ? glyph.color->WithAlpha(glyph.color->a * own.a) : own) * tint;
+    };
+    if (stroke > 0)
+        paintAll(stroke, [&](const SetGlyph& glyph) { return kStrokeColor.WithAlpha(fillOf(glyph).a); });
+    paintAll(0, fillOf);
+}
+
+}  // namespace gm

@@ -1,0 +1,52 @@
+#include "game/core/temp_saving_manager.h"
+
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/world/iuo.h"
+
+namespace gm {
+namespace {
+
+constexpr char kListKey[] = "tso__LIST";
+constexpr int kUsedUp = -1;
+
+std::string MarkKey(const TempSavingManager::TempSavingObject& entry) {
+    return "tso_" + entry.key;
+}
+
+bool IsFloorEnteredAgain() {
+    return PrefStore::GetInt(pref::kHelloFromGates) == 1 || PrefStore::GetInt(pref::kNeedLoading) == 1;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(TempSavingManager, Component)
+
+void TempSavingManager::OnStart() {
+    if (IsFloorEnteredAgain()) {
+        RestoreMarks();
+        return;
+    }
+    for (const TempSavingObject& entry : objects) PrefStore::SetInt(MarkKey(entry), 0);
+}
+
+void TempSavingManager::RestoreMarks() {
+    std::string keys;
+    for (const TempSavingObject& entry : objects) {
+        keys += entry.key + ":";
+        if (PrefStore::GetInt(MarkKey(entry)) != kUsedUp || !entry.go) continue;
+        const Ref<IUO> usable = entry.go->GetInParents<IUO>();
+        if (entry.useDelayForUO && usable) usable->DisableIUO();
+        entry.go->SetActive(false);
+    }
+    PrefStore::SetString(kListKey, keys);
+}
+
+void TempSavingManager::OnDestroyFunction() {
+    for (const TempSavingObject& entry : objects) {
+        const bool gone = !entry.go || !entry.go->IsActive();
+        PrefStore::SetInt(MarkKey(entry), gone && IsFloorEnteredAgain() ? kUsedUp : 0);
+    }
+}
+
+}  // namespace gm
