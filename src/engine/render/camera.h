@@ -66,7 +66,7 @@ public:
     FIELDS(amount)
 };
 
-class Brightness : public Component {
+class Exposure : public Component {
 public:
     static constexpr float kNeutral = 2;
 

@@ -44,11 +44,11 @@ void ApplyVignette(const Vignette& vignette) {
     Cover(&corners, Color::kWhite.WithAlpha(vignette.intensity), Blend::normal);
 }
 
-void ApplyBrightness(const Brightness& brightness) {
-    const float contrast = Clamp(brightness.contrast, 0, 2);
+void ApplyExposure(const Exposure& exposure) {
+    const float contrast = Clamp(exposure.contrast, 0, 2);
     if (contrast < 1) Cover(nullptr, Color::kGrey.WithAlpha(1 - contrast), Blend::normal);
     if (contrast > 1) Cover(nullptr, Grey(0.5f - 0.5f / contrast), Blend::subtract);
-    const float gain = brightness.intensity / Brightness::kNeutral * std::max(contrast, 1.0f);
+    const float gain = exposure.intensity / Exposure::kNeutral * std::max(contrast, 1.0f);
     if (gain != 1) Cover(nullptr, Grey(gain / 2), Blend::multiply);
 }
 
@@ -99,7 +99,7 @@ void RenderSystem::DrawScreen(Camera& camera) {
         Cover(large, Color::kWhite.WithAlpha(blurred), Blend::normal);
     }
     if (const Vignette* vignette = RunningOn<Vignette>(*camera.object)) ApplyVignette(*vignette);
-    if (const Brightness* brightness = RunningOn<Brightness>(*camera.object)) ApplyBrightness(*brightness);
+    if (const Exposure* exposure = RunningOn<Exposure>(*camera.object)) ApplyExposure(*exposure);
 }
 
 void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels) {
