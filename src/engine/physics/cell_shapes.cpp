@@ -1,0 +1,109 @@
+#include "engine/physics/cell_shapes.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+
+namespace gm {
+namespace {
+
+/// One flag per cell over the extent of a list of cells; false outside it.
+class CellFlags {
+public:
+    CellFlags(std::span<const Cell> cells, bool value) : min_(cells.front()) {
+        Cell max = min_;
+        for (const Cell& cell : cells) {
+            min_ = glm::min(min_, cell);
+            max = glm::max(max, cell);
+        }
+        size_ = max - min_ + 1;
+        flags_.resize(static_cast<size_t>(size_.x) * size_.y);
+        for (const Cell& cell : cells) Set(cell, value);
+    }
+
+    bool At(Cell cell) const {
+        const Cell local = cell - min_;
+        return local.x >= 0 && local.y >= 0 && local.x < size_.x && local.y < size_.y && flags_[Index(cell)];
+    }
+    void Set(Cell cell, bool value) { flags_[Index(cell)] = value; }
+
+private:
+    size_t Index(Cell cell) const { return static_cast<size_t>(cell.y - min_.y) * size_.x + cell.x - min_.x; }
+
+    Cell min_;
+    Cell size_;
+    std::vector<bool> flags_;
+};
+
+std::vector<Cell> InReadingOrder(std::span<const Cell> cells) {
+    std::vector<Cell> sorted(cells.begin(), cells.end());
+    std::ranges::sort(sorted, {}, [](Cell cell) { return std::pair(cell.y, cell.x); });
+    return sorted;
+}
+
+bool RowIsSet(const CellFlags& flags, int fromX, int toX, int y) {
+    for (int x = fromX; x <= toX; ++x) {
+        if (!flags.At({x, y})) return false;
+    }
+    return true;
+}
+
+Cell TurnedLeft(Cell direction) {
+    return {-direction.y, direction.x};
+}
+
+/// Follows the border from the lower edge of `start`, marking the lower edges that it passes.
+std::vector<Vec2> FollowBorder(const CellFlags& filled, Cell start, CellFlags& passed) {
+    constexpr Cell kEast{1, 0};
+    std::vector<Vec2> corners;
+    Cell cell = start;
+    Cell heading = kEast;
+    do {
+        if (heading == kEast) passed.Set(cell, true);
+        const Cell outward = -TurnedLeft(heading);
+        const Vec2 edgeEnd = Vec2(cell) + Vec2(heading + outward) * 0.5f;
+        if (!filled.At(cell + heading)) {
+            corners.push_back(edgeEnd);
+            heading = TurnedLeft(heading);
+        } else if (filled.At(cell + heading + outward)) {
+            corners.push_back(edgeEnd);
+            cell += heading + outward;
+            heading = outward;
+        } else {
+            cell += heading;
+        }
+    } while (cell != start || heading != kEast);
+    return corners;
+}
+
+}  // namespace
+
+std::vector<Bounds> MergeCells(std::span<const Cell> cells) {
+    if (cells.empty()) return {};
+    std::vector<Bounds> boxes;
+    CellFlags uncovered(cells, true);
+    for (const Cell& first : InReadingOrder(cells)) {
+        if (!uncovered.At(first)) continue;
+        Cell last = first;
+        while (uncovered.At({last.x + 1, last.y})) ++last.x;
+        while (RowIsSet(uncovered, first.x, last.x, last.y + 1)) ++last.y;
+        for (int y = first.y; y <= last.y; ++y) {
+            for (int x = first.x; x <= last.x; ++x) uncovered.Set({x, y}, false);
+        }
+        boxes.push_back(Grown({Vec2(first), Vec2(last)}, 0.5f));
+    }
+    return boxes;
+}
+
+std::vector<std::vector<Vec2>> TraceOutlines(std::span<const Cell> cells) {
+    if (cells.empty()) return {};
+    std::vector<std::vector<Vec2>> outlines;
+    const CellFlags filled(cells, true);
+    CellFlags passed(cells, false);
+    for (const Cell& cell : InReadingOrder(cells)) {
+        if (passed.At(cell) || filled.At({cell.x, cell.y - 1})) continue;
+        outlines.push_back(FollowBorder(filled, cell, passed));
+    }
+    return outlines;
+}
+
+}  // namespace gm

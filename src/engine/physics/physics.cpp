@@ -1,0 +1,124 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/physics/physics_world.h"
+
+namespace gm {
+
+void ShapeIndex::Update(Placed& placed) {
+    if (placed.listedLayer != placed.layer || placed.slots.size() != placed.shapes.size()) Remove(placed);
+    placed.listedLayer = placed.layer;
+    std::vector<Entry>& entries = layers_[placed.layer];
+    for (size_t shape = 0; shape < placed.shapes.size(); ++shape) {
+        if (shape == placed.slots.size()) {
+            placed.slots.push_back(static_cast<int>(entries.size()));
+            entries.emplace_back();
+        }
+        entries[placed.slots[shape]] = {placed.shapes[shape].GetBounds(), &placed, shape};
+    }
+}
+
+void ShapeIndex::Remove(Placed& placed) {
+    std::vector<Entry>& entries = layers_[placed.listedLayer];
+    for (const int slot : placed.slots) {
+        const Entry last = entries.back();
+        last.placed->slots[last.shape] = slot;
+        entries[slot] = last;
+        entries.pop_back();
+    }
+    placed.slots.clear();
+}
+
+namespace Physics {
+namespace {
+
+constexpr float kLongestRay = 1e4f;
+constexpr float kFar = std::numeric_limits<float>::max();
+
+const ShapeIndex& Index() {
+    return GetSystem<PhysicsWorld>().CurrentIndex();
+}
+
+struct Crossed {
+    const Placed* placed;
+    Shape::Crossing crossing;
+};
+
+/// Every shape on the ray, nearest first.
+std::vector<Crossed> CrossedBy(Vec2 origin, Vec2 unit, float length, LayerMask layers) {
+    const float reach = Clamp(length, 0, kLongestRay);
+    const Vec2 end = origin + unit * reach;
+    std::vector<Crossed> crossed;
+    Index().ForEachNear(Joined({origin, origin}, {end, end}), layers,
+                        [&](const Placed& placed, const Shape& shape) {
+                            if (const auto crossing = shape.CastRay(origin, unit, reach))
+                                crossed.push_back({&placed, *crossing});
+                        });
+    std::ranges::sort(crossed, {},
+                      [](const Crossed& c) { return std::pair(c.crossing.distance, c.placed->id); });
+    return crossed;
+}
+
+RayHit ToHit(const Crossed& crossed, Vec2 origin, Vec2 unit) {
+    const auto [distance, normal] = crossed.crossing;
+    return {crossed.placed->collider, origin + unit * distance, normal, distance};
+}
+
+}  // namespace
+
+std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers) {
+    std::vector<const Placed*> found;
+    Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
+        if (shape.Overlaps(area)) found.push_back(&placed);
+    });
+    std::ranges::sort(found, {}, &Placed::id);
+
+    std::vector<Ref<Collider>> colliders;
+    for (const Placed* placed : found) {
+        if (colliders.empty() || colliders.back() != placed->collider)
+            colliders.emplace_back(placed->collider);
+    }
+    return colliders;
+}
+
+std::vector<Ref<Collider>> OverlapPoint(Vec2 point, LayerMask layers) {
+    return Overlap(Shape::Circle(point, 0), layers);
+}
+
+std::vector<Ref<Collider>> OverlapCircle(Vec2 centre, float radius, LayerMask layers) {
+    return Overlap(Shape::Circle(centre, radius), layers);
+}
+
+std::vector<Ref<Collider>> OverlapBox(Vec2 centre, Vec2 size, float degrees, LayerMask layers) {
+    return Overlap(Shape::Box(centre, size, degrees), layers);
+}
+
+std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float length, LayerMask layers) {
+    const Vec2 unit = Normalized(direction);
+    const std::vector<Crossed> crossed = CrossedBy(origin, unit, length, layers);
+    if (crossed.empty()) return std::nullopt;
+    return ToHit(crossed.front(), origin, unit);
+}
+
+std::vector<RayHit> RaycastAll(Vec2 origin, Vec2 direction, float length, LayerMask layers) {
+    const Vec2 unit = Normalized(direction);
+    std::vector<RayHit> hits;
+    for (const Crossed& crossed : CrossedBy(origin, unit, length, layers)) {
+        const auto same = [&](const RayHit& hit) { return hit.collider == crossed.placed->collider; };
+        if (std::ranges::none_of(hits, same)) hits.push_back(ToHit(crossed, origin, unit));
+    }
+    return hits;
+}
+
+std::vector<Shape> SolidShapes(LayerMask layers) {
+    std::vector<Shape> shapes;
+    Index().ForEachNear({Vec2(-kFar), Vec2(kFar)}, layers, [&](const Placed& placed, const Shape& shape) {
+        if (!placed.trigger) shapes.push_back(shape);
+    });
+    return shapes;
+}
+
+}  // namespace Physics
+}  // namespace gm

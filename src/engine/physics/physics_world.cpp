@@ -1,0 +1,196 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/base/lists.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+
+namespace gm {
+namespace {
+
+/// After the animators, whose events must see where things really are.
+constexpr int kPhysicsOrder = 100;
+constexpr float kShortestSweepStride = 0.05f;
+
+LayerMatrix ReadLayerMatrix() {
+    LayerMatrix matrix{};
+    for (const Node& entry : Catalogue::File("", "layers").Entries()) {
+        const int layer = ReadLayer(entry.Require("number"));
+        for (const Node& name : entry["meets"].Items()) {
+            const int other = ReadLayer(name);
+            matrix[layer] = matrix[layer] | LayerMask::Of({other});
+            matrix[other] = matrix[other] | LayerMask::Of({layer});
+        }
+    }
+    return matrix;
+}
+
+Body* RunningBodyOf(const Collider& collider) {
+    const Ref<Body> body = collider.object->GetInParents<Body>();
+    return body && body->IsRunning() ? body.Peek() : nullptr;
+}
+
+void FindListeners(Placed& placed) {
+    placed.hearsTriggers = placed.hearsStay = placed.hearsContacts = false;
+    for (const auto& component : placed.collider->object->Components()) {
+        placed.hearsTriggers |= component->Class().hasTriggerCallback;
+        placed.hearsStay |= component->Class().hasTriggerStay;
+        placed.hearsContacts |= component->Class().hasContactCallback;
+    }
+}
+
+/// The share of the step at which `shape`, having come along `travel`, first overlapped `other`.
+std::optional<float> FirstOverlap(const Shape& shape, Vec2 travel, int strides, const Shape& other) {
+    for (int stride = 0; stride < strides; ++stride) {
+        const float moment = static_cast<float>(stride) / static_cast<float>(strides);
+        if (shape.Moved(travel * (moment - 1)).Overlaps(other)) return moment;
+    }
+    return shape.Overlaps(other) ? std::optional(1.f) : std::nullopt;
+}
+
+}  // namespace
+
+REGISTER_SYSTEM(PhysicsWorld, kPhysicsOrder)
+
+PhysicsWorld::PhysicsWorld() : matrix_(ReadLayerMatrix()), solver_(matrix_) {}
+
+void PhysicsWorld::Add(Body& body) {
+    bodies_.push_back(&body);
+    solver_.Add(body);
+    for (const Ref<Collider>& collider : body.object->GetAllInChildren<Collider>()) collider->Changed();
+}
+
+void PhysicsWorld::Remove(Body& body) {
+    if (!RemoveFirst(bodies_, &body)) return;
+    body.shownAt_.reset();
+
+    // Its colliders start afresh, so overlaps that go on are reported anew.
+    std::vector<Collider*> carried;
+    for (const auto& placed : colliders_) {
+        if (placed->body == &body) carried.push_back(placed->collider);
+    }
+    for (Collider* collider : carried) {
+        Remove(*collider);
+        Add(*collider);
+    }
+    solver_.Remove(body);
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    Placed& placed = *colliders_.emplace_back(std::make_unique<Placed>());
+    placed.collider = &collider;
+    placed.id = ++lastId_;
+    collider.placed_ = &placed;
+    MarkStale(placed);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    Placed* const placed = std::exchange(collider.placed_, nullptr);
+    if (!placed) return;
+    if (placed->stale) std::erase(stale_, placed);
+    index_.Remove(*placed);
+    solver_.Remove(*placed);
+    colliders_.erase(
+        std::ranges::lower_bound(colliders_, placed->id, {}, [](const auto& each) { return each->id; }));
+}
+
+void PhysicsWorld::TakeLeaveOf(Collider& collider) {
+    if (!Scene::IsUnloading()) reporter_.EndTouchesOf(collider);
+}
+
+void PhysicsWorld::MarkStale(Placed& placed) {
+    if (!std::exchange(placed.stale, true)) stale_.push_back(&placed);
+}
+
+const ShapeIndex& PhysicsWorld::CurrentIndex() {
+    RefreshStale();
+    return index_;
+}
+
+void PhysicsWorld::RefreshStale() {
+    for (Placed* placed : stale_) Refresh(*placed);
+    stale_.clear();
+}
+
+void PhysicsWorld::Refresh(Placed& placed) {
+    const Collider& collider = *placed.collider;
+    Body* const body = RunningBodyOf(collider);
+    placed.stale = false;
+    placed.body = body && body->solverBody_ ? body : nullptr;
+    placed.layer = collider.object->Layer();
+    placed.trigger = collider.IsTrigger();
+    placed.shapes.clear();
+    collider.AddShapes(placed.shapes);
+    FindListeners(placed);
+    index_.Update(placed);
+    solver_.Update(placed);
+}
+
+void PhysicsWorld::Simulate() {
+    RefreshStale();
+    solver_.Step(bodies_);
+    RefreshStale();
+
+    NoteOverlaps();
+    for (const auto& [a, b] : solver_.Touching()) {
+        reporter_.Note(TouchReporter::Kind::Contact, *a, *b);
+        reporter_.Note(TouchReporter::Kind::Contact, *b, *a);
+    }
+    reporter_.Report();
+}
+
+void PhysicsWorld::NoteOverlaps() {
+    std::vector<std::pair<const Placed*, Overlap>> heardBySolids;
+    for (const auto& trigger : colliders_) {
+        if (!trigger->trigger) continue;
+        FindOverlaps(*trigger);
+        for (const Overlap& overlap : overlaps_) {
+            reporter_.Note(TouchReporter::Kind::Trigger, *trigger, *overlap.other, overlap.moment);
+            // Another trigger finds this one in its own turn.
+            if (overlap.other->hearsTriggers && !overlap.other->trigger)
+                heardBySolids.emplace_back(trigger.get(), overlap);
+        }
+    }
+    for (const auto& [trigger, overlap] : heardBySolids) {
+        reporter_.Note(TouchReporter::Kind::Trigger, *overlap.other, *trigger, overlap.moment);
+    }
+}
+
+void PhysicsWorld::FindOverlaps(const Placed& trigger) {
+    overlaps_.clear();
+    const Vec2 travel = trigger.body ? trigger.body->travel_ : Vec2{0, 0};
+    for (const Shape& shape : trigger.shapes) {
+        // A trigger that went further than its own size is tested all along its way.
+        const float sizes = Length(travel) / std::max(shape.Radius(), kShortestSweepStride);
+        const int strides = sizes > 1 ? CeilToInt(sizes) : 0;
+        const Bounds area =
+            strides > 0 ? Joined(shape.GetBounds(), shape.Moved(-travel).GetBounds()) : shape.GetBounds();
+        index_.ForEachNear(area, matrix_[trigger.layer], [&](const Placed& other, const Shape& otherShape) {
+            // One of the two needs a body, and it must not be the same.
+            if (other.body == trigger.body) return;
+            if (const auto moment = FirstOverlap(shape, travel, strides, otherShape))
+                overlaps_.push_back({&other, *moment});
+        });
+    }
+    std::ranges::sort(overlaps_, {}, [](const Overlap& overlap) { return overlap.other->id; });
+}
+
+void PhysicsWorld::Animate() {
+    const float behind = 1 - Time::StepFraction();
+    for (Body* body : bodies_) {
+        // One that was put elsewhere since the step is shown right there.
+        if (body->travel_ == Vec2{0, 0} || body->Position() != body->stepEnd_) continue;
+        body->object->SetPosition(body->stepEnd_ - body->travel_ * behind);
+        body->shownAt_ = body->Position();
+    }
+}
+
+void PhysicsWorld::EndFrame() {
+    for (Body* body : bodies_) {
+        if (std::exchange(body->shownAt_, std::nullopt) == body->Position())
+            body->object->SetPosition(body->stepEnd_);
+    }
+}
+
+}  // namespace gm

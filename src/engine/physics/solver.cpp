@@ -1,0 +1,181 @@
+#include "engine/physics/solver.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/scene/time.h"
+
+namespace gm {
+namespace {
+
+constexpr int kVelocityIterations = 6;
+constexpr int kPositionIterations = 3;
+/// Box2D aborts on shapes much thinner than this.
+constexpr float kThinnestSolid = 0.01f;
+constexpr float kShapeTolerance = 0.002f;
+constexpr float kRestingSpeed = 0.01f;
+
+b2Vec2 ToLibrary(Vec2 v) {
+    return {v.x, v.y};
+}
+
+Vec2 FromLibrary(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+Vec2 FiniteOrZero(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) ? v : Vec2{0, 0};
+}
+
+const Placed& OwnerOf(b2Fixture* fixture) {
+    return *reinterpret_cast<const Placed*>(fixture->GetUserData().pointer);
+}
+
+bool Near(Vec2 a, Vec2 b) {
+    return SqrDistance(a, b) < kShapeTolerance * kShapeTolerance;
+}
+
+/// Whether `shape`, seen from `origin`, is the `known` one.
+bool IsSame(const Shape& shape, Vec2 origin, const Shape& known) {
+    return Near(shape.Centre() - origin, known.Centre()) &&
+           std::abs(shape.Radius() - known.Radius()) < kShapeTolerance &&
+           std::ranges::equal(shape.Corners(), known.Corners(),
+                              [&](Vec2 a, Vec2 b) { return Near(a - origin, b); });
+}
+
+b2Fixture* CreateFixture(b2Body& body, const Shape& shape, Placed& owner) {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2FixtureDef definition;
+    definition.friction = 0;
+    definition.userData.pointer = reinterpret_cast<uintptr_t>(&owner);
+    if (shape.IsCircle()) {
+        circle.m_p = ToLibrary(shape.Centre());
+        circle.m_radius = shape.Radius();
+        definition.shape = &circle;
+    } else {
+        std::array<b2Vec2, Shape::kMaxCorners> corners;
+        std::ranges::transform(shape.Corners(), corners.begin(), ToLibrary);
+        polygon.Set(corners.data(), static_cast<int32>(shape.Corners().size()));
+        definition.shape = &polygon;
+    }
+    return body.CreateFixture(&definition);
+}
+
+b2BodyType TypeForStep(const Body& body, bool displaced) {
+    if (body.freezePosition) return b2_staticBody;
+    if (displaced || body.IsDynamic()) return b2_dynamicBody;
+    return body.type == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+
+}  // namespace
+
+/// Box2D has only 16 category bits, so the layer matrix is a contact filter.
+struct Solver::Library : b2ContactFilter {
+    explicit Library(const LayerMatrix& layerMatrix) : matrix(layerMatrix) {
+        world.SetContactFilter(this);
+        const b2BodyDef definition;
+        ground = world.CreateBody(&definition);
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return matrix[OwnerOf(a).layer].Has(OwnerOf(b).layer);
+    }
+
+    LayerMatrix matrix;
+    b2World world{{0, 0}};
+    /// Carries the colliders that have no body.
+    b2Body* ground;
+};
+
+Solver::Solver(const LayerMatrix& matrix) : library_(std::make_unique<Library>(matrix)) {}
+
+Solver::~Solver() = default;
+
+void Solver::Add(Body& body) {
+    b2BodyDef definition;
+    definition.type = TypeForStep(body, false);
+    definition.position = ToLibrary(FiniteOrZero(body.Position()));
+    definition.fixedRotation = true;
+    body.solverBody_ = library_->world.CreateBody(&definition);
+    body.pendingMove_ = body.travel_ = {0, 0};
+}
+
+void Solver::Remove(Body& body) {
+    library_->world.DestroyBody(std::exchange(body.solverBody_, nullptr));
+}
+
+void Solver::Update(Placed& placed) {
+    if (placed.trigger) return Remove(placed);
+
+    b2Body* const carrier = placed.body ? placed.body->solverBody_ : library_->ground;
+    const Vec2 origin = placed.body ? placed.body->Position() : Vec2{0, 0};
+    const auto same = [&](const Shape& shape, const Shape& known) { return IsSame(shape, origin, known); };
+    const bool sameCarrier = !placed.fixtures.empty() && placed.fixtures.front()->GetBody() == carrier;
+    if (sameCarrier && placed.solidLayer == placed.layer &&
+        std::ranges::equal(placed.shapes, placed.solidShapes, same)) {
+        return;
+    }
+
+    Remove(placed);
+    placed.solidLayer = placed.layer;
+    for (const Shape& shape : placed.shapes) {
+        const Shape& local = placed.solidShapes.emplace_back(shape.Moved(-origin));
+        const bool sound = local.Radius() >= kThinnestSolid && FiniteOrZero(local.Centre()) == local.Centre();
+        if (sound) placed.fixtures.push_back(CreateFixture(*carrier, local, placed));
+    }
+    carrier->SetAwake(true);
+}
+
+void Solver::Remove(Placed& placed) {
+    for (b2Fixture* fixture : placed.fixtures) fixture->GetBody()->DestroyFixture(fixture);
+    placed.fixtures.clear();
+    placed.solidShapes.clear();
+}
+
+void Solver::Step(const std::vector<Body*>& bodies) {
+    for (Body* body : bodies) HandOver(*body);
+    library_->world.Step(Time::kPhysicsStep, kVelocityIterations, kPositionIterations);
+    for (Body* body : bodies) TakeBack(*body);
+}
+
+void Solver::HandOver(Body& body) {
+    b2Body& solved = *body.solverBody_;
+    solved.SetEnabled(body.simulated);
+    solved.SetType(TypeForStep(body, body.pendingMove_ != Vec2{0, 0}));
+
+    const b2Vec2 position = ToLibrary(FiniteOrZero(body.Position()));
+    if (position != solved.GetPosition()) {
+        solved.SetTransform(position, 0);
+        solved.SetAwake(true);
+    }
+    const b2MassData mass{std::max(kSmallestMass, body.mass), {0, 0}, 0};
+    if (solved.GetMass() != mass.mass) solved.SetMassData(&mass);
+
+    if (body.type == BodyType::Static || body.freezePosition) body.velocity = {0, 0};
+    solved.SetLinearVelocity(ToLibrary(FiniteOrZero(body.velocity + body.pendingMove_ / Time::kPhysicsStep)));
+}
+
+void Solver::TakeBack(Body& body) {
+    const b2Body& solved = *body.solverBody_;
+    body.stepEnd_ = FromLibrary(solved.GetPosition());
+    body.travel_ = body.stepEnd_ - body.Position();
+    if (body.travel_ != Vec2{0, 0}) body.object->SetPosition(body.stepEnd_);
+
+    // A displacement lasts one step: neither it nor what stopped it may turn into velocity.
+    if (body.pendingMove_ == Vec2{0, 0}) body.velocity = FromLibrary(solved.GetLinearVelocity());
+    body.pendingMove_ = {0, 0};
+    // Drag comes after the step, so that a body driven in every step keeps its full speed.
+    body.velocity /= 1 + std::max(body.drag, 0.f) * Time::kPhysicsStep;
+    if (body.drag > 0 && SqrLength(body.velocity) < kRestingSpeed * kRestingSpeed) body.velocity = {0, 0};
+}
+
+std::vector<std::pair<const Placed*, const Placed*>> Solver::Touching() const {
+    std::vector<std::pair<const Placed*, const Placed*>> pairs;
+    for (b2Contact* contact = library_->world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (contact->IsTouching())
+            pairs.emplace_back(&OwnerOf(contact->GetFixtureA()), &OwnerOf(contact->GetFixtureB()));
+    }
+    return pairs;
+}
+
+}  // namespace gm
