@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/lists.h"
 #include "engine/gui/display_list.h"
 #include "engine/gui/interface.h"
 #include "engine/gui/scroll_view.h"
@@ -131,7 +132,10 @@ REGISTER_SYSTEM(FocusSystem, 90)
 
 void FocusSystem::Set(Ref<SceneObject> target, bool reveal) {
     revealPending_ = reveal;
+    if (!target) history_.clear();
     if (target == focused_) return;
+    RemoveFirst(history_, target);
+    if (target && focused_) history_.push_back(focused_);
     const Ref<SceneObject> previous = std::exchange(focused_, target);
     ForEachHandler<FocusHandler>(previous, [](FocusHandler& handler) { handler.OnFocusLost(); });
     if (target == focused_)
@@ -161,7 +165,23 @@ void FocusSystem::HandleInterface() {
     }
 }
 
+void FocusSystem::OnSceneUnloaded() {
+    navigationEnabled = true;
+    history_.clear();
+}
+
+void FocusSystem::FallBack() {
+    while (!history_.empty()) {
+        const Ref<SceneObject> earlier = history_.back();
+        history_.pop_back();
+        if (!IsExposed(earlier) || earlier->Get<TextField>()) continue;
+        Set(earlier, false);
+        return;
+    }
+}
+
 void FocusSystem::PrepareDrawing() {
+    if (!focused_ || !focused_->IsActive()) FallBack();
     if (std::exchange(revealPending_, false) && focused_ && focused_->IsActive())
         RevealInScrollViews(*focused_);
 }

@@ -24,14 +24,17 @@ public:
 
     void HandleInterface() override;
     void PrepareDrawing() override;
-    void OnSceneUnloaded() override { navigationEnabled = true; }
+    void OnSceneUnloaded() override;
 
 private:
     Cell RepeatedDirection(bool typing);
     void Move(Cell direction);
     void Confirm();
+    void FallBack();
 
     Ref<SceneObject> focused_;
+    /// What had the focus before, the latest last.
+    std::vector<Ref<SceneObject>> history_;
     bool revealPending_ = false;
     bool holdsKeys_ = false;
     Cell heldDirection_{0, 0};

@@ -13,7 +13,8 @@ class Sound;
 /// The event system: the focus, what lies under the pointer, and the layout of all canvases.
 namespace Interface {
 
-/// At most one object has the focus; none clears it. A hidden one keeps it, but hears no keys.
+/// At most one object has the focus; none clears it. When that object is hidden, the focus goes back to
+/// the latest earlier one that is still on show.
 void SetFocus(Ref<SceneObject> target);
 Ref<SceneObject> Focused();
 /// While off, keys and pads neither move the focus nor press it. Every scene starts with it on.

@@ -10,6 +10,7 @@
 #include "engine/gui/interface.h"
 #include "engine/gui/text_field.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
 namespace gm {
@@ -44,8 +45,20 @@ Ref<SceneObject> FindTaker(Ref<SceneObject> start, Question question) {
     return {};
 }
 
+Ref<SceneObject> WorldObjectAt(Vec2 screenPoint) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return {};
+    Ref<SceneObject> nearest;
+    for (const Ref<Collider>& collider : Physics::OverlapPoint(camera->ScreenToWorld(screenPoint))) {
+        const Ref<SceneObject> object = collider->object;
+        if (HasHandler(*object) && (!nearest || object->Depth() < nearest->Depth())) nearest = object;
+    }
+    return nearest;
+}
+
 Ref<SceneObject> AnyObjectAt(Vec2 screenPoint) {
-    return Interface::ObjectAt(screenPoint);
+    const Ref<SceneObject> object = Interface::ObjectAt(screenPoint);
+    return object ? object : WorldObjectAt(screenPoint);
 }
 
 /// Turns the mouse and the fingers into the notices of `PointerHandler`.

@@ -32,6 +32,7 @@ public:
 REGISTER_SYSTEM(InterfaceSetup, 0)
 REGISTER_COMPONENT(Invoker, Component)
 REGISTER_COMPONENT(SimpleTextLanguage, Component)
+REGISTER_COMPONENT(Brightness, Exposure)
 REGISTER_COMPONENT(AudioVolume, Component)
 
 Invoker& Invoker::Instance() {

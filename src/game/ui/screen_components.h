@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/component.h"
+#include "engine/render/camera.h"
 
 namespace gm {
 
@@ -17,6 +17,15 @@ public:
     void ChangeLanguage();
 
     void OnEnabled() override;
+};
+
+/// Scales the brightness of its camera's picture.
+class Brightness : public Exposure {
+public:
+    float brightness = 1;
+    FIELDS(brightness)
+
+    void LateStep() override { intensity = kNeutral * brightness; }
 };
 
 /// Keeps the first sound source on or below its object at the player's sound volume.
