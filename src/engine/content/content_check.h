@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ using ContentProblems = std::vector<std::string>;
 
 /// Loads every resource, template and scene, and runs every registered check. Needs a living `Engine`.
 ContentProblems CheckContent();
+
+/// Runs one check; what it throws becomes a problem.
+void CollectProblem(ContentProblems& problems, const std::function<void()>& check);
 
 bool AddContentCheck(void (*check)(ContentProblems&));
 

@@ -57,9 +57,12 @@ struct ReadContext {
     SceneObject* self = nullptr;
     /// Checks to run once every field of the file is set.
     std::vector<std::function<void()>>* later = nullptr;
+    /// Every object being built, by name.
+    const std::unordered_multimap<std::string_view, SceneObject*>* names = nullptr;
 
     /// The object at a path, or else the template with that key; fails at `place` when there is neither.
     SceneObject& Resolve(std::string_view path, const Node& place) const;
+    const std::vector<SceneObject*>& ChildrenAt(std::string_view path, const Node& place) const;
 };
 
 /// During a copy: the twins of the objects and components inside the original.

@@ -55,6 +55,8 @@ public:
     void Stop() const;
 
 private:
+    friend class Routine;
+
     std::weak_ptr<RoutineRun> run_;
 };
 

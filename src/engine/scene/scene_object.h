@@ -162,7 +162,7 @@ private:
     friend class Component;
     friend class TemplateBuilder;
 
-    SceneObject(std::string objectName, bool isTemplate);
+    explicit SceneObject(std::string objectName);
 
     Component* FindBelow(const TypeQuery& query, Search search) const;
     Component* FindAbove(const TypeQuery& query) const;
@@ -173,6 +173,9 @@ private:
     Component& Attach(const ComponentClass& type);
     /// Becomes the last child without any callback.
     void LinkTo(SceneObject* parent);
+    void Unlink();
+    std::vector<SceneObject*>& Siblings() const;
+    void RefreshActive();
     void RefreshPose() const;
     void MarkMoved();
     void NotifyParentChanged();
@@ -191,10 +194,12 @@ private:
     mutable Pose world_;
     mutable bool poseStale_ = true;
 
-    bool isTemplate_;
+    /// Also true of a copy or a scene until the world adopts it.
+    bool isTemplate_ = true;
     bool activeSelf_ = true;
     bool active_ = false;
     bool doomed_ = false;
+    bool ending_ = false;
     bool keptAcrossScenes_ = false;
 };
 

@@ -1,0 +1,39 @@
+#include "engine/base/random.h"
+
+namespace gm {
+
+// SplitMix64: any seed, zero too, gives a good stream.
+std::uint64_t RandomStream::Next() {
+    std::uint64_t z = state_ += 0x9e3779b97f4a7c15;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    return z ^ (z >> 31);
+}
+
+float RandomStream::Value() {
+    constexpr int kBits = 24;
+    return static_cast<float>(Next() >> (64 - kBits)) / ((1 << kBits) - 1);
+}
+
+float RandomStream::Float(float min, float max) {
+    return min + (max - min) * Value();
+}
+
+int RandomStream::Int(int min, int top) {
+    if (min == top) return min;
+    const std::int64_t span = std::int64_t{top} - min;
+    const auto step = static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(span < 0 ? -span : span));
+    return static_cast<int>(span < 0 ? min - step : min + step);
+}
+
+Vec2 RandomStream::InUnitCircle() {
+    const float angle = Float(0, 360);
+    return Direction(angle) * std::sqrt(Value());
+}
+
+RandomStream& Random::Stream() {
+    static RandomStream stream;
+    return stream;
+}
+
+}  // namespace gm

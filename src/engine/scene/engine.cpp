@@ -1,0 +1,206 @@
+#include "engine/scene/engine.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "engine/base/calendar.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
+#include "engine/content/catalogue_state.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scheduler.h"
+#include "engine/scene/template_builder.h"
+#include "engine/scene/world.h"
+
+namespace gm {
+namespace {
+
+using detail::SystemClass;
+
+struct Running {
+    EngineOptions options;
+    /// In the order in which they were made.
+    std::vector<System**> systems;
+    bool focused = true;
+    bool paused = false;
+    bool quitRequested = false;
+};
+
+std::optional<Running> running;
+
+Running& TheEngine() {
+    if (!running) throw Fault("no engine is running");
+    return *running;
+}
+
+/// In turn order.
+std::vector<SystemClass>& SystemClasses() {
+    static std::vector<SystemClass> classes;
+    return classes;
+}
+
+template <class... Args>
+void EachSystem(void (System::*turn)(Args...), Args... args) {
+    for (const SystemClass& type : SystemClasses()) Guarded(type.name, [&] { ((*type.slot)->*turn)(args...); });
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void ShutDown() {
+    World::Get().Unload(true);
+    Scheduler::Get().Clear();
+    SceneLoader::Get() = {};
+    Templates::Clear();
+    Catalogue::Open({});
+    for (auto& systems = running->systems; !systems.empty(); systems.pop_back()) {
+        delete *systems.back();
+        *systems.back() = nullptr;
+    }
+    running.reset();
+}
+
+}  // namespace
+
+bool detail::AddSystemClass(const SystemClass& info) {
+    const auto goesFirst = [](const SystemClass& a, const SystemClass& b) {
+        return a.order != b.order ? a.order < b.order : std::strcmp(a.name, b.name) < 0;
+    };
+    SystemClasses().insert(std::ranges::upper_bound(SystemClasses(), info, goesFirst), info);
+    return true;
+}
+
+System& detail::MakeSystem(System** slot) {
+    Running& engine = TheEngine();
+    const auto type = std::ranges::find(SystemClasses(), slot, &SystemClass::slot);
+    if (type == SystemClasses().end()) throw Fault("a system lacks its REGISTER_SYSTEM");
+    *slot = type->make();
+    engine.systems.push_back(slot);
+    return **slot;
+}
+
+Engine::Engine(EngineOptions options) {
+    if (running) throw Fault("an engine is running already");
+    if (options.contentFolders.empty()) options.contentFolders = {ShareFolder() / "content"};
+    Catalogue::Open(options.contentFolders);
+    Clock::Get() = {.seed = options.seed};
+    Random::Seed(options.seed);
+    running = Running{std::move(options)};
+    try {
+        for (const SystemClass& type : SystemClasses()) {
+            if (!*type.slot) detail::MakeSystem(type.slot);
+        }
+    } catch (...) {
+        ShutDown();
+        throw;
+    }
+}
+
+Engine::~Engine() {
+    Quit();
+    ShutDown();
+}
+
+void Engine::Step(float realSeconds, bool draw) {
+    World& world = World::Get();
+    Scheduler& scheduler = Scheduler::Get();
+    Clock::Get().StartFrame(realSeconds);
+    Calendar::Tick(realSeconds);
+    lastLoadSeconds_ = 0;
+
+    world.RunStarts();
+    EachSystem(&System::BeginFrame);
+    StepPhysics();
+    EachSystem(&System::HandleInterface);
+    world.RunFrameSteps();
+    scheduler.Resume(Scheduler::Turn::Frame);
+    scheduler.MakeDueCalls();
+    world.RunStarts();
+    EachSystem(&System::Animate);
+    world.RunLateSteps();
+    EachSystem(&System::PrepareDrawing);
+    if (draw) EachSystem(&System::Draw);
+    scheduler.Resume(Scheduler::Turn::FrameEnd);
+    world.DestroyDoomed();
+    EachSystem(&System::EndFrame);
+    if (Scene::IsLoadPending() && !SceneLoader::Get().held) LoadRequestedScene();
+}
+
+void Engine::StepPhysics() {
+    while (Clock::Get().NextPhysicsStep()) {
+        World::Get().RunPhysicsSteps();
+        EachSystem(&System::Simulate);
+        Scheduler::Get().Resume(Scheduler::Turn::PhysicsStep);
+    }
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!Scene::Exists(name)) throw ContentError(fmt::format("there is no scene '{}'", name));
+    Scene::Load(name);
+    LoadRequestedScene();
+}
+
+void Engine::LoadRequestedScene() {
+    const double began = ThreadSeconds();
+    World& world = World::Get();
+    SceneLoader& loader = SceneLoader::Get();
+    const std::string key = std::exchange(loader.requested, "");
+    const std::unique_ptr<SceneObject> holder = loader.built ? std::move(loader.built) : Templates::BuildScene(key);
+
+    world.Broadcast(&Component::OnSceneUnloading);
+    world.Unload(false);
+    EachSystem(&System::OnSceneUnloaded);
+
+    loader.playing = LastSegment(key);
+    ++loader.loadCount;
+    const std::vector<SceneObject*> roots = world.AdoptChildren(*holder);
+    EachSystem(&System::OnSceneBuilt, std::span<SceneObject* const>(roots));
+    world.RefreshActive(roots);
+    EachSystem(&System::OnSceneLoaded);
+    world.Broadcast(&Component::OnSceneLoaded);
+    // Floors are generated in *start*, which belongs to the load.
+    world.RunStarts();
+    lastLoadSeconds_ = ThreadSeconds() - began;
+}
+
+void Engine::Quit() {
+    if (std::exchange(quit_, true)) return;
+    World::Get().Broadcast(&Component::OnQuit);
+    EachSystem(&System::OnQuit);
+}
+
+const EngineOptions& Engine::Options() {
+    return TheEngine().options;
+}
+
+std::filesystem::path Engine::ShareFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share/gravemire";
+}
+
+void Engine::RequestQuit() {
+    TheEngine().quitRequested = true;
+}
+
+bool Engine::QuitRequested() {
+    return TheEngine().quitRequested;
+}
+
+void Engine::SetFocused(bool focused) {
+    if (std::exchange(TheEngine().focused, focused) == focused) return;
+    World::Get().Broadcast([&](Component& component) { component.OnFocusChanged(focused); });
+}
+
+void Engine::SetPaused(bool paused) {
+    if (std::exchange(TheEngine().paused, paused) == paused) return;
+    World::Get().Broadcast([&](Component& component) { component.OnPauseChanged(paused); });
+}
+
+bool Engine::HasFocus() {
+    return TheEngine().focused;
+}
+
+}  // namespace gm
