@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/common.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/render/light_map.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/time.h"
@@ -51,8 +52,11 @@ void ShadowCaster::Cast(LightMap& map, Bounds reach) const {
         const Vec2 half = size / 2;
         const Vec2 box[] = {-half, {half.x, -half.y}, half, {-half.x, half.y}};
         CastPath(*this, box, map, reach);
-    } else if (radius > 0 && reach.Contains(Position())) {
-        map.discs.push_back({Position(), radius * std::abs(object->WorldPose().scale.x), opacity});
+    } else if (radius > 0) {
+        const float scaled = radius * std::abs(object->WorldPose().scale.x);
+        if (reach.Contains(Position())) map.discs.push_back({Position(), scaled, opacity});
+    } else if (const Ref<GridCollider> grid = Get<GridCollider>()) {
+        for (const std::vector<Vec2>& outline : grid->Outlines()) CastPath(*this, outline, map, reach);
     }
 }
 

@@ -27,7 +27,8 @@ public:
     void OnDisabled() override;
 };
 
-/// Blocks lights, never the ambient. Its shape is `vertices`, or else a box of `size`, or else a disc.
+/// Blocks lights, never the ambient. Its shape is the first that it has of `vertices`, a box of `size`, a
+/// disc of `radius`, and the outline of its object's `GridCollider`.
 class ShadowCaster : public Component {
 public:
     /// A closed path with the solid to its left: counter-clockwise round a pillar, clockwise round a room.

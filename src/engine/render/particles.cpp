@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/common.hpp>
 
+#include "engine/physics/physics.h"
 #include "engine/render/painter.h"
 #include "engine/scene/time.h"
 
@@ -11,7 +12,11 @@ namespace {
 
 constexpr int kMostParticles = 512;
 
-Ref<SceneObject> ObjectInTheWay(Vec2, Vec2, LayerMask, const SceneObject&) {
+/// Passes through triggers and through whoever throws the particles.
+Ref<SceneObject> ObjectInTheWay(Vec2 from, Vec2 to, LayerMask layers, const SceneObject& source) {
+    for (const RayHit& hit : Physics::RaycastAll(from, to - from, Distance(from, to), layers)) {
+        if (!hit.collider->isTrigger && !source.IsWithin(*hit.collider->object)) return hit.collider->object;
+    }
     return {};
 }
 

@@ -4,7 +4,7 @@
 #include <glm/common.hpp>
 
 #include "engine/base/strings.h"
-#include "engine/render/light.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 
 namespace gm {
@@ -95,7 +95,7 @@ Bounds TileMap::Extent() const {
 
 void TileMap::UpdateCollider() {
     if (!std::exchange(colliderStale_, false)) return;
-    // COLLIDER
+    if (const Ref<GridCollider> collider = Get<GridCollider>()) collider->SetCells(Cells());
 }
 
 void CharacterMap::OnCreated() {

@@ -14,9 +14,7 @@ public:
     TileMap();
 
     Color color;
-    /// Whether the outline of its `GridCollider` blocks light.
-    bool castsShadows = false;
-    FIELDS(color, castsShadows)
+    FIELDS(color)
 
     /// An empty asset takes the tile away.
     void SetTile(Cell cell, Asset<Tile> tile);
@@ -29,7 +27,7 @@ public:
     Cell WorldToCell(Vec2 point) const { return CellAt(point - Position()); }
     Vec2 CellToWorld(Cell cell) const { return Position() + Vec2(cell); }
 
-    /// Brings the collider and the shadows up to date now; that happens by itself before the next step.
+    /// Brings the collider up to date now; that happens by itself before the next step.
     void UpdateCollider();
 
     Bounds Extent() const override;
@@ -58,7 +56,6 @@ private:
     Cell first_{0, 0};
     Cell size_{0, 0};
     bool colliderStale_ = false;
-    Ref<SceneObject> shadows_;
 };
 
 /// Lays out tiles and objects from rows of characters when its object is created.
