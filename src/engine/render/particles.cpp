@@ -15,7 +15,8 @@ constexpr int kMostParticles = 512;
 /// Passes through triggers and through whoever throws the particles.
 Ref<SceneObject> ObjectInTheWay(Vec2 from, Vec2 to, LayerMask layers, const SceneObject& source) {
     for (const RayHit& hit : Physics::RaycastAll(from, to - from, Distance(from, to), layers)) {
-        if (!hit.collider->isTrigger && !source.IsWithin(*hit.collider->object)) return hit.collider->object;
+        if (!hit.collider->IsTrigger() && !source.IsWithin(*hit.collider->object))
+            return hit.collider->object;
     }
     return {};
 }
