@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/calendar.h"
+#include "engine/core.h"
+
+namespace gm {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Numbers, FollowTheRulesThatTheGameLeansOn) {
+    EXPECT_EQ(RoundToInt(0.5f), 0);
+    EXPECT_EQ(RoundToInt(1.5f), 2);
+    EXPECT_EQ(RoundToInt(-2.5f), -2);
+    EXPECT_EQ(ToInt(-1.9f), -1);
+    EXPECT_EQ(ToInt(NAN), 0);
+    EXPECT_EQ(ToInt(1e20f), INT32_MAX);
+    EXPECT_EQ(Clamp(0, 5, 1), 5);
+    EXPECT_EQ(Lerp(1.f, 3.f, 7), 3);
+    EXPECT_EQ(Normalized({}), Vec2());
+    EXPECT_EQ(DeltaAngle(350, 10), 20);
+    EXPECT_EQ(Rotated({1, 0}, 90), Vec2(0, 1));
+}
+
+TEST(Numbers, AFadeByRepeatedBlendingEnds) {
+    Color color = Color::kWhite;
+    for (int frame = 0; frame < 200; ++frame) color = Lerp(color, Color::kGrey, 0.1f);
+    EXPECT_EQ(color, Color::kGrey);
+}
+
+TEST(RandomStream, KeepsToItsRangeAndReplays) {
+    RandomStream stream(7);
+    RandomStream twin(7);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        const int drawn = stream.Int(-1, 3);
+        ASSERT_EQ(drawn, twin.Int(-1, 3));
+        seen.insert(drawn);
+    }
+    EXPECT_THAT(seen, ElementsAre(-1, 0, 1, 2));
+    EXPECT_EQ(stream.Int(4, 4), 4);
+}
+
+TEST(Strings, FormatNumbers) {
+    const std::pair<std::string, std::string> cases[] = {
+        {ToText(0.1f + 0.2f), "0.3"},       {ToText(100.f), "100"},
+        {ToText(1.f / 3), "0.3333333"},     {FixedText(2.675f, 2), "2.68"},
+        {FixedText(-0.01f, 1), "0.0"},      {FixedText(2.5f, 0), "3"},
+        {ShortText(1.50f, 2), "1.5"},       {ShortText(100, 2), "100"},
+        {GroupedText(-123456), "-123 456"}, {Fill("{1} of {0} {2} {", 3, "a"), "a of 3 {2} {"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
+}
+
+TEST(Strings, ReadOnlyWholeNumbersAndCountCharacters) {
+    EXPECT_EQ(ParseInt(" -12 "), -12);
+    for (const char* bad : {"", "1x", "1.5", "99999999999"}) EXPECT_FALSE(ParseInt(bad)) << bad;
+    EXPECT_FALSE(ParseFloat("nan"));
+    EXPECT_THAT(Split("a::b:", ':'), ElementsAre("a", "", "b", ""));
+    EXPECT_EQ(CharCount("Ёж x"), 4);
+    EXPECT_EQ(FirstChars("Ёжик", 2), "Ёж");
+    EXPECT_EQ(ToUpper("ёжik"), "ЁЖIK");
+    EXPECT_EQ(Color::Parse("#f80")->Hex(), "#FF8800FF");
+    EXPECT_EQ(Color::Parse("RED"), Color::kRed);
+    EXPECT_FALSE(Color::Parse("#12345"));
+}
+
+enum class Suit { none = -1, hearts, _spades = 90 };
+
+TEST(Values, TakeOnlyWhatFits) {
+    EXPECT_EQ(EnumName(Suit::none), "none");
+    EXPECT_EQ(Value("_spades").As<Suit>(), Suit::_spades);
+    EXPECT_FALSE(Value(5).As<Suit>());
+    EXPECT_EQ(Value(2).As<float>(), 2.f);
+    EXPECT_FALSE(Value(2.f).As<int>());
+    EXPECT_FALSE(Value(256).As<std::uint8_t>());
+    EXPECT_FALSE(Value(Vec2(0, INFINITY)).As<Vec2>());
+    EXPECT_FALSE(Value(Value::List{1, "two"}).As<std::vector<int>>());
+}
+
+TEST(Calendar, CanBeMovedAcrossAYear) {
+    Calendar::Set({2024, 12, 31, 23, 59, 30});
+    EXPECT_EQ(Calendar::Now().DayOfYear(), 366);
+    Calendar::Tick(40);
+    EXPECT_EQ(Calendar::Now().year, 2025);
+    EXPECT_EQ(Calendar::Now().DayOfYear(), 1);
+}
+
+}  // namespace
+}  // namespace gm

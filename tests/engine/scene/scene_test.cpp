@@ -1,0 +1,188 @@
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> heard;
+
+std::vector<std::string> Heard() {
+    return std::exchange(heard, {});
+}
+
+/// Notes every callback under its object's name.
+class Witness : public Component {
+public:
+    Ref<SceneObject> leaves;
+    Ref<Witness> other;
+    FIELDS(leaves, other)
+
+    void Note(const std::string& what) const { heard.push_back(Split(object->name, '(')[0] + ' ' + what); }
+    void OnCreated() override { Note("created"); }
+    void OnEnabled() override { Note("enabled"); }
+    void OnStart() override { Note("start"); }
+    void OnDisabled() override { Note("disabled"); }
+    void OnDestroyed() override {
+        Note("destroyed");
+        if (leaves) Scene::Create(leaves);
+    }
+};
+
+class Stepper : public Witness {
+public:
+    void PhysicsStep() override { Note("physics"); }
+    void FrameStep() override { Note("frame"); }
+    void LateStep() override { Note("late"); }
+
+    Routine Waits(Wait wait, std::string word) {
+        AWAIT(wait);
+        Note(word);
+    }
+    Routine Nests(int depth) {
+        if (depth == 0) AWAIT(NextFrame());
+        if (depth > 0) AWAIT(Nests(depth - 1));
+    }
+    Routine Follows(RoutineHandle leader) {
+        AWAIT(leader);
+        Note("followed");
+    }
+    Routine StopsItself() {
+        StopAllRoutines();
+        Note("goes on");
+        AWAIT(NextFrame());
+        Note("too far");
+    }
+    Routine Stumbles() {
+        AWAIT(NextFrame());
+        other->Note("too far");
+    }
+};
+
+REGISTER_COMPONENT(Witness, Component)
+REGISTER_COMPONENT(Stepper, Witness)
+
+class Objects : public EngineTest {
+protected:
+    /// Disabled, so that only its routines are heard.
+    Ref<Stepper> Runner() {
+        const Ref<Stepper> runner = Spawn("Stepper: {enabled: false}")->Get<Stepper>();
+        Heard();
+        return runner;
+    }
+};
+
+TEST_F(Objects, AFrameRunsInOrder) {
+    const Ref<Stepper> stepper = Spawn("Stepper: {}")->Get<Stepper>();
+    EXPECT_THAT(Heard(), ElementsAre("object created", "object enabled"));
+    stepper->Run(stepper->Waits(FrameEnd(), "end"));
+    stepper->Run(stepper->Waits(NextFrame(), "routine"));
+    stepper->Run(stepper->Waits(NextPhysicsStep(), "moved"));
+    stepper->object->Destroy();
+    engine->Step(Time::kPhysicsStep);
+    EXPECT_THAT(Heard(), ElementsAre("object start", "object physics", "object moved", "object frame",
+                                     "object routine", "object late", "object end", "object disabled",
+                                     "object destroyed"));
+    EXPECT_FALSE(stepper);
+}
+
+TEST_F(Objects, ActivationIsInheritedAndHidesFromSearches) {
+    const Ref<SceneObject> parent = Spawn("{active: false, children: {Child: {tag: Mark, Stepper: {}}}}");
+    Frames(1);
+    EXPECT_THAT(Heard(), IsEmpty());
+    EXPECT_FALSE(Scene::Find<Witness>() || Scene::FindByTag("Mark") || Scene::FindByName("Child"));
+
+    parent->SetActive(true);
+    EXPECT_THAT(Heard(), ElementsAre("Child created", "Child enabled"));
+    EXPECT_EQ(Scene::Find<Witness>()->object, Scene::FindByTag("Mark"));
+    parent->Child(0)->Destroy();
+    EXPECT_EQ(parent->ChildCount(), 1);
+    Frames(1);
+    EXPECT_EQ(parent->ChildCount(), 0);
+    EXPECT_THAT(Scene::FindAll<Witness>(), IsEmpty());
+}
+
+TEST_F(Objects, ACopyPointsIntoItselfAndKeepsItsPoseUnderANewParent) {
+    const Ref<SceneObject> original =
+        Spawn("{Witness: {other: Hand}, children: {Hand: {position: [1, 0], Witness: {}}}}");
+    const Ref<SceneObject> copy = Scene::Create(original, {5, 5}, 90);
+    const Ref<SceneObject> hand = copy->Get<Witness>()->other->object;
+    EXPECT_EQ(hand->Parent(), copy);
+    EXPECT_EQ(hand->Position(), Vec2(5, 6));
+
+    original->SetLocalScale({2, 2});
+    hand->SetParent(original);
+    EXPECT_EQ(hand->Position(), Vec2(5, 6));
+    EXPECT_EQ(hand->Rotation(), 90);
+    EXPECT_EQ(hand->WorldPose().scale, Vec2(1, 1));
+    EXPECT_THROW(original->SetParent(hand), Fault);
+}
+
+TEST_F(Objects, ASceneLoadSparesOnlyWhatIsKept) {
+    AddContent("templates/litter.yaml", "tag: Litter");
+    AddContent("scenes/two.yaml", "children: {A: {Witness: {other: B}}, B: {Witness: {}}}");
+    const Ref<Stepper> kept = Runner();
+    kept->object->KeepAcrossScenes();
+    kept->Run(kept->Waits(Seconds(1), "woke"));
+    const Ref<SceneObject> going = Spawn("Witness: {leaves: litter}");
+    Frames(1);
+    Heard();
+
+    EXPECT_FALSE(Scene::Load("nowhere"));
+    ASSERT_TRUE(Scene::LoadHeld("two"));
+    Frames(2);
+    EXPECT_TRUE(going);
+    Scene::ReleaseHeldLoad();
+    Play(1);
+    EXPECT_THAT(Heard(), ElementsAre("object disabled", "object destroyed", "A created", "A enabled",
+                                     "B created", "B enabled", "A start", "B start", "object woke"));
+    EXPECT_FALSE(Scene::FindByTag("Litter"));
+}
+
+TEST_F(Objects, APauseStopsGameTimeOnly) {
+    const Ref<Stepper> runner = Runner();
+    Time::SetScale(0);
+    runner->Run(runner->Waits(Seconds(0.1f), "game"));
+    runner->Run(runner->Waits(RealSeconds(0.1f), "real"));
+    runner->After(0.2f, [&] { runner->Note("delayed"); });
+    runner->After(
+        0.2f, [&] { runner->Note("cancelled"); }, "label");
+    runner->CancelDelayed("label");
+    Play(1);
+    EXPECT_THAT(Heard(), ElementsAre("object real"));
+
+    Time::SetScale(1);
+    Play(0.1f);
+    EXPECT_THAT(Heard(), ElementsAre("object game"));
+    runner->StopAllRoutines();
+    Play(0.1f);
+    EXPECT_THAT(Heard(), ElementsAre("object delayed"));
+}
+
+TEST_F(Objects, RoutinesNestDeeplyAndWaitForEachOther) {
+    const Ref<Stepper> runner = Runner();
+    runner->Run(runner->Follows(runner->Run(runner->Nests(100000))));
+    EXPECT_THAT(Heard(), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(Heard(), ElementsAre("object followed"));
+}
+
+TEST_F(Objects, RoutinesEndWithTheirObjectAndAFaultEndsOneAlone) {
+    const Ref<Stepper> runner = Runner();
+    runner->Run(runner->StopsItself());
+    const RoutineHandle cut = runner->Run(runner->Waits(NextFrame(), "too far"));
+    runner->object->SetActive(false);
+    EXPECT_FALSE(runner->Run(runner->Waits(NextFrame(), "too far")).IsRunning());
+    runner->object->SetActive(true);
+    runner->Run(runner->Stumbles());
+    runner->Run(runner->Waits(NextFrame(), "unharmed"));
+    Frames(2);
+    cut.Stop();
+    EXPECT_THAT(Heard(), ElementsAre("object goes on", "object unharmed"));
+    EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("Stepper: followed an empty handle to Witness")));
+}
+
+}  // namespace
+}  // namespace gm
