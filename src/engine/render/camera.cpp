@@ -17,6 +17,7 @@ constexpr float kSmallestSize = 0.01f;
 REGISTER_COMPONENT(Camera, Component)
 REGISTER_COMPONENT(Vignette, Component)
 REGISTER_COMPONENT(Blur, Component)
+REGISTER_COMPONENT(ColorCast, Component)
 REGISTER_COMPONENT(Exposure, Component)
 REGISTER_COMPONENT(PixelPerfect, Component)
 

@@ -66,6 +66,13 @@ public:
     FIELDS(amount)
 };
 
+/// Multiplies the picture by a colour, of which mid grey changes nothing.
+class ColorCast : public Component {
+public:
+    Color color = Color::kGrey;
+    FIELDS(color)
+};
+
 class Exposure : public Component {
 public:
     static constexpr float kNeutral = 2;

@@ -99,6 +99,8 @@ void RenderSystem::DrawScreen(Camera& camera) {
         Cover(large, Color::kWhite.WithAlpha(blurred), Blend::normal);
     }
     if (const Vignette* vignette = RunningOn<Vignette>(*camera.object)) ApplyVignette(*vignette);
+    if (const ColorCast* cast = RunningOn<ColorCast>(*camera.object))
+        Cover(nullptr, cast->color, Blend::multiply);
     if (const Exposure* exposure = RunningOn<Exposure>(*camera.object)) ApplyExposure(*exposure);
 }
 

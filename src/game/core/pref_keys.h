@@ -7,6 +7,25 @@ namespace gm::pref {
 inline constexpr char kMusic[] = "music";
 inline constexpr char kSound[] = "sound";
 
+// Levels of the camp's buildings
+inline constexpr char kBldArts[] = "bld_arts";
+inline constexpr char kBldBoat[] = "bld_boat";
+inline constexpr char kBldCrit[] = "bld_crit";
+inline constexpr char kBldCritDmg[] = "bld_critDmg";
+inline constexpr char kBldDefence[] = "bld_defence";
+inline constexpr char kBldFght[] = "bld_fght";
+inline constexpr char kBldHsptl[] = "bld_hsptl";
+inline constexpr char kBldMap[] = "bld_map";
+inline constexpr char kBldPockets[] = "bld_pockets";
+inline constexpr char kBldShop[] = "bld_shop";
+inline constexpr char kBldStacks[] = "bld_stacks";
+
+// Game times of the last legendary and epic item
+inline constexpr char kLegTime[] = "leg_time";
+inline constexpr char kEpTime[] = "ep_time";
+
+inline constexpr char kLvlUp[] = "LvlUp";  ///< Level-ups ever made.
+
 // The run
 inline constexpr char kLoc[] = "loc";  ///< The target scene of the last scene switch.
 inline constexpr char kPrevLocation[] =

@@ -8,8 +8,9 @@
 namespace gm {
 
 class AIController;
-class AnimatorStates;
+class AnimationSet;
 class CameraController;
+class ColorCast;
 class ItemsDataBase;
 class Sprite;
 
@@ -23,7 +24,7 @@ public:
     /// The text key of the help that is shown when none is named.
     std::string helpID;
     /// The animator's states for a copy that another player controls.
-    Asset<AnimatorStates> animatorNotRoot;
+    Asset<AnimationSet> animatorNotRoot;
     /// The left hand holds the weapon, the right the off-hand item.
     Ref<Sprite> HeadSprite, BodySprite, HandsSprite, RightHandSprite, LeftHandSprite;
     Asset<Picture> HeadDefault, BodyDefault, HandsDefault, RightHandDefault, LeftHandDefault;
@@ -129,6 +130,8 @@ public:
     // Items (character_items.cpp)
 
     int BagCapacity() const { return ToInt(invSize) + inv_mod; }
+    /// Those that are worn of body armour, helmet and off-hand item, in that order.
+    std::vector<Asset<SO_ItemArmor>> WornArmor(EquipmentTypes except = EquipmentTypes::_none) const;
     /// Whether the item can join a stack or take a free slot.
     bool HasRoomFor(const SO_Item& item) const;
     /// Adds a copy, or silently nothing when there is no room.
@@ -152,6 +155,7 @@ public:
 
     void OnCreated() override;
     void OnStart() override;
+    void OnDestroyed() override;
     void FrameStep() override;
     void PhysicsStep() override;
 
@@ -171,6 +175,8 @@ private:
     void RefreshQuickSlots();
 
     RoutineHandle xpFill;
+    /// The poison screen.
+    Ref<ColorCast> contrStretch;
     Asset<Debuff> zombieStenchDebuff;
 };
 

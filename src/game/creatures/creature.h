@@ -239,6 +239,8 @@ public:
 protected:
     /// What the class does when it dies, on every peer. `alive` is still true.
     virtual void OnDeath() {}
+    /// No hero aims at this creature any longer; the local one may pick another target.
+    void ClearAsTarget();
     /// Applies a fresh copy and lists it.
     virtual void UseEffect(Asset<IEffect> effect, bool pop);
     /// The floor's HUD, looked up again after a change of floor; empty outside a floor.
@@ -247,6 +249,7 @@ protected:
 private:
     friend class DamageIntake;
 
+    Ref<PopupTextManager> Popups();
     void AttachVisuals();
     void TickHealth(float dt);
     void TickDebuffDamage(float dt);

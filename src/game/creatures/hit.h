@@ -27,6 +27,8 @@ struct Hit {
     bool ignoreDefence = false;
     /// A death from this hit is put down to poison.
     bool fromDebuff = false;
+    /// Sent back by a block, and so not sent back again: two blocking warriors would trade it for ever.
+    bool reflected = false;
 };
 
 }  // namespace gm

@@ -65,6 +65,10 @@ public:
     Mob* AsMob() override { return this; }
     bool IsBoss() const { return mobPriority == MobPriority::boss; }
 
+    static bool IsOfClass(const Creature& creature, MobClassess kind) {
+        return creature.AsMob() && creature.AsMob()->mobClass == kind;
+    }
+
     /// Levels the monster and rolls its loot; every call scales it again.
     void Init() override;
     void EnableShadows(bool active);

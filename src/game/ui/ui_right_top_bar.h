@@ -11,7 +11,9 @@ public:
 
     States cur_state = States::disabled;
     Ref<SceneObject> MapFullscreen;
-    FIELDS(MapFullscreen)
+    /// The fog over the minimap.
+    Ref<SceneObject> FOW_go;
+    FIELDS(MapFullscreen, FOW_go)
 
     void ChangeTab(int index);
     void UpdateTabs();

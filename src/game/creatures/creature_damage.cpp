@@ -1,0 +1,124 @@
+// How a creature takes hits. `DamageIntake` works each one out.
+
+#include "game/core/game_manager.h"
+#include "game/creatures/character.h"
+#include "game/creatures/creature_rig.h"
+#include "game/creatures/damage_intake.h"
+#include "game/mobs/boss_ai.h"
+#include "game/player/player_input_manager.h"
+#include "game/ui/camera_controller.h"
+#include "game/ui/sfx_controller.h"
+
+namespace gm {
+namespace {
+
+constexpr float kAfterHitWindow = 0.15f;
+constexpr float kBurnInterval = 0.5f;
+constexpr float kWeaponPoisonTime = 3;
+constexpr float kMaxStaggerPerHit = 6;
+constexpr float kCriticalEmphasis = 1.5f;
+
+bool GrantsKindOf(const WeaponEffectList& effects, const Buff& buff) {
+    return std::ranges::any_of(effects, [&](const Asset<ItemEffectWeapon>& entry) {
+        return entry->effectBuff && entry->effectBuff->SameKind(buff);
+    });
+}
+
+template <class Test>
+bool AnyWornEffect(const Character* hero, Creature::EquipmentTypes except, Test test) {
+    return hero && std::ranges::any_of(hero->WornArmor(except), [&](const Asset<SO_ItemArmor>& piece) {
+               return std::ranges::any_of(piece->effects, test);
+           });
+}
+
+}  // namespace
+
+void Creature::SetDamage(const Hit& hit) {
+    if (Immortal || !alive || dying || HP <= 0) return;
+    // A creature that was made this frame can be hit before it starts.
+    if (!ctrl) ctrl = Get<Controller>();
+    DamageIntake(*this, hit).Resolve();
+}
+
+void Creature::DamageReaction(float dmg, bool crit) {
+    SetHP_cur(HP - dmg);
+    const float emphasis = crit ? kCriticalEmphasis : 1;
+    if (const Ref<BossAI> boss = ctrl.As<BossAI>()) {
+        boss->AddDamageLimitValue(std::min(dmg * 0.5f, kMaxStaggerPerHit) * emphasis);
+    }
+    if (!CameraController::Instance || !CameraController::Instance->cam) return;
+    if (dmg < 0) {
+        ShowText("+" + FixedText(-dmg, 1), Color::kGreen, emphasis);
+        return;
+    }
+    ShowText("-" + FixedText(dmg, 1), Color::kRed, emphasis);
+    GetDamage();
+}
+
+void Creature::GetDamage() {
+    if (const Ref<CreatureRig> rig = object->GetInChildren<CreatureRig>()) rig->Hit();
+    CreateBlood();
+    if (AsHero() && Hud()) PIM->GetDamageScreen();
+    SFXController::PlaySFX(GetDamageSound, Position());
+}
+
+Routine Creature::DefenceAfterDamageCoroutine() {
+    _defenceAfterDamage = true;
+    AWAIT(Seconds(kAfterHitWindow));
+    _defenceAfterDamage = false;
+}
+
+Routine Creature::ImmortalCoroutine() {
+    if (Immortal) co_return;
+    Immortal = true;
+    AWAIT(Seconds(AsHero() ? immortalCD : immortalCD / 2));
+    Immortal = false;
+}
+
+void Creature::WeaponEffect_FireDamage(float damage, int count) {
+    tempFireCoroutine.Stop();
+    tempFireCoroutine = Run(WE_FireCoroutine(damage, count));
+}
+
+Routine Creature::WE_FireCoroutine(float damage, int count) {
+    for (; count > 0; --count) {
+        AWAIT(Seconds(kBurnInterval));
+        SetDamage({.dmg = damage, .notPlayerDamage = true});
+    }
+}
+
+void Creature::WeaponEffect_PoisonDamage(float damage) {
+    // A copy of the common poison, so that the HUD has an icon and a text for it.
+    const Asset<Debuff> poison = Catalogue::Load<Debuff>("debuffs/poison").Copy();
+    poison->value = damage;
+    poison->time = kWeaponPoisonTime;
+    AddPoison(poison);
+}
+
+bool Creature::WeaponEffects_Contains(const WeaponEffectList& effects, WeaponEffects kind) {
+    return std::ranges::any_of(effects,
+                               [&](const Asset<ItemEffectWeapon>& entry) { return entry->effect == kind; });
+}
+
+bool Creature::WeaponEffect_Contains(const Buff& effect, EquipmentSlots slot) const {
+    const Character* hero = AsHero();
+    if (!hero) return false;
+    if (slot == EquipmentSlots::Shield) return hero->Weapon && GrantsKindOf(hero->Weapon->effects, effect);
+    if (slot != EquipmentSlots::Weapon) return false;
+    if (hero->ShieldWeapon) return GrantsKindOf(hero->ShieldWeapon->effects, effect);
+    return hero->Shield && GrantsKindOf(hero->Shield->effectsWeapon, effect);
+}
+
+bool Creature::ArmorEffect_Contains(ArmorEffect kind, EquipmentTypes except) const {
+    return AnyWornEffect(AsHero(), except,
+                         [&](const Asset<ItemEffectArmor>& worn) { return worn->effect == kind; });
+}
+
+bool Creature::ArmorEffect_Contains(const ItemEffectArmor& effect, EquipmentTypes except) const {
+    return AnyWornEffect(AsHero(), except, [&](const Asset<ItemEffectArmor>& worn) {
+        return worn->effect == effect.effect &&
+               (effect.effect != ArmorEffect::_addEffect || worn->effectBuff == effect.effectBuff);
+    });
+}
+
+}  // namespace gm

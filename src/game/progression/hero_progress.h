@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/creatures/hero_kinds.h"
+
+/// The preference keys that hold each class's progress between runs, and the rules between them.
+namespace gm::HeroProgress {
+
+inline constexpr int kClassCount = 6;
+/// The slots are speed, strength and special; a class's skills are listed slot by slot.
+inline constexpr int kSlotCount = 3;
+inline constexpr int kOptionsPerSlot = 3;
+inline constexpr int kSkillsPerClass = kSlotCount * kOptionsPerSlot;
+inline constexpr int kMaxSkillLevel = 25;
+inline constexpr int kMaxAttributeLevel = 50;
+
+enum class Attribute { endurance, strength, agility, intelegence };
+inline constexpr std::array kAttributes = {Attribute::endurance, Attribute::strength, Attribute::agility,
+                                           Attribute::intelegence};
+
+/// The option chosen for a slot.
+std::string OptionKey(CharacterClasses hero, int slot);
+/// Unspent points.
+std::string PointsKey(CharacterClasses hero);
+/// 1 plus the skill levels bought since the last reset; read it with the default 1.
+std::string PriceKey(CharacterClasses hero);
+std::string LevelKey(CharacterClasses hero);
+std::string AttributeKey(CharacterClasses hero, Attribute attribute);
+std::string SkillKey(std::string_view nameID);
+
+// A stored value out of range reads as 0.
+
+CharacterClasses CurrentClass();
+int ChosenOption(CharacterClasses hero, int slot);
+/// The chosen skill's place among the nine of its class.
+int ChosenSkillIndex(CharacterClasses hero, int slot);
+
+/// From the stored attributes and the levels of the three chosen skills. A new hero has level 1.
+int HeroLevel(CharacterClasses hero, const std::array<int, kSlotCount>& chosenSkillLevels);
+/// The points that the hero screen asks for raising an attribute or a skill from `level` by one.
+constexpr int RaiseCost(int level) {
+    return level + 1;
+}
+/// What was paid for the levels above `baseLevel`.
+int SkillRefund(int level, int baseLevel);
+/// Puts the three options and the price back to those of a new hero.
+void ResetChoices(CharacterClasses hero);
+
+}  // namespace gm::HeroProgress
