@@ -190,7 +190,8 @@ void NetworkSystem::Receive(Arrival arrival) {
     if (Room() == nullptr) return;
     const Kind kind = arrival.message.kind;
     const bool early = arrival.message.scene > sceneNumber && kind != Kind::loadScene;
-    if (early && kind == Kind::stream) return;
+    // State that is streamed again anyway must not crowd out what comes only once.
+    if (early && kind == Kind::stream && held.size() > kMostHeldMessages / 2) return;
     if (early && held.size() < kMostHeldMessages) return held.push_back(std::move(arrival));
 
     Refusal refusal = "too many are waiting for the next scene";

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "game/generation/floor.h"
+
+namespace gm {
+
+/// A cave grown from noise: smoothed once, cleared of small pockets, its chambers joined by passages.
+class CaveLayout {
+public:
+    /// `rock` is true where a cell is solid.
+    explicit CaveLayout(Grid<bool> rock) : rock(std::move(rock)) {}
+
+    /// Rock all round the edge, and inside with the given chance in percent.
+    static Grid<bool> RandomFillMap(int width, int height, float randomFillPercent);
+    void SmoothMap();
+    /// Removes the small regions and joins the rest. False when no chamber is left.
+    bool ProcessMap();
+    /// The cave inside a ring of rock, with no walls yet.
+    Floor ReturnFloor() const;
+
+    /// The cells from `from` up to, but without, `to`.
+    static std::vector<Cell> GetLine(Cell from, Cell to);
+
+private:
+    using Region = std::vector<Cell>;
+
+    struct Chamber {
+        Region edgeTiles;
+        size_t roomSize = 0;
+        std::vector<Chamber*> connectedRooms;
+        bool isAccessibleFromMainRoom = false;
+
+        void SetAccessibleFromMainRoom();
+    };
+
+    struct Passage {
+        Chamber* from = nullptr;
+        Chamber* to = nullptr;
+        Cell start{0, 0};
+        Cell end{0, 0};
+    };
+
+    int GetSurroundingWallCount(Cell cell) const;
+    std::vector<Region> GetRegions(bool ofRock) const;
+    Region GetRegionTiles(Cell start, Grid<bool>& visited) const;
+    Chamber MakeChamber(const Region& region) const;
+
+    void ConnectClosestRooms(std::vector<Chamber>& chambers);
+    static void KeepShorterPassage(Passage& best, Chamber& from, Chamber& to);
+    void CreatePassage(const Passage& passage);
+
+    Grid<bool> rock;
+};
+
+}  // namespace gm

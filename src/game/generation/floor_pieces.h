@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/core/shared_enums.h"
+
+namespace gm {
+
+class Picture;
+
+/// One block of a ledge that is built from sprites. It shows the edge or corner that its neighbours call for.
+class SpriteOverride : public Component {
+public:
+    using Pictures = std::vector<Asset<Picture>>;
+
+    Pictures defaults, TopLeftSprites, TopSprites, TopRightSprites, LeftSprites, RightSprites, DownLeftSprites,
+        DownSprites, DownRightSprites;
+    /// For a block that stands alone or in a line.
+    Pictures SingleSprites;
+    FIELDS(defaults, TopLeftSprites, TopSprites, TopRightSprites, LeftSprites, RightSprites, DownLeftSprites,
+           DownSprites, DownRightSprites, SingleSprites)
+
+    void Initialize();
+    void OnCreated() override;
+};
+
+/// On the hub's object: knows where the scene's `SpriteOverride` blocks stand, and dresses them as it starts.
+class SpriteOverrideManager : public Component {
+public:
+    static inline Ref<SpriteOverrideManager> Instance;
+
+    /// Positions count to the nearest half cell; the first block at a place keeps it.
+    void AddToDictionary(Vec2 position, Ref<SpriteOverride> block);
+    bool HasBlockAt(Vec2 position) const;
+
+    void OnCreated() override { Instance = this; }
+    void OnStart() override;
+
+private:
+    std::map<std::pair<int, int>, Ref<SpriteOverride>> dictionary;
+};
+
+/// Puts an object under every tile of its tile map.
+class GenerateShadowsUnderTilemap : public Component {
+public:
+    Ref<SceneObject> shadowPrefab;
+    FIELDS(shadowPrefab)
+    REQUIRED(shadowPrefab)
+
+    void OnStart() override;
+};
+
+/// Fills its object's `Line` with a square grid whose far two edges stay open.
+class GridOverlay : public Component {
+public:
+    int GridSize = 0;
+    FIELDS(GridSize)
+
+    void OnEnabled() override;
+};
+
+/// Writes its cell of the floor grid when its object is destroyed, so that a broken wall stays broken.
+class ChangeFloorMap : public Component {
+public:
+    c::TileTypes OnDestroyType = c::TileTypes::floor;
+    FIELDS(OnDestroyType)
+
+    void OnDestroyed() override;
+};
+
+}  // namespace gm

@@ -1,0 +1,87 @@
+#include "engine/core.h"
+#include "engine/render/noise.h"
+#include "engine/render/tile_map.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/generation/generation.h"
+#include "game/generation/world_grid.h"
+#include "services/multiplayer/network.h"
+
+namespace gm {
+namespace {
+
+using c::TileTypes;
+
+/// Rings of background round the grid, so that the camera never sees past the floor.
+constexpr int kBackgroundMargin = 10;
+constexpr float kDecorationChance = 0.17f;
+constexpr float kCellsPerNoiseUnit = 10;
+
+}  // namespace
+
+void Generation::BuildFloor(bool destroyOld) {
+    occupieds = {floor->GetWidth(), floor->GetHeight()};
+    if (destroyOld) object->DestroyChildren();
+    for (const Cell cell : floor->Cells().Grown(kBackgroundMargin)) CreateTile(cell, floor->GetTile(cell));
+    tilemap_Walls->UpdateCollider();
+}
+
+void Generation::CreateTile(Cell cell, TileTypes type) {
+    const bool breakable = type == TileTypes::destr && useDestrWalls && DestrWalls;
+    if (type == TileTypes::empty) {
+        if (generateBackground) tilemap_Walls->SetTile(cell, bgTile);
+        tilemap_Minimap->SetTile(cell, bgMinimap);
+    } else if (type == TileTypes::floor || breakable) {
+        tilemap_Floor->SetTile(cell, floorTile);
+        tilemap_Minimap->SetTile(cell, floorMinimap);
+    } else {
+        tilemap_Walls->SetTile(cell, wallsTileFull ? wallsTileFull : wallsTile);
+        tilemap_Minimap->SetTile(cell, wallsMinimap);
+        if (shadowPrefab) AdoptTileObject(Scene::Create(shadowPrefab, cell), cell, type);
+    }
+    if (type == TileTypes::floor) Walkability().passageMap.Set(cell, true);
+    // A guest gets the host's breakable walls.
+    if (breakable && !WasGetBoolMap) AdoptTileObject(Network::Create(DestrWalls, cell), cell, type);
+}
+
+void Generation::AdoptTileObject(Ref<SceneObject> made, Cell cell, TileTypes type) {
+    made->name = fmt::format("{} ({},{})", EnumName(type), cell.x, cell.y);
+    Adopt(made);
+}
+
+void Generation::BuildDecorations(bool decorsOnly) {
+    const bool usablesAllowed = !decorsOnly && !UsableObjectsOnWalls.empty() && Network::IsHost();
+    // The overlay depends on depth and place alone, so that it survives a snapshot and is alike for all peers.
+    const int depth = PrefStore::GetInt(pref::kCurDeep, 1);
+    const float noiseStart = static_cast<float>(depth) * depth + 2 * ToInt(GameManager::Instance->location);
+
+    for (const Cell cell : floor->Cells()) {
+        if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
+            Adopt(Decorate(cell, usablesAllowed && !NearManualRoom(rooms, cell)));
+        }
+        if (randomTile.empty() || floor->Count(CellArea::Around(cell), TileTypes::floor) == 0) continue;
+        const RandomGenTile& overlay = Random::Pick(randomTile);
+        if (Noise((Vec2(cell) + noiseStart) / kCellsPerNoiseUnit) < overlay.chance) {
+            tilemap_FloorTop->SetTile(cell, overlay.tile);
+        }
+    }
+}
+
+Ref<SceneObject> Generation::Decorate(Cell cell, bool usablesAllowed) {
+    const std::optional<float> turn = floor->TurnFromWall(cell);
+    if (!turn) {
+        if (decorations.empty()) return nullptr;
+        Vec2 position = cell;
+        position.x += Random::Float(-0.5f, 0.5f);
+        position.y += Random::Float(-0.5f, 0.5f);
+        return Scene::Create(Random::Pick(decorations), position);
+    }
+    if (usablesAllowed && Random::Value() < ChanceOfUsableObjectsOnWalls && !occupieds.Get(cell)) {
+        occupieds.Set(cell, true);
+        return CreateOneOf(UsableObjectsOnWalls, {cell, *turn});
+    }
+    return decorOnWalls.empty() ? nullptr : Scene::Create(Random::Pick(decorOnWalls), cell, *turn);
+}
+
+}  // namespace gm

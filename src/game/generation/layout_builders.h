@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "game/generation/generation.h"
+#include "game/generation/palace_room.h"
+
+namespace gm {
+
+/// The builder of tombs and water dungeons, which are caves half of the time.
+class GenerateCave : public Generation {
+public:
+    /// The chance, in percent, that a cell starts as rock.
+    float randomFillPercent = 45;
+    FIELDS(randomFillPercent)
+
+    /// Lays out, builds and fills a cave. False when no chamber formed and the scene is loaded again.
+    bool Generate();
+};
+
+/// Assembles a floor from hand-made rooms, joined door to door.
+class GeneratePalace : public Generation {
+public:
+    std::vector<Ref<PalaceRoom>> palaceRooms;
+    Ref<SceneObject> doorPrefab;
+    FIELDS(palaceRooms, doorPrefab)
+
+    /// The placed copies, in order of placement.
+    std::vector<Ref<PalaceRoom>> tempPalaceRooms;
+
+    void Generate();
+
+private:
+    void GenerateRooms();
+    PalaceRoom& PlaceRoom(const PalaceRoom& original, Cell corner);
+    bool TryGenerateNeighbour(PalaceRoom& source, RoomSide side);
+    std::optional<Cell> CornerBeside(const PalaceRoom& source, RoomSide side, const PalaceRoom& other, int gap) const;
+    void CreateCorridor(Cell start, RoomSide side, int gap);
+    void CreateDoor(Cell cell, RoomSide side);
+    void PlaceHeroAndStairs();
+    const PalaceRoom* FarthestRoom(const PalaceRoom& from, size_t firstIndex, bool mustHoldStairs) const;
+};
+
+/// Digs winding tunnels into the grid, a step a frame, and starts over a second after each layout.
+/// It builds no tiles and places nothing.
+class GenerateLair : public Generation {
+public:
+    int countOfMiners = 3;
+    /// The squares that each miner digs, and their side in cells.
+    int defaultMineLength = 10;
+    int defaultMineSize = 2;
+    FIELDS(countOfMiners, defaultMineLength, defaultMineSize)
+
+    void Generate();
+
+private:
+    Routine InitializeMiner();
+    /// Adds the last dug square to `ends`.
+    Routine Mine(Cell cell);
+    Routine JoinTunnels();
+    std::optional<Cell> FindStep(Cell from, Cell mainDirection, int step) const;
+    Cell EmptiestDirection(Cell from) const;
+    /// The dug cells in a block; nothing when the block reaches too far out.
+    std::optional<int> CountDug(CellArea block) const;
+    CellArea InnerZone() const;
+    void MineBetweenPoints(Cell from, Cell to);
+    int Jitter(int coordinate, int limit) const;
+
+    std::vector<Cell> ends;
+};
+
+}  // namespace gm

@@ -1,0 +1,100 @@
+#include "game/generation/location_skins.h"
+
+#include "engine/core.h"
+#include "engine/render/sprite.h"
+#include "engine/render/tile_map.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/creatures/creature.h"
+
+namespace gm {
+namespace {
+
+using c::MapTypes;
+
+constexpr std::pair<std::string_view, MapTypes> kSceneLocations[] = {
+    {"floor_catacombs", MapTypes::CATACOMBS}, {"floor_catacombsBoss", MapTypes::CATACOMBS},
+    {"floor_prison", MapTypes::PRISON},       {"floor_prisonBoss", MapTypes::PRISON},
+    {"floor_waterDung", MapTypes::WATERDUNG}, {"floor_waterDungBoss", MapTypes::WATERDUNG},
+    {"floor_crypt", MapTypes::CRYPT},         {"floor_tomb", MapTypes::TOMB},
+    {"floor_ruins", MapTypes::RUINs},
+};
+
+std::optional<MapTypes> MapTypeOfJourney(std::string sceneName) {
+    if (sceneName.empty()) sceneName = PrefStore::GetString(pref::kLoc);
+    if (sceneName.empty()) sceneName = PrefStore::GetString(pref::kPrevLocation);
+    return MapTypeOfScene(sceneName);
+}
+
+}  // namespace
+
+std::optional<MapTypes> MapTypeOfScene(std::string_view sceneName) {
+    for (const auto& [name, type] : kSceneLocations) {
+        if (name == sceneName) return type;
+    }
+    return std::nullopt;
+}
+
+REGISTER_COMPONENT(RandomTile, Component)
+REGISTER_COMPONENT(GenerateContextTilemap, Component)
+REGISTER_COMPONENT(ChangeSpriteWithLvl, Component)
+
+void RandomTile::Init() {
+    const std::optional<MapTypes> left = MapTypeOfJourney(PrefStore::GetString(pref::kPrevLocation));
+    location = MapTypeOfJourney(next).value_or(left.value_or(MapTypes::CRYPT));
+    Replace();
+}
+
+Ref<SceneObject> RandomTile::Replacement() const {
+    const int kind = ToInt(tileType);
+    switch (location) {
+        case MapTypes::CATACOMBS: return std::array{catacombsBg, catacombsWall, catacombsFloor}[kind];
+        case MapTypes::CRYPT: return std::array{cryptBg, cryptWall, cryptFloor}[kind];
+        case MapTypes::PRISON: return std::array{prisonBg, prisonWall, prisonFloor}[kind];
+        case MapTypes::TOMB: return std::array{tombBg, tombWall, tombFloor}[kind];
+        case MapTypes::WATERDUNG: return std::array{waterDungBg, waterDungWall, waterDungFloor}[kind];
+        case MapTypes::RUINs: return std::array{ruinsBg, ruinsWall, ruinsFloor}[kind];
+        default: return nullptr;
+    }
+}
+
+void RandomTile::Replace() {
+    if (const Ref<SceneObject> piece = Replacement()) {
+        Scene::Create(piece, {.parent = object->Parent(), .position = Position(), .rotation = object->Rotation()});
+    }
+    object->Destroy();
+}
+
+void GenerateContextTilemap::OnStart() {
+    Replace(MapTypeOfJourney(next).value_or(MapTypes::CRYPT));
+}
+
+Asset<Tile> GenerateContextTilemap::TileOf(MapTypes location) const {
+    switch (location) {
+        case MapTypes::CATACOMBS: return tile_Catacombs;
+        case MapTypes::CRYPT: return tile_Crypt;
+        case MapTypes::PRISON: return tile_Prison;
+        case MapTypes::TOMB: return tile_Hill;
+        case MapTypes::WATERDUNG: return tile_Garden;
+        case MapTypes::RUINs:
+        case MapTypes::PALACE: return tile_Borderlands;
+        default: return nullptr;
+    }
+}
+
+void GenerateContextTilemap::Replace(MapTypes location) {
+    const Asset<Tile> tile = TileOf(location);
+    if (!tile) return;
+    TileMap& map = *Get<TileMap>();
+    for (const Cell cell : map.Cells()) map.SetTile(cell, tile);
+}
+
+Routine ChangeSpriteWithLvl::ChangeOnceLevelled() {
+    const Ref<Creature> creature = object->GetInParents<Creature>();
+    while (!creature->initialed) AWAIT(FrameEnd());
+    for (const LvlToSprite& entry : dictionary) {
+        if (entry.lvl <= creature->lvl) Get<Sprite>()->image = entry.sprite;
+    }
+}
+
+}  // namespace gm
