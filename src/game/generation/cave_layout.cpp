@@ -21,18 +21,18 @@ int SignOf(int value) {
 
 Grid<bool> CaveLayout::RandomFillMap(int width, int height, float randomFillPercent) {
     Grid<bool> rock(width, height, true);
-    for (const Cell cell : rock.Cells().Grown(-1)) rock.Set(cell, Random::Float(0, 100) < randomFillPercent);
+    for (const Cell& cell : rock.Cells().Grown(-1)) rock.Set(cell, Random::Float(0, 100) < randomFillPercent);
     return rock;
 }
 
 int CaveLayout::GetSurroundingWallCount(Cell cell) const {
     int count = 0;
-    for (const Cell other : CellArea::Around(cell)) count += other != cell && rock.Get(other, true) ? 1 : 0;
+    for (const Cell& other : CellArea::Around(cell)) count += other != cell && rock.Get(other, true) ? 1 : 0;
     return count;
 }
 
 void CaveLayout::SmoothMap() {
-    for (const Cell cell : rock.Cells()) {
+    for (const Cell& cell : rock.Cells()) {
         const int count = GetSurroundingWallCount(cell);
         if (count != kBalancedRockCount) rock.Set(cell, count > kBalancedRockCount);
     }
@@ -41,7 +41,7 @@ void CaveLayout::SmoothMap() {
 std::vector<CaveLayout::Region> CaveLayout::GetRegions(bool ofRock) const {
     std::vector<Region> regions;
     Grid<bool> visited(rock.Width(), rock.Height());
-    for (const Cell cell : rock.Cells()) {
+    for (const Cell& cell : rock.Cells()) {
         if (!visited.Get(cell) && rock.Get(cell) == ofRock) regions.push_back(GetRegionTiles(cell, visited));
     }
     return regions;
@@ -51,7 +51,7 @@ CaveLayout::Region CaveLayout::GetRegionTiles(Cell start, Grid<bool>& visited) c
     Region region{start};
     visited.Set(start, true);
     for (size_t next = 0; next < region.size(); ++next) {
-        for (const Cell step : kSideSteps) {
+        for (const Cell& step : kSideSteps) {
             const Cell cell = region[next] + step;
             if (visited.Get(cell, true) || rock.Get(cell) != rock.Get(start)) continue;
             visited.Set(cell, true);
@@ -64,8 +64,9 @@ CaveLayout::Region CaveLayout::GetRegionTiles(Cell start, Grid<bool>& visited) c
 CaveLayout::Chamber CaveLayout::MakeChamber(const Region& region) const {
     Chamber chamber;
     chamber.roomSize = region.size();
-    for (const Cell cell : region) {
-        const bool besideRock = std::ranges::any_of(kSideSteps, [&](Cell step) { return rock.Get(cell + step); });
+    for (const Cell& cell : region) {
+        const bool besideRock =
+            std::ranges::any_of(kSideSteps, [&](Cell step) { return rock.Get(cell + step); });
         if (besideRock) chamber.edgeTiles.push_back(cell);
     }
     return chamber;
@@ -75,7 +76,7 @@ bool CaveLayout::ProcessMap() {
     for (const bool ofRock : {true, false}) {
         for (const Region& region : GetRegions(ofRock)) {
             if (region.size() >= kSmallestRegion) continue;
-            for (const Cell cell : region) rock.Set(cell, !ofRock);
+            for (const Cell& cell : region) rock.Set(cell, !ofRock);
         }
     }
     std::vector<Chamber> chambers;
@@ -108,7 +109,8 @@ void CaveLayout::ConnectClosestRooms(std::vector<Chamber>& chambers) {
         Passage best;
         for (Chamber& from : chambers) {
             for (Chamber& to : chambers) {
-                if (!from.isAccessibleFromMainRoom && to.isAccessibleFromMainRoom) KeepShorterPassage(best, from, to);
+                if (!from.isAccessibleFromMainRoom && to.isAccessibleFromMainRoom)
+                    KeepShorterPassage(best, from, to);
             }
         }
         if (best.from == nullptr) return;
@@ -117,8 +119,8 @@ void CaveLayout::ConnectClosestRooms(std::vector<Chamber>& chambers) {
 }
 
 void CaveLayout::KeepShorterPassage(Passage& best, Chamber& from, Chamber& to) {
-    for (const Cell start : from.edgeTiles) {
-        for (const Cell end : to.edgeTiles) {
+    for (const Cell& start : from.edgeTiles) {
+        for (const Cell& end : to.edgeTiles) {
             if (best.from == nullptr || SqrCellDistance(start, end) < SqrCellDistance(best.start, best.end)) {
                 best = {&from, &to, start, end};
             }
@@ -132,9 +134,9 @@ void CaveLayout::CreatePassage(const Passage& passage) {
     passage.from->connectedRooms.push_back(passage.to);
     passage.to->connectedRooms.push_back(passage.from);
 
-    for (const Cell cell : GetLine(passage.start, passage.end)) {
+    for (const Cell& cell : GetLine(passage.start, passage.end)) {
         rock.Set(cell, false);
-        for (const Cell step : kSideSteps) rock.Set(cell + step, false);
+        for (const Cell& step : kSideSteps) rock.Set(cell + step, false);
     }
 }
 
@@ -162,7 +164,7 @@ std::vector<Cell> CaveLayout::GetLine(Cell from, Cell to) {
 
 Floor CaveLayout::ReturnFloor() const {
     Floor floor(rock.Width() + 2 * kRockRing, rock.Height() + 2 * kRockRing);
-    for (const Cell cell : rock.Cells()) {
+    for (const Cell& cell : rock.Cells()) {
         if (!rock.Get(cell)) floor.SetTile(cell + Cell{kRockRing, kRockRing}, c::TileTypes::floor);
     }
     return floor;

@@ -59,7 +59,7 @@ void SpriteOverrideManager::OnStart() {
 
 void GenerateShadowsUnderTilemap::OnStart() {
     const TileMap& map = *Get<TileMap>();
-    for (const Cell cell : map.Cells()) {
+    for (const Cell& cell : map.Cells()) {
         Scene::Create(shadowPrefab, {.parent = object, .position = map.CellToWorld(cell), .rotation = 0});
     }
 }

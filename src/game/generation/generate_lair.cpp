@@ -65,7 +65,9 @@ Routine GenerateLair::Mine(Cell cell) {
 }
 
 std::optional<Cell> GenerateLair::FindStep(Cell from, Cell mainDirection, int step) const {
-    const auto follows = [&] { return mainDirection != Cell{0, 0} && Random::Value() < kFollowsMainDirection; };
+    const auto follows = [&] {
+        return mainDirection != Cell{0, 0} && Random::Value() < kFollowsMainDirection;
+    };
     for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
         Cell cell = from;
         cell.x += (follows() ? mainDirection.x : Random::Int(-1, 2)) * defaultMineSize / 2;
@@ -73,7 +75,8 @@ std::optional<Cell> GenerateLair::FindStep(Cell from, Cell mainDirection, int st
         cell.y += Random::Int(-1, 2) * defaultMineSize / 2;
 
         const std::optional<int> dug = CountDug({cell, Cell(defaultMineSize)});
-        if (dug && (step < kFreeSteps || *dug <= kMostDugInStep || Random::Value() < kCrossingChance)) return cell;
+        if (dug && (step < kFreeSteps || *dug <= kMostDugInStep || Random::Value() < kCrossingChance))
+            return cell;
     }
     return std::nullopt;
 }
@@ -84,7 +87,7 @@ CellArea GenerateLair::InnerZone() const {
 }
 
 std::optional<int> GenerateLair::CountDug(CellArea block) const {
-    for (const Cell cell : block) {
+    for (const Cell& cell : block) {
         if (InnerZone().Contains(cell)) continue;
         if (!floor->Cells().Grown(-kUndiggableEdge).Contains(cell) || Random::Value() < kOuterBandRefusal) {
             return std::nullopt;
@@ -96,10 +99,10 @@ std::optional<int> GenerateLair::CountDug(CellArea block) const {
 Cell GenerateLair::EmptiestDirection(Cell from) const {
     Cell emptiest{1, 0};
     std::optional<int> least;
-    for (const Cell direction : CellArea::Around({0, 0})) {
+    for (const Cell& direction : CellArea::Around({0, 0})) {
         if (direction == Cell{0, 0}) continue;
         int dug = 0;
-        for (const Cell cell : CellArea{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)}) {
+        for (const Cell& cell : CellArea{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)}) {
             dug += InnerZone().Contains(cell) && floor->IsFloor(cell) ? 1 : 0;
         }
         if (least && dug >= *least) continue;

@@ -32,7 +32,7 @@ void GenerateSync::SendFloor(const Grid<bool>& floor) {
 
 std::string GenerateSync::ToFloorText(const Grid<bool>& floor) {
     std::string text;
-    for (const Cell cell : floor.Cells()) {
+    for (const Cell& cell : floor.Cells()) {
         text += floor.Get(cell) ? "1," : "0,";
         if (cell.y == floor.Height() - 1) text += ':';
     }
@@ -60,7 +60,8 @@ void GenerateSync::ReceiveFloor(const Value& content) {
         return Log::Warning("Ignored a floor from player {}", Network::Sender());
     }
     const std::optional<std::string> text = content.As<std::string>();
-    const std::optional<Grid<bool>> cells = text ? FromFloorText(*text, manager->Size() + kLargestMargin) : std::nullopt;
+    const std::optional<Grid<bool>> cells =
+        text ? FromFloorText(*text, manager->Size() + kLargestMargin) : std::nullopt;
     if (!cells) return Log::Warning("Ignored a malformed floor from the host");
 
     builder->floor.emplace(0, 0).SetBoolMap(*cells);

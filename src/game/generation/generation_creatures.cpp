@@ -111,7 +111,7 @@ Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, int extraLeve
 
 void Generation::BuildCreatures(Room& room, bool stairsRoom) {
     if (room.manualRoom != nullptr) return;
-    for (const Cell cell : room.Cells()) {
+    for (const Cell& cell : room.Cells()) {
         if (cell == room.CenterCell()) continue;
         if (Random::Value() <= kRoomTrapChance) {
             BuildRoomTrap(room, cell);
@@ -128,7 +128,8 @@ bool Generation::WantsMonster(const Room& room) const {
                          (FloorMonsters() < kThinFloorMonsters ? kThinFloorBonus : 0);
     if (Random::Value() >= chance) return false;
     const int budget = GenerManager->maxMobsDefault;
-    return thinRoom || (room.monstersCount < budget / Count(rooms) && FloorMonsters() <= budget + Depth(0) / 3);
+    return thinRoom ||
+           (room.monstersCount < budget / Count(rooms) && FloorMonsters() <= budget + Depth(0) / 3);
 }
 
 void Generation::BuildRoomTrap(Room& room, Cell cell) {
@@ -147,7 +148,7 @@ void Generation::BuildRoomTrap(Room& room, Cell cell) {
 }
 
 void Generation::RandomEnemies(Cell hero) {
-    for (const Cell cell : floor->Cells()) {
+    for (const Cell& cell : floor->Cells()) {
         if (!IsFreeFloor(cell) || SqrCellDistance(cell, hero) < kCaveSafeRadius * kCaveSafeRadius) continue;
         const float monsterChance =
             kCaveMonsterChance + DepthBonus() + (FloorMonsters() < kThinFloorMonsters ? kThinCaveBonus : 0);
@@ -161,10 +162,12 @@ void Generation::RandomEnemies(Cell hero) {
 
 void Generation::BuildCaveTrap(Cell cell, bool dear) {
     if (dear && Depth(0) < kDearTrapsFromDepth) return;
-    const bool mayUseWall = !dear && !trapsOnWalls.empty() && (Depth(0) > 1 || IsEndless() || Random::Value() < 0.5f);
+    const bool mayUseWall =
+        !dear && !trapsOnWalls.empty() && (Depth(0) > 1 || IsEndless() || Random::Value() < 0.5f);
     const std::optional<float> turn = mayUseWall ? floor->TurnFromWall(cell) : std::nullopt;
     const Templates& standing = dear ? trapsObjects2 : trapsObjects1;
-    const Ref<SceneObject> trap = turn ? CreateOneOf(trapsOnWalls, {cell, *turn}) : CreateOneOf(standing, {cell, RandomTurn()});
+    const Ref<SceneObject> trap =
+        turn ? CreateOneOf(trapsOnWalls, {cell, *turn}) : CreateOneOf(standing, {cell, RandomTurn()});
     Adopt(trap);
     if (trap) occupieds.Set(cell, true);
 }
@@ -174,7 +177,7 @@ void Generation::CreateMiniboss(const Room& room) {
     for (const RoomSide side : kRoomSides) {
         const Cell across = Outwards(side);
         const Cell along{across.y, across.x};
-        for (const Cell cell : room.Wall(side)) {
+        for (const Cell& cell : room.Wall(side)) {
             const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
             if (!IsFreeFloor(cell) || !betweenWalls || !floor->IsFloor(cell + across)) continue;
             const Ref<SceneObject> door = Random::Pick(doors);

@@ -53,7 +53,8 @@ float RandomEighthTurn() {
 void Generation::BuildAltars(const Room& room) {
     if (!Altars.empty() && (AltarsOnWall.empty() || Random::Value() < kStandingAltarShare)) {
         CreateWide(Altars, {CellAt(room.Center())});
-    } else if (const std::optional<RoomSide> side = AltarsOnWall.empty() ? std::nullopt : FindGoodWall(room)) {
+    } else if (const std::optional<RoomSide> side =
+                   AltarsOnWall.empty() ? std::nullopt : FindGoodWall(room)) {
         CreateWide(AltarsOnWall, WallSpot(room, *side, room.Center()));
     }
 }
@@ -65,8 +66,10 @@ std::optional<RoomSide> Generation::FindGoodWall(const Room& room) const {
         const RoomSide side = Random::Pick(kRoomSides);
         if (side != RoomSide::north && side != RoomSide::east) continue;
         const Cell along = side == RoomSide::north ? Cell{1, 0} : Cell{0, 1};
-        const Cell middle = side == RoomSide::north ? Cell{room.CenterCell().x, room.y2} : Cell{room.x2, room.CenterCell().y};
-        const bool solid = floor->IsWall(middle - along) && floor->IsWall(middle) && floor->IsWall(middle + along);
+        const Cell middle =
+            side == RoomSide::north ? Cell{room.CenterCell().x, room.y2} : Cell{room.x2, room.CenterCell().y};
+        const bool solid =
+            floor->IsWall(middle - along) && floor->IsWall(middle) && floor->IsWall(middle + along);
         if (solid && !occupieds.Get(middle - Outwards(side))) return side;
     }
     return std::nullopt;
@@ -84,7 +87,7 @@ void Generation::CreateWide(const Templates& templates, Spot spot) {
 
 void Generation::BuildEnvironment(Room& room) {
     if (room.manualRoom != nullptr) return BuildManualRoom(room);
-    for (const Cell cell : room.Cells()) {
+    for (const Cell& cell : room.Cells()) {
         if (occupieds.Get(cell) || Random::Value() >= kRoomContainerChance) continue;
         CreateContainer(cell, TierOfRoom(room.price));
         ++room.containersCount;
@@ -100,7 +103,8 @@ void Generation::BuildManualRoom(const Room& room) {
         for (const Ref<SceneObject>& thing : layout.ShownByOpening(side)) thing->SetActive(open);
     }
     layout.RollOptionalObjects();
-    for (const Ref<RandomMob>& placeholder : made->GetAllInChildren<RandomMob>()) randomMobsTempList.push_back(placeholder);
+    for (const Ref<RandomMob>& placeholder : made->GetAllInChildren<RandomMob>())
+        randomMobsTempList.push_back(placeholder);
     for (const Ref<RandomChest>& chest : made->GetAllInChildren<RandomChest>()) chest->Initialize();
 }
 
@@ -121,7 +125,8 @@ void Generation::ReBuildRoomsContent() {
     for (size_t i = 1; i < rooms.size(); ++i) {
         Room& room = rooms[i];
         if (room.manualRoom != nullptr) continue;
-        for (int left = room.containersCount <= kThinRoomContainers ? Random::Int(1, 6) : 0; left > 0; --left) {
+        for (int left = room.containersCount <= kThinRoomContainers ? Random::Int(1, 6) : 0; left > 0;
+             --left) {
             if (const std::optional<Cell> cell = GetEmptySpaceInRoom(room)) TopUpContainer(*cell);
         }
         for (int left = room.monstersCount < wanted ? Random::Int(wanted, wanted + 3) : 0; left > 0; --left) {
@@ -154,8 +159,9 @@ std::optional<Cell> Generation::GetEmptySpaceInRoom(const Room& room) const {
 }
 
 void Generation::RandomEnvironment() {
-    for (const Cell cell : floor->Cells()) {
-        if (IsFreeFloor(cell) && Random::Value() < kCaveContainerChance) CreateContainer(cell, DrawCaveTier());
+    for (const Cell& cell : floor->Cells()) {
+        if (IsFreeFloor(cell) && Random::Value() < kCaveContainerChance)
+            CreateContainer(cell, DrawCaveTier());
     }
 }
 

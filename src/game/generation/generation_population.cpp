@@ -37,7 +37,8 @@ void Generation::BuildOtherForRooms() {
     PlaceHeroAndStairs();
     for (size_t i = 1; i < rooms.size(); ++i) BuildCreatures(rooms[i], i == stairsRoomIndex);
 
-    const Room* minibossRoom = std::ranges::any_of(kMinibossChances, Rolls) ? LargestFreeRoom(nullptr) : nullptr;
+    const Room* minibossRoom =
+        std::ranges::any_of(kMinibossChances, Rolls) ? LargestFreeRoom(nullptr) : nullptr;
     if (minibossRoom != nullptr) CreateMiniboss(*minibossRoom);
     const Room* altarRoom = Random::Value() < kAltarChance ? LargestFreeRoom(minibossRoom) : nullptr;
     if (altarRoom != nullptr) BuildAltars(*altarRoom);
@@ -69,7 +70,8 @@ void Generation::PlaceHeroAndStairs() {
     occupieds.Set(heroCell, true);
 
     const Room& room = rooms[stairsRoomIndex];
-    const Cell cell = room.manualRoom != nullptr ? room.Corner() + room.manualRoom->StairsPosition : room.CenterCell();
+    const Cell cell =
+        room.manualRoom != nullptr ? room.Corner() + room.manualRoom->StairsPosition : room.CenterCell();
     stairsOnThisFloor = Network::Create(stairs, cell);
     Adopt(stairsOnThisFloor);
     occupieds.Set(room.CenterCell(), true);
@@ -80,7 +82,8 @@ Generation::Room* Generation::LargestFreeRoom(const Room* except) {
     for (size_t i = 1; i < rooms.size(); ++i) {
         Room& room = rooms[i];
         const bool taken = i == stairsRoomIndex || &room == except || occupieds.Get(room.CenterCell());
-        if (!taken && room.manualRoom == nullptr && (largest == nullptr || room.S() > largest->S())) largest = &room;
+        if (!taken && room.manualRoom == nullptr && (largest == nullptr || room.S() > largest->S()))
+            largest = &room;
     }
     return largest;
 }
@@ -128,14 +131,15 @@ Cell Generation::FindStairsCell(Cell hero) const {
     for (int nearTries = 0; nearTries < kNearTries;) {
         const Cell cell = RandomCell({0, 0}, floor->Cells().size);
         if (SqrCellDistance(hero, cell) < kStairsSqrDistance - nearTries * kStairsDistanceEasing) {
-            if (std::ranges::all_of(kSideSteps, [&](Cell step) { return floor->IsFloor(cell + step); })) keepIfFarther(cell);
+            if (std::ranges::all_of(kSideSteps, [&](Cell step) { return floor->IsFloor(cell + step); }))
+                keepIfFarther(cell);
             ++nearTries;
         } else if (IsFreeFloor(cell)) {
             return cell;
         }
     }
     if (best != hero) return best;
-    for (const Cell cell : floor->Cells()) keepIfFarther(cell);
+    for (const Cell& cell : floor->Cells()) keepIfFarther(cell);
     return best;
 }
 

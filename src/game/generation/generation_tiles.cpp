@@ -23,7 +23,7 @@ constexpr float kCellsPerNoiseUnit = 10;
 void Generation::BuildFloor(bool destroyOld) {
     occupieds = {floor->GetWidth(), floor->GetHeight()};
     if (destroyOld) object->DestroyChildren();
-    for (const Cell cell : floor->Cells().Grown(kBackgroundMargin)) CreateTile(cell, floor->GetTile(cell));
+    for (const Cell& cell : floor->Cells().Grown(kBackgroundMargin)) CreateTile(cell, floor->GetTile(cell));
     tilemap_Walls->UpdateCollider();
 }
 
@@ -52,11 +52,12 @@ void Generation::AdoptTileObject(Ref<SceneObject> made, Cell cell, TileTypes typ
 
 void Generation::BuildDecorations(bool decorsOnly) {
     const bool usablesAllowed = !decorsOnly && !UsableObjectsOnWalls.empty() && Network::IsHost();
-    // The overlay depends on depth and place alone, so that it survives a snapshot and is alike for all peers.
+    // The overlay depends on depth and place alone, so that it survives a snapshot and is alike for all
+    // peers.
     const int depth = PrefStore::GetInt(pref::kCurDeep, 1);
     const float noiseStart = static_cast<float>(depth) * depth + 2 * ToInt(GameManager::Instance->location);
 
-    for (const Cell cell : floor->Cells()) {
+    for (const Cell& cell : floor->Cells()) {
         if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
             Adopt(Decorate(cell, usablesAllowed && !NearManualRoom(rooms, cell)));
         }

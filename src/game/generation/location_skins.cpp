@@ -60,7 +60,8 @@ Ref<SceneObject> RandomTile::Replacement() const {
 
 void RandomTile::Replace() {
     if (const Ref<SceneObject> piece = Replacement()) {
-        Scene::Create(piece, {.parent = object->Parent(), .position = Position(), .rotation = object->Rotation()});
+        Scene::Create(piece,
+                      {.parent = object->Parent(), .position = Position(), .rotation = object->Rotation()});
     }
     object->Destroy();
 }
@@ -86,7 +87,7 @@ void GenerateContextTilemap::Replace(MapTypes location) {
     const Asset<Tile> tile = TileOf(location);
     if (!tile) return;
     TileMap& map = *Get<TileMap>();
-    for (const Cell cell : map.Cells()) map.SetTile(cell, tile);
+    for (const Cell& cell : map.Cells()) map.SetTile(cell, tile);
 }
 
 Routine ChangeSpriteWithLvl::ChangeOnceLevelled() {

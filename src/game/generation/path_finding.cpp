@@ -12,7 +12,7 @@ constexpr int kFarthestSquared = 80;
 constexpr size_t kStraightSteps = 4;
 constexpr std::array<Cell, 8> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1}}};
 
-struct Node {
+struct SearchNode {
     Cell position;
     /// An index into the closed list.
     std::optional<size_t> parent;
@@ -22,7 +22,7 @@ struct Node {
     int F() const { return G + H; }
 };
 
-std::vector<Cell> GetPathForNode(Node node, const std::vector<Node>& closed) {
+std::vector<Cell> GetPathForNode(SearchNode node, const std::vector<SearchNode>& closed) {
     std::vector<Cell> path{node.position};
     while (node.parent) {
         node = closed[*node.parent];
@@ -32,8 +32,8 @@ std::vector<Cell> GetPathForNode(Node node, const std::vector<Node>& closed) {
     return path;
 }
 
-void Open(const Node& node, std::vector<Node>& opened) {
-    const auto known = std::ranges::find(opened, node.position, &Node::position);
+void Open(const SearchNode& node, std::vector<SearchNode>& opened) {
+    const auto known = std::ranges::find(opened, node.position, &SearchNode::position);
     if (known == opened.end()) {
         opened.push_back(node);
     } else if (known->G > node.G) {
@@ -49,34 +49,34 @@ int PathFinding::GetDistance(Cell from, Cell to) {
 
 std::vector<Cell> PathFinding::GetNeighbours(Cell cell, const Grid<bool>& field) {
     bool nearObstacle = false;
-    for (const Cell other : CellArea::Around(cell)) {
+    for (const Cell& other : CellArea::Around(cell)) {
         nearObstacle = nearObstacle || (other.x >= 1 && other.y >= 1 && !field.Get(other, true));
     }
     std::vector<Cell> neighbours;
-    for (const Cell step : std::span(kSteps).first(nearObstacle ? kStraightSteps : kSteps.size())) {
+    for (const Cell& step : std::span(kSteps).first(nearObstacle ? kStraightSteps : kSteps.size())) {
         if (field.Get(cell + step)) neighbours.push_back(cell + step);
     }
     return neighbours;
 }
 
 std::optional<std::vector<Cell>> PathFinding::FindPath(const Grid<bool>& field, Vec2 startPoint,
-                                                        Vec2 targetPoint) {
+                                                       Vec2 targetPoint) {
     const Cell start = CellAt(startPoint);
     const Cell target = CellAt(targetPoint);
-    std::vector<Node> closed;
-    std::vector<Node> opened{{start, std::nullopt, 0, GetDistance(start, target)}};
+    std::vector<SearchNode> closed;
+    std::vector<SearchNode> opened{{start, std::nullopt, 0, GetDistance(start, target)}};
 
     while (!opened.empty()) {
-        const auto best = std::ranges::min_element(opened, {}, &Node::F);
-        const Node current = *best;
+        const auto best = std::ranges::min_element(opened, {}, &SearchNode::F);
+        const SearchNode current = *best;
         if (current.position == target) return GetPathForNode(current, closed);
         opened.erase(best);
         closed.push_back(current);
         if (closed.size() > kMostClosedNodes || SqrCellDistance(start, target) > kFarthestSquared) {
             return std::vector{start, target};
         }
-        for (const Cell cell : GetNeighbours(current.position, field)) {
-            if (std::ranges::find(closed, cell, &Node::position) != closed.end()) continue;
+        for (const Cell& cell : GetNeighbours(current.position, field)) {
+            if (std::ranges::find(closed, cell, &SearchNode::position) != closed.end()) continue;
             Open({cell, closed.size() - 1, current.G + 1, GetDistance(cell, target)}, opened);
         }
     }

@@ -46,7 +46,8 @@ Cell ChooseDoor(const FloorRoom& room, RoomSide side) {
 
 bool NearManualRoom(const std::vector<FloorRoom>& rooms, Cell cell) {
     for (const FloorRoom& room : rooms) {
-        const bool near = cell.x >= room.x1 - 1 && cell.x <= room.x2 + 1 && cell.y >= room.y1 - 1 && cell.y <= room.y2 + 1;
+        const bool near =
+            cell.x >= room.x1 - 1 && cell.x <= room.x2 + 1 && cell.y >= room.y1 - 1 && cell.y <= room.y2 + 1;
         if (near) return room.manualRoom != nullptr;
     }
     return false;
@@ -61,7 +62,8 @@ RoomsLayout RoomsLayout::Generate(const Settings& settings) {
 }
 
 bool RoomsLayout::TryGenerate(const Settings& settings) {
-    const bool useManualRooms = !settings.manualRooms.empty() && Random::Value() < settings.manualLayoutChance;
+    const bool useManualRooms =
+        !settings.manualRooms.empty() && Random::Value() < settings.manualLayoutChance;
     for (int fails = 0; std::ssize(rooms) < settings.roomsCount && fails < settings.failsMax;) {
         if (!GenerateRoom(settings, useManualRooms && !rooms.empty())) ++fails;
     }
@@ -134,7 +136,7 @@ bool RoomsLayout::WalkCorridors() {
     }
     for (const Corridor& corridor : corridors) {
         if (corridor.size() < 2) continue;
-        for (const Cell cell : corridor) {
+        for (const Cell& cell : corridor) {
             if (!CarvableArea().Contains(cell)) return false;
             floor.SetTile(cell, c::TileTypes::floor);
         }
@@ -183,7 +185,7 @@ RoomsLayout::WalkEnd RoomsLayout::Walk(Cell cell, Cell endDoor, Corridor& corrid
     for (int steps = 0; steps <= kMostCorridorSteps; ++steps) {
         corridor.push_back(cell);
         std::optional<Cell> best;
-        for (const Cell step : kSideSteps) {
+        for (const Cell& step : kSideSteps) {
             const Cell next = cell + step;
             if (next == endDoor) {
                 corridor.push_back(endDoor);

@@ -67,6 +67,7 @@ public:
     // Targets
 
     float agrRange = 5;
+    float pursuitDistance = 7;
     Ref<RangeTrigger> trigger;
     Ref<SceneObject> _target;
     bool firstTarget = false;
@@ -101,7 +102,7 @@ public:
     void ControllOff();
 
     FIELDS(behaviorsList, additional_behaviorsList, autoAddToGM, defaultAttackAnimation, agrRange,
-           explorationGo)
+           pursuitDistance, explorationGo)
 };
 
 }  // namespace gm
