@@ -17,9 +17,9 @@ constexpr std::string_view kDefaultStart = "Idle";
 constexpr int kDeepestInheritance = 16;
 constexpr float kDefaultSwitchTime = 0.2f;
 /// Every other key of a state is a property to animate.
-constexpr std::string_view kStateKeys[] = {"like",    "length",  "loop",   "speed", "ease",
-                                           "trigger", "while",   "next",   "to",    "locked",
-                                           "events",  "onEnter", "onExit", "hooks", "move"};
+constexpr std::string_view kStateKeys[] = {"like",    "length", "loop",  "pace", "speed",  "ease",
+                                           "trigger", "while",  "next",  "to",   "locked", "events",
+                                           "onEnter", "onExit", "hooks", "move"};
 
 /// Maps laid over each other, as `extends` and `like` do: of two equal keys the later holds.
 class Overlay {
@@ -225,11 +225,8 @@ private:
     void ReadPlayback(AnimationState& state, const Overlay& source) {
         state.loop = source["loop"].BoolOr(false);
         if (state.loop && state.length <= 0) source["loop"].Fail("a loop needs a length");
-        if (const Node& speed = source["speed"]) {
-            const std::optional<float> number = ParseFloat(speed.AsText());
-            state.speed = number.value_or(1);
-            if (!number) state.speedParameter = ParameterIndex(speed.AsText(), 1);
-        }
+        state.pace = source["pace"].FloatOr(1);
+        if (source["speed"]) state.speedParameter = ParameterIndex(source["speed"].AsText(), 1);
         if (const Node& locked = source["locked"]) {
             state.lockedUntil =
                 locked.AsText() == "true" ? std::numeric_limits<float>::infinity() : locked.AsFloat();

@@ -41,8 +41,8 @@ struct AnimationState {
     std::string name;
     float length = 0;
     bool loop = false;
-    float speed = 1;
-    /// A float parameter that multiplies the speed, or -1.
+    float pace = 1;
+    /// A float parameter that multiplies the pace, or -1.
     int speedParameter = -1;
     /// Until the clip reaches this time, transitions from any state wait.
     float lockedUntil = 0;

@@ -166,8 +166,8 @@ void Animator::AdvanceLayer(Layer& layer, float seconds) {
     const AnimationState* state = layer.playhead.State();
     if (!state) return;
 
-    const float pace = state->speedParameter < 0 ? 1 : parameters_[state->speedParameter].value;
-    layer.playhead.Advance(seconds * state->speed * pace);
+    const float factor = state->speedParameter < 0 ? 1 : parameters_[state->speedParameter].value;
+    layer.playhead.Advance(seconds * state->pace * factor);
     if (layer.entered == state) RunHooks(*state, &StateHook::OnUpdate);
     FollowTransitions(layer);
 }
@@ -268,7 +268,7 @@ bool ClipPlayer::IsPlaying() const {
 
 void ClipPlayer::Advance(float seconds) {
     if (!IsPlaying()) return;
-    playhead_->Advance(seconds * playhead_->State()->speed);
+    playhead_->Advance(seconds * playhead_->State()->pace);
     if (playhead_->HasEnded() && !playhead_->State()->loop && playhead_->Elapsed() > 0) Stop();
 }
 

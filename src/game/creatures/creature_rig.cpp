@@ -60,7 +60,7 @@ void CreatureRig::ShowHit() {
         if (sprite) sprite->flash = flashes ? 1 : 0;
     }
     const float share = hitTimeLeft_ / kHitSeconds;
-    if (figure) figure->SetLocalPosition({-kRecoilDistance * share * share, figure->LocalPosition().y});
+    object->SetLocalPosition(Direction(frontAngle) * (-kRecoilDistance * share * share));
     if (spark) spark->SetActive(hitTimeLeft_ > 0);
 }
 

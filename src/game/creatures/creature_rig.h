@@ -12,7 +12,7 @@ class Sprite;
 /// by the facing, points the weapons, and shows hits.
 class CreatureRig : public Component {
 public:
-    /// The part that recoils and flashes.
+    /// The part that flashes.
     Ref<SceneObject> figure;
     /// Carries the weapons. It turns towards the true facing by the share `follow`, which clips raise.
     Ref<SceneObject> aim;

@@ -1,0 +1,167 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/cell_shapes.h"
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+using testing::ElementsAre;
+
+class TouchLog : public Component {
+public:
+    std::vector<std::string> lines;
+    int stays = 0;
+    std::function<void(Collider&)> onEnter;
+
+    void OnTriggerEntered(Collider& other) override {
+        lines.push_back("+" + other.object->name);
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerStayed(Collider&) override { ++stays; }
+    void OnTriggerExited(Collider& other) override { lines.push_back("-" + other.object->name); }
+    void OnContactBegan(Collider& other) override { lines.push_back("!" + other.object->name); }
+};
+REGISTER_COMPONENT(TouchLog, Component)
+
+constexpr char kWall[] = "{layer: Walls, BoxCollider: {size: [1, 10]}}";
+constexpr char kHero[] = "{layer: Heroes, Body: {}, CircleCollider: {radius: 0.3}, TouchLog: {}}";
+constexpr char kZone[] = "{CircleCollider: {radius: 1, isTrigger: true}, TouchLog: {enabled: false}}";
+
+class PhysicsTest : public EngineTest {
+public:
+    Ref<SceneObject> Place(const std::string& name, std::string_view yaml, Vec2 position) {
+        const Ref<SceneObject> object = Spawn(yaml, position);
+        object->name = name;
+        return object;
+    }
+};
+
+TEST_F(PhysicsTest, SolidsBlockOnlyTheLayersThatTheyMeet) {
+    Place("wall", kWall, {2, 0});
+    const auto hero = Place("hero", kHero, {0, 0});
+    const auto ghost = Place("ghost", kHero, {0, 2});
+    ghost->SetLayer(13);
+    hero->Get<Body>()->velocity = ghost->Get<Body>()->velocity = {4, 0};
+    Play(1);
+    EXPECT_NEAR(hero->Position().x, 1.2f, 0.02f);
+    EXPECT_NEAR(ghost->Position().x, 4, 0.1f);
+    EXPECT_THAT(hero->Get<TouchLog>()->lines, ElementsAre("!wall"));
+
+    hero->SetLocalScale({2, 2});
+    Play(0.5f);
+    EXPECT_NEAR(hero->Position().x, 0.9f, 0.03f);
+}
+
+TEST_F(PhysicsTest, DragStopsABodyAndADisplacementLeavesNoVelocity) {
+    Place("wall", kWall, {5, 0});
+    const auto body = Place("hero", kHero, {0, 0})->Get<Body>();
+    body->drag = 5;
+    body->mass = 2;
+    body->AddImpulse({10, 0});
+    Play(2);
+    EXPECT_EQ(body->velocity, Vec2(0, 0));
+    EXPECT_NEAR(body->Position().x, 1.1f, 0.02f);
+
+    body->type = BodyType::Static;
+    for (int i = 0; i < 60; ++i) {
+        body->MoveBy({0.1f, 0});
+        Frames(1);
+    }
+    Play(0.5f);
+    EXPECT_NEAR(body->Position().x, 4.2f, 0.03f);
+}
+
+TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndNameEachColliderOnce) {
+    const auto walls = Place("walls", "{layer: Walls, GridCollider: {}}", {0, 0})->Get<GridCollider>();
+    walls->SetCells({{3, 0}, {6, 0}, {-3, 0}});
+    const auto zone = Place("zone", kZone, {50, 50});
+    zone->SetPosition({0.5f, 0});
+
+    const std::vector<RayHit> hits = Physics::RaycastAll({0, 0}, {9, 0}, 20);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->object, zone);
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[1].point, Vec2(2.5f, 0));
+    EXPECT_EQ(hits[1].normal, Vec2(-1, 0));
+
+    const LayerMask wallLayer = LayerMask::Of({8});
+    EXPECT_FALSE(Physics::Raycast({0, 0}, {1, 0}, 2.4f, wallLayer));
+    EXPECT_FALSE(Physics::Raycast({0, 0}, {0, 0}, 0, wallLayer));
+    EXPECT_EQ(Physics::OverlapCircle({0, 0}, 10).size(), 2u);
+    EXPECT_EQ(Physics::OverlapCircle({2, 1}, 0.6f, wallLayer).size(), 0u);
+    EXPECT_EQ(Physics::OverlapBox({3, 1.2f}, {2, 0.1f}, 90, wallLayer).size(), 1u);
+    EXPECT_EQ(Physics::OverlapBox({3, 1.2f}, {2, 0.1f}, 0, wallLayer).size(), 0u);
+    walls->SetEnabled(false);
+    EXPECT_TRUE(Physics::OverlapPoint({3, 0}).empty());
+}
+
+TEST_F(PhysicsTest, TriggersReportEveryWayAnOverlapBeginsAndEnds) {
+    const auto zone = Place("zone", kZone, {0, 0});
+    const auto hero = Place("hero", kHero, {0, 0});
+    Place("crate", "{layer: Containers, BoxCollider: {}}", {0, 1});
+    const auto log = zone->Get<TouchLog>();
+    const auto after = [&](const std::function<void()>& change) {
+        change();
+        Frames(3);
+        return std::exchange(log->lines, {});
+    };
+
+    EXPECT_THAT(after([] {}), ElementsAre("+hero"));
+    Play(2);
+    EXPECT_NEAR(log->stays, 101, 2) << "a resting body stays too";
+    EXPECT_THAT(after([&] { hero->SetPosition({5, 0}); }), ElementsAre("-hero"));
+    EXPECT_THAT(after([&] { hero->SetPosition({0, -0.5f}); }), ElementsAre("+hero"));
+    EXPECT_THAT(after([&] { hero->SetActive(false); }), ElementsAre("-hero"));
+    EXPECT_THAT(after([&] { hero->SetActive(true); }), ElementsAre("+hero"));
+    EXPECT_THAT(after([&] { zone->Add<Body>(); }), ElementsAre("+crate"));
+    EXPECT_THAT(after([&] { zone->Get<Body>()->DestroyComponent(); }),
+                ElementsAre("-crate", "-hero", "+hero"));
+    EXPECT_EQ(hero->Get<TouchLog>()->lines.back(), "+zone");
+    EXPECT_THAT(after([&] { hero->Destroy(); }), ElementsAre("-hero"));
+}
+
+TEST_F(PhysicsTest, AFastShotMeetsThingsInOrderAndCanBeStoppedFromItsCallback) {
+    Place("behind", kHero, {1.6f, 0});
+    Place("wall", "{layer: Walls, BoxCollider: {size: [0.1, 4]}}", {1, 0});
+    Place("front", kHero, {0.5f, 0});
+    const auto shot = Place("shot",
+                            "{layer: Projectiles, Body: {velocity: [95, 0]}, CircleCollider: {radius: 0.05, "
+                            "isTrigger: true}, TouchLog: {}}",
+                            {0, 0});
+    const auto log = shot->Get<TouchLog>();
+    log->onEnter = [&](Collider& other) {
+        if (other.object->name == "wall") shot->Get<Collider>()->SetEnabled(false);
+    };
+    Frames(2);
+    EXPECT_THAT(log->lines, ElementsAre("+front", "+wall"));
+}
+
+class LateWatch : public Component {
+public:
+    std::vector<float> seen;
+
+    void LateStep() override { seen.push_back(Position().x); }
+};
+REGISTER_COMPONENT(LateWatch, Component)
+
+TEST_F(PhysicsTest, BodiesAreShownMovingEvenlyBetweenSteps) {
+    const auto watch = Spawn("{Body: {velocity: [6, 0]}, LateWatch: {}}")->Get<LateWatch>();
+    Frames(30);
+    for (size_t i = 3; i < watch->seen.size(); ++i)
+        EXPECT_NEAR(watch->seen[i] - watch->seen[i - 1], 0.1f, 1e-3f);
+}
+
+TEST(CellShapesTest, ARingGivesFourBoxesAndAnOuterAndAnInnerOutline) {
+    const std::vector<Cell> ring = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    float area = 0;
+    for (const Bounds& box : MergeCells(ring)) area += box.Size().x * box.Size().y;
+    EXPECT_EQ(area, 8);
+    EXPECT_EQ(MergeCells(ring).size(), 4u);
+    EXPECT_THAT(TraceOutlines(ring),
+                ElementsAre(ElementsAre(Vec2(1.5, -1.5), Vec2(1.5, 1.5), Vec2(-1.5, 1.5), Vec2(-1.5, -1.5)),
+                            ElementsAre(Vec2(0.5, 0.5), Vec2(0.5, -0.5), Vec2(-0.5, -0.5), Vec2(-0.5, 0.5))));
+}
+
+}  // namespace
+}  // namespace gm
