@@ -7,6 +7,7 @@ gravemire_layer(test_support FOLDERS tests/support ON playtest)
 target_include_directories(test_support PUBLIC tests)
 target_link_libraries(test_support PUBLIC GTest::gmock PkgConfig::SDL)
 target_precompile_headers(test_support PRIVATE <gmock/gmock.h>)
+target_compile_options(test_support PRIVATE ${GRAVEMIRE_FLAGS_tests})
 
 # One program for each folder of tests: tests/game/combat becomes test-game-combat.
 # Every case runs in a process of its own, so the game's static state starts fresh.
@@ -19,14 +20,14 @@ foreach(file IN LISTS test_files)
         add_executable(${program})
         target_link_libraries(${program} PRIVATE test_support GTest::gtest_main)
         target_precompile_headers(${program} REUSE_FROM test_support)
-        if(TARGET gravemire-sound)
-            add_dependencies(${program} gravemire-sound)
-        endif()
+        target_compile_options(${program} PRIVATE ${GRAVEMIRE_FLAGS_tests})
+        add_dependencies(${program} gravemire-sound)
         gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
     endif()
     target_sources(${program} PRIVATE ${file})
 endforeach()
 
+add_test(NAME sources COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-sources)
 add_test(NAME content COMMAND gravemire --check-content)
 
 # Screenshots land in the build folder.
