@@ -83,7 +83,8 @@ public:
 
     /// Arms and launches it. An empty source keeps the present one, and effects are added to those it has.
     void Init(const Shot& shot);
-    void InitRPC(Vec2 direction, c::Factions faction);
+    /// The launch, on every peer; `targets` tells the copies how many creatures to pierce.
+    void InitRPC(Vec2 direction, c::Factions faction, std::optional<int> targets);
     void EnterWallRPC();
     void EnterCreatureRPC(int viewId);
     void EnterContainerRPC(int viewId);
@@ -98,16 +99,19 @@ protected:
 private:
     bool IsPlain() const { return !explOnDestr && !findNeighbours; }
     bool HasBonusAgainst(const Creature& victim) const;
-    void Fly(Vec2 direction);
+    void SetVelocity(Vec2 velocity);
     void HomeIn();
     void FlyHome();
 
     void HitCreature(Creature& victim, bool dealsDamage);
     void Wound(Creature& victim);
+    void EndIn(Creature& victim);
     void Burst(Creature& victim, bool dealsDamage);
     void HitContainer(Container& container);
     void BurstAtObstacle();
     std::vector<Ref<Creature>> EnemiesInBlast() const;
+    void CountHit();
+    void ShowHere(Ref<SceneObject> effect) const;
 
     void Rearm(Vec2 direction, int targets, int neighbours);
     void ReturnOrRemove();

@@ -21,6 +21,7 @@ class IEffect;
 class Mob;
 class Picture;
 class PlayerController;
+class Sprite;
 
 /// Moves, turns and fights for every creature. It has no step of its own: the hero's input or an AI drives
 /// it. A button only starts a clip; the clip's event (listed in METHODS) then resolves the action.
@@ -276,12 +277,19 @@ private:
     Routine Push(std::optional<Vec2> point, float str);
     Routine Spin();
     void EndSpin();
-    Routine Dash(Ref<SceneObject> victim);
+    Routine Dash(Ref<Creature> victim);
     void EndDash();
+    void StartDarkFlame();
     void EndDarkFlame();
+    void FadeSprites();
+    void RestoreSprites();
     Routine Breathe(float cooldown);
 
-    RoutineHandle push_, dash_, flame_, volley_;
+    RoutineHandle push_, dash_, flame_;
+    /// What has changed the creature for a while, and must be undone even if its routine is stopped.
+    bool pushed_ = false, dashing_ = false, spinning_ = false, flaming_ = false, volleying_ = false;
+    /// The sprites that stealth has faded, with the colours they had.
+    std::vector<std::pair<Ref<Sprite>, Color>> fadedSprites_;
 };
 
 }  // namespace gm

@@ -69,7 +69,7 @@ public:
     void OnCreated() override;
 
 private:
-    void Strike(Ref<SceneObject> struck);
+    void Strike(SceneObject& struck);
 };
 
 }  // namespace gm

@@ -1,0 +1,72 @@
+#include "game/combat/arrow_for_trap.h"
+
+#include "engine/physics/physics.h"
+#include "game/combat/hit_rules.h"
+#include "game/core/game_manager.h"
+#include "game/items/container.h"
+#include "game/ui/sfx_controller.h"
+
+namespace gm {
+namespace {
+
+constexpr float kSplashRadius = 1;
+/// Traps fill their pools while a scene opens, and do so silently.
+constexpr float kSilentSeconds = 1;
+
+}  // namespace
+
+void ArrowForTrap::InitDontRotate(Vec2 dir) {
+    rotate = false;
+    direction = dir;
+}
+
+void ArrowForTrap::OnCreated() {
+    rigid = Get<Body>();
+}
+
+void ArrowForTrap::OnEnabled() {
+    const Ref<GameManager> hub = GameManager::Instance;
+    if (hub && Time::Now() - hub->timeFloorStart > kSilentSeconds)
+        SFXController::PlaySFX(initSound, Position());
+}
+
+void ArrowForTrap::PhysicsStep() {
+    rigid->velocity = (rotate ? object->Front() : direction) * (speed * Time::kPhysicsStep);
+}
+
+void ArrowForTrap::OnTriggerEntered(Collider& other) {
+    if (other.IsTrigger() || !object->IsActive()) return;
+    if (damage < 1) {
+        if (obstacles.Has(other.object->Layer())) End();
+        return;
+    }
+    if (const Ref<Creature> victim = other.Get<Creature>()) {
+        if (victim->Immortal) return;
+        Hurt(*victim);
+    } else if (const Ref<Container> container = other.Get<Container>()) {
+        container->SetDamage(1, true, false);
+    } else if (other.Get<ArrowForTrap>()) {
+        return;
+    }
+    End();
+}
+
+void ArrowForTrap::Hurt(Creature& victim) {
+    victim.SetDamage({.dmg = static_cast<float>(damage), .notPlayerDamage = true});
+    if (!exploration) return;
+    for (const Ref<SceneObject>& found : combat::ObjectsInCircle(Position(), kSplashRadius)) {
+        const Ref<Creature> near = found->Get<Creature>();
+        if (near && near != &victim)
+            near->SetDamage({.dmg = static_cast<float>(damage / 2), .notPlayerDamage = true});
+    }
+}
+
+void ArrowForTrap::End() {
+    combat::ShowEffect(DestroyParticles, Position(), 2);
+    SFXController::PlaySFX(destroySound, Position());
+    object->SetActive(false);
+}
+
+REGISTER_COMPONENT(ArrowForTrap, Component)
+
+}  // namespace gm

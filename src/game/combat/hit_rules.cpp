@@ -1,0 +1,165 @@
+#include "game/combat/hit_rules.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/items/container.h"
+#include "game/mobs/boss_ai.h"
+#include "game/player/player_controller.h"
+#include "game/ui/camera_controller.h"
+#include "game/world/activate_on_attack.h"
+#include "services/multiplayer/network_view.h"
+
+namespace gm::combat {
+
+std::vector<Ref<SceneObject>> ObjectsInCircle(Vec2 centre, float radius, LayerMask layers) {
+    std::vector<Ref<SceneObject>> objects;
+    for (const auto& collider : Physics::OverlapCircle(centre, radius, layers))
+        objects.push_back(collider->object);
+    return objects;
+}
+
+Ref<Creature> EnemyOn(const Controller& attacker, const SceneObject& object) {
+    const Ref<Creature> creature = object.Get<Creature>();
+    return creature && creature->faction != attacker._creature->faction ? creature : nullptr;
+}
+
+bool HasWallSight(const Controller& attacker, Vec2 point) {
+    return !attacker.ObstacleToTarget(point, false);
+}
+
+LayerMask LeapBlockers(const Controller& leaper) {
+    constexpr int kUsedDoors = 10;
+    return leaper.obstaclesLayer | leaper.destrObstaclesLayer | LayerMask::Of({kUsedDoors});
+}
+
+bool IsBossController(const Ref<Controller>& controller) {
+    return static_cast<bool>(controller.As<BossAI>());
+}
+
+bool IsShared(const SceneObject& object) {
+    const Ref<NetworkView> view = object.Get<NetworkView>();
+    return view && view->IsShared();
+}
+
+float WeaponDamageOf(Controller& attacker) {
+    return attacker.AsPlayer() && attacker.Hero() ? attacker.Hero()->WeaponDamage() : 0;
+}
+
+float CriticalChanceOf(const Controller& attacker) {
+    return attacker.Hero() ? attacker.Hero()->CriticalChance() : 1;
+}
+
+WeaponEffectList WeaponEffectsOf(const Controller& attacker) {
+    const Ref<Character> hero = attacker.Hero();
+    return hero && hero->Weapon ? hero->Weapon->effects : WeaponEffectList{};
+}
+
+float OffHandArmorOf(const Controller& attacker) {
+    const Ref<Character> hero = attacker.Hero();
+    return hero && hero->Shield ? static_cast<float>(hero->Shield->Armor) : 0;
+}
+
+bool IsOfClass(const Controller& attacker, CharacterClasses heroClass) {
+    return attacker.Hero() && attacker.Hero()->charClass == heroClass;
+}
+
+float SpellPriceOf(const Controller& caster) {
+    const Ref<Character> hero = caster.Hero();
+    const float price = caster._creature->attackSTPrice;
+    return hero && hero->Shield ? price - price * hero->Shield->DamageDefence : price;
+}
+
+void Pay(Creature& creature, float stamina) {
+    creature.SetST_cur(creature.ST - stamina);
+}
+
+void GainHealth(Creature& creature, float amount, const std::string& text) {
+    creature.SetHP_cur(creature.HP + amount);
+    creature.ShowText("+" + text, Color::kGreen);
+}
+
+void GainStamina(Creature& creature, float amount, const std::string& text) {
+    creature.SetST_cur(creature.ST + amount);
+    creature.ShowText("+" + text, Color::kBlue);
+}
+
+void Stun(const Controller& attacker, Creature& victim) {
+    const bool isBoss = victim.AsMob() && victim.AsMob()->IsBoss();
+    if (!isBoss && attacker._creature->stuning) victim.AddEffect(attacker._creature->stuning, true);
+}
+
+void KnockAway(const Controller& attacker, Creature& victim, float strength) {
+    if (victim.ctrl) victim.ctrl->PushMeFromPoint(attacker.Position(), strength);
+}
+
+bool BreakFragile(SceneObject& object, float amount, bool notPlayerDamage) {
+    const Ref<Container> container = object.Get<Container>();
+    if (!container || !container->canBeDestroyedByTrap) return false;
+    container->SetDamage(amount, notPlayerDamage, false);
+    return true;
+}
+
+bool StrikeContainer(Controller& attacker, SceneObject& object, Vec2 point, const WeaponEffectList& effects) {
+    const Ref<Container> container = object.Get<Container>();
+    if (!container || !HasWallSight(attacker, object.Position())) return false;
+    ShowEffect(container->DamageParticles, point, 1);
+    container->SetDamage(1, static_cast<bool>(attacker.AsAI()),
+                         Creature::WeaponEffects_Contains(effects, WeaponEffects::destroyContainers));
+    return true;
+}
+
+void StrikeLever(const Controller& attacker, SceneObject& object) {
+    const Ref<ActivateOnAttack> lever = object.Get<ActivateOnAttack>();
+    if (lever && attacker.Sees(object.Position())) lever->SetDamage(attacker._creature);
+}
+
+Shot PlainShot(Controller& shooter, float dmg) {
+    return {.direction = shooter.object->Front(),
+            .parent = shooter._creature->faction,
+            .dmg = dmg,
+            .source = shooter};
+}
+
+Shot ModifiedShot(Controller& shooter, float dmg) {
+    Shot shot = PlainShot(shooter, dmg);
+    shot.stunMod = shooter.attackStunningMod;
+    shot.criticalChance = CriticalChanceOf(shooter);
+    shot.criticalMod = shooter.stealthDamageMod;
+    shot.effects = WeaponEffectsOf(shooter);
+    return shot;
+}
+
+Ref<ArrowController> Launch(Controller& shooter, Ref<SceneObject> original, Vec2 position, const Shot& shot) {
+    const Ref<ArrowController> arrow =
+        shooter.CreateProjectile(original, position)->GetInChildren<ArrowController>();
+    arrow->Init(shot);
+    return arrow;
+}
+
+Ref<SceneObject> ShowEffect(Ref<SceneObject> original, Vec2 position, float seconds, float rotation) {
+    if (!original) return {};
+    const Ref<SceneObject> effect = Scene::Create(original, position, rotation);
+    effect->Destroy(seconds);
+    return effect;
+}
+
+Ref<SceneObject> ShowBlast(Ref<SceneObject> original, Vec2 position, float scale) {
+    const Ref<SceneObject> effect = ShowEffect(original, position, 1);
+    if (effect) effect->SetLocalScale(effect->LocalScale() * scale);
+    return effect;
+}
+
+void SetShown(Ref<SceneObject> object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool IsShown(Ref<SceneObject> object) {
+    return object && object->ActiveSelf();
+}
+
+void Jolt(float time, float strength) {
+    Input::PlayHaptic(Haptic::medium);
+    if (CameraController::Instance) CameraController::Instance->Shake(time, strength, false);
+}
+
+}  // namespace gm::combat
