@@ -13,6 +13,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kNoDisplay = "no display was found: start the game from a graphical desktop";
 constexpr Cell kFirstSize{1280, 720};
 constexpr Cell kSmallestSize{320, 200};
 constexpr Cell kLargestSize{8192, 8192};
@@ -38,14 +39,18 @@ struct State {
 
 void StartVideo() {
     if (state.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display was found");
+    // Probing for Wayland outside a login session prints an error of its own.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !SDL_getenv("XDG_RUNTIME_DIR")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw DisplayError(kNoDisplay);
 
     // With no display SDL falls back on a driver that shows nothing, and the game would run unseen.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     const bool unseen = driver == "offscreen" || driver == "dummy" || driver == "evdev";
     if (unseen && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw DisplayError("no display was found: start the game from a graphical desktop");
+        throw DisplayError(kNoDisplay);
     }
     if (driver == "offscreen") state.offscreen = true;
 }

@@ -6,7 +6,7 @@
 namespace gm::Atlas {
 
 /// The longest side that a bitmap may have.
-constexpr int kLargestSide = 2046;
+constexpr int kLargestSide = 1022;
 
 TextureArea Add(const Bitmap& bitmap);
 /// A white spot, so that plain shapes join the batch of the pictures around them.

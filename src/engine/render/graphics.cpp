@@ -26,9 +26,6 @@ struct State {
     const Texture* target = nullptr;
     Vec2 targetSize{0, 0};
     std::unique_ptr<Texture> offscreen;
-    std::vector<std::unique_ptr<Texture>> atlasPages;
-    Cell shelf{0, 0};
-    int shelfHeight = 0;
 };
 
 /// Never destroyed: textures in other statics still need it while the program ends.
@@ -133,32 +130,6 @@ void Texture::Update(int left, int top, const Bitmap& bitmap) {
     }
     const SDL_Rect place{left, top, bitmap.width, bitmap.height};
     SDL_UpdateTexture(handle_, &place, pixels.data(), bitmap.width * 4);
-}
-
-TextureArea Atlas::Add(const Bitmap& bitmap) {
-    constexpr int kPageSide = kLargestSide + 2;
-    const Bitmap padded = Padded(bitmap);
-    if (state.shelf.x + padded.width > kPageSide) {
-        state.shelf = {0, state.shelf.y + state.shelfHeight};
-        state.shelfHeight = 0;
-    }
-    if (state.atlasPages.empty() || state.shelf.y + padded.height > kPageSide) {
-        state.atlasPages.push_back(std::make_unique<Texture>(kPageSide, kPageSide, Filter::nearest));
-        state.shelf = {0, 0};
-        state.shelfHeight = 0;
-    }
-    Texture& page = *state.atlasPages.back();
-    page.Update(state.shelf.x, state.shelf.y, padded);
-    const Vec2 topLeft(state.shelf + 1);
-    state.shelf.x += padded.width;
-    state.shelfHeight = std::max(state.shelfHeight, padded.height);
-    return {&page, topLeft / float{kPageSide},
-            (topLeft + Vec2(bitmap.width, bitmap.height)) / float{kPageSide}};
-}
-
-const TextureArea& Atlas::White() {
-    static const TextureArea white = Add(Bitmap(1, 1, {255, 255, 255, 255}));
-    return white;
 }
 
 void Graphics::SetTarget(const Texture* target) {

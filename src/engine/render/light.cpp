@@ -20,7 +20,7 @@ void CastPath(const ShadowCaster& caster, std::span<const Vec2> path, LightMap& 
         if (from == to || !reach.Overlaps({glm::min(from, to), glm::max(from, to)})) continue;
         if (mirrored) std::swap(from, to);
         const bool facesViewer = to.x - from.x > std::abs(to.y - from.y);
-        map.edges.push_back({from, to, caster.opacity, caster.litFace && facesViewer});
+        if (!caster.litFace || !facesViewer) map.edges.push_back({from, to, caster.opacity});
     }
 }
 

@@ -18,7 +18,7 @@ public:
     /// The share by which the intensity wavers.
     float flicker = 0;
     /// The radius of the flame: the larger, the softer its shadows.
-    float softness = 0.35f;
+    float softness = 0.5f;
     bool shadows = true;
     FIELDS(color, intensity, range, flicker, softness, shadows)
 
@@ -36,7 +36,8 @@ public:
     Vec2 size;
     float radius = 0;
     float opacity = 1;
-    /// Lets light fall on the sides that face the viewer, as a wall's face needs.
+    /// Lets light through the sides that face the viewer: onto a wall's face, and from a torch that hangs
+    /// there.
     bool litFace = true;
     FIELDS(vertices, size, radius, opacity, litFace)
 

@@ -118,9 +118,9 @@ Bounds LightMap::Reach(const Source& source) const {
 void LightMap::DrawShadows(const Source& source) const {
     for (const Edge& edge : edges) {
         if (!(DistanceToEdge(source.position, edge) < source.range)) continue;
-        const float inside = Dot(source.position - edge.from, LeftOf(edge.to - edge.from));
-        if (inside > 0) DrawShadow(source, edge.from, edge.to, edge.opacity);
-        if (inside < 0 && !edge.letsLightIn) DrawShadow(source, edge.to, edge.from, edge.opacity);
+        const float side = Dot(source.position - edge.from, LeftOf(edge.to - edge.from));
+        if (side > 0) DrawShadow(source, edge.from, edge.to, edge.opacity);
+        if (side < 0) DrawShadow(source, edge.to, edge.from, edge.opacity);
     }
     for (const Disc& disc : discs) {
         const float distance = Distance(disc.centre, source.position);

@@ -20,12 +20,11 @@ public:
         bool shadows;
     };
 
-    /// A side of a solid, which lies to its left.
+    /// A line that blocks light from both sides.
     struct Edge {
         Vec2 from;
         Vec2 to;
         float opacity;
-        bool letsLightIn;  ///< Light that meets this side from outside passes on to the solid's far side.
     };
 
     struct Disc {

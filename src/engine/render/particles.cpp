@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/painter.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/time.h"
 
 namespace gm {
@@ -27,6 +28,10 @@ REGISTER_COMPONENT(Particles, Drawable)
 
 Particles::Particles() {
     layer = DrawingLayer::effects;
+}
+
+void Particles::OnCreated() {
+    random_ = RandomStream(++GetSystem<RenderSystem>().emittersMade);
 }
 
 void Particles::OnEnabled() {

@@ -68,6 +68,7 @@ public:
 
     Bounds Extent() const override;
     void Draw(const Painter& painter) const override;
+    void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void LateStep() override;
@@ -88,7 +89,7 @@ private:
     Color ColorAt(float lived) const;
 
     std::vector<Particle> particles_;
-    RandomStream random_{Serial()};
+    RandomStream random_;
     Vec2 lastPosition_;
     float played_ = 0;
     float owed_ = 0;

@@ -49,6 +49,8 @@ public:
     Roster<Camera> cameras;
     Roster<Light> lights;
     Roster<ShadowCaster> casters;
+    /// Seeds each emitter of particles differently, and alike in every play.
+    uint64_t emittersMade = 0;
 
     void Draw() override;
 

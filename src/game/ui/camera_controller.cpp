@@ -53,8 +53,7 @@ void CameraController::OnCreated() {
 
 void CameraController::OnSceneLoaded() {
     dialogueOffset = false;
-    if (const Ref<PlayerController> hero = Scene::Find<PlayerController>())
-        object->SetPosition(hero->Position());
+    if (const Ref<SceneObject> hero = Scene::FindByTag("Player")) object->SetPosition(hero->Position());
 }
 
 void CameraController::FrameStep() {

@@ -1,0 +1,183 @@
+#include "engine/physics/physics.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite.h"
+#include "engine/render/tile_map.h"
+#include "playtest/playtest.h"
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kBlack{0, 0, 0, 255};
+
+class DrawingTest : public EngineTest {
+public:
+    DrawingTest() {
+        Window::UseOffscreen();
+        Window::SetResolution(320, 320, false);
+        camera = Spawn("Camera: {size: 5}")->Get<Camera>();
+    }
+
+    /// Draws a frame and gives the pixel at a point of the world.
+    Pixel Seen(Vec2 point) {
+        engine->Step(kFrame, true);
+        const Bitmap shot = Graphics::Screenshot();
+        const Cell pixel(camera->WorldToScreen(point));
+        return shot.At(pixel.x, shot.height - 1 - pixel.y);
+    }
+
+    Ref<Camera> camera;
+};
+
+TEST_F(DrawingTest, SortsByLayerThenOrderThenHeightAndGroupsAsOne) {
+    const auto red = Spawn("Sprite: {image: shapes/square, color: red}", {0, 0.1f});
+    const auto group = Spawn(R"(
+SortGroup: {}
+children:
+  Front: {position: [0, 0.3], Sprite: {image: shapes/square, color: "#00ff00", order: 9}}
+  Back: {position: [0, -0.3], Sprite: {image: shapes/square, color: blue}})");
+    EXPECT_EQ(Seen({0, 0}), kGreen);
+    group->SetPosition({0, 0.2f});
+    EXPECT_EQ(Seen({0, 0.1f}), kRed);
+    group->Get<SortGroup>()->order = 1;
+    EXPECT_EQ(Seen({0, 0.1f}), kGreen);
+    red->Get<Sprite>()->layer = DrawingLayer::roofs;
+    EXPECT_EQ(Seen({0, 0.1f}), kRed);
+    camera->layers = LayerMask::Of({5});
+    EXPECT_EQ(Seen({0, 0.1f}), kBlack);
+}
+
+TEST_F(DrawingTest, AnUprightSpriteFlipsInsteadOfTurning) {
+    const auto object = Spawn("Sprite: {image: shapes/square, color: red, upright: true, offset: [2, 1]}");
+    object->SetRotation(90);
+    EXPECT_EQ(Seen({2, 1}), kRed);
+    object->SetRotation(170);
+    EXPECT_EQ(Seen({-2, 1}), kRed);
+}
+
+TEST_F(DrawingTest, LightBrightensAndShadowsAreSoftAndSpareTheAmbient) {
+    const auto lighting = camera->object->Add<Lighting>();
+    lighting->ambient = Color::kGrey;
+    Spawn("{scale: 10, Sprite: {image: shapes/square, color: [0.4, 0.4, 0.4, 1], layer: floor}}");
+    Spawn("Light: {intensity: 0.75, range: 20, softness: 0.6}", {-4, 0});
+    Spawn("ShadowCaster: {size: 1}", {-1.5f, 0});
+
+    constexpr int kOwnLevel = 102;
+    EXPECT_GT(Seen({-4, 0}).r, kOwnLevel * 1.8);
+    const int shadow = Seen({2, 0}).r;
+    EXPECT_NEAR(shadow, kOwnLevel / 2, 2);
+    EXPECT_THAT(Seen({2, 2.3f}).r,
+                testing::AllOf(testing::Gt(shadow + 15), testing::Lt(Seen({2, 3.5f}).r - 15)));
+    lighting->shadows = false;
+    EXPECT_GT(Seen({2, 0}).r, kOwnLevel);
+}
+
+TEST_F(DrawingTest, FogKeepsWhatWasUncoveredUnlessItIsDynamic) {
+    Spawn("{scale: 10, Sprite: {image: shapes/square, color: red, layer: floor}}");
+    camera->layers = LayerMask::Of({0});
+    const auto surface = Picture::MakeSurface({160, 160}, Filter::nearest);
+    Spawn("Sprite: {}")->Get<Sprite>()->image = surface;
+    const auto fog =
+        Spawn("Camera: {size: 5, background: blue, layers: [Fog], clears: false}")->Get<Camera>();
+    fog->target = surface;
+    const auto hero = Spawn(
+        "{layer: Fog, FogEraser: {brush: shapes/disc, radius: 1}, FogOfWarPlayer: {FogOfWarRenderer: .}}",
+        {-3, 2});
+    EXPECT_EQ(Seen({3, 2}), kBlue);
+    hero->SetPosition({3, 2});
+    EXPECT_EQ(Seen({3, 2}), kRed);
+    EXPECT_EQ(Seen({-3, 2}), kRed);
+    fog->clears = true;
+    EXPECT_EQ(Seen({-3, 2}), kBlue);
+}
+
+TEST_F(DrawingTest, ScreenEffectsChangeThePicture) {
+    Spawn("{scale: 10, Sprite: {image: shapes/square, color: [0.4, 0.4, 0.4, 1]}}", {5, 0});
+    const auto exposure = camera->object->Add<Exposure>();
+    exposure->intensity = 3;
+    EXPECT_NEAR(Seen({1, 0}).r, 153, 2);
+    exposure->SetEnabled(false);
+    camera->object->Add<Vignette>();
+    EXPECT_NEAR(Seen({1, 0}).r, 102, 1);
+    EXPECT_NEAR(Seen({4.95f, 4.95f}).r, 61, 2);
+    camera->object->Add<Blur>()->amount = 1;
+    EXPECT_GT(Seen({-0.02f, 0}).r, 10);
+}
+
+TEST_F(DrawingTest, ScreenAndWorldAgreeAndPixelPerfectRoundsTheScale) {
+    camera->object->SetPosition({10, 20});
+    EXPECT_EQ(camera->WorldToScreen({5, 15}), Vec2(0, 0));
+    EXPECT_EQ(camera->ScreenToWorld({320, 160}), Vec2(15, 20));
+    camera->size = 4.6f;
+    camera->object->Add<PixelPerfect>();
+    EXPECT_EQ(camera->View().Size(), Vec2(10, 10));
+}
+
+class VisibilityLog : public Component {
+public:
+    void OnVisibilityChanged(bool visible) override { changes.push_back(visible); }
+    std::vector<bool> changes;
+};
+REGISTER_COMPONENT(VisibilityLog, Component)
+
+TEST_F(DrawingTest, VisibilityNoticesComeWithoutAWindow) {
+    const auto stairs = Spawn("{VisibilityWatch: {}, VisibilityLog: {}}");
+    Frames(2);
+    stairs->SetPosition({9, 0});
+    Frames(2);
+    EXPECT_EQ(stairs->Get<VisibilityLog>()->changes, (std::vector{true, false}));
+    EXPECT_FALSE(Window::IsOpen());
+}
+
+TEST_F(DrawingTest, TilesKeepTheirCellsAsTheMapGrowsAndWallsAreSolid) {
+    const auto map = Spawn("{TileMap: {}, GridCollider: {}}")->Get<TileMap>();
+    const auto wall = Catalogue::Load<Tile>("tiles/catacombs/wall");
+    const std::vector<Cell> cells{{-40, -30}, {0, 0}, {1, 0}, {70, 50}};
+    for (const int index : {1, 3, 0, 2}) map->SetTile(cells[index], wall);
+    EXPECT_EQ(map->Cells(), cells);
+    Frames(1);
+    EXPECT_EQ(map->Get<GridCollider>()->Outlines().size(), 3u);
+    EXPECT_EQ(Physics::OverlapPoint({-40, -30}).size(), 1u);
+    map->SetTile({-40, -30}, nullptr);
+    Frames(1);
+    EXPECT_TRUE(Physics::OverlapPoint({-40, -30}).empty());
+}
+
+TEST_F(DrawingTest, ParticlesReportWhatTheyHitAndThenRemoveTheirObject) {
+    const auto wall = Spawn("BoxCollider: {size: [0.1, 4]}", {2, 0});
+    const auto jet = Spawn(R"(
+CircleCollider: {radius: 0.5}
+Particles: {image: shapes/dot, burst: 5, spread: 20, speed: 30, life: 9, collides: all, destroyWhenDone: true})");
+    int hits = 0;
+    jet->Get<Particles>()->onHit = [&](SceneObject& other) { hits += &other == wall.Peek(); };
+    Play(0.5f);
+    EXPECT_EQ(hits, 5);
+    EXPECT_FALSE(jet);
+}
+
+TEST(LitRoom, TheWalkerRoundsTheWallAndTheSamePlayGivesTheSameBytes) {
+    const auto play = [] {
+        Playtest game;
+        game.Run("seed 7\nsize 640 400\nstart lit_room\nwait 0.5");
+        const SceneObject& walker = FindObject("Walker");
+        float lowest = walker.Position().y;
+        game.EveryFrame([&] { lowest = std::min(lowest, walker.Position().y); });
+        game.Wait(4);
+        EXPECT_LT(lowest, 1.5f);
+        EXPECT_LT(Distance(walker.Position(), {12, 4}), 0.3f);
+        game.Step(true);
+        return EncodePng(Graphics::Screenshot());
+    };
+    const std::string first = play();
+    EXPECT_GT(first.size(), 50'000u);
+    EXPECT_TRUE(first == play());
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,73 @@
+#include "game/ui/camera_controller.h"
+
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+class CameraControllerTest : public EngineTest {
+public:
+    CameraControllerTest() {
+        camera = Scene::Create(Scene::Template("CAMERA"))->Get<CameraController>();
+        camera->minPosition = {-50, -50};
+        camera->maxPosition = {50, 50};
+    }
+
+    Ref<CameraController> camera;
+};
+
+TEST_F(CameraControllerTest, OneCameraOutlivesScenesAndTheirOwn) {
+    camera->dialogueOffset = true;
+    engine->LoadScene("lit_room");
+    Frames(2);
+    EXPECT_EQ(Scene::FindAll<CameraController>(), std::vector{camera});
+    EXPECT_EQ(Camera::Main(), camera->cam);
+    EXPECT_FALSE(camera->dialogueOffset);
+}
+
+TEST_F(CameraControllerTest, ZoomIsLimitedAndAddsToTheSize) {
+    camera->ScrollAdd(3);
+    camera->SetOrthographicSize(4);
+    EXPECT_FLOAT_EQ(camera->cam->size, 4.65f);
+    camera->ScrollAdd(-3);
+    camera->LerpOrthographicSize(4, 0.5f);
+    EXPECT_FLOAT_EQ(camera->cam->size, 4.15f);
+}
+
+TEST_F(CameraControllerTest, AShakeNeedsItsSettingAndKeepsItsTimeAndStrength) {
+    camera->Shake(1, 1);
+    EXPECT_TRUE(camera->controled);
+
+    camera->shake = true;
+    const float began = Time::Now();
+    float widest = 0;
+    camera->Shake(1, 1);
+    EXPECT_TRUE(PlayUntil([&] {
+        widest = std::max(widest, std::abs(camera->Position().x));
+        return camera->controled;
+    }));
+    EXPECT_NEAR(Time::Now() - began, 0.7f, 2 * kFrame);
+    EXPECT_THAT(widest, testing::AllOf(testing::Gt(0.2f), testing::Le(0.45f * (4.f / 18 + 1))));
+}
+
+TEST_F(CameraControllerTest, ShowsAPointAndThenFollowsAgain) {
+    camera->ShowPoint({8, 8}, 0.3f, 1);
+    Play(1);
+    EXPECT_LT(Distance(camera->Position(), {8, 8}), 0.15f);
+    EXPECT_FALSE(camera->controled);
+    Play(0.5f);
+    EXPECT_TRUE(camera->controled);
+}
+
+TEST_F(CameraControllerTest, ARotatorTurnsByStepsAndRestsInAPause) {
+    const auto wheel = Spawn("AutoRotator: {speed: 2}");
+    Play(1);
+    const float turned = wheel->Rotation();
+    EXPECT_NEAR(turned, 100, 2.1f);
+    Time::SetScale(0);
+    Frames(10);
+    EXPECT_EQ(wheel->Rotation(), turned);
+}
+
+}  // namespace
+}  // namespace gm
