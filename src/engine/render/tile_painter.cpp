@@ -12,6 +12,7 @@ namespace {
 constexpr Cell kUp{0, 1};
 constexpr Cell kRight{1, 0};
 constexpr float kShadeWidth = 7 / kPixelsPerUnit;
+constexpr float kLineWidth = 1 / kPixelsPerUnit;
 constexpr Color kShadeColor = Color::FromBytes(13, 10, 20);
 
 }  // namespace
@@ -107,10 +108,20 @@ private:
 
     void DrawRims(Cell cell, const WallLook& look) const {
         if (IsOpen(cell + kUp)) DrawPiece(look.north.Peek(), cell);
-        if (!IsTop(cell)) return;
+        if (!IsTop(cell)) return DrawFaceEnds(cell);
         if (!IsTop(cell - kUp)) DrawPiece(look.south.Peek(), cell);
         if (!IsTop(cell - kRight)) DrawPiece(look.west.Peek(), cell);
         if (!IsTop(cell + kRight)) DrawPiece(look.east.Peek(), cell);
+    }
+
+    /// A dark line where a face ends beside the floor, which is of much the same stone.
+    void DrawFaceEnds(Cell cell) const {
+        for (const int side : {-1, 1}) {
+            if (!IsOpen(cell + kRight * side)) continue;
+            const Vec2 middle = Vec2(cell) + Vec2(side * (1 - kLineWidth) / 2, 0);
+            painter_.DrawArea({}, Bounds::Around(middle, {kLineWidth, 1}), {.position = origin_},
+                              map_.color * kShadeColor);
+        }
     }
 
     void DrawCorners(Cell cell, const WallLook& look) const {
