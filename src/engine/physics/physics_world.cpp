@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/base/lists.h"
 #include "engine/scene/scene.h"
@@ -40,13 +41,13 @@ void FindListeners(Placed& placed) {
     }
 }
 
-/// The share of the step at which `shape`, having come along `travel`, first overlapped `other`.
+/// The share of the step at which `shape`, having come along `travel`, first overlapped `other` on its way.
 std::optional<float> FirstOverlap(const Shape& shape, Vec2 travel, int strides, const Shape& other) {
     for (int stride = 0; stride < strides; ++stride) {
         const float moment = static_cast<float>(stride) / static_cast<float>(strides);
         if (shape.Moved(travel * (moment - 1)).Overlaps(other)) return moment;
     }
-    return shape.Overlaps(other) ? std::optional(1.f) : std::nullopt;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -89,6 +90,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     Placed* const placed = std::exchange(collider.placed_, nullptr);
     if (!placed) return;
     if (placed->stale) std::erase(stale_, placed);
+    reporter_.EndAll(*placed);
     index_.Remove(*placed);
     solver_.Remove(*placed);
     colliders_.erase(
@@ -96,7 +98,9 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::TakeLeaveOf(Collider& collider) {
-    if (!Scene::IsUnloading()) reporter_.EndTouchesOf(collider);
+    if (Scene::IsUnloading()) return;
+    for (const auto& placed : colliders_) reporter_.End(*placed, collider);
+    reporter_.ReportEndsOf(collider);
 }
 
 void PhysicsWorld::MarkStale(Placed& placed) {
@@ -132,28 +136,30 @@ void PhysicsWorld::Simulate() {
     solver_.Step(bodies_);
     RefreshStale();
 
-    NoteOverlaps();
-    for (const auto& [a, b] : solver_.Touching()) {
-        reporter_.Note(TouchReporter::Kind::Contact, *a, *b);
-        reporter_.Note(TouchReporter::Kind::Contact, *b, *a);
-    }
+    FindTouches();
     reporter_.Report();
 }
 
-void PhysicsWorld::NoteOverlaps() {
-    std::vector<std::pair<const Placed*, Overlap>> heardBySolids;
-    for (const auto& trigger : colliders_) {
-        if (!trigger->trigger) continue;
-        FindOverlaps(*trigger);
-        for (const Overlap& overlap : overlaps_) {
-            reporter_.Note(TouchReporter::Kind::Trigger, *trigger, *overlap.other, overlap.moment);
-            // Another trigger finds this one in its own turn.
-            if (overlap.other->hearsTriggers && !overlap.other->trigger)
-                heardBySolids.emplace_back(trigger.get(), overlap);
-        }
+void PhysicsWorld::FindTouches() {
+    std::map<int, std::vector<TouchReporter::Found>> ofSolids;
+    for (const auto& [a, b] : solver_.Touching()) {
+        if (a->hearsContacts) ofSolids[a->id].push_back({b, 0, TouchKind::Contact});
+        if (b->hearsContacts) ofSolids[b->id].push_back({a, 0, TouchKind::Contact});
     }
-    for (const auto& [trigger, overlap] : heardBySolids) {
-        reporter_.Note(TouchReporter::Kind::Trigger, *overlap.other, *trigger, overlap.moment);
+    for (const auto& placed : colliders_) {
+        if (!placed->trigger) continue;
+        FindOverlaps(*placed);
+        for (const auto& [other, moment, kind] : overlaps_) {
+            // Another trigger finds this one in its own turn.
+            if (other->hearsTriggers && !other->trigger)
+                ofSolids[other->id].push_back({placed.get(), moment, kind});
+        }
+        if (placed->hearsTriggers) reporter_.Compare(*placed, overlaps_);
+    }
+    for (const auto& placed : colliders_) {
+        if (placed->trigger) continue;
+        if (!placed->touches.empty() || ofSolids.contains(placed->id))
+            reporter_.Compare(*placed, ofSolids[placed->id]);
     }
 }
 
@@ -169,11 +175,12 @@ void PhysicsWorld::FindOverlaps(const Placed& trigger) {
         index_.ForEachNear(area, matrix_[trigger.layer], [&](const Placed& other, const Shape& otherShape) {
             // One of the two needs a body, and it must not be the same.
             if (other.body == trigger.body) return;
-            if (const auto moment = FirstOverlap(shape, travel, strides, otherShape))
-                overlaps_.push_back({&other, *moment});
+            const std::optional<float> early =
+                strides > 0 ? FirstOverlap(shape, travel, strides, otherShape) : std::nullopt;
+            if (early || shape.Overlaps(otherShape))
+                overlaps_.push_back({&other, early.value_or(1), TouchKind::Trigger});
         });
     }
-    std::ranges::sort(overlaps_, {}, [](const Overlap& overlap) { return overlap.other->id; });
 }
 
 void PhysicsWorld::Animate() {

@@ -36,13 +36,8 @@ public:
 private:
     void RefreshStale();
     void Refresh(Placed& placed);
-    void NoteOverlaps();
+    void FindTouches();
     void FindOverlaps(const Placed& trigger);
-
-    struct Overlap {
-        const Placed* other;
-        float moment;
-    };
 
     LayerMatrix matrix_;
     ShapeIndex index_;
@@ -53,7 +48,7 @@ private:
     std::vector<std::unique_ptr<Placed>> colliders_;
     std::vector<Placed*> stale_;
     /// What `FindOverlaps` found; kept to spare the allocations.
-    std::vector<Overlap> overlaps_;
+    std::vector<TouchReporter::Found> overlaps_;
     int lastId_ = 0;
 };
 

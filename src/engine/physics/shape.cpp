@@ -80,16 +80,13 @@ Vec2 Shape::EdgeNormal(size_t edge) const {
     return Normalized(Vec2{along.y, -along.x});
 }
 
-bool Shape::Overlaps(const Shape& other) const {
+bool Shape::OverlapsWithCorners(const Shape& other) const {
     if (other.IsCircle()) return OverlapsCircle(other.centre_, other.radius_);
     if (IsCircle()) return other.OverlapsCircle(centre_, radius_);
     return !HasEdgeFacingAwayFrom(other) && !other.HasEdgeFacingAwayFrom(*this);
 }
 
 bool Shape::OverlapsCircle(Vec2 centre, float radius) const {
-    if (SqrLength(centre - centre_) <= (radius + radius_) * (radius + radius_)) return true;
-    if (IsCircle()) return false;
-
     bool inside = true;
     for (size_t edge = 0; edge < cornerCount_; ++edge) {
         const Vec2 from = corners_[edge];

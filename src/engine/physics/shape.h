@@ -36,7 +36,10 @@ public:
     Bounds GetBounds() const;
     Shape Moved(Vec2 by) const;
 
-    bool Overlaps(const Shape& other) const;
+    bool Overlaps(const Shape& other) const {
+        if (!IsCircle() || !other.IsCircle()) return OverlapsWithCorners(other);
+        return SqrDistance(centre_, other.centre_) <= (radius_ + other.radius_) * (radius_ + other.radius_);
+    }
 
     struct Crossing {
         float distance;
@@ -47,6 +50,7 @@ public:
 
 private:
     Vec2 EdgeNormal(size_t edge) const;
+    bool OverlapsWithCorners(const Shape& other) const;
     bool OverlapsCircle(Vec2 centre, float radius) const;
     bool HasEdgeFacingAwayFrom(const Shape& polygon) const;
     std::optional<Crossing> CrossCircle(Vec2 origin, Vec2 direction, float length) const;

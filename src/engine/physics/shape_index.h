@@ -12,6 +12,15 @@ class b2Fixture;
 
 namespace gm {
 
+enum class TouchKind : unsigned char { Trigger, Contact };
+
+/// A collider that another one has been told that it touches.
+struct Touch {
+    int otherId;
+    TouchKind kind;
+    Ref<Collider> other;
+};
+
 /// What the physics knows of a collider that is switched on.
 struct Placed {
     Collider* collider = nullptr;
@@ -28,6 +37,9 @@ struct Placed {
     bool hearsTriggers = false;
     bool hearsStay = false;
     bool hearsContacts = false;
+
+    /// The reporter's: sorted by id.
+    std::vector<Touch> touches;
 
     /// The index's: where each shape is listed.
     int listedLayer = 0;

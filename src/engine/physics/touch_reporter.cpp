@@ -3,79 +3,98 @@
 #include <algorithm>
 
 namespace gm {
+namespace {
 
-void TouchReporter::Note(Kind kind, const Placed& listener, const Placed& other, float moment) {
-    if (!(kind == Kind::Trigger ? listener.hearsTriggers : listener.hearsContacts)) return;
-    const std::uint64_t key =
-        static_cast<std::uint64_t>(listener.id) << 32 | static_cast<std::uint32_t>(other.id);
-    noted_.push_back(
-        {key, listener.collider, other.collider, moment, kind, kind == Kind::Contact || listener.hearsStay});
+using Found = TouchReporter::Found;
+
+/// Sorts by id, and keeps the earliest finding of each collider.
+void Normalise(std::vector<Found>& found) {
+    const auto notRising = [](const Found& a, const Found& b) { return a.other->id >= b.other->id; };
+    if (std::ranges::adjacent_find(found, notRising) == found.end()) return;
+    std::ranges::sort(found, {}, [](const Found& each) { return std::pair(each.other->id, each.moment); });
+    found.erase(std::ranges::unique(found, {}, &Found::other).begin(), found.end());
 }
 
-void TouchReporter::SortNoted() {
-    // Most touches come in order already; only the others need sorting.
-    const auto before = [](const Touch& a, const Touch& b) {
-        return a.key != b.key ? a.key < b.key : a.moment < b.moment;
+}  // namespace
+
+void TouchReporter::Compare(Placed& listener, std::vector<Found>& found) {
+    Normalise(found);
+    std::vector<Touch>& touches = listener.touches;
+    const auto endTouch = [&](size_t index) {
+        ended_.push_back({listener.collider, touches[index].other, touches[index].kind});
+        touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(index));
     };
-    const auto unsorted = std::ranges::is_sorted_until(noted_, before);
-    std::sort(unsorted, noted_.end(), before);
-    std::inplace_merge(noted_.begin(), unsorted, noted_.end(), before);
-    noted_.erase(std::ranges::unique(noted_, {}, &Touch::key).begin(), noted_.end());
+
+    for (size_t i = 0; i < found.size(); ++i) {
+        const auto& [other, moment, kind] = found[i];
+        const auto goesOn = [&, id = other->id, now = kind] {
+            return touches[i].otherId == id && touches[i].kind == now;
+        };
+        while (i < touches.size() && touches[i].otherId <= other->id && !goesOn()) endTouch(i);
+
+        if (i == touches.size() || !goesOn()) {
+            touches.insert(touches.begin() + static_cast<std::ptrdiff_t>(i),
+                           {other->id, kind, other->collider});
+            began_.push_back({listener.collider, other->collider, kind, moment});
+        } else if (kind == TouchKind::Contact || listener.hearsStay) {
+            stayed_.push_back({listener.collider, other->collider, kind});
+        }
+    }
+    while (touches.size() > found.size()) endTouch(found.size());
+}
+
+void TouchReporter::EndAll(Placed& listener) {
+    for (const Touch& touch : listener.touches)
+        ended_.push_back({listener.collider, touch.other, touch.kind});
+    listener.touches.clear();
+}
+
+void TouchReporter::End(Placed& listener, const Collider& other) {
+    std::erase_if(listener.touches, [&](const Touch& touch) {
+        if (touch.other != &other) return false;
+        ended_.push_back({listener.collider, touch.other, touch.kind});
+        return true;
+    });
 }
 
 void TouchReporter::Report() {
-    SortNoted();
-    std::vector<Touch> ended;
-    std::vector<Touch> began;
-    std::vector<Touch> stayed;
-    auto old = known_.begin();
-    for (const Touch& touch : noted_) {
-        while (old != known_.end() && old->key < touch.key) ended.push_back(*old++);
-        if (old == known_.end() || old->key != touch.key || old->kind != touch.kind) {
-            began.push_back(touch);
-            continue;
-        }
-        if (touch.reportsStay) stayed.push_back(touch);
-        ++old;
-    }
-    ended.insert(ended.end(), old, known_.end());
-    known_.swap(noted_);
-    noted_.clear();
-
-    std::ranges::stable_sort(began, {}, &Touch::moment);
-    for (const Touch& touch : ended) Tell(touch, Phase::Ended);
-    for (const Touch& touch : began) Tell(touch, Phase::Began);
-    for (const Touch& touch : stayed) Tell(touch, Phase::Stayed);
+    std::ranges::stable_sort(began_, {}, &Notice::moment);
+    for (const Notice& notice : std::exchange(ended_, {})) Tell(notice, Phase::Ended);
+    for (const Notice& notice : began_) Tell(notice, Phase::Began);
+    for (const Notice& notice : stayed_) Tell(notice, Phase::Stayed);
+    began_.clear();
+    stayed_.clear();
 }
 
-void TouchReporter::EndTouchesOf(const Collider& collider) {
-    std::vector<Touch> ended;
-    std::erase_if(known_, [&](const Touch& touch) {
-        const bool involved = touch.listener == &collider || touch.other == &collider;
-        if (involved) ended.push_back(touch);
+void TouchReporter::ReportEndsOf(const Collider& collider) {
+    std::vector<Notice> due;
+    std::erase_if(ended_, [&](const Notice& notice) {
+        const bool involved = notice.listener == &collider || notice.other == &collider;
+        if (involved) due.push_back(notice);
         return involved;
     });
-    for (const Touch& touch : ended) Tell(touch, Phase::Ended);
+    for (const Notice& notice : due) Tell(notice, Phase::Ended);
 }
 
-void TouchReporter::Tell(const Touch& touch, Phase phase) {
+void TouchReporter::Tell(const Notice& notice, Phase phase) {
     using Callback = void (Component::*)(Collider&);
     static constexpr Callback kCallbacks[2][3] = {
         {&Component::OnTriggerEntered, &Component::OnTriggerStayed, &Component::OnTriggerExited},
         {&Component::OnContactBegan, &Component::OnContactStayed, &Component::OnContactEnded}};
 
-    if (!touch.listener || !touch.other) return;
+    if (!notice.listener || !notice.other) return;
     // An earlier report of this step may have switched one of them off.
-    if (phase != Phase::Ended && !(touch.listener->IsRunning() && touch.other->IsRunning())) return;
+    if (phase != Phase::Ended && !(notice.listener->IsRunning() && notice.other->IsRunning())) return;
 
-    const Callback callback = kCallbacks[static_cast<int>(touch.kind)][static_cast<int>(phase)];
-    const auto& components = touch.listener->object->Components();
+    const Callback callback = kCallbacks[static_cast<int>(notice.kind)][static_cast<int>(phase)];
+    const auto& components = notice.listener->object->Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& component = *components[i];
         const ComponentClass& type = component.Class();
-        const bool listens = touch.kind == Kind::Trigger ? type.hasTriggerCallback : type.hasContactCallback;
+        const bool listens =
+            notice.kind == TouchKind::Trigger ? type.hasTriggerCallback : type.hasContactCallback;
         if (listens && component.WasCreated())
-            Guarded(type.name, [&] { (component.*callback)(*touch.other); });
+            Guarded(type.name, [&] { (component.*callback)(*notice.other); });
     }
 }
 

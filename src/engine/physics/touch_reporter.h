@@ -9,34 +9,39 @@ namespace gm {
 /// Compares what touches in this physics step with the step before, and tells the components.
 class TouchReporter {
 public:
-    enum class Kind : unsigned char { Trigger, Contact };
+    struct Found {
+        const Placed* other;
+        /// The share of the step at which the touch was there.
+        float moment;
+        TouchKind kind;
+    };
 
-    /// Notes that `listener` touches `other` in this step, from `moment` on (a share of the step). Its
-    /// object is told if it has a component that wants to know. Noting a pair twice is harmless.
-    void Note(Kind kind, const Placed& listener, const Placed& other, float moment = 0);
-    /// Ends the step: first what ended, then what began in the order of its moments, then what stayed.
+    // These only note what there is to tell.
+
+    /// `found` is all that the listener touches now, in any order and with repeats.
+    void Compare(Placed& listener, std::vector<Found>& found);
+    void End(Placed& listener, const Collider& other);
+    void EndAll(Placed& listener);
+
+    /// Tells first what ended, then what began in the order of its moments, then what stayed.
     void Report();
-    /// Ends at once the touches of a collider that will be gone by the next step.
-    void EndTouchesOf(const Collider& collider);
+    /// Tells now the ends that name a collider which will be gone by the next step.
+    void ReportEndsOf(const Collider& collider);
 
 private:
-    struct Touch {
-        /// The two ids, the listener's in the upper half.
-        std::uint64_t key;
+    struct Notice {
         Ref<Collider> listener;
         Ref<Collider> other;
-        float moment;
-        Kind kind;
-        bool reportsStay;
+        TouchKind kind;
+        float moment = 0;
     };
     enum class Phase { Began, Stayed, Ended };
 
-    void SortNoted();
-    static void Tell(const Touch& touch, Phase phase);
+    static void Tell(const Notice& notice, Phase phase);
 
-    std::vector<Touch> noted_;
-    /// Sorted by key.
-    std::vector<Touch> known_;
+    std::vector<Notice> began_;
+    std::vector<Notice> stayed_;
+    std::vector<Notice> ended_;
 };
 
 }  // namespace gm
