@@ -13,4 +13,4 @@ add_custom_command(
     VERBATIM)
 add_custom_target(gravemire-sound ALL DEPENDS "${PROJECT_BINARY_DIR}/sounds.stamp")
 
-install(DIRECTORY "${sound_folder}" DESTINATION share/gravemire)
+install(DIRECTORY "${sound_folder}" DESTINATION share/gravemire FILES_MATCHING PATTERN "*.ogg")

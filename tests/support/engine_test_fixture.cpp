@@ -7,20 +7,9 @@
 
 namespace gm {
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = std::filesystem::temp_directory_path() / "gravemire-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void TemporaryFolder::Write(const std::filesystem::path& file, std::string_view text) const {
-    std::filesystem::create_directories((path_ / file).parent_path());
-    std::ofstream(path_ / file, std::ios::binary) << text;
+    std::filesystem::create_directories((Path() / file).parent_path());
+    std::ofstream(Path() / file, std::ios::binary) << text;
 }
 
 EngineTest::EngineTest()
@@ -40,8 +29,9 @@ EngineTest::~EngineTest() {
 void EngineTest::Restart() {
     engine.reset();
     const std::filesystem::path share = Engine::ShareFolder();
-    engine.emplace(EngineOptions{.contentFolders = {share / "content", share / "test-content", ownContent_.Path()},
-                                 .dataFolder = dataFolder.Path()});
+    engine.emplace(
+        EngineOptions{.contentFolders = {share / "content", share / "test-content", ownContent_.Path()},
+                      .dataFolder = dataFolder.Path()});
 }
 
 void EngineTest::AddContent(const std::string& file, std::string_view text) {
@@ -68,7 +58,8 @@ bool EngineTest::PlayUntil(const std::function<bool()>& condition, float seconds
 }
 
 bool EngineTest::Logged(std::string_view part) const {
-    return std::ranges::any_of(lines_, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::ranges::any_of(lines_,
+                               [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 }  // namespace gm

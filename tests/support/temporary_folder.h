@@ -3,22 +3,15 @@
 #include <filesystem>
 #include <string_view>
 
+#include "playtest/scratch_folder.h"
+
 namespace gm {
 
-/// An empty folder that is removed with all it holds.
-class TemporaryFolder {
+/// A scratch folder that a test fills.
+class TemporaryFolder : public ScratchFolder {
 public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
     /// Makes the folders on the way.
     void Write(const std::filesystem::path& file, std::string_view text) const;
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace gm

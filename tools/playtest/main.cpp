@@ -54,7 +54,7 @@ struct Player {
 
     bool PlayInChild(Lines lines, bool killed) {
         const ScratchFolder folder;
-        const std::string recordFile = folder.path / "record.json";
+        const std::string recordFile = folder.Path() / "record.json";
         const pid_t child = fork();
         if (child < 0) throw PlayError(std::string("cannot restart: ") + std::strerror(errno));
         if (child == 0) std::exit(LiveAsChild(lines, killed, recordFile));
@@ -95,7 +95,7 @@ int Main(const CommandLine& options) {
 
     Log::SetPrintLevel(Log::Level::Warning);
     const ScratchFolder emptyProfile;
-    Player player{options.Value("--data-dir", emptyProfile.path), options.ServerAddress("--server")};
+    Player player{options.Value("--data-dir", emptyProfile.Path()), options.ServerAddress("--server")};
     const auto start = std::chrono::steady_clock::now();
     const bool held = player.Play(lines);
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;

@@ -45,7 +45,7 @@ Playtest::Playtest(std::filesystem::path dataFolder, std::string server, PlayRec
           if (unreportedFault.empty()) unreportedFault = message;
       }) {
     if (dataFolder.empty()) scratch = std::make_unique<ScratchFolder>();
-    options.dataFolder = scratch ? scratch->path : dataFolder;
+    options.dataFolder = scratch ? scratch->Path() : dataFolder;
     options.server = std::move(server);
     options.contentFolders = {Engine::ShareFolder() / "content"};
     if (const auto testContent = Engine::ShareFolder() / "test-content"; exists(testContent)) {

@@ -12,20 +12,10 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
 #include "playtest/report.h"
+#include "playtest/scratch_folder.h"
 #include "playtest/script.h"
 
 namespace gm {
-
-/// An empty folder that is deleted with this object.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path;
-};
 
 /// The real game with no window, played by script lines or from C++ (docs/playtest.md).
 /// Whatever does not hold, and any fault in the log, throws `PlayError`.

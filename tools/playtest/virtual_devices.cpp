@@ -18,6 +18,8 @@ constexpr SDL_TouchID kTouchScreen = 1000;
 std::vector<Binding> heldControls;
 std::map<int, Vec2> fingers;
 SDL_Joystick* pad = nullptr;
+/// Held open from the start, or a press in the frame of plugging in would give no event.
+SDL_GameController* padLayout = nullptr;
 int rumbles = 0;
 
 /// The pixel under the mouse, counted from the top left.
@@ -146,7 +148,9 @@ void PlugPad(bool raw) {
         if (low != 0 || high != 0) rumbles++;
         return 0;
     };
-    pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&description));
+    const int index = SDL_JoystickAttachVirtualEx(&description);
+    pad = SDL_JoystickOpen(index);
+    padLayout = raw ? nullptr : SDL_GameControllerOpen(index);
     if (!pad) throw std::runtime_error(std::string("no virtual pad: ") + SDL_GetError());
     // The first position of each axis is taken as where it rests.
     SDL_JoystickUpdate();
@@ -159,6 +163,7 @@ void UnplugPad() {
         if (SDL_JoystickGetDeviceInstanceID(index) == SDL_JoystickInstanceID(pad))
             SDL_JoystickDetachVirtual(index);
     }
+    if (padLayout) SDL_GameControllerClose(padLayout);
     SDL_JoystickClose(pad);
     pad = nullptr;
 }

@@ -109,7 +109,8 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event) {
 
 void HandleFinger(const SDL_TouchFingerEvent& event) {
     // A laptop's touch pad reports fingers too, but it is the mouse.
-    if (SDL_GetTouchDeviceType(event.touchId) > SDL_TOUCH_DEVICE_DIRECT) return;
+    if (SDL_GetNumTouchDevices() > 0 && SDL_GetTouchDeviceType(event.touchId) > SDL_TOUCH_DEVICE_DIRECT)
+        return;
     const Vec2 position = ToPixels(event.x, event.y);
     if (event.type == SDL_FINGERDOWN) {
         int id = 0;
