@@ -78,14 +78,18 @@ private:
     };
     using PressKey = std::pair<int, PointerButton>;
 
+    void NoteMouseUse() {
+        if (Input::WasAnythingPressed() && Input::LastDevice() != DeviceKind::keyboard) mouseInUse_ = false;
+        const bool pressed =
+            std::ranges::any_of(kMouseButtons, [](auto button) { return Input::WasPressed(button.first); });
+        if (pressed || Input::MouseDelta() != Vec2(0, 0) || Input::Wheel() != 0) mouseInUse_ = true;
+    }
+
     void HandleMouse() {
-        const DeviceKind device = Input::LastDevice();
-        if (device != DeviceKind::keyboard) mouseInUse_ = device == DeviceKind::mouse;
+        NoteMouseUse();
         Pointer pointer{.position = Input::MousePosition(), .delta = Input::MouseDelta()};
-        const bool pressed = Input::WasAnythingPressed();
-        const Ref<SceneObject> hit =
-            mouseInUse_ || pressed ? AnyObjectAt(pointer.position) : Ref<SceneObject>();
-        Hover(pointer, mouseInUse_ ? hit : Ref<SceneObject>());
+        const Ref<SceneObject> hit = mouseInUse_ ? AnyObjectAt(pointer.position) : Ref<SceneObject>();
+        Hover(pointer, hit);
         for (const auto& [mouseButton, button] : kMouseButtons) {
             pointer.button = button;
             Follow(pointer, hit, Input::WasPressed(mouseButton), Input::IsHeld(mouseButton));

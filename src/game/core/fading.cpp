@@ -109,8 +109,10 @@ Routine Fading::FadeAndLoad(std::string sceneName, bool useLoadingScreen) {
 }
 
 Routine Fading::FadeAndLoadRoom(std::string sceneName) {
+    Log::Info("send fade me");
     Network::Call(*this, Peers::others, "FadeMe");
     AWAIT(FadeToBlack_Simple());
+    Log::Info("try load level!");
     if (!Network::LoadScene(sceneName)) Reveal();
 }
 
@@ -120,7 +122,7 @@ Routine Fading::RevealScene() {
         fadeImage->object->SetActive(true);
         fadeImage->color = Color::kBlack;
         while (!GameManager::Instance->Player_Mine()) AWAIT(RealSeconds(kHeroPollSeconds));
-        Log::Info("The floor is ready; players count: {}", Network::PlayerCount());
+        Log::Info("while ended! players count: {}", Network::PlayerCount());
     }
     Reveal();
 }

@@ -1,5 +1,6 @@
 #include "game/core/temp_saving_manager.h"
 
+#include "engine/base/log.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/world/iuo.h"
@@ -40,6 +41,7 @@ void TempSavingManager::RestoreMarks() {
         entry.go->SetActive(false);
     }
     PrefStore::SetString(kListKey, keys);
+    Log::Info("SAVED STRING: {}", keys);
 }
 
 void TempSavingManager::OnDestroyFunction() {
