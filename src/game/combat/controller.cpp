@@ -252,7 +252,7 @@ Routine Controller::Push(std::optional<Vec2> point, float str) {
     for (float elapsed = 0; elapsed < kPushTime && rigid;) {
         rigid->velocity = point ? (Position() - *point) * str : object->Front() * -kBackwardPushSpeed;
         elapsed += Time::Delta();
-        AWAIT(FrameEnd());
+        AWAIT(NextFrame());
     }
     // A path agent moves the body without ever writing its velocity, so the push would go on.
     if (rigid && Get<PathAgent>()) rigid->velocity = {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,6 +153,8 @@ public:
     /// The thrown shield while it is out.
     Ref<ArrowController> shieldThrowTemp;
     Ref<SceneObject> BersMoveToTargetTrail;
+    /// What each of the three specials shows.
+    std::array<Ref<SceneObject>, 3> frenzyParticles;
     RoutineHandle rotateAttackCor;
 
     void Block(bool press);
@@ -170,7 +173,7 @@ public:
 
     Ref<SceneObject> fireball, lightball, lightsword, necroSoul;
     std::vector<Ref<SceneObject>> necroArrows;
-    Ref<SceneObject> healParticles, fireExpl, controlParticles;
+    Ref<SceneObject> healParticles, fireExpl, controlParticles, puddleParticles;
     /// Children that are shown while the skill lasts.
     Ref<SceneObject> wizShield, darkFlame;
     Ref<AIController> controlledMob;
@@ -201,7 +204,7 @@ public:
 
     bool stealth = false;
     float explRadius = 1.5f;
-    Ref<SceneObject> ExplClouds, rollParticles, RollClouds, hunterSignParticles;
+    Ref<SceneObject> ExplClouds, rollParticles, RollClouds, hunterSignParticles, stealthParticles;
 
     void ArchSpecial(bool press);
     /// Switches stealth; a berserker dashes instead.
@@ -220,6 +223,7 @@ public:
 
     std::vector<Ref<SceneObject>> Skeletons, SkeletonArchers, Zombies;
     Ref<SceneObject> necroRune_Spawner, necroRune_Blood, necroRune_Ressurection;
+    Ref<SceneObject> summonParticles;
     Ref<SceneObject> NecrCurrentRune;
     /// The child that is shown while the breath lasts.
     Ref<SceneObject> necroFire;
@@ -265,7 +269,8 @@ public:
            fireball, lightball, lightsword, necroSoul, necroArrows, healParticles, fireExpl, controlParticles,
            wizShield, darkFlame, ctrl_icon, ctrl_effect, arrowGo, arrowGoSlowly, arrowGoKnive, explRadius,
            ExplClouds, rollParticles, RollClouds, hunterSignParticles, Skeletons, SkeletonArchers, Zombies,
-           necroRune_Spawner, necroRune_Blood, necroRune_Ressurection, necroFire, mp_seal)
+           necroRune_Spawner, necroRune_Blood, necroRune_Ressurection, necroFire, mp_seal, frenzyParticles,
+           puddleParticles, stealthParticles, summonParticles)
     METHODS(Staing, AttackEvent, WizEvent, ArchEvent, ArchToAnyDirectionEvent, PlayBowSFX, ThrowKnives,
             ChangeAlpha, AlphaOff, StealthTimeOut, ExplosionEvent, BackRollEvent, HunterAttack, HunterSign,
             UpdateSpawnedMobsList)

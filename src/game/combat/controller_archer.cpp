@@ -116,6 +116,7 @@ void Controller::ChangeAlpha() {
     if (_creature->BuffsContainsType(BuffTypes::GetWeapon_Torch))
         _creature->RemoveEffect(BuffTypes::GetWeapon_Torch);
     FadeSprites();
+    ShowEffect(stealthParticles, Position(), 1);
     speed_mod = 0.03f * level + 0.35f;
     ShakeOffPursuers(*this, 0.02f * level + 0.23f);
     stealth = true;

@@ -225,7 +225,8 @@ Routine Controller::HUNTER_MultiArch(int count) {
         AWAIT(Seconds(kVolleyInterval));
     }
     volleying_ = false;
-    staing = 1;
+    // A stun that came meanwhile lets go by itself.
+    if (!_creature->BuffsContainsType(DebuffTypes::Stun)) staing = 1;
 }
 
 void Controller::ArchToAnyDirectionEvent() {

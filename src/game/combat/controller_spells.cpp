@@ -164,6 +164,7 @@ private:
     /// Casts alternate between making the blood around poisonous and making it harmless.
     void TurnPuddles() {
         Pay(self, kStrengthSpellPrices * price);
+        ShowEffect(ctrl.puddleParticles, ctrl.Position(), 1);
         const float sqrReach = 12 + 2 * ctrl.wizStrAtck2;
         for (const Ref<SceneObject>& blood : GameManager::Instance->bloodsGo) {
             if (!blood || !blood->IsActive() || SqrDistance(blood->Position(), ctrl.Position()) >= sqrReach)

@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
+#include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -118,6 +119,7 @@ Routine Controller::Spin() {
     anim->SetBool("bersRotateLoop", true);
     speed_mod = 0.35f + 0.02f * bersStrAtck1;
     while (spinning_) {
+        SFXController::PlaySFX(_creature->HitSound, Position());
         // Every peer shows the spin, but each cut must be dealt only once.
         if (controlled) CutAllAround(*this);
         Pay(*_creature, 3 * (1 - 0.02f * bersStrAtck1));
@@ -164,7 +166,7 @@ Routine Controller::Dash(Ref<Creature> victim) {
 
     while (victim && SqrDistance(Position(), victim->Position()) > kDashArrival) {
         object->SetPosition(MoveTowards(Position(), victim->Position(), kDashSpeed * Time::Delta()));
-        AWAIT(FrameEnd());
+        AWAIT(NextFrame());
     }
     _creature->coll->SetEnabled(true);
     if (victim) {
@@ -191,6 +193,7 @@ void Controller::BersSpecFunction(bool press) {
 
 void Controller::BersSpec() {
     if (_creature->ST <= kFrenzyMinimum) return NoMana();
+    ShowEffect(frenzyParticles[ToInt(bersSkill_Special)], Position(), 1);
     switch (bersSkill_Special) {
         case BerserkerSkillsSpecial::bersSpecAngry:
             return _creature->AddEffect(Strengthened(BersRage, 0.01f * bersSpec1, 0.2f * bersSpec1), true);
