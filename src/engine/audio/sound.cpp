@@ -10,6 +10,12 @@
 namespace gm {
 namespace {
 
+/// Music is stored at full level, but has to sit below the effects.
+float MixLevel(const Sound& sound) {
+    constexpr float kMusicLevel = 0.45f;
+    return sound.Key().starts_with("music/") ? kMusicLevel : 1;
+}
+
 /// Knows the sounds by their sources, and keeps the device fed.
 class SoundSystem : public System {
 public:
@@ -76,7 +82,7 @@ void SoundSource::Play() {
     Stop();
     if (!clip || !IsRunning()) return;
     GetSystem<SoundSystem>().EnsureDevice();
-    stream = std::make_shared<SoundStream>(clip->File(), volume, loop);
+    stream = std::make_shared<SoundStream>(clip->File(), volume * MixLevel(*clip), loop);
     started = clip;
     startTime = Time::RealNow();
     clip->timesPlayed++;
@@ -116,7 +122,7 @@ void SoundSource::PlayOneShot(const Asset<Sound>& sound, float volumeFactor) {
 
 void SoundSource::SetVolume(float value) {
     volume = std::clamp(value, 0.f, 1.f);
-    if (stream) stream->SetVolume(volume);
+    if (stream) stream->SetVolume(volume * MixLevel(*started));
 }
 
 void SoundSource::OnEnabled() {

@@ -24,7 +24,7 @@ TEST_F(SoundPlayers, MusicIsHeardAfterAShortSilenceAndFadesIn) {
     EXPECT_EQ(Listen(*this, 0.25f), 0);
     Listen(*this, 0.35f);
     EXPECT_NEAR(music->AS->Volume(), 0.2f + 0.3f / 1.5f, 0.03f);
-    EXPECT_GT(Listen(*this, 1), 0.02f);
+    EXPECT_GT(Listen(*this, 1), 0.01f);
     EXPECT_EQ(music->AS->Volume(), 0.75f);
 }
 
