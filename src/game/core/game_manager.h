@@ -18,6 +18,7 @@ class ItemDrop;
 class LocationManager;
 class Mob;
 class PetUI_container;
+class Picture;
 class PlayerInputManager;
 class QuestManager;
 class SettingsManager;
@@ -192,6 +193,8 @@ public:
 
     bool UsesTouch() const { return inputType == InputTypes::STICK || inputType == InputTypes::ARROWS; }
     void ChangeInputType(int index);
+    /// The button that changes the target is for touch play without automatic targeting.
+    void ShowTargetButton();
     void GamepadUI_hide(int index = 0);
     void GamepadUI_min(int index = 0);
     void LoadStickSettings();
@@ -337,6 +340,9 @@ private:
     struct HoldGesture {
         bool pressed = false;
         float time = 0;
+
+        /// True once it has been held long enough. Time counts only while its button is `offered`.
+        bool Step(bool wentDown, bool wentUp, bool offered, Image& fill);
     };
     /// The frames of the running frame-rate reading.
     struct FrameRate {
@@ -349,6 +355,9 @@ private:
     void SetUpCamera();
     void HidePanels();
     Routine StartFloor();
+    /// Of the arenas, only the trader's can be saved.
+    bool CanStoreFloor() const { return !BossArena || location == Locations::_shop; }
+    void StoreFloor();
     void StoreSnapshot();
     void DropSnapshot();
 
@@ -359,20 +368,27 @@ private:
 
     void OnBossSlain();
     void OnFloorCleared();
+    void PointToStairs();
+    static Ref<SceneObject> FloorStairs();
     Routine KillCountedMobs();
 
     void EnterGame();
     void EnterPause();
     void EnterInventory();
+    void CloseInventory();
+    void CloseInnermostMenu();
     void PlaySelectSound() const;
     void ReleaseHeldInput();
     /// Whether a key took the rest of the frame step.
     bool PollDeathScreen();
     void PollKeys();
     void PollGameKeys();
+    bool WasUseAsked() const;
     void PollPauseKeys();
     void PollModalKeys();
     bool IsMapShown() const;
+
+    void ShowSkillButtons(float size, float alpha);
 
     void UpdateFrameRate();
     void CountIn();
@@ -381,7 +397,7 @@ private:
 
     Ref<SceneObject> RollEventDrop();
     Routine PlaceLoot(std::vector<Ref<SceneObject>> loot, Vec2 position);
-    void OfferUse(const std::string& caption, Color color, bool usable);
+    void OfferUse(Asset<Picture> icon, const std::string& caption, Color color, bool usable);
     void PickUpOfferedItem();
 
     HoldGesture healGesture_, portalGesture_;

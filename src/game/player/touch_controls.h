@@ -15,8 +15,10 @@ class Joystick : public Component, public PointerHandler {
 public:
     /// In radii: past this the stick runs, if `stickRun` is set.
     static constexpr float kRunZone = 1.35f;
+    /// The name of the stick that steers the hero.
+    static constexpr char kMovement[] = "Movement";
 
-    std::string joystickName = "Movement";
+    std::string joystickName = kMovement;
     Ref<UiRect> base, knob;
     /// The radius is this many canvas units for each unit of `radiusFactor`.
     float radiusUnit = 18;
@@ -45,6 +47,8 @@ public:
     void OnPointerUp(const Pointer& pointer) override;
 
 private:
+    float Radius() const { return radiusUnit * radiusFactor; }
+
     std::optional<int> pointer_;
     std::optional<Vec2> rest_;
     /// In screen pixels.
@@ -117,22 +121,33 @@ private:
 };
 
 /// The arrow pad. Its arrows are 0 up, 1 right, 2 down and 3 left.
-class MovementArrows : public Component {
+class MovementArrows : public Component, public PointerHandler {
 public:
+    std::vector<Ref<Image>> arrows;
+    Color heldColor;
+    FIELDS(arrows, heldColor)
     METHODS(Enter, Exit)
 
-    void Enter(int arrow) { enters.at(arrow) = true; }
-    void Exit(int arrow) { enters.at(arrow) = false; }
+    void Enter(int arrow) { Hold(arrow, true); }
+    void Exit(int arrow) { Hold(arrow, false); }
     /// Of length 1 or 0; right wins over left, and up over down.
     Vec2 Direction() const;
 
-    void OnDisabled() override { enters = {}; }
+    void OnDisabled() override { ReleaseAll(); }
+    void OnPointerDown(const Pointer& pointer) override { OnDrag(pointer); }
+    bool TakesDrags() const override { return true; }
+    void OnDrag(const Pointer& pointer) override;
+    void OnPointerUp(const Pointer&) override { ReleaseAll(); }
 
 private:
+    void Hold(int arrow, bool held);
+    void ReleaseAll();
+
     std::array<bool, 4> enters{};
 };
 
-/// A control that the player may drag elsewhere. Its places are stored for a screen of 1280x800.
+/// A control that the player may drag elsewhere. Its parent fills the screen, and its places are stored
+/// for a screen of 1280x800.
 class UI_move : public Component, public PointerHandler {
 public:
     /// The stem of its two preference keys.
@@ -144,20 +159,16 @@ public:
     FIELDS(id, defaultPosition, clampPositionMin, clampPositionMax, moveUI)
 
     void ApplySavedPosition();
-    void Reset();
+    void Reset() { MoveTo(defaultPosition); }
 
     void OnEnabled() override { ApplySavedPosition(); }
-    void LateStep() override;
     bool TakesDrags() const override { return moveUI; }
     void OnDrag(const Pointer& pointer) override;
 
 private:
     Vec2 Clamped(Vec2 place) const;
     void PlaceAt(Vec2 place);
-    void Store(Vec2 place) const;
-
-    /// The screen that it was last placed for.
-    Vec2 screen_{};
+    void MoveTo(Vec2 place);
 };
 
 }  // namespace gm

@@ -1,0 +1,102 @@
+#include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/creatures/character.h"
+#include "game/ui/shown.h"
+#include "game/ui/ui_right_top_bar.h"
+
+namespace gm {
+namespace {
+
+/// How long a gain stays on show before it is counted in.
+constexpr float kCountDelay = 0.5f;
+/// Larger sums are counted in a tenth at a time.
+constexpr int kCoinByCoin = 100;
+
+Color FrameRateColor(float fps) {
+    return fps < 10 ? Color::kRed : fps < 25 ? Color::kYellow : Color::kGreen;
+}
+
+void Transfer(int& pending, int& total, int most) {
+    const int step = Clamp(pending, -most, most);
+    pending -= step;
+    total += step;
+}
+
+void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
+    totalText.text = GroupedText(total);
+    pendingText.text = (pending > 0 ? "+" : "") + ToText(pending);
+    if (animator.object->IsActive()) animator.SetBool("Up", pending != 0);
+}
+
+void Bump(Animator& label) {
+    if (label.object->IsActive()) label.SetTrigger("Update");
+}
+
+}  // namespace
+
+void GameManager::AddMoney(int count, bool useMod) {
+    if (const Ref<Character> hero = Player_Mine(); hero && useMod) {
+        count = ToInt(static_cast<float>(count) * (1 + hero->getGoldModEffect / 100));
+    }
+    moneyMod += count;
+    nextMoney = Time::Now() + kCountDelay;
+    Bump(*moneyModAnim);
+}
+
+void GameManager::AddCrystall(int i) {
+    GemsMod += i;
+    nextMoney = Time::Now() + kCountDelay;
+    Bump(*gemsModAnim);
+    PrefStore::AddInt(pref::kGems, i);
+}
+
+void GameManager::ShowGoldAndGems(bool show) {
+    using Tab = UI_RightTopBar::States;
+    if (rightBar && show != showGems) {
+        if (show) oldTab = ToInt(rightBar->cur_state);
+        rightBar->cur_state = show ? Tab::disabled : static_cast<Tab>(oldTab);
+        rightBar->UpdateTabs();
+    }
+    showGems = show;
+}
+
+void GameManager::CountIn() {
+    if (Time::Now() <= nextMoney) return;
+    Transfer(moneyMod, curMoney, std::abs(moneyMod) > kCoinByCoin ? std::abs(moneyMod) / 10 : 1);
+    Transfer(GemsMod, curGems, 1);
+}
+
+void GameManager::ShowCounters() {
+    if (moneyModText->object->Parent()->Parent()->IsActive()) {
+        ShowCounter(*curMoneyText, curMoney, *moneyModText, moneyMod, *moneyModAnim);
+    }
+    const bool gemsShown = showGems || GemsMod != 0;
+    SetShown(gemsIcon, gemsShown);
+    SetShown(curGemsText, gemsShown);
+    SetShown(gemsModText, gemsShown);
+    if (gemsShown) ShowCounter(*curGemsText, curGems, *gemsModText, GemsMod, *gemsModAnim);
+}
+
+void GameManager::ShowFloorCounters() {
+    SetShown(InvNew, showInvNew);
+    mobCountText->text = mobsGo.empty() || BossArena ? "" : Fill("{0}/{1}", Count(mobsGo), mobsCount);
+}
+
+void GameManager::UpdateFrameRate() {
+    if (!fpsText || Time::RealDelta() <= 0) return;
+    auto& [accum, frames, timeleft] = frameRate_;
+    timeleft -= Time::Delta();
+    if (Time::Scale() > 0) accum += 1 / Time::RealDelta();
+    ++frames;
+    if (timeleft > 0) return;
+
+    const float fps = accum / static_cast<float>(frames);
+    fpsText->text = showFPS ? FixedText(fps, 0) : "";
+    fpsText->color = FrameRateColor(fps);
+    frameRate_ = {.timeleft = updateInterval};
+}
+
+}  // namespace gm
