@@ -148,8 +148,10 @@ Cell DisplaySize() {
 }
 
 void SetResolution(int width, int height, bool fullScreen) {
-    const Cell resolution{std::clamp(width, kSmallestSize.x, kLargestSize.x),
-                          std::clamp(height, kSmallestSize.y, kLargestSize.y)};
+    Cell resolution{std::clamp(width, kSmallestSize.x, kLargestSize.x),
+                    std::clamp(height, kSmallestSize.y, kLargestSize.y)};
+    // The picture in memory stands for a display, whose mode full screen keeps.
+    if (state.offscreen && fullScreen) resolution = state.resolution;
     if (resolution == state.resolution && fullScreen == state.fullScreen) return;
     state.resolution = resolution;
     state.fullScreen = fullScreen;

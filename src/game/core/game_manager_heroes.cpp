@@ -5,7 +5,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
-#include "game/generation/generation_manager.h"
+#include "game/generation/generation.h"
 #include "game/mobs/ai_controller.h"
 #include "game/player/player_controller.h"
 #include "game/ui/camera_controller.h"
@@ -147,7 +147,7 @@ void GameManager::OpenPortalToStairs() {
 }
 
 Ref<SceneObject> GameManager::FloorStairs() {
-    return GenerationManager::Instance ? GenerationManager::Instance->stairsOnThisFloor : nullptr;
+    return Generation::Instance ? Generation::Instance->stairsOnThisFloor : nullptr;
 }
 
 }  // namespace gm

@@ -124,11 +124,11 @@ Vec2 GameManager::GetPositionAround(Vec2 targetPos, float minRadius, float maxRa
 }
 
 bool GameManager::ObstacleToTarget(Vec2 source, Vec2 target, float offset) {
-    return static_cast<bool>(Physics::Raycast(source, target - source, Distance(source, target) + offset, kBlocking));
+    return Physics::Raycast(source, target - source, Distance(source, target) + offset, kBlocking).has_value();
 }
 
 bool GameManager::ObstacleAroundPosition_Circle(Vec2 position, float radius) {
-    return !Physics::OverlapCircleAll(position, radius, kBlocking).empty();
+    return !Physics::OverlapCircle(position, radius, kBlocking).empty();
 }
 
 }  // namespace gm

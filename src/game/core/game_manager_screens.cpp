@@ -57,7 +57,6 @@ void GameManager::EnterGame() {
     const bool atChest = Inventory && Inventory->chest && IsShown(ChestScreen);
     Interface::SetFocus(atChest ? ChestScreen->Get<ChestContainer>()->defaultSelection : nullptr);
     ShowHiringScreen(false);
-    if (CameraController::Instance) CameraController::Instance->inventoryOffset = false;
 }
 
 void GameManager::EnterPause() {
@@ -140,10 +139,7 @@ void GameManager::ShowInventory(bool show) {
     const Ref<Character> hero = Player_Mine();
     if (!hero || !hero->object->IsActive() || !Inventory) return;
     if (show && screenState == ScreenStates::INPUT_SETTINGS) return;
-    if (const Ref<CameraController> camera = CameraController::Instance) {
-        camera->inventoryOffset = show;
-        camera->HardUpdatePosition();
-    }
+    if (CameraController::Instance) CameraController::Instance->HardUpdatePosition();
 
     SFXController::PlaySFX(show ? Inventory->InvOpenSound : Inventory->InvCloseSound);
     if (show) {

@@ -60,6 +60,9 @@ inline constexpr char kClearsList[] = "clearsList";    ///< Floors in a row left
 inline constexpr char kNeedLoading[] = "NeedLoading";  ///< 1 while a floor snapshot waits to be resumed.
 inline constexpr char kHelloFromGates[] =
     "helloFromGates";  ///< 1 when the floor is entered again from a side place.
+inline constexpr char kKilledMonsters[] = "KilledMonsters";
+inline constexpr char kNormalAttack[] = "normalAttack";  ///< 1 once the speed attack was used on this floor.
+inline constexpr char kCurUsableIndex[] = "curUsableIndex";  ///< The gamepad's quick slot.
 inline constexpr char kEndless[] = "Endless";
 inline constexpr char kTutorialCheck[] = "tutorialCheck";
 inline constexpr char kCurChar[] = "curChar";  ///< The chosen hero class.

@@ -1,3 +1,5 @@
+#include "game/items/inventory_tabs.h"
+#include "game/items/chest_container.h"
 #include "game/items/container.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
@@ -18,5 +20,11 @@ void InventoryManager::DisplayInventory(const std::vector<Asset<SO_Item>>&, Asse
 void InventoryManager::UpdateStats() {}
 void InventoryManager::EquipItem(Asset<SO_ItemEquip>) {}
 void InventoryManager::UnequipItem(EquipmentSlots) {}
+
+REGISTER_COMPONENT(InventoryTabs, Component)
+void InventoryTabs::ChangeTab(int) {}
+
+REGISTER_COMPONENT(ChestContainer, Component)
+void ChestContainer::Initialize(Ref<Character>) {}
 
 }  // namespace gm

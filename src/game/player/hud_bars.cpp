@@ -1,4 +1,4 @@
-#include "engine/animation/clip_player.h"
+#include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -108,7 +108,7 @@ void PlayerInputManager::PulseLowHealth(Character& hero) {
     const bool low = hero.HP <= kLowHealth * hero.HP_max();
     if (!HP_anim || low == HP_anim->IsPlaying()) return;
     if (low) {
-        HP_anim->Play();
+        HP_anim->PlayDefault();
         return;
     }
     HP_anim->Stop();
@@ -163,8 +163,8 @@ void PlayerInputManager::ShowItemUnderMouse() {
     itemTitleText->text.clear();
     const Ref<Camera> camera = Camera::Main();
     if (!camera || GameManager::Instance->inputType != GameManager::InputTypes::PC) return;
-    const Ref<Collider> pointed = Physics::OverlapPoint(camera->ScreenToWorld(Input::MousePosition()), kDrops);
-    const Ref<ItemDrop> drop = pointed ? pointed->Get<ItemDrop>() : nullptr;
+    const auto pointed = Physics::OverlapPoint(camera->ScreenToWorld(Input::MousePosition()), kDrops);
+    const Ref<ItemDrop> drop = pointed.empty() ? nullptr : pointed.front()->Get<ItemDrop>();
     if (!drop || !drop->item) return;
 
     itemTitleText->text = GameManager::GetItemTitleAndColor(drop->item, itemTitleText->color);

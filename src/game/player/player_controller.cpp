@@ -94,8 +94,8 @@ void PlayerController::OnStart() {
     object->KeepAcrossScenes();
     if (!controlled) {
         if (Hero()->animatorNotRoot) anim->SetStates(Hero()->animatorNotRoot);
-        rigid->SetType(BodyType::kinematic);
-        rigid->SetSimulated(false);
+        rigid->type = BodyType::Kinematic;
+        rigid->simulated = false;
         return;
     }
     Init();
@@ -269,7 +269,8 @@ void PlayerController::Roll() {
 }
 
 void PlayerController::ShoveWhileRolling() {
-    for (const Ref<Collider>& collider : Physics::OverlapCircleAll(Position(), kRollReach, targets)) {
+    for (const Ref<Collider>& collider : Physics::OverlapCircle(Position(), kRollReach, targets)) {
+        if (!collider) continue;
         const auto container = collider->Get<Container>();
         if (container && !container->hide && container->object->Tag() != "Wall") {
             container->SetDamage(1, false, false);

@@ -1,7 +1,6 @@
 #include "game/player/player_input_manager.h"
 
 #include "engine/animation/animator.h"
-#include "engine/animation/clip_player.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/render/picture.h"

@@ -93,7 +93,7 @@ public:
     void Vid_SetLight();
     void Vid_SetOtherLight();
     void Vid_SetCreaturesShadows();
-    void Vid_HDR();
+    void Vid_HDR() { Commit(&SettingsManager::vid_hdr); }
     void Vid_Blur();
     void Vid_EfPois() { Commit(&SettingsManager::vid_efPoisn); }
     void Vid_EfDmg() { Commit(&SettingsManager::vid_efDmg); }
@@ -195,13 +195,11 @@ private:
     void Click() const;
     void FillControls();
     void ResetAccountTab();
-    void StoreResolution(int index) const;
+    void ApplyOtherLights() const;
     void ApplyResolution() const;
-    Routine Countdown();
 
     Ref<Joystick> joystick_;
     Ref<MovementArrows> arrows_;
-    RoutineHandle countdown_;
 };
 
 }  // namespace gm

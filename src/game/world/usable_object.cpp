@@ -5,7 +5,6 @@
 #include "game/core/game_manager.h"
 #include "game/creatures/creature.h"
 #include "game/ui/sfx_controller.h"
-#include "game/world/activate_on_attack.h"
 #include "game/world/door.h"
 #include "game/world/iuo.h"
 #include "services/multiplayer/network.h"
@@ -14,7 +13,6 @@ namespace gm {
 
 REGISTER_COMPONENT(IUO, Component)
 REGISTER_COMPONENT(UsableObject, Component)
-REGISTER_COMPONENT(ActivateOnAttack, Component)
 REGISTER_COMPONENT(Door, Component)
 
 namespace {
@@ -67,12 +65,6 @@ void UsableObject::OnUseRPC() {
     if (!IsLive() || (_IUO->target && _IUO->target->HP <= 0)) return;
     if (!AudioFromIUO) SFXController::PlaySFX(SFX_OnUse, Position());
     _IUO->OnUse();
-}
-
-void ActivateOnAttack::SetDamage(Ref<Creature> source) {
-    const bool above = IUO_parent && object->GetInParents<UsableObject>();
-    const Ref<IUO> behaviour = above ? object->GetInParents<IUO>() : object->GetInChildren<IUO>();
-    if (behaviour && behaviour->Condition(source) && behaviour->UO) behaviour->UO->OnUse();
 }
 
 void Door::ShowState() {
