@@ -46,6 +46,15 @@ Pixel GlowAt(const PictureShape& shape, float radius, int x, int y) {
     return pixel;
 }
 
+/// Clear in the middle, and opaque only in the corners.
+Pixel VignetteAt(const PictureShape& shape, float radius, int x, int y) {
+    constexpr float kClearRadius = 0.6f;
+    const float strength = std::clamp((radius - kClearRadius) / (std::numbers::sqrt2_v<float> - kClearRadius), 0.f, 1.f);
+    Pixel pixel = ColorAt(shape, strength, x, y);
+    pixel.a = static_cast<uint8_t>(pixel.a * strength * std::sqrt(strength));
+    return pixel;
+}
+
 /// An arc thins out towards both of its ends.
 float BandThickness(const PictureShape& shape, float across, float down) {
     if (shape.kind == PictureShape::Kind::ring) return shape.thickness;
@@ -61,6 +70,7 @@ Pixel PixelOf(const PictureShape& shape, int x, int y) {
     const float across = (x + 0.5f) / shape.width * 2 - 1;
     const float down = (y + 0.5f) / shape.height * 2 - 1;
     const float radius = std::hypot(across, down);
+    if (shape.kind == PictureShape::Kind::vignette) return VignetteAt(shape, radius, x, y);
     if (radius > 1) return {};
     if (shape.kind == PictureShape::Kind::disc) return ColorAt(shape, radius, x, y);
     if (shape.kind == PictureShape::Kind::glow) return GlowAt(shape, radius, x, y);

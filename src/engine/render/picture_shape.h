@@ -8,7 +8,7 @@ namespace gm {
 
 /// A picture that is computed instead of drawn by hand.
 struct PictureShape {
-    enum class Kind { box, disc, ring, arc, glow, gradient };
+    enum class Kind { box, disc, ring, arc, glow, gradient, vignette };
 
     Kind kind = Kind::box;
     int width = 1;

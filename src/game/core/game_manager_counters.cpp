@@ -82,7 +82,8 @@ void GameManager::ShowCounters() {
 
 void GameManager::ShowFloorCounters() {
     SetShown(InvNew, showInvNew);
-    mobCountText->text = mobsGo.empty() || BossArena ? "" : Fill("{0}/{1}", Count(mobsGo), mobsCount);
+    SetShown(mobCountText, !mobsGo.empty() && !BossArena);
+    mobCountText->text = Fill("{0}/{1}", Count(mobsGo), mobsCount);
 }
 
 void GameManager::UpdateFrameRate() {

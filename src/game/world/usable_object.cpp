@@ -1,6 +1,7 @@
 #include "game/world/usable_object.h"
 
 #include "engine/physics/collider.h"
+#include "engine/render/picture.h"
 #include "game/base/dialogue_system.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/creature.h"
