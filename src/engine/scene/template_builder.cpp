@@ -87,8 +87,9 @@ std::map<std::string, std::unique_ptr<SceneObject>>& Built() {
 void CheckFile(std::string_view folder, const std::string& key, ContentProblems& problems) {
     const Node& file = Catalogue::File(folder, key);
     if (key.find('(') != std::string::npos) file.Fail("a name with '(' cannot be told from a copy's");
-    TemplateBuilder builder(folder, key);
+    // It is checked through the files that extend it: alone it may lack objects that it reaches into.
     if (file["abstract"].BoolOr(false)) return;
+    TemplateBuilder builder(folder, key);
     const std::unique_ptr<SceneObject> root = builder.BuildWhole();
     builder.Check(problems);
 }
