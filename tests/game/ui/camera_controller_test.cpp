@@ -1,5 +1,9 @@
 #include "game/ui/camera_controller.h"
 
+#include "game/core/game_manager.h"
+#include "game/creatures/character.h"
+#include "game/generation/generation.h"
+#include "game/generation/generation_manager.h"
 #include "support/engine_test.h"
 
 namespace gm {
@@ -67,6 +71,55 @@ TEST_F(CameraControllerTest, ARotatorTurnsByStepsAndRestsInAPause) {
     Time::SetScale(0);
     Frames(10);
     EXPECT_EQ(wheel->Rotation(), turned);
+}
+
+class CameraOnFloorTest : public EngineTest {
+public:
+    CameraOnFloorTest() {
+        engine->LoadScene("test_floor");
+        Play(1);
+        camera = CameraController::Instance;
+        camera->smartCamera = false;
+        hub = GameManager::Instance;
+        hero = hub->Player_Mine()->object;
+    }
+
+    void ExpectToSettleAt(Vec2 place) {
+        Play(1.5f);
+        EXPECT_LT(Distance(camera->Position(), place), 0.05f)
+            << camera->Position().x << " " << camera->Position().y;
+    }
+
+    Ref<CameraController> camera;
+    Ref<GameManager> hub;
+    Ref<SceneObject> hero;
+};
+
+TEST_F(CameraOnFloorTest, StaysInsideTheFloorAndShiftsForADialogue) {
+    hub->BossArena = false;
+    Generation::Instance->sizeX = Generation::Instance->sizeY = 40;
+    hero->SetPosition({-30, 90});
+    Play(2);
+    const float size = camera->cam->size;
+    const Vec2 corner{1.5f * size + 1, 38 - size};
+    ExpectToSettleAt(corner);
+    camera->dialogueOffset = true;
+    ExpectToSettleAt(corner + Vec2(3, 0));
+}
+
+TEST_F(CameraOnFloorTest, FramesTheBossOfAnArenaAndRestsOnTheDeathScreen) {
+    hub->BossArena = true;
+    GenerationManager::Instance->minPosition = {-200, -200};
+    GenerationManager::Instance->maxPosition = {200, 200};
+    camera->bossTransform = nullptr;
+    hero->SetPosition({100, 100});
+    const auto boss = Spawn("tag: Boss", {106, 104});
+    ExpectToSettleAt({103, 102});
+    boss->Destroy();
+    ExpectToSettleAt({100, 100});
+    hub->screenState = GameManager::ScreenStates::DEATHSCREEN;
+    hero->SetPosition({90, 90});
+    ExpectToSettleAt({100, 100});
 }
 
 }  // namespace
