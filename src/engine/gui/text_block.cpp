@@ -8,6 +8,8 @@ namespace gm {
 namespace {
 
 constexpr float kLineHeight = 1.2f;
+/// The fonts' own spaces are so narrow that stroked words run together.
+constexpr float kSpaceWidth = 0.25f;
 /// Lets a text fit a box that was made exactly as wide as it.
 constexpr float kWidthSlack = 0.01f;
 
@@ -30,7 +32,8 @@ private:
             const SetGlyph& last = line.glyphs.back();
             x = last.x + last.advance + font_.Kerning(last.character, character) * size;
         }
-        return {character, marked.color, size, x, font_.Advance(character) * size};
+        const float advance = character == U' ' ? kSpaceWidth : font_.Advance(character);
+        return {character, marked.color, size, x, advance * size};
     }
 
     bool Overruns(const SetGlyph& glyph) const {
