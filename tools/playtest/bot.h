@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+
+#include "playtest/bot_hands.h"
+#include "playtest/bot_route.h"
+
+namespace gm {
+
+class Character;
+class Creature;
+
+/// Plays a floor as a plain player would, through input events only: it fights what is near, breaks what is
+/// in its way, picks things up, closes panels and takes the stairs.
+class Bot {
+public:
+    /// Whether it leaves the floor when nothing else is left to do.
+    bool takesStairs = true;
+
+    /// Decides on the input for the next frame.
+    void Think();
+    /// What it is after, for a message about getting stuck.
+    std::string Describe() const;
+
+private:
+    enum class Errand { None, Fight, Break, Collect, Leave };
+
+    struct Goal {
+        Errand errand = Errand::None;
+        Ref<SceneObject> object;
+        float cost = 0;
+    };
+
+    void ClosePanel();
+    void Replan();
+    Goal ChooseGoal() const;
+    Goal Nearest(Errand errand, const std::vector<Ref<SceneObject>>& objects, float within) const;
+    void WatchProgress();
+    void Pursue();
+    void WalkToGoal();
+    void GetUnstuck();
+    void Fight(Vec2 offset);
+    /// False while the use button does not offer that object.
+    bool Use(const SceneObject& wanted);
+    void DrinkIfHurt();
+    /// True for the first `downFor` seconds of every `period`.
+    static bool Pulse(float period, float downFor, float shift = 0);
+
+    BotHands hands_;
+    BotRoutes routes_;
+    BotIntent intent_;
+    Ref<Character> hero_;
+    Goal goal_;
+    std::vector<Vec2> path_;
+    int sceneLoad_ = -1;
+    float nextPlan_ = 0;
+    float nextLook_ = 0;
+
+    /// By serial: goals that led nowhere, and until when they are left alone.
+    std::map<std::uint64_t, float> shunned_;
+    float lastProgress_ = 0;
+    float bestRemainder_ = 0;
+
+    RandomStream random_;
+    Vec2 lastPlace_;
+    float lastMove_ = 0;
+    Vec2 sidestep_;
+    float sidestepUntil_ = 0;
+};
+
+}  // namespace gm

@@ -1,0 +1,64 @@
+// The script lines `bot` and `sturdy`.
+
+#include "game/core/game_manager.h"
+#include "game/creatures/character.h"
+#include "playtest/bot.h"
+#include "playtest/playtest.h"
+
+namespace gm {
+namespace {
+
+constexpr float kSturdyDefence = 0.95f;
+constexpr float kSturdyDamage = 60;
+
+bool HeroIsDead() {
+    return GameManager::Instance && GameManager::Instance->screenState == GameManager::ScreenStates::DEATHSCREEN;
+}
+
+/// What ends a `bot` line early; empty when only the time does.
+std::function<bool()> EndOf(const LineWords& arguments) {
+    if (arguments.Count() == 1 || arguments[1] == "stay") return {};
+    if (arguments[1] != "until") throw PlayError("expected 'until' or 'stay', not '" + arguments[1] + "'");
+    if (arguments[2] == "scene") return [name = arguments[3], loads = Scene::LoadCount()] { return Scene::Name() == name && Scene::LoadCount() > loads; };
+    if (arguments[2] != "floors") throw PlayError("expected 'scene' or 'floors', not '" + arguments[2] + "'");
+    return [left = arguments.WholeNumber(3), floor = GameManager::Instance ? GameManager::Instance->Serial() : 0]() mutable {
+        if (GameManager::Instance && std::exchange(floor, GameManager::Instance->Serial()) != floor) --left;
+        return left <= 0;
+    };
+}
+
+void PlayAsBot(Playtest& game, const LineWords& arguments) {
+    game.Game();
+    const std::function<bool()> done = EndOf(arguments);
+    bool reached = false;
+    std::string lastState;
+    {
+        Bot bot;
+        bot.takesStairs = arguments.Count() == 1 || arguments[1] != "stay";
+        int frames = RoundToInt(arguments.Number(0) * Playtest::kFramesPerSecond);
+        while (frames-- > 0 && !reached && !HeroIsDead()) {
+            bot.Think();
+            game.Step();
+            reached = done && done();
+        }
+        lastState = bot.Describe();
+    }
+    game.Step();
+    if (done && !reached) throw PlayError(fmt::format("the bot got no farther than {}: {}", Scene::Name(), lastState));
+}
+
+void KeepHeroSturdy() {
+    const Ref<Character> hero = GameManager::LocalHero();
+    if (!hero || !hero->alive || !hero->initialed) return;
+    hero->HP = hero->HP_max();
+    hero->defenceMod = kSturdyDefence;
+    hero->damageMod_Value = std::max(hero->damageMod_Value, kSturdyDamage);
+}
+
+const bool kAdded = AddScriptLines({
+    {"bot SECONDS [HOW] [WHAT] [WHICH]", PlayAsBot},
+    {"sturdy", [](Playtest& game, const LineWords&) { game.EveryFrame(KeepHeroSturdy); }},
+});
+
+}  // namespace
+}  // namespace gm
