@@ -47,7 +47,8 @@ bool IsEnemy(const Creature& creature) {
 std::vector<Ref<SceneObject>> Exits() {
     std::vector<Ref<SceneObject>> exits = ObjectsOf<UO_Stairs>([](const UO_Stairs&) { return true; });
     if (!exits.empty()) return exits;
-    return ObjectsOf<UO_Move_to_Location>([](const UO_Move_to_Location& gate) { return gate._returnToDungeon; });
+    return ObjectsOf<UO_Move_to_Location>(
+        [](const UO_Move_to_Location& gate) { return gate._returnToDungeon; });
 }
 
 float HealthOf(const SceneObject& object) {
@@ -63,7 +64,7 @@ float RadiusOf(const SceneObject& object) {
 
 bool IsHealing(const Asset<SO_ItemUsable>& item) {
     if (!item || !item->effect) return false;
-    const BuffTypes kind = item->effect->type;
+    const BuffTypes kind = item->effect->buffType;
     return kind == BuffTypes::HP_add || kind == BuffTypes::HealMe || kind == BuffTypes::HP_reg;
 }
 
@@ -86,10 +87,11 @@ void Bot::Think() {
 
 std::string Bot::Describe() const {
     if (!hero_ || !hero_->alive) return "it has no living hero";
-    const std::string place = fmt::format("it is at {:.1f}, {:.1f}", hero_->Position().x, hero_->Position().y);
+    const std::string place =
+        fmt::format("it is at {:.1f}, {:.1f}", hero_->Position().x, hero_->Position().y);
     if (!goal_.object) return place + " and finds nothing that it can reach";
-    return fmt::format("{}, to {} {} at {:.1f}, {:.1f}", place, ToLower(EnumName(goal_.errand)), goal_.object->name,
-                       goal_.object->Position().x, goal_.object->Position().y);
+    return fmt::format("{}, to {} {} at {:.1f}, {:.1f}", place, ToLower(EnumName(goal_.errand)),
+                       goal_.object->name, goal_.object->Position().x, goal_.object->Position().y);
 }
 
 bool Bot::Pulse(float period, float downFor, float shift) {
@@ -99,7 +101,9 @@ bool Bot::Pulse(float period, float downFor, float shift) {
 void Bot::ClosePanel() {
     const ScreenStates state = GameManager::Instance->screenState;
     if (state == ScreenStates::DEATHSCREEN || !Pulse(0.5f, 0.1f)) return;
-    intent_.keys = {DialogueSystem::IsShowing() ? Key::e : state == ScreenStates::INVENTORY ? Key::tab : Key::escape};
+    intent_.keys = {DialogueSystem::IsShowing()        ? Key::e
+                    : state == ScreenStates::INVENTORY ? Key::tab
+                                                       : Key::escape};
 }
 
 void Bot::Replan() {
@@ -124,16 +128,15 @@ void Bot::Replan() {
 Bot::Goal Bot::ChooseGoal() const {
     const auto enemies = ObjectsOf<Creature>(IsEnemy);
     const auto drops = ObjectsOf<ItemDrop>([&](const ItemDrop& drop) {
-        return !drop.isPlayerDrop && (!drop.item || hero_->HasRoomFor(drop.item));
+        return !drop.isPlayerDrop && (!drop.item || hero_->HasRoomFor(*drop.item));
     });
-    const auto containers = ObjectsOf<Container>([](const Container& container) {
-        return !container.hide && container.object->Tag() != "Wall";
-    });
+    const auto containers = ObjectsOf<Container>(
+        [](const Container& container) { return !container.hide && container.object->Tag() != "Wall"; });
     const bool arena = GameManager::Instance->BossArena;
-    for (const Goal& goal : {Nearest(Errand::Fight, enemies, arena ? kAnywhere : kFightWithin),
-                             Nearest(Errand::Collect, drops, kCollectWithin),
-                             Nearest(Errand::Break, containers, kBreakWithin),
-                             Nearest(Errand::Leave, Exits(), takesStairs ? kAnywhere : -1)}) {
+    for (const Goal& goal :
+         {Nearest(Errand::Fight, enemies, arena ? kAnywhere : kFightWithin),
+          Nearest(Errand::Collect, drops, kCollectWithin), Nearest(Errand::Break, containers, kBreakWithin),
+          Nearest(Errand::Leave, Exits(), takesStairs ? kAnywhere : -1)}) {
         if (goal.object) return goal;
     }
     return Nearest(Errand::Fight, enemies, kAnywhere);
@@ -168,7 +171,9 @@ void Bot::Pursue() {
         const bool shoots = hero_->weaponType != WeaponTypes::melee && goal_.errand == Errand::Fight;
         const float reach = (shoots ? kShootingRange : kMeleeRange) + RadiusOf(target);
         const bool adjacent = Length(offset) < kMeleeRange + RadiusOf(target);
-        const bool clear = adjacent || BotRoutes::IsClearWalk(hero_->Position(), target.Position() - Normalized(offset) * RadiusOf(target));
+        const bool clear =
+            adjacent || BotRoutes::IsClearWalk(hero_->Position(),
+                                               target.Position() - Normalized(offset) * RadiusOf(target));
         if (Length(offset) < reach && clear) return Fight(offset);
         return WalkToGoal();
     }
@@ -180,7 +185,8 @@ void Bot::WalkToGoal() {
     const Vec2 end = goal_.object->Position();
     while (!path_.empty() && Distance(here, path_.front()) < 0.25f) path_.erase(path_.begin());
     // Corners are cut where a body fits.
-    while (path_.size() > 1 && Distance(here, path_[1]) < 4 && BotRoutes::IsClearWalk(here, path_[1])) path_.erase(path_.begin());
+    while (path_.size() > 1 && Distance(here, path_[1]) < 4 && BotRoutes::IsClearWalk(here, path_[1]))
+        path_.erase(path_.begin());
 
     const bool straight = path_.empty() || (path_.size() == 1 && BotRoutes::IsClearWalk(here, end));
     const Vec2 next = straight ? end : path_.front();
@@ -221,7 +227,8 @@ void Bot::Fight(Vec2 offset) {
 
 bool Bot::Use(const SceneObject& wanted) {
     const GameManager& hub = *GameManager::Instance;
-    const Ref<Component> offered = hub.usableObjectTarget ? Ref<Component>(hub.usableObjectTarget) : hub.tempItem;
+    const Ref<Component> offered =
+        hub.usableObjectTarget ? Ref<Component>(hub.usableObjectTarget) : hub.tempItem;
     if (!offered || !(offered->object->IsWithin(wanted) || wanted.IsWithin(*offered->object))) return false;
     // A pad's button uses only for a hero who stands still, and rolls one who walks.
     intent_.walk = {};
@@ -232,7 +239,8 @@ bool Bot::Use(const SceneObject& wanted) {
 void Bot::DrinkIfHurt() {
     if (hero_->HP > hero_->HP_max() * kDrinkBelow || !Pulse(2, 0.1f)) return;
     const auto potion = std::ranges::find_if(hero_->usables, IsHealing);
-    if (potion != hero_->usables.end()) intent_.keys.push_back(Key(ToInt(Key::digit1) + (potion - hero_->usables.begin())));
+    if (potion != hero_->usables.end())
+        intent_.keys.push_back(Key(ToInt(Key::digit1) + (potion - hero_->usables.begin())));
 }
 
 }  // namespace gm

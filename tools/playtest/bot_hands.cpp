@@ -17,9 +17,9 @@ struct ActionControls {
 };
 /// In the order of `BotAction`.
 const ActionControls kControls[] = {
-    {MouseButton::left, PadControl::x, "AttackSpeed"},
-    {MouseButton::right, PadControl::b, "AttackStrength"},
-    {MouseButton::middle, PadControl::y, "AttackSpecial"},
+    {MouseButton::left, PadControl::x, "SpeedButton"},
+    {MouseButton::right, PadControl::b, "StrengthButton"},
+    {MouseButton::middle, PadControl::y, "SpecialButton"},
     {Key::e, PadControl::a, "UseButton"},
 };
 
@@ -38,7 +38,8 @@ void AddWalkKeys(Vec2 walk, std::vector<Binding>& keys) {
 void PointMouse(Vec2 heroPosition, Vec2 offset) {
     constexpr float kReach = 3;
     const Ref<Camera> camera = Camera::Main();
-    if (camera && offset != Vec2()) VirtualDevices::MoveMouse(camera->WorldToScreen(heroPosition + ClampLength(offset, kReach)));
+    if (camera && offset != Vec2())
+        VirtualDevices::MoveMouse(camera->WorldToScreen(heroPosition + ClampLength(offset, kReach)));
 }
 
 }  // namespace
@@ -50,7 +51,8 @@ void BotHands::Apply(const BotIntent& intent, Vec2 heroPosition) {
 
     std::vector<Binding> controls = intent.keys;
     for (int action = 0; action < Count(kControls); ++action) {
-        if (intent.actions[action] && (pc || pad)) controls.push_back(pc ? kControls[action].pc : kControls[action].pad);
+        if (intent.actions[action] && (pc || pad))
+            controls.push_back(pc ? kControls[action].pc : kControls[action].pad);
     }
     if (pc) {
         AddWalkKeys(intent.walk, controls);

@@ -12,16 +12,21 @@ constexpr float kSturdyDefence = 0.95f;
 constexpr float kSturdyDamage = 60;
 
 bool HeroIsDead() {
-    return GameManager::Instance && GameManager::Instance->screenState == GameManager::ScreenStates::DEATHSCREEN;
+    return GameManager::Instance &&
+           GameManager::Instance->screenState == GameManager::ScreenStates::DEATHSCREEN;
 }
 
 /// What ends a `bot` line early; empty when only the time does.
 std::function<bool()> EndOf(const LineWords& arguments) {
     if (arguments.Count() == 1 || arguments[1] == "stay") return {};
     if (arguments[1] != "until") throw PlayError("expected 'until' or 'stay', not '" + arguments[1] + "'");
-    if (arguments[2] == "scene") return [name = arguments[3], loads = Scene::LoadCount()] { return Scene::Name() == name && Scene::LoadCount() > loads; };
+    if (arguments[2] == "scene")
+        return [name = arguments[3], loads = Scene::LoadCount()] {
+            return Scene::Name() == name && Scene::LoadCount() > loads;
+        };
     if (arguments[2] != "floors") throw PlayError("expected 'scene' or 'floors', not '" + arguments[2] + "'");
-    return [left = arguments.WholeNumber(3), floor = GameManager::Instance ? GameManager::Instance->Serial() : 0]() mutable {
+    return [left = arguments.WholeNumber(3),
+            floor = GameManager::Instance ? GameManager::Instance->Serial() : 0]() mutable {
         if (GameManager::Instance && std::exchange(floor, GameManager::Instance->Serial()) != floor) --left;
         return left <= 0;
     };
@@ -44,7 +49,8 @@ void PlayAsBot(Playtest& game, const LineWords& arguments) {
         lastState = bot.Describe();
     }
     game.Step();
-    if (done && !reached) throw PlayError(fmt::format("the bot got no farther than {}: {}", Scene::Name(), lastState));
+    if (done && !reached)
+        throw PlayError(fmt::format("the bot got no farther than {}: {}", Scene::Name(), lastState));
 }
 
 void KeepHeroSturdy() {

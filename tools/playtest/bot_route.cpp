@@ -88,7 +88,8 @@ std::optional<float> BotRoutes::CostTo(Vec2 point) const {
 
 std::vector<Vec2> BotRoutes::PathTo(Vec2 point) const {
     std::vector<Vec2> path;
-    for (auto cell = NearestReached(point); cell && reached_.at(*cell).from != *cell; cell = reached_.at(*cell).from) {
+    for (auto cell = NearestReached(point); cell && reached_.at(*cell).from != *cell;
+         cell = reached_.at(*cell).from) {
         path.push_back(Centre(*cell));
     }
     std::ranges::reverse(path);

@@ -21,7 +21,12 @@ DateTime DateTime::FromSeconds(std::int64_t seconds) {
 }
 
 std::int64_t DateTime::Seconds() const {
-    std::tm parts{.tm_sec = second, .tm_min = minute, .tm_hour = hour, .tm_mday = day, .tm_mon = month - 1, .tm_year = year - 1900};
+    std::tm parts{.tm_sec = second,
+                  .tm_min = minute,
+                  .tm_hour = hour,
+                  .tm_mday = day,
+                  .tm_mon = month - 1,
+                  .tm_year = year - 1900};
     return timegm(&parts);
 }
 

@@ -15,7 +15,8 @@ namespace gm {
 namespace {
 
 std::string Demangled(const char* symbol) {
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, nullptr), std::free);
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, nullptr),
+                                                      std::free);
     return Replace(name ? name.get() : symbol, "gm::", "");
 }
 
@@ -31,7 +32,8 @@ std::string Callers() {
         Dl_info info;
         if (!dladdr(frames[i], &info) || !info.dli_sname) continue;
         const std::string name = Split(Demangled(info.dli_sname), '(').front();
-        const bool plumbing = name.find('<') != std::string::npos || name == "Fault::Fault" || name == "ThrowEmptyHandle";
+        const bool plumbing =
+            name.find('<') != std::string::npos || name == "Fault::Fault" || name == "ThrowEmptyHandle";
         if (!plumbing) names.push_back(name);
     }
     return Join(names, " < ");
@@ -43,7 +45,8 @@ Fault::Fault(const std::string& reason) : std::runtime_error(fmt::format("{} [{}
 
 void ThrowEmptyHandle(const char* signature) {
     const std::string_view type = Trim(LastSegment(signature, '='));
-    throw Fault(fmt::format("followed an empty handle to {}", LastSegment(type.substr(0, type.size() - 1), ':')));
+    throw Fault(
+        fmt::format("followed an empty handle to {}", LastSegment(type.substr(0, type.size() - 1), ':')));
 }
 
 void LogFault(std::string_view where, const std::exception& error) {

@@ -76,7 +76,9 @@ std::string FillWith(std::string_view pattern, const std::vector<std::string>& v
     std::string text;
     for (std::size_t at = 0; at < pattern.size(); ++at) {
         const std::size_t close = pattern[at] == '{' ? pattern.find('}', at) : std::string_view::npos;
-        const auto index = close == std::string_view::npos ? std::nullopt : ParseNumber<std::size_t>(pattern.substr(at + 1, close - at - 1));
+        const auto index = close == std::string_view::npos
+                               ? std::nullopt
+                               : ParseNumber<std::size_t>(pattern.substr(at + 1, close - at - 1));
         if (index && *index < values.size()) {
             text += values[*index];
             at = close;

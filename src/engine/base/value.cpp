@@ -33,11 +33,17 @@ Value& Value::operator=(const Value&) = default;
 Value& Value::operator=(Value&&) noexcept = default;
 Value::~Value() = default;
 
-bool Value::operator==(const Value& other) const { return data_ == other.data_; }
+bool Value::operator==(const Value& other) const {
+    return data_ == other.data_;
+}
 
-bool Value::Into(bool& out) const { return Take(data_, out); }
+bool Value::Into(bool& out) const {
+    return Take(data_, out);
+}
 
-bool Value::Into(int& out) const { return Take(data_, out); }
+bool Value::Into(int& out) const {
+    return Take(data_, out);
+}
 
 bool Value::Into(std::uint8_t& out) const {
     int number = 0;
@@ -54,13 +60,21 @@ bool Value::Into(float& out) const {
     return Take(data_, out) && AllFinite(out);
 }
 
-bool Value::Into(std::string& out) const { return Take(data_, out); }
+bool Value::Into(std::string& out) const {
+    return Take(data_, out);
+}
 
-bool Value::Into(Vec2& out) const { return Take(data_, out) && AllFinite(out.x, out.y); }
+bool Value::Into(Vec2& out) const {
+    return Take(data_, out) && AllFinite(out.x, out.y);
+}
 
-bool Value::Into(Vec3& out) const { return Take(data_, out) && AllFinite(out.x, out.y, out.z); }
+bool Value::Into(Vec3& out) const {
+    return Take(data_, out) && AllFinite(out.x, out.y, out.z);
+}
 
-bool Value::Into(Color& out) const { return Take(data_, out) && AllFinite(out.r, out.g, out.b, out.a); }
+bool Value::Into(Color& out) const {
+    return Take(data_, out) && AllFinite(out.r, out.g, out.b, out.a);
+}
 
 bool Value::Into(Value& out) const {
     out = *this;

@@ -45,7 +45,8 @@ const Node kNoNode;
 /// The top of a content folder is listed without what lies below it.
 void AddFiles(Listing& listing, const fs::path& root, bool recursive, std::string_view extension) {
     std::error_code missing;
-    for (fs::recursive_directory_iterator entry(root, missing); entry != fs::recursive_directory_iterator(); ++entry) {
+    for (fs::recursive_directory_iterator entry(root, missing); entry != fs::recursive_directory_iterator();
+         ++entry) {
         if (!recursive) entry.disable_recursion_pending();
         const std::string& path = entry->path().native();
         if (!path.ends_with(extension) || entry->path().filename().native().starts_with('.')) continue;
@@ -58,7 +59,8 @@ const Listing& ListingOf(std::string_view folder, std::string_view extension) {
     const auto [entry, isNew] = TheCatalogue().listings.try_emplace(fmt::format("{}/*{}", folder, extension));
     Listing& listing = entry->second;
     if (isNew) {
-        for (const fs::path& root : TheCatalogue().folders) AddFiles(listing, root / folder / "", !folder.empty(), extension);
+        for (const fs::path& root : TheCatalogue().folders)
+            AddFiles(listing, root / folder / "", !folder.empty(), extension);
         for (const auto& [key, path] : listing.paths) listing.keys.push_back(key);
     }
     return listing;
@@ -66,7 +68,8 @@ const Listing& ListingOf(std::string_view folder, std::string_view extension) {
 
 Family& FamilyNamed(const std::type_info& type) {
     const auto found = TheCatalogue().families.find(type);
-    if (found == TheCatalogue().families.end()) throw Fault(fmt::format("nothing loads a {}", ClassName(type)));
+    if (found == TheCatalogue().families.end())
+        throw Fault(fmt::format("nothing loads a {}", ClassName(type)));
     return found->second;
 }
 
@@ -111,7 +114,8 @@ const Node& File(std::string_view folder, std::string_view key) {
 
 const Node& Entry(std::string_view folder, std::string_view key) {
     const std::size_t slash = key.rfind('/');
-    return slash == std::string_view::npos ? kNoNode : File(folder, key.substr(0, slash))[key.substr(slash + 1)];
+    return slash == std::string_view::npos ? kNoNode
+                                           : File(folder, key.substr(0, slash))[key.substr(slash + 1)];
 }
 
 std::vector<std::string> EntryKeys(std::string_view folder) {

@@ -22,14 +22,16 @@ std::map<std::type_index, DefinitionClass>& Classes() {
 
 const DefinitionClass& ClassOf(const std::type_info& type) {
     const auto found = Classes().find(type);
-    if (found == Classes().end()) throw Fault(fmt::format("{} lacks its REGISTER_DEFINITION", ClassName(type)));
+    if (found == Classes().end())
+        throw Fault(fmt::format("{} lacks its REGISTER_DEFINITION", ClassName(type)));
     return found->second;
 }
 
 /// The class of a definition and its bases, the base first.
 std::vector<const DefinitionClass*> Lineage(const Definition& definition) {
     std::vector<const DefinitionClass*> lineage;
-    for (const std::type_info* type = &typeid(definition); *type != typeid(Definition); type = lineage.front()->baseType) {
+    for (const std::type_info* type = &typeid(definition); *type != typeid(Definition);
+         type = lineage.front()->baseType) {
         lineage.insert(lineage.begin(), &ClassOf(*type));
     }
     return lineage;
@@ -83,8 +85,10 @@ void ReadValues(Definition& definition, const std::vector<const Node*>& values) 
     for (const Node* value : values) {
         if (Contains(kOwnKeys, value->Key())) continue;
         const Field* field = FindField(FieldsOf(definition), value->Key());
-        if (!field) value->Fail(fmt::format("{} has no field '{}'", ClassName(typeid(definition)), value->Key()));
-        const Node filled = value->Replaced("$name", LastSegment(definition.Key())).Replaced("$key", definition.Key());
+        if (!field)
+            value->Fail(fmt::format("{} has no field '{}'", ClassName(typeid(definition)), value->Key()));
+        const Node filled =
+            value->Replaced("$name", LastSegment(definition.Key())).Replaced("$key", definition.Key());
         field->type->read(field->In(&definition), filled, context);
     }
 }
@@ -147,7 +151,8 @@ bool AddDefinitionClass(DefinitionClass info) {
 
 void Catalogue::ReleaseDefinition(Definition& definition) {
     const auto found = Classes().find(typeid(definition));
-    if (found != Classes().end()) CopyFields(&definition, found->second.make().get(), FieldsOf(definition), {});
+    if (found != Classes().end())
+        CopyFields(&definition, found->second.make().get(), FieldsOf(definition), {});
 }
 
 }  // namespace gm

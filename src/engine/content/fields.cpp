@@ -36,7 +36,8 @@ std::vector<bool> AsBools(const Node& node) {
 template <class T, auto Convert>
 constexpr FieldType Plain(FieldType::Kind kind) {
     return {.kind = kind,
-            .read = [](void* field, const Node& node, ReadContext&) { *static_cast<T*>(field) = std::invoke(Convert, node); },
+            .read = [](void* field, const Node& node,
+                       ReadContext&) { *static_cast<T*>(field) = std::invoke(Convert, node); },
             .copy = detail::Assign<T>,
             .make = detail::Make<T>};
 }
@@ -48,11 +49,13 @@ struct ListItem {
 };
 
 /// "Slots/*/Icon" becomes "./Icon" from each child of Slots.
-void AddEachChild(std::vector<ListItem>& items, const Node& item, const ReadContext& context, std::deque<Node>& made) {
+void AddEachChild(std::vector<ListItem>& items, const Node& item, const ReadContext& context,
+                  std::deque<Node>& made) {
     const std::string& path = item.AsText();
     const std::size_t star = path.find("/*");
     const Node& rest = made.emplace_back(item.Replaced(path, "." + path.substr(star + 2)));
-    for (SceneObject* child : context.ChildrenAt(star == 0 ? "/" : path.substr(0, star), item)) items.push_back({&rest, child});
+    for (SceneObject* child : context.ChildrenAt(star == 0 ? "/" : path.substr(0, star), item))
+        items.push_back({&rest, child});
 }
 
 }  // namespace
@@ -78,7 +81,8 @@ Tracked* CopyMap::TwinOf(Tracked* original) const {
 void FieldCollector::Add(std::string_view names, std::span<const Member> members) {
     for (const Member& member : members) {
         const std::size_t comma = names.find(',');
-        const std::ptrdiff_t offset = static_cast<const char*>(member.address) - static_cast<const char*>(owner);
+        const std::ptrdiff_t offset =
+            static_cast<const char*>(member.address) - static_cast<const char*>(owner);
         table.push_back({Trim(names.substr(0, comma)), offset, member.type});
         names.remove_prefix(comma + 1);
     }
@@ -122,10 +126,12 @@ int detail::ReadEnum(std::span<const EnumEntry> entries, const Node& node) {
     node.Fail(fmt::format("unknown value '{}'; expected one of {}", node.AsText(), Join(names, ", ")));
 }
 
-Resource* detail::ReadResource(const Node& node, const std::type_info& family, bool (*fits)(const Resource&)) {
+Resource* detail::ReadResource(const Node& node, const std::type_info& family,
+                               bool (*fits)(const Resource&)) {
     if (!node) return nullptr;
     Resource* resource = Catalogue::LoadResource(family, node.AsText()).get();
-    if (!resource) node.Fail(fmt::format("unknown {} '{}'", Replace(ClassName(family), "*", ""), node.AsText()));
+    if (!resource)
+        node.Fail(fmt::format("unknown {} '{}'", Replace(ClassName(family), "*", ""), node.AsText()));
     if (!fits(*resource)) node.Fail(fmt::format("'{}' is of the wrong type here", node.AsText()));
     return resource;
 }
@@ -134,7 +140,8 @@ void detail::ReadList(void* list, const FieldType& type, const Node& node, ReadC
     std::vector<ListItem> items;
     std::deque<Node> made;
     for (const Node& item : node.IsList() || node.IsNull() ? std::span(node.Items()) : std::span(&node, 1)) {
-        if (type.element->kind == Kind::Handle && item.IsScalar() && item.AsText().find("/*") != std::string::npos) {
+        if (type.element->kind == Kind::Handle && item.IsScalar() &&
+            item.AsText().find("/*") != std::string::npos) {
             AddEachChild(items, item, context, made);
         } else {
             items.push_back({&item, context.self});
@@ -143,7 +150,8 @@ void detail::ReadList(void* list, const FieldType& type, const Node& node, ReadC
 
     type.resize(list, 0);
     type.resize(list, items.size());
-    if (type.size(list) != items.size()) node.Fail(fmt::format("expected {} entries, not {}", type.size(list), items.size()));
+    if (type.size(list) != items.size())
+        node.Fail(fmt::format("expected {} entries, not {}", type.size(list), items.size()));
     for (std::size_t i = 0; i < items.size(); ++i) {
         ReadContext itemContext = context;
         itemContext.self = items[i].self;
@@ -154,7 +162,8 @@ void detail::ReadList(void* list, const FieldType& type, const Node& node, ReadC
 void detail::CopyList(void* to, const void* from, const FieldType& type, const CopyMap& twins) {
     const std::size_t size = type.size(from);
     type.resize(to, size);
-    for (std::size_t i = 0; i < size; ++i) type.element->copy(type.at(to, i), type.at(const_cast<void*>(from), i), twins);
+    for (std::size_t i = 0; i < size; ++i)
+        type.element->copy(type.at(to, i), type.at(const_cast<void*>(from), i), twins);
 }
 
 }  // namespace gm

@@ -14,7 +14,8 @@ std::optional<Color> PaletteColor(std::string_view name) {
     if (name.empty()) return std::nullopt;
 
     const int fixed = IndexOf(kFixedNames, name);
-    const auto& steps = (fixed >= 0 ? palette["fixed"] : palette["ramps"][name.substr(0, name.size() - 1)]).Entries();
+    const auto& steps =
+        (fixed >= 0 ? palette["fixed"] : palette["ramps"][name.substr(0, name.size() - 1)]).Entries();
     const int step = fixed >= 0 ? fixed : name.back() - '1';
     return HasIndex(steps, step) ? Color::Parse("#" + steps[step].AsText()) : std::nullopt;
 }

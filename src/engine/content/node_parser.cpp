@@ -17,7 +17,8 @@ public:
         static std::set<std::string> fileNames;
         file_ = &*fileNames.emplace(fileName).first;
         yaml_parser_initialize(&parser_);
-        yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(yaml.empty() ? "" : yaml.data()), yaml.size());
+        yaml_parser_set_input_string(
+            &parser_, reinterpret_cast<const unsigned char*>(yaml.empty() ? "" : yaml.data()), yaml.size());
     }
     ~NodeParser() {
         yaml_event_delete(&event_);
@@ -40,7 +41,8 @@ private:
     yaml_event_type_t Advance() {
         yaml_event_delete(&event_);
         if (!yaml_parser_parse(&parser_, &event_)) {
-            throw ContentError(fmt::format("{}:{}: {}", *file_, parser_.problem_mark.line + 1, parser_.problem ? parser_.problem : "unreadable"));
+            throw ContentError(fmt::format("{}:{}: {}", *file_, parser_.problem_mark.line + 1,
+                                           parser_.problem ? parser_.problem : "unreadable"));
         }
         return event_.type;
     }

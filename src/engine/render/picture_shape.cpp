@@ -49,7 +49,8 @@ Pixel GlowAt(const PictureShape& shape, float radius, int x, int y) {
 /// Clear in the middle, and opaque only in the corners.
 Pixel VignetteAt(const PictureShape& shape, float radius, int x, int y) {
     constexpr float kClearRadius = 0.6f;
-    const float strength = std::clamp((radius - kClearRadius) / (std::numbers::sqrt2_v<float> - kClearRadius), 0.f, 1.f);
+    const float strength =
+        std::clamp((radius - kClearRadius) / (std::numbers::sqrt2_v<float> - kClearRadius), 0.f, 1.f);
     Pixel pixel = ColorAt(shape, strength, x, y);
     pixel.a = static_cast<uint8_t>(pixel.a * strength * std::sqrt(strength));
     return pixel;

@@ -23,7 +23,8 @@ Registry& Classes() {
 
 ComponentClass& Registered(const std::type_info& type) {
     const auto found = Classes().byType.find(type);
-    if (found == Classes().byType.end()) throw Fault(fmt::format("{} lacks its REGISTER_COMPONENT", ClassName(type)));
+    if (found == Classes().byType.end())
+        throw Fault(fmt::format("{} lacks its REGISTER_COMPONENT", ClassName(type)));
     return found->second;
 }
 

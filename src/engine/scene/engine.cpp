@@ -42,7 +42,8 @@ std::vector<SystemClass>& SystemClasses() {
 
 template <class... Args>
 void EachSystem(void (System::*turn)(Args...), Args... args) {
-    for (const SystemClass& type : SystemClasses()) Guarded(type.name, [&] { ((*type.slot)->*turn)(args...); });
+    for (const SystemClass& type : SystemClasses())
+        Guarded(type.name, [&] { ((*type.slot)->*turn)(args...); });
 }
 
 double ThreadSeconds() {
@@ -149,7 +150,8 @@ void Engine::LoadRequestedScene() {
     World& world = World::Get();
     SceneLoader& loader = SceneLoader::Get();
     const std::string key = std::exchange(loader.requested, "");
-    const std::unique_ptr<SceneObject> holder = loader.built ? std::move(loader.built) : Templates::BuildScene(key);
+    const std::unique_ptr<SceneObject> holder =
+        loader.built ? std::move(loader.built) : Templates::BuildScene(key);
 
     world.Broadcast(&Component::OnSceneUnloading);
     world.Unload(false);

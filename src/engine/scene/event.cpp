@@ -12,7 +12,8 @@ Value ParseArgument(std::string_view text) {
     if (text == "true" || text == "false") return text == "true";
     if (const auto whole = ParseInt(text)) return *whole;
     if (const auto decimal = ParseFloat(text)) return *decimal;
-    const bool quoted = text.size() > 1 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front();
+    const bool quoted =
+        text.size() > 1 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front();
     return std::string(quoted ? text.substr(1, text.size() - 2) : text);
 }
 
@@ -58,7 +59,8 @@ BoundCalls::Call BoundCalls::Call::Parse(const Node& node, ReadContext& context)
         text = text.substr(0, open);
     }
     const std::size_t colon = text.find(':');
-    call.object = colon == std::string_view::npos ? context.self : &context.Resolve(text.substr(0, colon), node);
+    call.object =
+        colon == std::string_view::npos ? context.self : &context.Resolve(text.substr(0, colon), node);
     text.remove_prefix(colon + 1);
     if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
         call.type = ComponentClass::Named(text.substr(0, dot));
@@ -71,15 +73,20 @@ BoundCalls::Call BoundCalls::Call::Parse(const Node& node, ReadContext& context)
 
 void BoundCalls::Call::Check(const Node& place) const {
     if (!object) place.Fail("the call has no target");
-    if (type && !nearest && !OwnOfClass(*object, *type)) place.Fail(fmt::format("{} has no {}", object->Path(), type->name));
+    if (type && !nearest && !OwnOfClass(*object, *type))
+        place.Fail(fmt::format("{} has no {}", object->Path(), type->name));
     if (type ? method == "SetEnabled" : method == "SetActive" || method == "Destroy") return;
 
     const Method* found = nearest ? type->FindMethod(method) : nullptr;
     for (const auto& component : object->Components()) {
-        if (!found && (!type || component->Class().Extends(*type))) found = component->Class().FindMethod(method);
+        if (!found && (!type || component->Class().Extends(*type)))
+            found = component->Class().FindMethod(method);
     }
-    if (!found) place.Fail(fmt::format("{} has no method '{}'", type ? std::string(type->name) : object->Path(), method));
-    if (!argument.IsNone() && !found->accepts({&argument, 1})) place.Fail(fmt::format("{} does not take that argument", method));
+    if (!found)
+        place.Fail(
+            fmt::format("{} has no method '{}'", type ? std::string(type->name) : object->Path(), method));
+    if (!argument.IsNone() && !found->accepts({&argument, 1}))
+        place.Fail(fmt::format("{} does not take that argument", method));
 }
 
 void BoundCalls::Call::Make(const Value& eventArgument) const {

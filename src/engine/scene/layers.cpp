@@ -8,9 +8,11 @@ namespace gm {
 int ReadLayer(const Node& node) {
     std::optional<int> layer = ParseInt(node.AsText());
     if (!layer) {
-        if (const Node& named = Catalogue::File("", "layers")[node.AsText()]) layer = named.Require("number").AsInt();
+        if (const Node& named = Catalogue::File("", "layers")[node.AsText()])
+            layer = named.Require("number").AsInt();
     }
-    if (!layer || *layer < 0 || *layer >= kLayerCount) node.Fail(fmt::format("unknown layer '{}'", node.AsText()));
+    if (!layer || *layer < 0 || *layer >= kLayerCount)
+        node.Fail(fmt::format("unknown layer '{}'", node.AsText()));
     return *layer;
 }
 

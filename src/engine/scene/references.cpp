@@ -18,7 +18,8 @@ int DepthBelow(const SceneObject& object, const SceneObject& root) {
 
 SceneObject* Walk(SceneObject* from, std::string_view path) {
     for (const std::string& step : Split(path, '/')) {
-        if (from && !step.empty() && step != ".") from = (step == ".." ? from->Parent() : from->Child(step)).Peek();
+        if (from && !step.empty() && step != ".")
+            from = (step == ".." ? from->Parent() : from->Child(step)).Peek();
     }
     return from;
 }
@@ -35,7 +36,8 @@ SceneObject* FindNamed(const ReadContext& context, std::string_view path, const 
     }
     if (byDepth.empty()) return nullptr;
     const std::vector<SceneObject*>& nearest = byDepth.begin()->second;
-    if (nearest.size() > 1) place.Fail(fmt::format("'{}' could be {} or {}", path, nearest[0]->Path(), nearest[1]->Path()));
+    if (nearest.size() > 1)
+        place.Fail(fmt::format("'{}' could be {} or {}", path, nearest[0]->Path(), nearest[1]->Path()));
     return nearest.front();
 }
 

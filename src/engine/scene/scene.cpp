@@ -9,7 +9,8 @@ namespace gm {
 namespace {
 
 Ref<SceneObject> Place(std::unique_ptr<SceneObject> made, const Placement& placement) {
-    if (placement.parent && placement.parent->IsTemplate()) throw Fault("nothing can be created inside a template");
+    if (placement.parent && placement.parent->IsTemplate())
+        throw Fault("nothing can be created inside a template");
     SceneObject* const object[] = {&World::Get().Adopt(std::move(made), placement.parent.Peek())};
     if (placement.position) object[0]->SetPosition(*placement.position);
     if (placement.rotation) object[0]->SetRotation(*placement.rotation);

@@ -254,7 +254,8 @@ void SceneObject::CollectBelow(const TypeQuery& query, Search search, std::vecto
 
 bool SceneObject::Send(std::string_view method, const Value& argument) {
     bool answered = false;
-    for (std::size_t i = 0; i < components_.size(); ++i) answered |= components_[i]->CallByName(method, argument);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        answered |= components_[i]->CallByName(method, argument);
     return answered;
 }
 

@@ -52,7 +52,8 @@ void Scheduler::Execute(RoutineRun& run) {
 void Scheduler::Suspend(RoutineRun& run, const Wait& wait) const {
     const Clock& clock = Clock::Get();
     run.waitsFor = wait.kind;
-    run.due = (wait.kind == Wait::Kind::RealSeconds ? clock.realNow : clock.GameNow()) + wait.seconds - kSlack;
+    run.due =
+        (wait.kind == Wait::Kind::RealSeconds ? clock.realNow : clock.GameNow()) + wait.seconds - kSlack;
     run.waitingSinceFrame = clock.frame;
     run.waitingSinceTurn = turn_;
 }
@@ -96,8 +97,10 @@ void Scheduler::Resume(Turn turn) {
     std::erase_if(runs_, [](const auto& run) { return run->over; });
 }
 
-void Scheduler::Delay(Component& owner, float seconds, float interval, std::function<void()> call, std::string_view label) {
-    calls_.push_back({owner, Clock::Get().GameNow() + seconds - kSlack, interval, std::move(call), std::string(label)});
+void Scheduler::Delay(Component& owner, float seconds, float interval, std::function<void()> call,
+                      std::string_view label) {
+    calls_.push_back(
+        {owner, Clock::Get().GameNow() + seconds - kSlack, interval, std::move(call), std::string(label)});
 }
 
 void Scheduler::CancelDelayed(const Component& owner, std::optional<std::string_view> label) {
@@ -107,7 +110,8 @@ void Scheduler::CancelDelayed(const Component& owner, std::optional<std::string_
 }
 
 bool Scheduler::HasDelayed(const Component& owner, std::string_view label) const {
-    return std::ranges::any_of(calls_, [&](const DelayedCall& call) { return call.owner == &owner && call.label == label; });
+    return std::ranges::any_of(
+        calls_, [&](const DelayedCall& call) { return call.owner == &owner && call.label == label; });
 }
 
 void Scheduler::MakeDueCalls() {

@@ -38,7 +38,8 @@ public:
     void StopAll(Component& owner);
     void Resume(Turn turn);
 
-    void Delay(Component& owner, float seconds, float interval, std::function<void()> call, std::string_view label);
+    void Delay(Component& owner, float seconds, float interval, std::function<void()> call,
+               std::string_view label);
     /// Without a label, all of the owner's.
     void CancelDelayed(const Component& owner, std::optional<std::string_view> label);
     bool HasDelayed(const Component& owner, std::string_view label) const;

@@ -35,7 +35,8 @@ public:
             for (const ComponentClass* type = plan->type; type; type = type->base) {
                 const std::string_view field = type->FirstEmptyRequired(component, plan->type->fields);
                 if (field.empty()) continue;
-                problems.push_back(fmt::format("{}: {} of {} needs '{}'", plan->source->Place(), plan->type->name, component->object->Path(), field));
+                problems.push_back(fmt::format("{}: {} of {} needs '{}'", plan->source->Place(),
+                                               plan->type->name, component->object->Path(), field));
                 break;
             }
         }
@@ -55,7 +56,8 @@ private:
         object->localDepth_ = plan.depth;
         object->activeSelf_ = plan.active;
         for (const ComponentPlan& componentPlan : plan.components) {
-            if (!componentPlan.type->make) componentPlan.source->Fail(fmt::format("{} is abstract", componentPlan.type->name));
+            if (!componentPlan.type->make)
+                componentPlan.source->Fail(fmt::format("{} is abstract", componentPlan.type->name));
             Component& component = object->Attach(*componentPlan.type);
             component.enabled_ = componentPlan.enabled;
             components_.emplace_back(&component, &componentPlan);
@@ -66,7 +68,8 @@ private:
 
     void ReadField(Component& component, const FieldPlan& plan) {
         const Field* field = FindField(component.Class().fields, plan.value->Key());
-        if (!field) plan.value->Fail(fmt::format("{} has no field '{}'", component.Class().name, plan.value->Key()));
+        if (!field)
+            plan.value->Fail(fmt::format("{} has no field '{}'", component.Class().name, plan.value->Key()));
         ReadContext context{plan.fileRoot->built, component.object.Peek(), &later_, &names_};
         field->type->read(field->In(&component), *plan.value, context);
     }

@@ -25,8 +25,10 @@ std::vector<std::string> RepeatValues(const std::string& list, const Node& place
 }
 
 /// The component that a key speaks of: one of that very class, or else of a subclass or base of it.
-std::vector<ComponentPlan>::iterator FindComponent(ObjectPlan& object, const ComponentClass& type, std::string_view label) {
-    const auto exact = std::ranges::find_if(object.components, [&](const ComponentPlan& c) { return c.label == label && c.type == &type; });
+std::vector<ComponentPlan>::iterator FindComponent(ObjectPlan& object, const ComponentClass& type,
+                                                   std::string_view label) {
+    const auto exact = std::ranges::find_if(
+        object.components, [&](const ComponentPlan& c) { return c.label == label && c.type == &type; });
     if (exact != object.components.end()) return exact;
     return std::ranges::find_if(object.components, [&](const ComponentPlan& c) {
         return c.label == label && (c.type->Extends(type) || type.Extends(*c.type));
@@ -42,11 +44,13 @@ void ApplyComponent(ObjectPlan& object, const Node& entry, const ObjectPlan& fil
 
     auto component = FindComponent(object, *type, label);
     if (entry.IsNull()) {
-        if (component == object.components.end()) entry.Fail(fmt::format("no {} to remove; {{}} adds one", key));
+        if (component == object.components.end())
+            entry.Fail(fmt::format("no {} to remove; {{}} adds one", key));
         object.components.erase(component);
         return;
     }
-    if (component == object.components.end()) component = object.components.insert(component, {type, std::string(label), &entry, {}});
+    if (component == object.components.end())
+        component = object.components.insert(component, {type, std::string(label), &entry, {}});
     if (type->Extends(*component->type)) component->type = type;
     component->source = &entry;
     for (const Node& value : entry.Entries()) {
@@ -54,7 +58,8 @@ void ApplyComponent(ObjectPlan& object, const Node& entry, const ObjectPlan& fil
             component->enabled = value.AsBool();
             continue;
         }
-        std::erase_if(component->fields, [&](const FieldPlan& field) { return field.value->Key() == value.Key(); });
+        std::erase_if(component->fields,
+                      [&](const FieldPlan& field) { return field.value->Key() == value.Key(); });
         component->fields.push_back({&value, &fileRoot});
     }
 }
@@ -63,11 +68,13 @@ void MoveChild(ObjectPlan& parent, int from, int to) {
     std::unique_ptr<ObjectPlan> child = std::move(parent.children[from]);
     parent.children.erase(parent.children.begin() + from);
     const int count = Count(parent.children);
-    parent.children.insert(parent.children.begin() + Clamp(to < 0 ? count + 1 + to : to, 0, count), std::move(child));
+    parent.children.insert(parent.children.begin() + Clamp(to < 0 ? count + 1 + to : to, 0, count),
+                           std::move(child));
 }
 
 int ChildIndex(const ObjectPlan& parent, std::string_view name) {
-    const auto found = std::ranges::find_if(parent.children, [&](const auto& child) { return child->name == name; });
+    const auto found =
+        std::ranges::find_if(parent.children, [&](const auto& child) { return child->name == name; });
     return found == parent.children.end() ? -1 : static_cast<int>(found - parent.children.begin());
 }
 
@@ -92,9 +99,11 @@ void TemplatePlan::ApplyFile(ObjectPlan& object, std::string_view folder, const 
     object.templateKey = key;
 }
 
-void TemplatePlan::Apply(ObjectPlan& object, const Node& node, const ObjectPlan& fileRoot, std::string_view baseFolder) {
+void TemplatePlan::Apply(ObjectPlan& object, const Node& node, const ObjectPlan& fileRoot,
+                         std::string_view baseFolder) {
     const Node& bases = node["extends"];
-    for (const Node& base : bases.IsScalar() ? std::span(&bases, 1) : std::span(bases.Items())) ApplyBase(object, base, baseFolder);
+    for (const Node& base : bases.IsScalar() ? std::span(&bases, 1) : std::span(bases.Items()))
+        ApplyBase(object, base, baseFolder);
     for (const Node& entry : node.Entries()) ApplyKey(object, entry, fileRoot);
 }
 
@@ -142,14 +151,16 @@ void TemplatePlan::ApplyChildren(ObjectPlan& parent, const Node& entry, const Ob
     }
 }
 
-void TemplatePlan::ApplyChild(ObjectPlan& parent, std::string_view path, const Node& node, const ObjectPlan& fileRoot) {
+void TemplatePlan::ApplyChild(ObjectPlan& parent, std::string_view path, const Node& node,
+                              const ObjectPlan& fileRoot) {
     const std::string_view name = path.substr(0, path.find('/'));
     int index = ChildIndex(parent, name);
     const bool reachesInside = name.size() < path.size();
     if (index < 0 && reachesInside) node.Fail(fmt::format("{} has no child '{}'", parent.name, name));
     if (index < 0 && !node) node.Fail(fmt::format("no child '{}' to remove; {{}} adds one", name));
 
-    if (reachesInside) return ApplyChild(*parent.children[index], path.substr(name.size() + 1), node, fileRoot);
+    if (reachesInside)
+        return ApplyChild(*parent.children[index], path.substr(name.size() + 1), node, fileRoot);
     if (!node) {
         parent.children.erase(parent.children.begin() + index);
         return;

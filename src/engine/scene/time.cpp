@@ -17,7 +17,9 @@ Clock theClock;
 
 }  // namespace
 
-Clock& Clock::Get() { return theClock; }
+Clock& Clock::Get() {
+    return theClock;
+}
 
 void Clock::StartFrame(float realSeconds) {
     ++frame;
@@ -33,27 +35,46 @@ bool Clock::NextPhysicsStep() {
     return inPhysicsStep;
 }
 
-float Time::Now() { return static_cast<float>(theClock.GameNow()); }
+float Time::Now() {
+    return static_cast<float>(theClock.GameNow());
+}
 
-float Time::Delta() { return theClock.inPhysicsStep ? kPhysicsStep : theClock.delta; }
+float Time::Delta() {
+    return theClock.inPhysicsStep ? kPhysicsStep : theClock.delta;
+}
 
-float Time::RealNow() { return static_cast<float>(theClock.realNow); }
+float Time::RealNow() {
+    return static_cast<float>(theClock.realNow);
+}
 
-float Time::RealDelta() { return theClock.inPhysicsStep ? kPhysicsStep : theClock.realDelta; }
+float Time::RealDelta() {
+    return theClock.inPhysicsStep ? kPhysicsStep : theClock.realDelta;
+}
 
-float Time::Scale() { return theClock.scale; }
+float Time::Scale() {
+    return theClock.scale;
+}
 
-void Time::SetScale(float scale) { theClock.scale = std::max(0.f, scale); }
+void Time::SetScale(float scale) {
+    theClock.scale = std::max(0.f, scale);
+}
 
-std::int64_t Time::FrameCount() { return theClock.frame; }
+std::int64_t Time::FrameCount() {
+    return theClock.frame;
+}
 
-bool Time::InPhysicsStep() { return theClock.inPhysicsStep; }
+bool Time::InPhysicsStep() {
+    return theClock.inPhysicsStep;
+}
 
-float Time::StepFraction() { return Clamp01(static_cast<float>(theClock.now - theClock.physicsNow) / kPhysicsStep); }
+float Time::StepFraction() {
+    return Clamp01(static_cast<float>(theClock.now - theClock.physicsNow) / kPhysicsStep);
+}
 
 int Time::TickCount() {
     constexpr std::uint64_t kSpread = 0x9e3779b1;
-    return static_cast<int>((theClock.seed * kSpread + static_cast<std::uint64_t>(theClock.realNow * 1000)) & INT32_MAX);
+    return static_cast<int>((theClock.seed * kSpread + static_cast<std::uint64_t>(theClock.realNow * 1000)) &
+                            INT32_MAX);
 }
 
 }  // namespace gm

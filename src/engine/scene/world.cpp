@@ -67,7 +67,8 @@ std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& original, CopyMa
         twins.Add(*component, twin);
         pairs.emplace_back(component.get(), &twin);
     }
-    for (const SceneObject* child : original.children_) CopyTree(*child, twins, pairs).release()->LinkTo(copy.get());
+    for (const SceneObject* child : original.children_)
+        CopyTree(*child, twins, pairs).release()->LinkTo(copy.get());
     return copy;
 }
 
@@ -118,7 +119,8 @@ void World::RefreshActive(std::span<SceneObject* const> objects) {
 }
 
 void World::UpdateActiveFlags(SceneObject& object, Components& changed) {
-    const bool active = object.activeSelf_ && !object.isTemplate_ && !object.ending_ && (!object.parent_ || object.parent_->active_);
+    const bool active = object.activeSelf_ && !object.isTemplate_ && !object.ending_ &&
+                        (!object.parent_ || object.parent_->active_);
     if (std::exchange(object.active_, active) == active) return;
     for (const auto& component : object.components_) changed.push_back(*component);
     for (SceneObject* child : object.children_) UpdateActiveFlags(*child, changed);
@@ -146,7 +148,8 @@ void World::Create(Component& component) {
 void World::RunStarts() {
     for (std::size_t i = 0; i < toStart_.size(); ++i) {
         Component* component = toStart_[i].Peek();
-        if (component && component->running_ && !std::exchange(component->started_, true)) Call(*component, &Component::OnStart);
+        if (component && component->running_ && !std::exchange(component->started_, true))
+            Call(*component, &Component::OnStart);
     }
     toStart_.clear();
 }

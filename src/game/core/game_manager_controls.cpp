@@ -42,7 +42,8 @@ void GameManager::ChangeInputType(int index) {
 }
 
 void GameManager::ShowTargetButton() {
-    SetShown(sensChangeTargetButton, UsesTouch() && !SettingsManager::IsOn(&SettingsManager::main_autoTarget));
+    SetShown(sensChangeTargetButton,
+             UsesTouch() && !SettingsManager::IsOn(&SettingsManager::main_autoTarget));
 }
 
 void GameManager::GamepadUI_hide(int) {

@@ -72,7 +72,8 @@ Ref<Character> GameManager::Player_Nearest(Vec2 position) const {
     Ref<Character> nearest;
     for (const Ref<Character>& hero : playerList) {
         if (!hero) continue;
-        if (!nearest || SqrDistance(hero->Position(), position) < SqrDistance(nearest->Position(), position)) {
+        if (!nearest ||
+            SqrDistance(hero->Position(), position) < SqrDistance(nearest->Position(), position)) {
             nearest = hero;
         }
     }

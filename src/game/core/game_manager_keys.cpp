@@ -79,7 +79,8 @@ void GameManager::PollGameKeys() {
     }
     if (!healGesture_.pressed && WasUseAsked()) UseIUO();
     if (portalGesture_.Step(KeyBinding::GetButtonDown(AllButtons::GetTarget),
-                            KeyBinding::GetButtonUp(AllButtons::GetTarget), IsShown(PortalButton), *RS_Long)) {
+                            KeyBinding::GetButtonUp(AllButtons::GetTarget), IsShown(PortalButton),
+                            *RS_Long)) {
         OpenPortalToStairs();
     }
 }

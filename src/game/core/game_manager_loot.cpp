@@ -33,7 +33,8 @@ int RollGems(const Mob& mob) {
 
 Color ColorOf(const Asset<SO_Item>& item, Ref<InventoryManager> screen) {
     if (const auto equipment = item.As<SO_ItemEquip>()) {
-        const bool rare = equipment->Quality > Qualities::COMMON1 && equipment->Quality <= Qualities::LEGENDARY5;
+        const bool rare =
+            equipment->Quality > Qualities::COMMON1 && equipment->Quality <= Qualities::LEGENDARY5;
         return rare ? SO_ItemEquip::QualityColor(equipment->Quality) : kPlainItem;
     }
     if (!screen) return kPlainItem;
@@ -115,7 +116,8 @@ Vec2 GameManager::GetPositionAround(Vec2 targetPos, float minRadius, float maxRa
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const Vec2 v = Random::InUnitCircle();
         const Vec2 spot = targetPos + Normalized(v) * minRadius + v * (maxRadius - minRadius);
-        if (!ObstacleToTarget(targetPos, spot, kRoomBehind) && !ObstacleAroundPosition_Circle(spot, kRoomAround)) {
+        if (!ObstacleToTarget(targetPos, spot, kRoomBehind) &&
+            !ObstacleAroundPosition_Circle(spot, kRoomAround)) {
             return spot;
         }
         minRadius = Clamp(minRadius - 0.05f, veryMinRadius, maxRadius);
@@ -124,7 +126,8 @@ Vec2 GameManager::GetPositionAround(Vec2 targetPos, float minRadius, float maxRa
 }
 
 bool GameManager::ObstacleToTarget(Vec2 source, Vec2 target, float offset) {
-    return Physics::Raycast(source, target - source, Distance(source, target) + offset, kBlocking).has_value();
+    return Physics::Raycast(source, target - source, Distance(source, target) + offset, kBlocking)
+        .has_value();
 }
 
 bool GameManager::ObstacleAroundPosition_Circle(Vec2 position, float radius) {

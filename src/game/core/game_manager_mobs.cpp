@@ -202,7 +202,8 @@ Routine GameManager::LightAfterFloorCleared() {
     const Ref<Character> hero = Player_Mine();
     const Ref<Light> light = hero ? hero->object->GetInChildren<Light>() : nullptr;
     const Ref<Vignette> vignette = Scene::Find<Vignette>();
-    while (light && vignette && (light->intensity < kClearedLight || vignette->intensity > kClearedVignette)) {
+    while (light && vignette &&
+           (light->intensity < kClearedLight || vignette->intensity > kClearedVignette)) {
         if (light->intensity < kClearedLight && SettingsManager::IsOn(&SettingsManager::vid_otherLight)) {
             light->intensity += kLightReturnRate * Time::kPhysicsStep;
         }

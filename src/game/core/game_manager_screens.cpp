@@ -78,7 +78,8 @@ void GameManager::EnterInventory() {
 }
 
 bool GameManager::IsMapShown() const {
-    return rightBar && IsShown(rightBar->MapFullscreen) && rightBar->MapFullscreen->Get<GVUI_Controller>()->show;
+    return rightBar && IsShown(rightBar->MapFullscreen) &&
+           rightBar->MapFullscreen->Get<GVUI_Controller>()->show;
 }
 
 void GameManager::UpdateScreen() {
@@ -192,7 +193,8 @@ void GameManager::ButtonLeave() {
         Fading::LoadScene("EDITOR_Scene", false, false, true);
         if (CameraController::Instance) CameraController::Instance->object->Destroy();
     } else {
-        Fading::LoadScene(PrefStore::GetInt(pref::kReloadDung) == 1 ? "world" : "mainMenu", false, false, true);
+        Fading::LoadScene(PrefStore::GetInt(pref::kReloadDung) == 1 ? "world" : "mainMenu", false, false,
+                          true);
     }
 }
 

@@ -15,8 +15,8 @@ class SpriteOverride : public Component {
 public:
     using Pictures = std::vector<Asset<Picture>>;
 
-    Pictures defaults, TopLeftSprites, TopSprites, TopRightSprites, LeftSprites, RightSprites, DownLeftSprites,
-        DownSprites, DownRightSprites;
+    Pictures defaults, TopLeftSprites, TopSprites, TopRightSprites, LeftSprites, RightSprites,
+        DownLeftSprites, DownSprites, DownRightSprites;
     /// For a block that stands alone or in a line.
     Pictures SingleSprites;
     FIELDS(defaults, TopLeftSprites, TopSprites, TopRightSprites, LeftSprites, RightSprites, DownLeftSprites,

@@ -61,7 +61,8 @@ void GeneratePalace::GenerateRooms() {
 PalaceRoom& GeneratePalace::PlaceRoom(const PalaceRoom& original, Cell corner) {
     const Room& room = rooms.emplace_back(CellArea{corner, original.Size()});
     floor->FillArea(room.Cells(), c::TileTypes::floor);
-    const Ref<SceneObject> copy = Scene::Create(original.object, {.parent = object, .position = room.Pivot()});
+    const Ref<SceneObject> copy =
+        Scene::Create(original.object, {.parent = object, .position = room.Pivot()});
     PalaceRoom& placed = *tempPalaceRooms.emplace_back(copy->Get<PalaceRoom>());
     placed.room = room;
     return placed;
@@ -84,8 +85,8 @@ bool GeneratePalace::TryGenerateNeighbour(PalaceRoom& source, RoomSide side) {
 }
 
 /// Where `other` must lie for its door to face the source's across the gap; nothing when it does not fit.
-std::optional<Cell> GeneratePalace::CornerBeside(const PalaceRoom& source, RoomSide side, const PalaceRoom& other,
-                                                 int gap) const {
+std::optional<Cell> GeneratePalace::CornerBeside(const PalaceRoom& source, RoomSide side,
+                                                 const PalaceRoom& other, int gap) const {
     const int otherDoor = other.Door(Opposite(side));
     if (otherDoor < 0) return std::nullopt;
     const Cell corridorEnd = source.room.DoorCell(side, source.Door(side)) + Outwards(side) * gap;
@@ -101,7 +102,9 @@ void GeneratePalace::CreateCorridor(Cell start, RoomSide side, int gap) {
     const Cell end = start + Outwards(side) * gap;
     for (int i = 0; i <= gap; ++i) floor->SetTile(start + Outwards(side) * i, c::TileTypes::floor);
 
-    const auto getsDoor = [&](float chance) { return rooms.size() <= kRoomsBehindShutDoors || Random::Value() < chance; };
+    const auto getsDoor = [&](float chance) {
+        return rooms.size() <= kRoomsBehindShutDoors || Random::Value() < chance;
+    };
     if (gap > 0 && Random::Value() < 0.4f) {
         if (getsDoor(0.7f)) CreateDoor(start, side);
         if (Random::Value() < 0.4f) CreateDoor(end, side);
@@ -113,12 +116,14 @@ void GeneratePalace::CreateCorridor(Cell start, RoomSide side, int gap) {
 void GeneratePalace::CreateDoor(Cell cell, RoomSide side) {
     const float rotation = Outwards(side).x == 0 ? -90 : 0;
     const Ref<UO_Door> door =
-        Scene::Create(doorPrefab, {.parent = object, .position = Vec2(cell), .rotation = rotation})->GetInChildren<UO_Door>();
+        Scene::Create(doorPrefab, {.parent = object, .position = Vec2(cell), .rotation = rotation})
+            ->GetInChildren<UO_Door>();
     door->needKey = false;
     if (rooms.size() > kRoomsBehindShutDoors && Random::Value() > kStaysShutChance) door->OnUse();
 }
 
-const PalaceRoom* GeneratePalace::FarthestRoom(const PalaceRoom& from, size_t firstIndex, bool mustHoldStairs) const {
+const PalaceRoom* GeneratePalace::FarthestRoom(const PalaceRoom& from, size_t firstIndex,
+                                               bool mustHoldStairs) const {
     const PalaceRoom* farthest = nullptr;
     float farthestDistance = 0;
     for (size_t i = firstIndex; i < tempPalaceRooms.size(); ++i) {
@@ -132,7 +137,8 @@ const PalaceRoom* GeneratePalace::FarthestRoom(const PalaceRoom& from, size_t fi
 }
 
 void GeneratePalace::PlaceHeroAndStairs() {
-    const auto found = std::ranges::find_if(tempPalaceRooms, [](const auto& placed) { return placed->canBeStartRoom; });
+    const auto found =
+        std::ranges::find_if(tempPalaceRooms, [](const auto& placed) { return placed->canBeStartRoom; });
     const bool hasStartRoom = found != tempPalaceRooms.end();
     const PalaceRoom& start = hasStartRoom ? **found : *tempPalaceRooms.front();
     CreatreCharacter(hasStartRoom ? start.room.Corner() + start.StartPosition : start.room.CenterCell());

@@ -74,7 +74,8 @@ void Generation::SetSize(Cell size) {
 }
 
 Ref<SceneObject> Generation::CreateOneOf(const Templates& templates, Spot spot) {
-    return templates.empty() ? nullptr : Network::Create(Random::Pick(templates), spot.position, spot.rotation);
+    return templates.empty() ? nullptr
+                             : Network::Create(Random::Pick(templates), spot.position, spot.rotation);
 }
 
 void Generation::Adopt(Ref<SceneObject> made) {
@@ -168,9 +169,11 @@ bool GenerateCave::Generate() {
 }
 
 void MOD_Generate::OnCreated() {
-    Generation& builder = *GameManager::Instance->object->GetInChildren<GenerationManager>(Search::All)->Get<Generation>();
-    for (Templates Generation::*list : {&Generation::Altars, &Generation::destrObjects1, &Generation::destrObjects2,
-                                        &Generation::destrObjects3, &Generation::decorations, &Generation::decorOnWalls}) {
+    Generation& builder =
+        *GameManager::Instance->object->GetInChildren<GenerationManager>(Search::All)->Get<Generation>();
+    for (Templates Generation::*list :
+         {&Generation::Altars, &Generation::destrObjects1, &Generation::destrObjects2,
+          &Generation::destrObjects3, &Generation::decorations, &Generation::decorOnWalls}) {
         Append(builder.*list, this->*list);
     }
     Append(builder.GenerateOnAnyFloor.mobsList, GenerateOnAnyFloor.mobsList);

@@ -77,13 +77,14 @@ public:
     Templates destrObjectsOnWall_1, destrObjectsOnWall_2, destrObjectsOnWall_3;
     Templates destrObjectRandomRotation90;
 
-    FIELDS(tilemap_Floor, tilemap_FloorTop, tilemap_Walls, tilemap_Minimap, sizeX, sizeY, ResacnPathOnStart, characters, floorTile, wallsTile, bgTile, floorMinimap,
-           wallsMinimap, bgMinimap, wallsTileFull, generateBackground, randomTile, shadowPrefab, DestrWalls,
-           useDestrWalls, decorations, decorOnWalls, UsableObjectsOnWalls, ChanceOfUsableObjectsOnWalls,
-           AllManualRooms, changeOfAltGeneration, changeOfManualRoom, chanceOfEnemy, monstersLevelLists,
-           GenerateOnAnyFloor, MonsterHeroes, doors, trapsObjects1, trapsObjects2, trapsOnWalls,
-           trapsOnWalls_x3, stairs, Altars, AltarsOnWall, Gates, destrObjects1, destrObjects2, destrObjects3,
-           destrObjectsOnWall_1, destrObjectsOnWall_2, destrObjectsOnWall_3, destrObjectRandomRotation90)
+    FIELDS(tilemap_Floor, tilemap_FloorTop, tilemap_Walls, tilemap_Minimap, sizeX, sizeY, ResacnPathOnStart,
+           characters, floorTile, wallsTile, bgTile, floorMinimap, wallsMinimap, bgMinimap, wallsTileFull,
+           generateBackground, randomTile, shadowPrefab, DestrWalls, useDestrWalls, decorations, decorOnWalls,
+           UsableObjectsOnWalls, ChanceOfUsableObjectsOnWalls, AllManualRooms, changeOfAltGeneration,
+           changeOfManualRoom, chanceOfEnemy, monstersLevelLists, GenerateOnAnyFloor, MonsterHeroes, doors,
+           trapsObjects1, trapsObjects2, trapsOnWalls, trapsOnWalls_x3, stairs, Altars, AltarsOnWall, Gates,
+           destrObjects1, destrObjects2, destrObjects3, destrObjectsOnWall_1, destrObjectsOnWall_2,
+           destrObjectsOnWall_3, destrObjectRandomRotation90)
 
     // The floor in play
     Ref<GenerationManager> GenerManager;

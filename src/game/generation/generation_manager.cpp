@@ -92,13 +92,9 @@ void GenerationManager::GenerateByMapType() {
         case CATACOMBS:
         case PRISON:
         case CRYPT:
-        case RUINs:
-            GEN->Init();
-            return GEN->GenerateRoomsFloor();
+        case RUINs: GEN->Init(); return GEN->GenerateRoomsFloor();
         case TOMB:
-        case WATERDUNG:
-            GEN->Init();
-            return GenerateCaveOrRooms();
+        case WATERDUNG: GEN->Init(); return GenerateCaveOrRooms();
         case PALACE:
             GEN->Init();
             Get<GeneratePalace>()->Generate();

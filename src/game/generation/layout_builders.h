@@ -34,7 +34,8 @@ private:
     void GenerateRooms();
     PalaceRoom& PlaceRoom(const PalaceRoom& original, Cell corner);
     bool TryGenerateNeighbour(PalaceRoom& source, RoomSide side);
-    std::optional<Cell> CornerBeside(const PalaceRoom& source, RoomSide side, const PalaceRoom& other, int gap) const;
+    std::optional<Cell> CornerBeside(const PalaceRoom& source, RoomSide side, const PalaceRoom& other,
+                                     int gap) const;
     void CreateCorridor(Cell start, RoomSide side, int gap);
     void CreateDoor(Cell cell, RoomSide side);
     void PlaceHeroAndStairs();

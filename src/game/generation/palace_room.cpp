@@ -27,7 +27,8 @@ int TotalWeight(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-std::optional<WeightedRandomEntry> WeightedRandomEntry::GetRandomItem(const std::vector<WeightedRandomEntry>& entries) {
+std::optional<WeightedRandomEntry> WeightedRandomEntry::GetRandomItem(
+    const std::vector<WeightedRandomEntry>& entries) {
     std::vector<WeightedRandomEntry> candidates;
     for (const WeightedRandomEntry& entry : entries) {
         if (!entry.weightOfChilds) candidates.push_back(entry);
@@ -47,7 +48,8 @@ const PalaceRoom* ManualRoomChances::GetRandomItem(const std::vector<ManualRoomC
         if (entry.minFloor <= depth && entry.ManualRoom->HasDoor()) candidates.push_back(entry);
     }
     if (candidates.empty()) return nullptr;
-    const ManualRoomChances* picked = PickByWeight(candidates, 1 + TotalWeight(candidates) - candidates.back().value);
+    const ManualRoomChances* picked =
+        PickByWeight(candidates, 1 + TotalWeight(candidates) - candidates.back().value);
     return picked != nullptr ? picked->ManualRoom.Peek() : nullptr;
 }
 
@@ -62,16 +64,20 @@ bool PalaceRoom::HasDoor() const {
 }
 
 const PalaceRoom::Objects& PalaceRoom::HiddenByOpening(RoomSide side) const {
-    return *std::array{&disable_IfDoorNorth, &disable_IfDoorEst, &disable_IfDoorSouth, &disable_IfDoorWest}[ToInt(side)];
+    return *std::array{&disable_IfDoorNorth, &disable_IfDoorEst, &disable_IfDoorSouth,
+                       &disable_IfDoorWest}[ToInt(side)];
 }
 
 const PalaceRoom::Objects& PalaceRoom::ShownByOpening(RoomSide side) const {
-    return *std::array{&enable_IfDoorNorth, &enable_IfDoorEst, &enable_IfDoorSouth, &enable_IfDoorWest}[ToInt(side)];
+    return *std::array{&enable_IfDoorNorth, &enable_IfDoorEst, &enable_IfDoorSouth,
+                       &enable_IfDoorWest}[ToInt(side)];
 }
 
 void PalaceRoom::RollOptionalObjects() const {
     for (const WeightedRandomEntry& entry : ObjectsWithChance) {
-        const auto roll = [&](SceneObject& optional) { optional.SetActive(Random::Value() < entry.value / 100.f); };
+        const auto roll = [&](SceneObject& optional) {
+            optional.SetActive(Random::Value() < entry.value / 100.f);
+        };
         if (entry.weightOfChilds) {
             for (SceneObject* child : std::vector(entry.item->Children())) roll(*child);
         } else if (entry.item->IsActive()) {

@@ -26,7 +26,8 @@ void RandomChild::OnCreated() {
 
 void RandomObject::OnCreated() {
     if (const std::optional<WeightedRandomEntry> picked = WeightedRandomEntry::GetRandomItem(objects)) {
-        Scene::Create(picked->item, {.parent = object->Parent(), .position = Position(), .rotation = object->Rotation()});
+        Scene::Create(picked->item,
+                      {.parent = object->Parent(), .position = Position(), .rotation = object->Rotation()});
     }
     object->Destroy();
 }

@@ -1,7 +1,7 @@
-#include "game/items/inventory_tabs.h"
 #include "game/items/chest_container.h"
 #include "game/items/container.h"
 #include "game/items/inventory_manager.h"
+#include "game/items/inventory_tabs.h"
 #include "game/items/item_drop.h"
 
 namespace gm {

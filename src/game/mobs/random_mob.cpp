@@ -34,7 +34,8 @@ const RandomMob::Templates* RandomMob::MobsOfLocation() const {
 void RandomMob::Replace() {
     const Templates* mobs = MobsOfLocation();
     if (mobs == nullptr || mobs->empty()) return;
-    const float rotation = object->Rotation() != 0 ? object->Rotation() : static_cast<float>(Random::Int(0, 360));
+    const float rotation =
+        object->Rotation() != 0 ? object->Rotation() : static_cast<float>(Random::Int(0, 360));
     const Ref<SceneObject> monster = Scene::Create(Random::Pick(*mobs), Position(), rotation);
     monster->Get<Creature>()->lvl = Generation::GetRandomMobLvl();
 

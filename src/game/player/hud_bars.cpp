@@ -36,7 +36,8 @@ struct Trailing {
         if (waited <= delay && fill > 0) return;
         // Blending alone never arrives, and the next loss would get no wait.
         constexpr float kCloseEnough = 0.002f;
-        trail.fill = trail.fill - fill < kCloseEnough ? fill : Lerp(trail.fill, fill, rate * Time::RealDelta());
+        trail.fill =
+            trail.fill - fill < kCloseEnough ? fill : Lerp(trail.fill, fill, rate * Time::RealDelta());
     }
 };
 constexpr Trailing kHealthTrail{0.65f, 2};
@@ -128,7 +129,8 @@ float PlayerInputManager::BarWidth(float maximum) {
     const int points = CeilToInt(maximum);
     if (points <= 0) return 0;
     int width = kLeastWidth;
-    for (const Band& band : kBands) width += (Clamp(points, band.from, band.to) - band.from) * band.widthPerPoint;
+    for (const Band& band : kBands)
+        width += (Clamp(points, band.from, band.to) - band.from) * band.widthPerPoint;
     return static_cast<float>(width);
 }
 

@@ -79,8 +79,9 @@ void PlayerInputManager::UpdateSkillsIcons() {
 
     pointBg->image = emblems[heroClass];
     for (int slot = 0; slot < Count(icons); ++slot) {
-        const Asset<Picture> picture =
-            granted[slot] ? granted[slot]->icon : skillsIcons[heroClass]->at(3 * slot + fighter.Variant(slot));
+        const Asset<Picture> picture = granted[slot]
+                                           ? granted[slot]->icon
+                                           : skillsIcons[heroClass]->at(3 * slot + fighter.Variant(slot));
         ShowSkill(*icons[slot], picture, colors[heroClass]);
         ShowSkill(*smallIcons[slot], picture, colors[heroClass]);
     }

@@ -84,8 +84,9 @@ std::optional<PetsDB::Pets> OwnPetKind() {
 }
 
 bool HasCreature(const std::vector<Ref<SceneObject>>& list, const std::string& id) {
-    return std::ranges::any_of(
-        list, [&](const Ref<SceneObject>& entry) { return entry && entry->Get<Creature>()->creatureID == id; });
+    return std::ranges::any_of(list, [&](const Ref<SceneObject>& entry) {
+        return entry && entry->Get<Creature>()->creatureID == id;
+    });
 }
 
 }  // namespace
@@ -117,8 +118,11 @@ void PlayerController::Init() {
 
 void PlayerController::LoadDefault() {
     const int heroClass = ToInt(Hero()->charClass);
-    const auto stored = [&](const char* slot) { return PrefStore::GetInt("curSkill" + ToText(heroClass) + slot); };
-    Network::Call(*this, Peers::all, "LoadDefaultRPC", heroClass, stored("_spd"), stored("_str"), stored("_spc"));
+    const auto stored = [&](const char* slot) {
+        return PrefStore::GetInt("curSkill" + ToText(heroClass) + slot);
+    };
+    Network::Call(*this, Peers::all, "LoadDefaultRPC", heroClass, stored("_spd"), stored("_str"),
+                  stored("_spc"));
     if (PlayerInputManager::Instance) PlayerInputManager::Instance->UpdateSkillsIcons();
 }
 
@@ -170,7 +174,8 @@ void PlayerController::PhysicsStep() {
         nextRotate = Time::Now() + kRetargetInterval;
     }
     if (playerTarget && lockTarget &&
-        (!playerTarget->object->IsActive() || SqrDistance(playerTarget->Position(), Position()) > kLockedTargetReach)) {
+        (!playerTarget->object->IsActive() ||
+         SqrDistance(playerTarget->Position(), Position()) > kLockedTargetReach)) {
         UpdTarget();
     }
     for (const Ref<SceneObject>& companion : Companions()) companion->Get<AIController>()->FixedUpdateTick();

@@ -133,8 +133,10 @@ void PlayerInputManager::PollGamepad(const Character& hero) {
         UseSlotButton(curUsableIndex);
         SelectSlot(UsableGetNeighbour(0, true, true));
     }
-    if (KeyBinding::GetButtonDown(AllButtons::PrevSlot)) moveTo(UsableGetNeighbour(curUsableIndex, true, false));
-    if (KeyBinding::GetButtonDown(AllButtons::NextSlot)) moveTo(UsableGetNeighbour(curUsableIndex, false, true));
+    if (KeyBinding::GetButtonDown(AllButtons::PrevSlot))
+        moveTo(UsableGetNeighbour(curUsableIndex, true, false));
+    if (KeyBinding::GetButtonDown(AllButtons::NextSlot))
+        moveTo(UsableGetNeighbour(curUsableIndex, false, true));
 
     const Vec2 stick = Input::RightStick();
     if (stick != Vec2() && hero.ctrl->playerTarget) hero.ctrl->SetTarget(stick);
@@ -214,7 +216,9 @@ void PlayerInputManager::UpdateTarget(std::optional<Vec2> offset) {
 
 int PlayerInputManager::UsableGetNeighbour(int index, bool left, bool right) {
     const Ref<Character> hero = GameManager::LocalHero();
-    const auto filled = [&](int slot) { return hero && HasIndex(hero->usables, slot) && hero->usables[slot]; };
+    const auto filled = [&](int slot) {
+        return hero && HasIndex(hero->usables, slot) && hero->usables[slot];
+    };
     for (int distance = left != right ? 1 : 0; distance <= kSlotSearchReach; ++distance) {
         if (right && filled(index + distance)) return index + distance;
         if (left && filled(index - distance)) return index - distance;

@@ -68,7 +68,8 @@ void Joystick::OnPointerUp(const Pointer& pointer) {
 
 bool RightPanel::FollowsTouch() const {
     const Ref<GameManager> hub = GameManager::Instance;
-    return hub && hub->UsesTouch() && !(hub->inputType == InputTypes::STICK && joystick && joystick->stickRun);
+    return hub && hub->UsesTouch() &&
+           !(hub->inputType == InputTypes::STICK && joystick && joystick->stickRun);
 }
 
 void RightPanel::FrameStep() {
@@ -155,7 +156,9 @@ void MovementArrows::Hold(int arrow, bool held) {
 }
 
 Vec2 MovementArrows::Direction() const {
-    const auto axis = [this](Arrow more, Arrow less) { return enters[more] ? 1.f : enters[less] ? -1.f : 0.f; };
+    const auto axis = [this](Arrow more, Arrow less) {
+        return enters[more] ? 1.f : enters[less] ? -1.f : 0.f;
+    };
     return Normalized({axis(kRight, kLeft), axis(kUp, kDown)});
 }
 
@@ -194,8 +197,8 @@ void UI_move::MoveTo(Vec2 place) {
 }
 
 void UI_move::ApplySavedPosition() {
-    PlaceAt(Clamped(
-        {PrefStore::GetFloat(id + "_x", defaultPosition.x), PrefStore::GetFloat(id + "_y", defaultPosition.y)}));
+    PlaceAt(Clamped({PrefStore::GetFloat(id + "_x", defaultPosition.x),
+                     PrefStore::GetFloat(id + "_y", defaultPosition.y)}));
 }
 
 void UI_move::OnDrag(const Pointer& pointer) {

@@ -9,7 +9,11 @@ void DungeonSaving::SaveFloor(bool) {}
 void DungeonSaving::SaveStaticLocation() {}
 void DungeonSaving::RemoveSaves() {}
 void DungeonSaving::RemoveStaticSaves() {}
-bool DungeonSaving::HaveSave() { return false; }
-bool DungeonSaving::HaveStaticSave() { return false; }
+bool DungeonSaving::HaveSave() {
+    return false;
+}
+bool DungeonSaving::HaveStaticSave() {
+    return false;
+}
 
 }  // namespace gm

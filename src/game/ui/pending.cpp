@@ -1,8 +1,8 @@
 // What is declared but not built yet.
 
-#include "game/ui/ui_right_top_bar.h"
-#include "game/ui/tip_on_select.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/tip_on_select.h"
+#include "game/ui/ui_right_top_bar.h"
 
 namespace gm {
 

@@ -119,7 +119,8 @@ void SettingsManager::Main_OnChangeBlood() {
 void SettingsManager::Inp_SetInputType(int index) {
     if (index < 0 || index > ToInt(InputTypes::PC)) index = ToInt(InputTypes::STICK);
     input_type = static_cast<InputTypes>(index);
-    for (int i = 0; i < Count(inp_types); ++i) inp_types[i]->color = i == index ? Color::kWhite : kUnchosenInput;
+    for (int i = 0; i < Count(inp_types); ++i)
+        inp_types[i]->color = i == index ? Color::kWhite : kUnchosenInput;
     for (int i = 0; i < Count(inp_typeScreens); ++i) {
         const bool shared = i == ToInt(InputTypes::GAMEPAD) && input_type == InputTypes::PC;
         inp_typeScreens[i]->SetActive(i == index || shared);
@@ -239,7 +240,8 @@ void SettingsManager::Vid_PixelPerfect() {
     if (!camera) return;
     const bool allowed = GameManager::Instance && !GameManager::Instance->BossArena;
     camera->cam->Get<PixelPerfect>()->SetEnabled(allowed && on);
-    if (const auto hero = GameManager::LocalHero(); hero && !allowed) camera->SetOrthographicSize(hero->FOV_normal());
+    if (const auto hero = GameManager::LocalHero(); hero && !allowed)
+        camera->SetOrthographicSize(hero->FOV_normal());
 }
 
 void SettingsManager::Cam_OnChangeSpeed() {

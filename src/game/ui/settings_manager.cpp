@@ -70,12 +70,9 @@ constexpr Setting<Toggle, bool> kToggles[] = {
 };
 
 constexpr Setting<Slider, float> kSliders[] = {
-    {&S::inp_stickSens, "sens", 3, 4.2f},
-    {&S::inp_arrowsSize, "arrows", 1, 1},
-    {&S::vid_brightness, "set_brightness", 0},
-    {&S::cam_speed, "CamSmooth", 0.085f, 0.085f},
-    {&S::sound_volSound, pref::kSound, 1, 0.8f},
-    {&S::sound_volMusic, pref::kMusic, 0.8f, 0.65f},
+    {&S::inp_stickSens, "sens", 3, 4.2f},        {&S::inp_arrowsSize, "arrows", 1, 1},
+    {&S::vid_brightness, "set_brightness", 0},   {&S::cam_speed, "CamSmooth", 0.085f, 0.085f},
+    {&S::sound_volSound, pref::kSound, 1, 0.8f}, {&S::sound_volMusic, pref::kMusic, 0.8f, 0.65f},
 };
 
 /// Stands for the one-time choice of a resolution that suits the display.
@@ -253,7 +250,8 @@ void SettingsManager::StaticResetAllSettings() {
     PrefStore::SetBool(KeyOf(kToggles, &S::vid_otherEffects), !oldDevice);
     if (oldDevice || !Instance) PrefStore::SetBool(KeyOf(kToggles, &S::vid_hdr), false);
     if (!oldDevice) {
-        StoreResolution(Instance ? Instance->resolutions.at(Instance->DefaultResoulution()) : Vec2(kPlainResolution));
+        StoreResolution(Instance ? Instance->resolutions.at(Instance->DefaultResoulution())
+                                 : Vec2(kPlainResolution));
     }
 
     Window::SetResolution(PrefStore::GetInt(pref::kResX, kPlainResolution.x),
