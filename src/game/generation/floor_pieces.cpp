@@ -27,6 +27,8 @@ REGISTER_COMPONENT(SpriteOverride, Component)
 REGISTER_COMPONENT(SpriteOverrideManager, Component)
 REGISTER_COMPONENT(GenerateShadowsUnderTilemap, Component)
 REGISTER_COMPONENT(GridOverlay, Component)
+REGISTER_COMPONENT(ByWallSide, Component)
+REGISTER_COMPONENT(FloorGridView, Component)
 REGISTER_COMPONENT(ChangeFloorMap, Component)
 
 void SpriteOverride::OnCreated() {
@@ -71,6 +73,20 @@ void GridOverlay::OnEnabled() {
     for (int i = 0; i < GridSize; ++i) {
         line.points.insert(line.points.end(), {Vec2(i, 0), Vec2(i, GridSize), Vec2(0, i), Vec2(GridSize, i)});
     }
+}
+
+void ByWallSide::OnCreated() {
+    const Ref<SceneObject> own =
+        std::array{west, south, east, north}[RoundToInt(object->Rotation() / 90) % 4];
+    if (own || other)
+        Scene::Create(own ? own : other, {.parent = object, .position = Position(), .rotation = 0});
+}
+
+void FloorGridView::FrameStep() {
+    const std::optional<Floor>& floor = Generation::Instance->floor;
+    if (!floor) return;
+    TileMap& map = *Get<TileMap>();
+    for (const Cell& cell : floor->Cells()) map.SetTile(cell, floor->IsFloor(cell) ? floorTile : wallTile);
 }
 
 void ChangeFloorMap::OnDestroyed() {

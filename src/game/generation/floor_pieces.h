@@ -9,6 +9,7 @@
 namespace gm {
 
 class Picture;
+class Tile;
 
 /// One block of a ledge that is built from sprites. It shows the edge or corner that its neighbours call for.
 class SpriteOverride : public Component {
@@ -59,6 +60,26 @@ public:
     FIELDS(GridSize)
 
     void OnEnabled() override;
+};
+
+/// A wall decoration that looks different from wall to wall. It is placed turned with its back to a wall,
+/// and creates the unturned piece for that side.
+class ByWallSide : public Component {
+public:
+    /// `other` serves a side that has no piece of its own.
+    Ref<SceneObject> north, east, south, west, other;
+    FIELDS(north, east, south, west, other)
+
+    void OnCreated() override;
+};
+
+/// Keeps its tile map showing the builder's grid, for a layout that builds no tiles itself.
+class FloorGridView : public Component {
+public:
+    Asset<Tile> floorTile, wallTile;
+    FIELDS(floorTile, wallTile)
+
+    void FrameStep() override;
 };
 
 /// Writes its cell of the floor grid when its object is destroyed, so that a broken wall stays broken.

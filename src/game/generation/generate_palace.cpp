@@ -40,7 +40,11 @@ void GeneratePalace::Generate() {
             for (const Ref<SceneObject>& inTheWay : placed->HiddenByOpening(side)) inTheWay->SetActive(false);
         }
     }
-    PlaceHeroAndStairs();
+    const PalaceRoom& start = PlaceHeroAndStairs();
+    for (const Ref<PalaceRoom>& placed : tempPalaceRooms) {
+        if (placed != &start) GatherPlaceholders(*placed->object);
+    }
+    ResolvePlaceholders();
 }
 
 void GeneratePalace::GenerateRooms() {
@@ -62,7 +66,7 @@ PalaceRoom& GeneratePalace::PlaceRoom(const PalaceRoom& original, Cell corner) {
     const Room& room = rooms.emplace_back(CellArea{corner, original.Size()});
     floor->FillArea(room.Cells(), c::TileTypes::floor);
     const Ref<SceneObject> copy =
-        Scene::Create(original.object, {.parent = object, .position = room.Pivot()});
+        Scene::Create(original.object, {.parent = Placed(), .position = room.Pivot()});
     PalaceRoom& placed = *tempPalaceRooms.emplace_back(copy->Get<PalaceRoom>());
     placed.room = room;
     return placed;
@@ -116,7 +120,7 @@ void GeneratePalace::CreateCorridor(Cell start, RoomSide side, int gap) {
 void GeneratePalace::CreateDoor(Cell cell, RoomSide side) {
     const float rotation = Outwards(side).x == 0 ? -90 : 0;
     const Ref<UO_Door> door =
-        Scene::Create(doorPrefab, {.parent = object, .position = Vec2(cell), .rotation = rotation})
+        Scene::Create(doorPrefab, {.parent = Placed(), .position = Vec2(cell), .rotation = rotation})
             ->GetInChildren<UO_Door>();
     door->needKey = false;
     if (rooms.size() > kRoomsBehindShutDoors && Random::Value() > kStaysShutChance) door->OnUse();
@@ -136,7 +140,7 @@ const PalaceRoom* GeneratePalace::FarthestRoom(const PalaceRoom& from, size_t fi
     return farthest;
 }
 
-void GeneratePalace::PlaceHeroAndStairs() {
+const PalaceRoom& GeneratePalace::PlaceHeroAndStairs() {
     const auto found =
         std::ranges::find_if(tempPalaceRooms, [](const auto& placed) { return placed->canBeStartRoom; });
     const bool hasStartRoom = found != tempPalaceRooms.end();
@@ -149,7 +153,8 @@ void GeneratePalace::PlaceHeroAndStairs() {
     } else if (const PalaceRoom* any = FarthestRoom(start, 0, false)) {
         stairsCell = any->room.CenterCell();
     }
-    Scene::Create(stairs, {.parent = object, .position = Vec2(stairsCell), .rotation = 0});
+    Scene::Create(stairs, {.parent = Placed(), .position = Vec2(stairsCell), .rotation = 0});
+    return start;
 }
 
 }  // namespace gm

@@ -78,8 +78,13 @@ Ref<SceneObject> Generation::CreateOneOf(const Templates& templates, Spot spot) 
                              : Network::Create(Random::Pick(templates), spot.position, spot.rotation);
 }
 
+Ref<SceneObject> Generation::Placed() {
+    if (!placedRoot) placedRoot = Scene::CreateEmpty("Placed", object);
+    return placedRoot;
+}
+
 void Generation::Adopt(Ref<SceneObject> made) {
-    if (made) made->SetParent(object);
+    if (made) made->SetParent(Placed());
 }
 
 void Generation::CreatreCharacter(Vec2 position) {

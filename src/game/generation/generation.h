@@ -122,6 +122,11 @@ public:
 protected:
     /// Fills a floor that has no rooms.
     void RandomGen();
+    /// Resolves a hand-made room's chests, and keeps its monster placeholders for `ResolvePlaceholders`.
+    void GatherPlaceholders(const SceneObject& room);
+    void ResolvePlaceholders();
+    /// The parent of what the builder has placed, apart from creatures and containers.
+    Ref<SceneObject> Placed();
 
 private:
     /// Where and how turned an object stands.
@@ -151,7 +156,6 @@ private:
     void PlaceHeroAndStairs();
     Room* LargestFreeRoom(const Room* except);
     void PlaceInSomeWall(const Templates& templates);
-    void ResolvePlaceholders();
     Cell FindStairsCell(Cell hero) const;
 
     // generation_creatures.cpp
@@ -178,6 +182,7 @@ private:
     void RandomEnvironment();
 
     std::vector<Ref<RandomMob>> randomMobsTempList;
+    Ref<SceneObject> placedRoot;
     RoutineHandle floorWait;
 };
 

@@ -103,9 +103,13 @@ void Generation::BuildManualRoom(const Room& room) {
         for (const Ref<SceneObject>& thing : layout.ShownByOpening(side)) thing->SetActive(open);
     }
     layout.RollOptionalObjects();
-    for (const Ref<RandomMob>& placeholder : made->GetAllInChildren<RandomMob>())
+    GatherPlaceholders(*made);
+}
+
+void Generation::GatherPlaceholders(const SceneObject& room) {
+    for (const Ref<RandomMob>& placeholder : room.GetAllInChildren<RandomMob>())
         randomMobsTempList.push_back(placeholder);
-    for (const Ref<RandomChest>& chest : made->GetAllInChildren<RandomChest>()) chest->Initialize();
+    for (const Ref<RandomChest>& chest : room.GetAllInChildren<RandomChest>()) chest->Initialize();
 }
 
 void Generation::CreateContainer(Cell cell, int tier) {

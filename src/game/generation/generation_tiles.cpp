@@ -22,7 +22,7 @@ constexpr float kCellsPerNoiseUnit = 10;
 
 void Generation::BuildFloor(bool destroyOld) {
     occupieds = {floor->GetWidth(), floor->GetHeight()};
-    if (destroyOld) object->DestroyChildren();
+    if (destroyOld) Placed()->DestroyChildren();
     for (const Cell& cell : floor->Cells().Grown(kBackgroundMargin)) CreateTile(cell, floor->GetTile(cell));
     tilemap_Walls->UpdateCollider();
 }

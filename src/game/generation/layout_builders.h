@@ -38,7 +38,8 @@ private:
                                      int gap) const;
     void CreateCorridor(Cell start, RoomSide side, int gap);
     void CreateDoor(Cell cell, RoomSide side);
-    void PlaceHeroAndStairs();
+    /// Returns the hero's room.
+    const PalaceRoom& PlaceHeroAndStairs();
     const PalaceRoom* FarthestRoom(const PalaceRoom& from, size_t firstIndex, bool mustHoldStairs) const;
 };
 

@@ -11,6 +11,8 @@ Ref<SceneObject> ItemDrop::Create(Asset<SO_Item>, DropEffect) {
 }
 void ItemDrop::Init(float) {}
 
+REGISTER_COMPONENT(Container, Component)
+
 void Container::SetDamage(float, bool, bool) {}
 
 bool InventoryManager::IsInventoryFull() const {

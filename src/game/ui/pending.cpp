@@ -1,5 +1,6 @@
 // What is declared but not built yet.
 
+#include "game/ui/passive_skills_ui.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/tip_on_select.h"
 #include "game/ui/ui_right_top_bar.h"
@@ -13,6 +14,9 @@ void UI_RightTopBar::UpdMinimapLvl() {}
 void UI_RightTopBar::HasPets(bool) {}
 void UI_RightTopBar::ShowMapScreen(bool) {}
 void UI_RightTopBar::ClearMapFog() {}
+
+REGISTER_COMPONENT(PassiveSkillsUI, Component)
+void PassiveSkillsUI::ShowUI() {}
 
 REGISTER_COMPONENT(TipOnSelect, Component)
 void TipOnSelect::ResetTempVector() {}

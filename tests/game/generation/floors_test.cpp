@@ -1,0 +1,166 @@
+#include <cstdlib>
+
+#include "engine/navigation/path_grid.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/creatures/character.h"
+#include "game/generation/generate_sync.h"
+#include "game/generation/generation_manager.h"
+#include "game/generation/layout_builders.h"
+#include "game/world/uo_door.h"
+#include "support/engine_test.h"
+#include "support/fake_room.h"
+
+namespace gm {
+namespace {
+
+using c::TileTypes;
+using Kind = NetworkMessage::Kind;
+
+constexpr int kSendFloor = ToInt(GV_RaiseEvents::event_sendFloor);
+
+/// A floor takes its seed from the clock, so a frame must pass between two that are to differ.
+class FloorsTest : public EngineTest {
+protected:
+    /// Adds the scene "variant": a floor scene with some fields of its builder's object changed.
+    void AddVariant(const std::string& scene, const std::string& changes) {
+        AddContent("scenes/variant.yaml",
+                   fmt::format("{{extends: {}, children: {{Hub/Generation: {{{}}}}}}}", scene, changes));
+    }
+
+    static Generation& Builder() { return *Generation::Instance; }
+    static Cell HeroCell() { return CellAt(Scene::FindByTag("Player")->Position()); }
+    static Cell StairsCell() { return CellAt(Scene::FindByTag("Stairs")->Position()); }
+
+    /// The cells that a hero can walk to, opening doors but breaking no wall.
+    static Grid<bool> ReachableCells() {
+        for (const Ref<UO_Door>& door : Scene::FindAll<UO_Door>()) door->Closed->SetActive(false);
+        PathGrid::Scan();
+        Grid<bool> reached(Builder().sizeX, Builder().sizeY);
+        std::vector<Cell> open{HeroCell()};
+        while (!open.empty()) {
+            const Cell cell = open.back();
+            open.pop_back();
+            if (reached.Get(cell, true) || !PathGrid::Current().IsFree(cell)) continue;
+            reached.Set(cell, true);
+            for (const Cell& step : kSideSteps) open.push_back(cell + step);
+        }
+        return reached;
+    }
+
+    /// GRAVEMIRE_SEEDS asks for a longer sweep.
+    void SweepSeeds(const std::string& scene) {
+        const char* asked = std::getenv("GRAVEMIRE_SEEDS");
+        for (int seed = 0; seed < (asked != nullptr ? std::atoi(asked) : 4); ++seed) {
+            SCOPED_TRACE(fmt::format("{}, floor {} of the sweep", scene, seed));
+            PrefStore::SetInt(pref::kCurDeep, 1 + seed * 7 % 20);
+            engine->LoadScene(scene);
+            ASSERT_EQ(Scene::FindAllByTag("Player").size(), 1U);
+            ASSERT_NE(HeroCell(), StairsCell());
+
+            const Grid<bool> reached = ReachableCells();
+            ASSERT_TRUE(reached.Get(HeroCell()) && Builder().floor->IsFloor(HeroCell()));
+            ASSERT_TRUE(reached.Get(StairsCell()));
+            for (const Cell& cell : reached.Cells()) {
+                ASSERT_TRUE(!reached.Get(cell) || Builder().floor->IsFloor(cell)) << "the floor leaks";
+            }
+            Frames(1);
+        }
+    }
+};
+
+class EveryLocation : public FloorsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryLocation, HeroStandsFreeAndCanReachTheStairs) {
+    SweepSeeds(std::string("floor_") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, EveryLocation,
+                         testing::Values("catacombs", "crypt", "prison", "tomb", "waterDung", "ruins"),
+                         [](const auto& test) { return test.param; });
+
+class EverySize : public FloorsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EverySize, HeroStandsFreeAndCanReachTheStairs) {
+    for (const std::string scene : {"floor_crypt", "floor_tomb", "_palace"}) {
+        AddVariant(scene, fmt::format("GenerationManager: {{width: {0}, height: {0}}}", GetParam()));
+        SweepSeeds("variant");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, EverySize, testing::Values("verySmall", "small", "middle", "large", "giant"),
+                         [](const auto& test) { return test.param; });
+
+TEST_F(FloorsTest, ASingleRoomHoldsBothHeroAndStairs) {
+    for (const std::string scene : {"floor_crypt", "_palace"}) {
+        AddVariant(scene, "GenerationManager: {roomsCount: 1}");
+        engine->LoadScene("variant");
+        EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
+        EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(StairsCell()));
+        EXPECT_NE(HeroCell(), StairsCell());
+    }
+}
+
+TEST_F(FloorsTest, ACaveOfSolidRockIsLoadedAgainUntilRoomsAreDrawn) {
+    AddVariant("floor_tomb", "GenerateCave: {randomFillPercent: 100}");
+    int reloads = 0;
+    for (int floor = 0; floor < 40 && reloads == 0; ++floor) {
+        Frames(1);
+        engine->LoadScene("variant");
+        reloads += Scene::IsLoadPending() ? 1 : 0;
+        ASSERT_TRUE(PlayUntil([] { return !Scene::IsLoadPending(); }));
+        EXPECT_TRUE(Scene::FindByTag("Stairs"));
+    }
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(FloorsTest, TheLairDigsAndStartsOver) {
+    engine->LoadScene("_lair");
+    const auto count = [](TileTypes type) { return Builder().floor->Count(Builder().floor->Cells(), type); };
+    ASSERT_TRUE(PlayUntil([&] { return count(TileTypes::wall) > 0; }));
+    EXPECT_GT(count(TileTypes::floor), 20);
+    EXPECT_TRUE(PlayUntil([&] { return count(TileTypes::wall) == 0; }, 2));
+}
+
+TEST_F(FloorsTest, TheHostSendsARoomsFloorEvenInACaveLocation) {
+    FakeRoom& room = FakeRoom::Join(1);
+    for (int floor = 0; floor < 4; ++floor) {
+        Frames(1);
+        room.sent.clear();
+        engine->LoadScene("floor_waterDung");
+        EXPECT_FALSE(Builder().rooms.empty());
+        EXPECT_TRUE(GenerationManager::Instance->WasGenerated);
+        EXPECT_EQ(room.SentOfKind(Kind::event).at(0).fields,
+                  (Value::List{kSendFloor, GenerateSync::ToFloorText(Builder().floor->GetBoolMap())}));
+    }
+}
+
+TEST_F(FloorsTest, AGuestBuildsOnlyTheHostsFloorEvenWhenItComesEarly) {
+    const auto textOf = [](std::initializer_list<CellArea> areas) {
+        Grid<bool> floor(40, 40);
+        for (const CellArea& area : areas) floor.Fill(area, true);
+        return GenerateSync::ToFloorText(floor);
+    };
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    room.scenesAhead = 1;
+    room.RaiseEvent(3, kSendFloor, textOf({{{20, 20}, {3, 3}}}));
+    room.RaiseEvent(1, kSendFloor, 7);
+    room.RaiseEvent(1, kSendFloor, textOf({{{5, 5}, {4, 4}}, {{10, 5}, {4, 4}}}));
+    room.RaiseEvent(1, kSendFloor, textOf({{{20, 20}, {3, 3}}}));
+    room.Create(1, "heroes/archer", {6, 7});
+    Frames(2);
+
+    engine->LoadScene("floor_catacombs");
+    EXPECT_FALSE(GenerationManager::Instance->WasGenerated);
+    ASSERT_TRUE(PlayUntil([] { return GenerationManager::Instance->WasGenerated; }));
+
+    EXPECT_EQ(Builder().floor->Count(Builder().floor->Cells(), TileTypes::floor), 32);
+    EXPECT_EQ(Builder().floor->GetTile({9, 6}), TileTypes::destr);
+    EXPECT_LT(Distance(GameManager::LocalHero()->Position(), {6, 7}), 1);
+    EXPECT_EQ(room.SentOfKind(Kind::create).size(), 1U) << "its own hero, and no breakable walls";
+    EXPECT_THAT(room.SentCalls(), testing::Contains("CheckNewPlayers"));
+}
+
+}  // namespace
+}  // namespace gm

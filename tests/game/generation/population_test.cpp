@@ -1,0 +1,108 @@
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/generation/generation.h"
+#include "game/generation/location_skins.h"
+#include "game/generation/palace_room.h"
+#include "game/mobs/mob.h"
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+/// A floor of plain rooms whose lists hold marks that the tests can tell apart.
+class PopulationTest : public EngineTest {
+protected:
+    PopulationTest() {
+        for (const std::string name : {"shallow", "deep", "champion"}) {
+            AddContent("templates/marks/" + name + ".yaml",
+                       "{extends: creatures/base, tag: " + name + ", Mob: {}, AIController: {}}");
+        }
+        for (const std::string name : {"cheap_trap", "dear_trap", "wall_crate"}) {
+            AddContent("templates/marks/" + name + ".yaml", "tag: " + name);
+        }
+        AddContent("scenes/marked.yaml", R"(
+            extends: floor_crypt
+            children:
+              Hub/Generation:
+                GenerateCatacombs:
+                  AllManualRooms: []
+                  GenerateOnAnyFloor: {mobsList: []}
+                  monstersLevelLists: [{mobsList: marks/shallow}, {mobsList: marks/deep}]
+                  MonsterHeroes: marks/champion
+                  trapsObjects1: marks/cheap_trap
+                  trapsObjects2: marks/dear_trap
+                  destrObjectsOnWall_1: marks/wall_crate
+        )");
+    }
+
+    /// How many objects of each tag some floors of that depth hold together.
+    std::map<std::string, int> Census(int depth, int floors) {
+        std::map<std::string, int> counts;
+        for (int i = 0; i < floors; ++i) {
+            PrefStore::SetInt(pref::kCurDeep, depth);
+            Frames(1);
+            engine->LoadScene("marked");
+            for (const char* tag : {"shallow", "deep", "champion", "cheap_trap", "dear_trap"}) {
+                counts[tag] += Count(Scene::FindAllByTag(tag));
+            }
+        }
+        return counts;
+    }
+};
+
+TEST_F(PopulationTest, DepthDecidesWhatAFloorHolds) {
+    std::map<std::string, int> first = Census(1, 8);
+    EXPECT_GT(first["shallow"], 8 * 7);
+    EXPECT_EQ(first["deep"] + first["champion"] + first["dear_trap"], 0);
+
+    std::map<std::string, int> deep = Census(16, 25);
+    EXPECT_EQ(deep["shallow"], 0);
+    for (const char* tag : {"deep", "champion", "cheap_trap", "dear_trap"}) EXPECT_GT(deep[tag], 0) << tag;
+}
+
+TEST_F(PopulationTest, TheStartRoomIsSafeAndEveryOtherIsGuarded) {
+    Census(1, 1);
+    const Generation& builder = *Generation::Instance;
+    EXPECT_EQ(GameManager::Instance->mobsGo.size(), Scene::FindAllByTag("shallow").size());
+    for (const Ref<SceneObject>& monster : Scene::FindAllByTag("shallow")) {
+        EXPECT_FALSE(builder.rooms[0].Cells().Contains(CellAt(monster->Position())));
+        EXPECT_THAT(monster->Get<Mob>()->lvl, testing::AllOf(testing::Ge(4), testing::Le(25)));
+    }
+    for (size_t i = 1; i < builder.rooms.size(); ++i) EXPECT_GT(builder.rooms[i].monstersCount, 0);
+    for (const Ref<SceneObject>& crate : Scene::FindAllByTag("wall_crate")) {
+        EXPECT_TRUE(builder.floor->IsWall(CellAt(crate->Position() - crate->Front())))
+            << "its back is to a wall";
+    }
+}
+
+TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
+    const auto room = [](const char* key) { return Scene::Template(key)->Get<PalaceRoom>(); };
+    const std::vector<ManualRoomChances> entries{{5, room("rooms/graveyard")},
+                                                 {5, room("rooms/storeroom")},
+                                                 {20, room("rooms/pillared_hall")},
+                                                 {50, room("rooms/spirit_shrine"), 9}};
+    int last = 0;
+    for (int draw = 0; draw < 2200; ++draw) {
+        const PalaceRoom* picked = ManualRoomChances::GetRandomItem(entries);
+        ASSERT_FALSE(entries[3].ManualRoom == picked) << "too shallow for it";
+        last += entries[2].ManualRoom == picked ? 1 : 0;
+    }
+    EXPECT_NEAR(last, 200, 70);
+}
+
+TEST_F(PopulationTest, ATilePlaceholderFollowsTheJourney) {
+    const auto locationFor = [&](const char* target, const char* left) {
+        PrefStore::SetString(pref::kLoc, target);
+        PrefStore::SetString(pref::kPrevLocation, left);
+        const Ref<RandomTile> tile = Spawn("RandomTile: {}")->Get<RandomTile>();
+        tile->Init();
+        return tile->location;
+    };
+    EXPECT_EQ(locationFor("floor_waterDungBoss", "floor_prison"), c::MapTypes::WATERDUNG);
+    EXPECT_EQ(locationFor("_shop", "floor_prison"), c::MapTypes::PRISON);
+    EXPECT_EQ(locationFor("", ""), c::MapTypes::CRYPT);
+}
+
+}  // namespace
+}  // namespace gm
