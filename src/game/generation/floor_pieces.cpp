@@ -21,6 +21,14 @@ std::optional<int> PlaceInRun(Vec2 position, Vec2 step) {
     return !before ? 0 : after ? 1 : 2;
 }
 
+/// A wall one cell thick shows its lower face only. A hand-made floor is taken at its word.
+bool HasTallWallAbove(Cell cell) {
+    if (!Generation::Instance || !Generation::Instance->floor) return true;
+    const Floor& floor = *Generation::Instance->floor;
+    const c::TileTypes upper = floor.GetTile(cell + Cell{0, 2});
+    return floor.IsWall(cell + Cell{0, 1}) && (upper == c::TileTypes::wall || upper == c::TileTypes::empty);
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(SpriteOverride, Component)
@@ -75,9 +83,10 @@ void GridOverlay::OnEnabled() {
     }
 }
 
-void ByWallSide::OnCreated() {
+void ByWallSide::OnStart() {
+    const Ref<SceneObject> onFace = HasTallWallAbove(CellAt(Position())) ? north : nullptr;
     const Ref<SceneObject> own =
-        std::array{west, south, east, north}[RoundToInt(object->Rotation() / 90) % 4];
+        std::array{west, south, east, onFace}[RoundToInt(object->Rotation() / 90) % 4];
     if (own || other)
         Scene::Create(own ? own : other, {.parent = object, .position = Position(), .rotation = 0});
 }

@@ -66,11 +66,11 @@ public:
 /// and creates the unturned piece for that side.
 class ByWallSide : public Component {
 public:
-    /// `other` serves a side that has no piece of its own.
+    /// `other` serves a side that has no piece of its own, and a north wall too thin to hang anything on.
     Ref<SceneObject> north, east, south, west, other;
     FIELDS(north, east, south, west, other)
 
-    void OnCreated() override;
+    void OnStart() override;
 };
 
 /// Keeps its tile map showing the builder's grid, for a layout that builds no tiles itself.
