@@ -15,6 +15,9 @@ class FloorTest : public testing::Test {
 protected:
     using InputTypes = GameManager::InputTypes;
 
+    /// Starts the engine, so that preferences can be set.
+    FloorTest() { game.Game(); }
+
     /// Opens the scene and waits until it has faded in. The test floor's own dummy is taken away.
     void Start(CharacterClasses heroClass = CharacterClasses::WARRIOR, InputTypes input = InputTypes::GAMEPAD,
                const std::string& scene = "test_floor");
