@@ -13,6 +13,7 @@ namespace {
 /// After the animators, whose events must see where things really are.
 constexpr int kPhysicsOrder = 100;
 constexpr float kShortestSweepStride = 0.05f;
+constexpr int kMostSweepStrides = 64;
 
 LayerMatrix ReadLayerMatrix() {
     LayerMatrix matrix{};
@@ -39,15 +40,6 @@ void FindListeners(Placed& placed) {
         placed.hearsStay |= component->Class().hasTriggerStay;
         placed.hearsContacts |= component->Class().hasContactCallback;
     }
-}
-
-/// The share of the step at which `shape`, having come along `travel`, first overlapped `other` on its way.
-std::optional<float> FirstOverlap(const Shape& shape, Vec2 travel, int strides, const Shape& other) {
-    for (int stride = 0; stride < strides; ++stride) {
-        const float moment = static_cast<float>(stride) / static_cast<float>(strides);
-        if (shape.Moved(travel * (moment - 1)).Overlaps(other)) return moment;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -169,18 +161,23 @@ void PhysicsWorld::FindOverlaps(const Placed& trigger) {
     for (const Shape& shape : trigger.shapes) {
         // A trigger that went further than its own size is tested all along its way.
         const float sizes = Length(travel) / std::max(shape.Radius(), kShortestSweepStride);
-        const int strides = sizes > 1 ? CeilToInt(sizes) : 0;
-        const Bounds area =
-            strides > 0 ? Joined(shape.GetBounds(), shape.Moved(-travel).GetBounds()) : shape.GetBounds();
-        index_.ForEachNear(area, matrix_[trigger.layer], [&](const Placed& other, const Shape& otherShape) {
-            // One of the two needs a body, and it must not be the same.
-            if (other.body == trigger.body) return;
-            const std::optional<float> early =
-                strides > 0 ? FirstOverlap(shape, travel, strides, otherShape) : std::nullopt;
-            if (early || shape.Overlaps(otherShape))
-                overlaps_.push_back({&other, early.value_or(1), TouchKind::Trigger});
-        });
+        const int strides = sizes > 1 ? std::min(CeilToInt(sizes), kMostSweepStrides) : 0;
+        for (int stride = 0; stride < strides; ++stride) {
+            const float moment = static_cast<float>(stride) / static_cast<float>(strides);
+            AddOverlaps(trigger, shape.Moved(travel * (moment - 1)), moment);
+        }
+        AddOverlaps(trigger, shape, 1);
     }
+}
+
+void PhysicsWorld::AddOverlaps(const Placed& trigger, const Shape shape, float moment) {
+    const Body* const ownBody = trigger.body;
+    index_.ForEachNear(shape.GetBounds(), matrix_[trigger.layer],
+                       [&](const Placed& other, const Shape& otherShape) {
+                           // One of the two needs a body, and it must not be the same.
+                           if (other.body != ownBody && shape.Overlaps(otherShape))
+                               overlaps_.push_back({&other, moment, TouchKind::Trigger});
+                       });
 }
 
 void PhysicsWorld::Animate() {

@@ -38,6 +38,7 @@ private:
     void Refresh(Placed& placed);
     void FindTouches();
     void FindOverlaps(const Placed& trigger);
+    void AddOverlaps(const Placed& trigger, Shape shape, float moment);
 
     LayerMatrix matrix_;
     ShapeIndex index_;

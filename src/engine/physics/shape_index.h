@@ -64,7 +64,7 @@ public:
 
     /// Calls `visit(const Placed&, const Shape&)` for each shape whose bounds touch the area.
     template <class Visit>
-    void ForEachNear(const Bounds& area, LayerMask layers, Visit visit) const {
+    void ForEachNear(const Bounds area, LayerMask layers, Visit visit) const {
         for (std::uint32_t left = layers.bits; left != 0; left &= left - 1) {
             for (const Entry& entry : layers_[std::countr_zero(left)]) {
                 // Without short cuts: the outcome of each single test cannot be predicted.
