@@ -56,6 +56,7 @@ protected:
             SCOPED_TRACE(fmt::format("{}, floor {} of the sweep", scene, seed));
             PrefStore::SetInt(pref::kCurDeep, 1 + seed * 7 % 20);
             engine->LoadScene(scene);
+            ASSERT_TRUE(PlayUntil([] { return !Scene::IsLoadPending(); })) << "a cave may need another try";
             ASSERT_EQ(Scene::FindAllByTag("Player").size(), 1U);
             ASSERT_NE(HeroCell(), StairsCell());
 
