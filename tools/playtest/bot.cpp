@@ -1,5 +1,6 @@
 #include "playtest/bot.h"
 
+#include "engine/gui/gui.h"
 #include "engine/physics/collider.h"
 #include "game/base/dialogue_system.h"
 #include "game/core/game_manager.h"
@@ -62,6 +63,16 @@ float RadiusOf(const SceneObject& object) {
     return collider ? collider->GetBounds().Size().x / 2 : 0;
 }
 
+/// The key that closes what covers the floor; none when nothing does.
+Key PanelKey() {
+    if (DialogueSystem::IsShowing()) return Key::e;
+    switch (GameManager::Instance->screenState) {
+        case ScreenStates::GAME: return Interface::Focused() ? Key::enter : Key::none;
+        case ScreenStates::INVENTORY: return Key::tab;
+        default: return Key::escape;
+    }
+}
+
 bool IsHealing(const Asset<SO_ItemUsable>& item) {
     if (!item || !item->effect) return false;
     const BuffTypes kind = item->effect->buffType;
@@ -74,8 +85,8 @@ void Bot::Think() {
     intent_ = {};
     hero_ = GameManager::LocalHero();
     if (hero_ && hero_->alive) {
-        if (GameManager::Instance->screenState != ScreenStates::GAME || DialogueSystem::IsShowing()) {
-            ClosePanel();
+        if (PanelKey() != Key::none) {
+            if (Pulse(0.5f, 0.1f)) intent_.keys = {PanelKey()};
         } else {
             if (Time::Now() >= nextPlan_ || !goal_.object || sceneLoad_ != Scene::LoadCount()) Replan();
             if (goal_.object) Pursue();
@@ -96,14 +107,6 @@ std::string Bot::Describe() const {
 
 bool Bot::Pulse(float period, float downFor, float shift) {
     return Wrap(Time::RealNow() + shift, period) < downFor;
-}
-
-void Bot::ClosePanel() {
-    const ScreenStates state = GameManager::Instance->screenState;
-    if (state == ScreenStates::DEATHSCREEN || !Pulse(0.5f, 0.1f)) return;
-    intent_.keys = {DialogueSystem::IsShowing()        ? Key::e
-                    : state == ScreenStates::INVENTORY ? Key::tab
-                                                       : Key::escape};
 }
 
 void Bot::Replan() {

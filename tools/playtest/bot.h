@@ -31,7 +31,6 @@ private:
         float cost = 0;
     };
 
-    void ClosePanel();
     void Replan();
     Goal ChooseGoal() const;
     Goal Nearest(Errand errand, const std::vector<Ref<SceneObject>>& objects, float within) const;
