@@ -16,7 +16,7 @@ public:
     Ref<SceneObject> figure;
     /// Carries the weapons. It turns towards the true facing by the share `follow`, which clips raise.
     Ref<SceneObject> aim;
-    float follow = 0.3f;
+    float follow = 0.12f;
     /// These always point along the true facing.
     std::vector<Ref<SceneObject>> pointers;
     /// Shown for a moment on a hit.

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/animation/animator.h"
 #include "engine/render/sprite.h"
 #include "game/core/pref_store.h"
@@ -121,6 +123,24 @@ TEST_F(HeroClipsTest, ARollCoversTwoCellsATiredOneOneAndAWallEndsIt) {
     Wait(0.2f);
     EXPECT_NEAR(hero->Position().x, 18.2f, 0.05f);
     ExpectFreeToMove();
+}
+
+TEST_F(HeroClipsTest, AWalkerStaysUprightFacesItsWayAndKeepsSteppingWhileItStrikes) {
+    Begin();
+    const Ref<Sprite> legs = hero->object->Child("Visual/Figure/Legs")->Get<Sprite>();
+    game.Run("hold key A+W\nwait 0.2");
+    EXPECT_NEAR(DeltaAngle(legs->object->Rotation(), 0), 0, 0.01f);
+    EXPECT_EQ(legs->object->WorldPose().scale, Vec2(-1, 1));
+
+    buttons->Attack(true);
+    std::set<int> frames;
+    for (int i = 0; i < 12; ++i) {
+        Wait(0.05f);
+        frames.insert(legs->frame);
+    }
+    EXPECT_THAT(frames, testing::ElementsAre(1, 2, 3, 4));
+    game.Run("release all\nwait 0.2");
+    EXPECT_EQ(legs->frame, 0);
 }
 
 TEST_F(HeroClipsTest, ABlowLandsAfterItsWindUpAndTheVictimFlashesOnce) {
