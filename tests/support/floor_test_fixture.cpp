@@ -1,5 +1,6 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/mobs/ai_controller.h"
 #include "game/ui/settings_keys.h"
 #include "support/floor_test.h"
 
@@ -32,6 +33,7 @@ Ref<SceneObject> FloorTest::Place(std::string_view key, Vec2 offset) {
 Ref<Mob> FloorTest::PlaceDummy(Vec2 offset, float hp) {
     const Ref<Mob> dummy = Place("creatures/training_dummy", offset)->Get<Mob>();
     dummy->hpMax = dummy->HP = hp;
+    hub->AddMob(dummy->Get<AIController>(), true);
     return dummy;
 }
 

@@ -15,8 +15,8 @@ namespace {
 /// The children of a quick slot's button.
 enum SlotPart { kLabel, kIcon, kCount, kHighlight };
 
-constexpr float kFilledSlotAlpha = 0.85f;
-constexpr float kEmptySlotAlpha = 0.3f;
+constexpr float kFilledSlotAlpha = 0.5f;
+constexpr float kEmptySlotAlpha = 0.05f;
 
 void ShowSkill(Image& icon, Asset<Picture> picture, Color classColor) {
     icon.image = std::move(picture);

@@ -31,7 +31,7 @@ Ref<Joystick> Joystick::Named(std::string_view name) {
 }
 
 void Joystick::UpdatePositioning() {
-    constexpr float kRim = 12;
+    constexpr float kRim = 22;
     pointer_.reset();
     axes_ = {};
     run = false;

@@ -1,0 +1,215 @@
+#include "engine/gui/gui.h"
+#include "engine/physics/collider.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/items/item_drop.h"
+#include "game/mobs/ai_controller.h"
+#include "game/world/iuo.h"
+#include "game/world/usable_object.h"
+#include "support/fake_room.h"
+#include "support/floor_test.h"
+
+namespace gm {
+
+class CountedUse : public IUO {
+public:
+    int uses = 0;
+
+    void OnUse() override { ++uses; }
+};
+REGISTER_COMPONENT(CountedUse, IUO)
+
+namespace {
+
+using ScreenStates = GameManager::ScreenStates;
+
+class Hub : public FloorTest {
+protected:
+    void Kill(Ref<Mob> mob) {
+        mob->SetDamage({.dmg = 1000, .source = player});
+        Wait(0.1f);
+    }
+
+    Ref<CountedUse> PlaceUsable(Vec2 offset) {
+        const Ref<SceneObject> thing = Scene::CreateEmpty("Thing");
+        thing->SetPosition(hero->Position() + offset);
+        thing->Add<CircleCollider>()->SetTrigger(true);
+        const auto behaviour = thing->Add<CountedUse>();
+        behaviour->Title_EN = "Ring the bell";
+        thing->Add<UsableObject>()->disableButtonOnUse = false;
+        Wait(0.1f);
+        return behaviour;
+    }
+};
+
+TEST_F(Hub, TheLastCountedMonsterClearsTheFloor) {
+    PrefStore::SetInt(pref::kBldVeterans, 3);
+    Start();
+    const Ref<Mob> first = PlaceDummy({2, 0});
+    const Ref<Mob> last = PlaceDummy({-2, 0});
+    hub->AddMob(first->Get<AIController>(), true);
+    Kill(first);
+    game.Run("expect text MonsterCount 1/2\nexpect hidden HealButton");
+    EXPECT_FALSE(hub->floorWasCleared);
+
+    Kill(last);
+    game.Run("expect text Banner \"FLOOR CLEARED\"\nexpect shown HealButton\nexpect hidden PortalButton");
+    game.Run("expect pref KilledMonsters == 2\nexpect pref thisIsClear == 1");
+    EXPECT_EQ(player->clearedFloors, 1);
+
+    hero->HP = 10;
+    game.Run("key E 0.8");
+    EXPECT_LT(hero->HP, 11);
+    game.Run("key E 1.1\nexpect hidden HealButton");
+    EXPECT_EQ(hero->HP, hero->HP_max());
+}
+
+TEST_F(Hub, InAnArenaOnlyTheBossEndsTheFight) {
+    Start();
+    hub->BossArena = true;
+    Kill(PlaceDummy({2, 0}));
+    EXPECT_EQ(PrefStore::GetInt(pref::kThisIsClear), 0);
+
+    const Ref<Mob> boss = PlaceDummy({2, 0});
+    boss->mobPriority = Mob::MobPriority::boss;
+    hero->HP = 10;
+    hub->CheckMobsOnFloor(boss->object);
+    game.Run("expect text Banner GIANT\nexpect pref godslayer == 1\nexpect pref thisIsClear == 1");
+    EXPECT_EQ(hero->HP, hero->HP_max());
+}
+
+TEST_F(Hub, MonstersNearTheStartSeeLess) {
+    Start();
+    std::vector<Ref<AIController>> mobs;
+    for (const float distance : {5.f, 6.f, 8.f}) {
+        mobs.push_back(PlaceDummy({distance, 0})->Get<AIController>());
+        mobs.back()->agrRange = 8;
+    }
+    hub->Recalculate_AI_Range();
+    EXPECT_THAT((std::array{mobs[0]->agrRange, mobs[1]->agrRange, mobs[2]->agrRange}),
+                testing::ElementsAre(2, 4, 8));
+}
+
+TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
+    PrefStore::SetInt(pref::kMoney, 1000);
+    Start();
+    hero->getGoldModEffect = 25;
+    hub->AddMoney(200, true);
+    hub->AddCrystall(3);
+    game.Run("wait 0.4\nexpect text Money/Gain +250\nexpect shown Gems/Icon\nexpect pref gems == 3");
+    game.WaitUntil([&] { return hub->curMoney != 1000; }, "the count");
+    EXPECT_EQ(hub->curMoney, 1025);
+
+    hub->SavePrefs();
+    game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1 250\"\nexpect hidden Gems/Icon");
+}
+
+TEST_F(Hub, LosingTheFocusPausesButNotOverTheDeathScreen) {
+    Start();
+    game.Run("focus off\nexpect pref NeedLoading == 1\nfocus on\nexpect pref NeedLoading == 0");
+    EXPECT_EQ(hub->screenState, ScreenStates::PAUSE);
+    game.Run("key Escape");
+    EXPECT_EQ(Time::Scale(), 1);
+
+    hub->ChangeState(ScreenStates::DEATHSCREEN);
+    game.Run("focus off\nfocus on");
+    EXPECT_EQ(hub->screenState, ScreenStates::DEATHSCREEN);
+}
+
+TEST_F(Hub, RegainingTheFocusInAnArenaKeepsTheFloorToReturnTo) {
+    Start();
+    hub->BossArena = true;
+    game.Run("pref NeedLoading 1\nfocus off\nfocus on\nexpect pref NeedLoading == 1");
+}
+
+TEST_F(Hub, InARoomMenusDoNotStopTime) {
+    game.Game();
+    FakeRoom::Join(1);
+    Start();
+    game.Run("key Escape");
+    EXPECT_EQ(hub->screenState, ScreenStates::PAUSE);
+    EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(Hub, TheUseButtonFollowsTheHeroInAndOutOfRange) {
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    const Ref<CountedUse> bell = PlaceUsable({1.5f, 0});
+    game.Run("key E\nexpect hidden UseButton\nkey D 0.45\nexpect text UseButton \"Ring the bell\"");
+    game.Run("key E\nclick UseButton");
+    EXPECT_EQ(bell->uses, 2);
+    game.Run("key A 1\nexpect hidden UseButton\nkey E");
+    EXPECT_EQ(bell->uses, 2);
+    EXPECT_FALSE(bell->target);
+
+    const Ref<CountedUse> other = PlaceUsable({});
+    game.Run("expect shown UseButton");
+    other->object->Destroy();
+    game.Run("wait 0.1\nexpect hidden UseButton");
+}
+
+TEST_F(Hub, AFullBagLeavesTheItemLying) {
+    Start();
+    const auto junk = Asset<SO_ItemTrash>::Make();
+    junk->Name = "test_junk";
+    junk->TitleEN = "Junk";
+    junk->itemClass = ItemsClasses::Trash;
+    const Ref<SceneObject> lying = Scene::CreateEmpty("Drop");
+    lying->SetActive(false);
+    const auto drop = lying->Add<ItemDrop>();
+    drop->SetEnabled(false);
+    drop->item = junk;
+    lying->SetActive(true);
+
+    hero->inventory.assign(hero->BagCapacity(), junk);
+    hub->UO_GetItem(drop);
+    EXPECT_FALSE(hub->UseButton->interactable);
+    game.Run("pad a");
+    EXPECT_TRUE(lying->IsActive());
+
+    hero->inventory.pop_back();
+    game.Run("pad a\nexpect hidden UseButton");
+    EXPECT_FALSE(lying->IsActive());
+    EXPECT_EQ(Count(hero->inventory), hero->BagCapacity());
+}
+
+TEST_F(Hub, HelpStopsTheGameUntilItIsClosed) {
+    Start();
+    hub->HelpShow("");
+    game.Run("wait ready HelpBox/Yes\nwait 0.5\nexpect texts fit");
+    EXPECT_EQ(hub->TextBoxText->text, Tr(hero->helpID));
+    EXPECT_EQ(Time::Scale(), 0);
+    game.Run("key Escape\nwait hidden HelpBox");
+    EXPECT_EQ(hub->screenState, ScreenStates::GAME);
+}
+
+TEST_F(Hub, FreeSpotsLieInTheRingAndNeverInAWall) {
+    Start();
+    const Vec2 besideWall{18, 8};
+    for (int draw = 0; draw < 50; ++draw) {
+        const Vec2 spot = GameManager::GetPositionAround(besideWall, 1, 1.5f, 1);
+        EXPECT_NEAR(Distance(spot, besideWall), 1.25f, 0.251f);
+        EXPECT_FALSE(GameManager::ObstacleAroundPosition_Circle(spot, 0.39f));
+    }
+    EXPECT_EQ(GameManager::GetPositionAround({19, 8}, 1, 1.5f, 0), Vec2(19, 8));
+}
+
+TEST(ItemLists, EquipmentMatchesByNameAndQuality) {
+    const auto sword = [](Qualities quality) {
+        const auto made = Asset<SO_ItemWeapon>::Make();
+        made->Name = "sword";
+        made->Quality = quality;
+        return Asset<SO_Item>(made);
+    };
+    std::vector list{sword(Qualities::COMMON1), sword(Qualities::RARE3), sword(Qualities::COMMON1)};
+    const Asset<SO_Item> first = list[0];
+    EXPECT_FALSE(GameManager::ListContainsItem(list, sword(Qualities::EPIC4)));
+    GameManager::RemoveItemFromList(list, first, false);
+    EXPECT_EQ(list.front(), first);
+    EXPECT_EQ(Count(list), 2);
+    GameManager::RemoveItemFromList(list, first, true);
+    EXPECT_FALSE(GameManager::ListContainsItem(list, first));
+    EXPECT_EQ(Count(list), 1);
+}
+
+}  // namespace
+}  // namespace gm

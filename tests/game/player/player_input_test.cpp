@@ -1,0 +1,210 @@
+#include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
+#include "game/core/pref_store.h"
+#include "game/player/player_input_manager.h"
+#include "game/player/touch_controls.h"
+#include "support/fake_room.h"
+#include "support/floor_test.h"
+
+namespace gm {
+namespace {
+
+using enum CharacterClasses;
+
+class PlayerInput : public FloorTest {
+protected:
+    Asset<SO_ItemUsable> GivePotions(int slot, int count) {
+        const auto potion = Asset<SO_ItemUsable>::Make();
+        potion->Name = "test_potion" + ToText(slot);
+        potion->count = count;
+        potion->effect = Buff::Of(BuffTypes::HP_add, 5, 0);
+        hero->inventory.push_back(potion);
+        hero->usables.at(slot) = potion;
+        return potion;
+    }
+};
+
+struct Device {
+    const char* name;
+    GameManager::InputTypes type;
+    const char* quickBlow;
+    const char* strongBlow;
+};
+
+class EveryDevice : public FloorTest, public testing::WithParamInterface<Device> {};
+
+TEST_P(EveryDevice, BlowsLandAtTheClipsEventAndTheStrongOneCostsStamina) {
+    Start(WARRIOR, GetParam().type);
+    game.Run("move 1000,360");
+    const Ref<Mob> dummy = PlaceDummy({0.9f, 0}, 1000);
+    for (const char* blow : {GetParam().quickBlow, GetParam().strongBlow}) {
+        const float before = dummy->HP;
+        const float stamina = hero->ST;
+        game.Run(blow);
+        EXPECT_EQ(dummy->HP, before) << blow;
+        EXPECT_EQ(hero->ST < stamina - 3, blow == GetParam().strongBlow) << blow;
+        Wait(1);
+        EXPECT_LT(dummy->HP, before) << blow;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerInput, EveryDevice,
+    testing::Values(Device{"stick", GameManager::InputTypes::STICK, "tap SpeedButton", "tap StrengthButton"},
+                    Device{"arrows", GameManager::InputTypes::ARROWS, "tap SpeedButton", "tap StrengthButton"},
+                    Device{"gamepad", GameManager::InputTypes::GAMEPAD, "pad x", "pad b"},
+                    Device{"pc", GameManager::InputTypes::PC, "mouse left", "mouse right"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PlayerInput, TheArrowPadFollowsASlidingFinger) {
+    Start(WARRIOR, InputTypes::ARROWS);
+    game.Run("hold finger 0 Arrows/Right\nwait 0.1");
+    EXPECT_EQ(player->_direction, Vec2(1, 0));
+    game.Run("hold finger 0 Arrows/Right 0 -75\nwait 0.1");
+    EXPECT_NEAR(player->_direction.x, 0.707f, 0.001f);
+    EXPECT_NEAR(player->_direction.y, 0.707f, 0.001f);
+    game.Run("release finger 0\nwait 0.1");
+    EXPECT_EQ(player->_direction, Vec2());
+}
+
+TEST_F(PlayerInput, TheStickRunsOnlyPastItsRunZone) {
+    PrefStore::SetInt("run", 1);
+    PrefStore::SetInt("stick", 0);
+    Start(WARRIOR, InputTypes::STICK);
+    const float radius = player->joystick->radiusUnit * player->joystick->radiusFactor * Canvas::Scale();
+    for (const auto& [push, runs] : {std::pair{1.3f, false}, {1.4f, true}, {0.5f, false}}) {
+        game.Run(Fill("hold finger 0 Stick/Base {0} 0\nwait 0.1", RoundToInt(push * radius)));
+        EXPECT_EQ(player->run, runs) << push;
+    }
+}
+
+TEST_F(PlayerInput, RollingNeedsTheVeteransADirectionAndFourStamina) {
+    Start();
+    game.Run("stick left 0 1\nwait 0.1\npad a");
+    EXPECT_TRUE(player->canMove);
+
+    hub->veterans = 1;
+    game.Run("stick left 0 0\nwait 0.1\npad a");
+    EXPECT_TRUE(player->canMove);
+
+    for (const auto& [stamina, state] : {std::pair{10.f, "roll"}, {1.f, "rollSlow"}}) {
+        game.Run("stick left -1 0\nwait 0.1");
+        hero->SetST_cur(stamina);
+        game.Run("pad a\nwait 0.05");
+        EXPECT_EQ(player->anim->StateName(), state);
+        EXPECT_NEAR(hero->ST, std::max(stamina - 4, 0.f), 0.5f);
+        game.Run("stick left 0 0\nwait 1.5");
+        EXPECT_TRUE(player->canMove);
+    }
+}
+
+TEST_F(PlayerInput, TheMouseTargetsWhatIsAheadAndForgetsItAfterAWhile) {
+    Start(WARRIOR, InputTypes::PC);
+    PlaceDummy({3, 0});
+    const Ref<Mob> near = PlaceDummy({2, 0});
+    game.Run("move 1200,360\nwait 1");
+    EXPECT_EQ(player->playerTarget, near);
+    game.Run("expect text Hud/Target Dummy\nmove 100,360\nwait 0.4");
+    EXPECT_EQ(player->playerTarget, near);
+    game.Run("wait 0.4\nexpect hidden Hud/Target");
+}
+
+TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
+    Start();
+    game.Run("stick left 1 0\nwait 0.2");
+    hub->screenState = GameManager::ScreenStates::INVENTORY;
+    Wait(0.1f);
+    EXPECT_EQ(hero->Direction(), Vec2());
+}
+
+TEST_F(PlayerInput, ThePadWalksTheFilledQuickSlotsAndFindsTheLastOneAlone) {
+    PrefStore::SetInt("bld_pockets", 5);
+    Start();
+    const int& current = hub->PIM->curUsableIndex;
+    GivePotions(4, 1);
+    Wait(0.1f);
+    EXPECT_EQ(current, 4);
+
+    const auto potions = GivePotions(1, 2);
+    game.Run("pad dpleft\npad dpleft");
+    EXPECT_EQ(current, 1);
+    game.Run("pad dpright\npad dpright");
+    EXPECT_EQ(current, 4);
+
+    hero->HP = 20;
+    game.Run("pad dpup");
+    EXPECT_NEAR(hero->HP, 25, 0.5f);
+    EXPECT_FALSE(hero->usables[4]);
+    EXPECT_EQ(Count(hero->inventory), 1);
+    EXPECT_EQ(current, 1);
+
+    PrefStore::SetInt(potions->Name, 3);
+    game.Run("click QuickSlot1\nexpect text QuickSlot1/Count 1\nexpect pref test_potion1 == 2");
+}
+
+TEST_F(PlayerInput, SkillVariantsAreCheckedAndTakenFromTheOwnerOnly) {
+    PrefStore::SetInt("curSkill0_spd", 2);
+    PrefStore::SetInt("curSkill0_str", 7);
+    PrefStore::SetInt("curSkill0_spc", -1);
+    game.Game();
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    room.Call(2, *player, "LoadDefaultRPC", {Value(0), Value(1), Value(1), Value(1)});
+    player->LoadDefaultRPC(6, 1, 1, 1);
+    Wait(0.1f);
+    EXPECT_THAT((std::array{player->Variant(0), player->Variant(1), player->Variant(2)}),
+                testing::ElementsAre(2, 0, 0));
+    EXPECT_EQ(hub->PIM->SpeedAttack->image, hub->PIM->warriorSkills[2]);
+}
+
+TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
+    Start(WARRIOR, InputTypes::STICK);
+    hub->StickSettings(true);
+    game.Run("wait 0.1\nexpect texts fit\nswipe StrengthButton 960,540 0.3\nclick LayoutEditor/Done");
+    EXPECT_NEAR(PrefStore::GetFloat("butt_strength_x"), 960, 1);
+    EXPECT_NEAR(PrefStore::GetFloat("butt_strength_y"), 200, 1);
+    EXPECT_EQ(hero->ST, hero->ST_max());
+    EXPECT_EQ(hub->screenState, GameManager::ScreenStates::PAUSE);
+    game.Run("expect shown Settings\nsize 1920 1200\nwait 0.1");
+    EXPECT_LT(Distance(FindObject("StrengthButton").Position(), {1440, 300}), 2);
+}
+
+TEST(Hud, BarsGrowWithTheMaximum) {
+    for (const auto& [maximum, width] :
+         {std::pair{0.f, 0}, {8, 100}, {12.5f, 115}, {20, 150}, {30, 210}, {40, 250}, {50, 280}, {100, 330}}) {
+        EXPECT_EQ(PlayerInputManager::BarWidth(maximum), width) << maximum;
+    }
+}
+
+TEST_F(PlayerInput, TheHealthBarTrailsALossAndTheEffectRowFollowsTheHero) {
+    Start();
+    const PlayerInputManager& hud = *hub->PIM;
+    hero->canRegen = false;
+    hero->HP = hero->HP_max() / 2;
+    Wait(0.6f);
+    EXPECT_EQ(hud.HP_bar->fill, 0.5f);
+    EXPECT_EQ(hud.HP_barOld->fill, 1);
+    Wait(4);
+    EXPECT_EQ(hud.HP_barOld->fill, 0.5f);
+
+    hero->AddEffect(Buff::Of(BuffTypes::damageMod, 10, 1), false);
+    hero->AddEffect(Buff::Of(BuffTypes::HP_reg, 1, 0), false);
+    EXPECT_EQ(Count(hud.buffsObjects), 2);
+    Wait(1.2f);
+    EXPECT_EQ(hud.buffsParent->ChildCount(), 1);
+}
+
+TEST_F(PlayerInput, TheDamageFlashSettlesAtFiveFramesASecond) {
+    Start();
+    hub->PIM->GetDamageScreen();
+    float peak = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        game.Game().Step(0.2f);
+        peak = std::max(peak, std::abs(hub->PIM->RedScreen->color.a));
+    }
+    EXPECT_NEAR(peak, 0.8f, 0.02f);
+    EXPECT_EQ(hub->PIM->RedScreen->color.a, 0);
+}
+
+}  // namespace
+}  // namespace gm
