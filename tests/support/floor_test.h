@@ -18,7 +18,8 @@ protected:
     /// Starts the engine, so that preferences can be set.
     FloorTest() { game.Game(); }
 
-    /// Opens the scene and waits until it has faded in. The test floor's own dummy is taken away.
+    /// Opens the scene and waits until it has faded in. On the test floor the hero is then alone, facing
+    /// east.
     void Start(CharacterClasses heroClass = CharacterClasses::WARRIOR, InputTypes input = InputTypes::GAMEPAD,
                const std::string& scene = "test_floor");
     /// Creates a template that far from the hero, and lets it start.
@@ -27,6 +28,8 @@ protected:
     /// In real time, so also while the game is paused.
     void Wait(float seconds);
 
+    /// Opens the preference store.
+    void SetUp() override { game.Game(); }
     void TearDown() override;
 
     Playtest game;

@@ -18,6 +18,7 @@ void FloorTest::Start(CharacterClasses heroClass, InputTypes input, const std::s
     hero = hub->Player_Mine();
     player = hero->Get<PlayerController>();
     if (scene != "test_floor") return;
+    hero->object->SetRotation(0);
     std::erase(hub->mobsAI, nullptr);
     std::erase(hub->mobsGo, nullptr);
     hub->mobsCount = 0;

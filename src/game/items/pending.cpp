@@ -1,3 +1,4 @@
+#include "engine/audio/sound.h"
 #include "game/items/chest_container.h"
 #include "game/items/container.h"
 #include "game/items/inventory_manager.h"
@@ -10,6 +11,7 @@ Ref<SceneObject> ItemDrop::Create(Asset<SO_Item>, DropEffect) {
     return {};
 }
 void ItemDrop::Init(float) {}
+REGISTER_COMPONENT(ItemDrop, Component)
 
 REGISTER_COMPONENT(Container, Component)
 

@@ -83,6 +83,7 @@ void PlayerInputManager::Init() {
 }
 
 void PlayerInputManager::FrameStep() {
+    const bool tapped = std::exchange(spdTapped_, false);
     const Ref<Character> hero = GameManager::LocalHero();
     if (!hero || !hero->ctrl || Time::Scale() == 0 || Time::Now() <= 0) return;
     const GameManager& hub = *GameManager::Instance;
@@ -90,7 +91,7 @@ void PlayerInputManager::FrameStep() {
 
     if (!hub.UsesTouch()) {
         PollAttacks(*hero);
-    } else if (spdAtck) {
+    } else if (spdAtck || tapped) {
         Attack(true);
     }
     if (KeyBinding::GetButtonDown(AllButtons::Roll)) Roll();
@@ -153,6 +154,11 @@ void PlayerInputManager::PollNumberKeys() {
 void PlayerInputManager::ShowRollButton(const Character& hero) {
     const bool wanted = CanRoll() && hero.Get<PlayerController>()->_direction != Vec2();
     if (wanted != IsShown(JerkButton)) SetShown(JerkButton, CanRoll() && hero.ctrl->Direction() != Vec2());
+}
+
+void PlayerInputManager::SpdAttackPress(bool press) {
+    spdAtck = press;
+    spdTapped_ |= press;
 }
 
 void PlayerInputManager::Attack(bool press) {

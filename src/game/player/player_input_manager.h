@@ -44,7 +44,7 @@ public:
     Ref<Button> JerkButton;
     Ref<UI_RightTopBar> RightTopBar;
 
-    void SpdAttackPress(bool press) { spdAtck = press; }
+    void SpdAttackPress(bool press);
     void Attack(bool press);
     void AttackStr(bool press);
     /// The class's special.
@@ -123,6 +123,8 @@ private:
 
     Ref<EffectIcon> AddEffectIcon();
 
+    /// The speed button went down since the last frame step: a tap can begin and end within one frame.
+    bool spdTapped_ = false;
     /// How long each trailing bar has been waiting.
     float hpOld_time = 0, stOld_time = 0, enemyOld = 0;
     float sizeHP = 0, sizeST = 0;

@@ -69,6 +69,7 @@ public:
 
     void OnCreated() override { Instance = this; }
     void FrameStep() override;
+    bool TakesPresses() const override { return FollowsTouch(); }
     void OnPointerDown(const Pointer& pointer) override;
     void OnPointerUp(const Pointer& pointer) override;
 

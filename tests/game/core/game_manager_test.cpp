@@ -123,7 +123,6 @@ TEST_F(Hub, RegainingTheFocusInAnArenaKeepsTheFloorToReturnTo) {
 }
 
 TEST_F(Hub, InARoomMenusDoNotStopTime) {
-    game.Game();
     FakeRoom::Join(1);
     Start();
     game.Run("key Escape");

@@ -31,6 +31,10 @@ struct Device {
     const char* strongBlow;
 };
 
+void PrintTo(const Device& device, std::ostream* out) {
+    *out << device.name;
+}
+
 class EveryDevice : public FloorTest, public testing::WithParamInterface<Device> {};
 
 TEST_P(EveryDevice, BlowsLandAtTheClipsEventAndTheStrongOneCostsStamina) {
@@ -42,19 +46,28 @@ TEST_P(EveryDevice, BlowsLandAtTheClipsEventAndTheStrongOneCostsStamina) {
         const float stamina = hero->ST;
         game.Run(blow);
         EXPECT_EQ(dummy->HP, before) << blow;
+        game.WaitUntil([&] { return dummy->HP < before; }, blow, 1);
         EXPECT_EQ(hero->ST < stamina - 3, blow == GetParam().strongBlow) << blow;
         Wait(1);
-        EXPECT_LT(dummy->HP, before) << blow;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PlayerInput, EveryDevice,
     testing::Values(Device{"stick", GameManager::InputTypes::STICK, "tap SpeedButton", "tap StrengthButton"},
-                    Device{"arrows", GameManager::InputTypes::ARROWS, "tap SpeedButton", "tap StrengthButton"},
+                    Device{"arrows", GameManager::InputTypes::ARROWS, "tap SpeedButton",
+                           "tap StrengthButton"},
                     Device{"gamepad", GameManager::InputTypes::GAMEPAD, "pad x", "pad b"},
                     Device{"pc", GameManager::InputTypes::PC, "mouse left", "mouse right"}),
-    [](const auto& info) { return info.param.name; });
+    testing::PrintToStringParamName());
+
+TEST_F(PlayerInput, ATapShorterThanAFrameStillStrikes) {
+    Start(WARRIOR, InputTypes::STICK);
+    const Ref<Mob> dummy = PlaceDummy({0.9f, 0});
+    hub->PIM->SpdAttackPress(true);
+    hub->PIM->SpdAttackPress(false);
+    game.WaitUntil([&] { return dummy->HP < dummy->HP_max(); }, "the blow", 1);
+}
 
 TEST_F(PlayerInput, TheArrowPadFollowsASlidingFinger) {
     Start(WARRIOR, InputTypes::ARROWS);
@@ -146,7 +159,6 @@ TEST_F(PlayerInput, SkillVariantsAreCheckedAndTakenFromTheOwnerOnly) {
     PrefStore::SetInt("curSkill0_spd", 2);
     PrefStore::SetInt("curSkill0_str", 7);
     PrefStore::SetInt("curSkill0_spc", -1);
-    game.Game();
     FakeRoom& room = FakeRoom::Join(1);
     Start();
     room.Call(2, *player, "LoadDefaultRPC", {Value(0), Value(1), Value(1), Value(1)});
@@ -170,8 +182,14 @@ TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
 }
 
 TEST(Hud, BarsGrowWithTheMaximum) {
-    for (const auto& [maximum, width] :
-         {std::pair{0.f, 0}, {8, 100}, {12.5f, 115}, {20, 150}, {30, 210}, {40, 250}, {50, 280}, {100, 330}}) {
+    for (const auto& [maximum, width] : {std::pair{0.f, 0},
+                                         {8, 100},
+                                         {12.5f, 115},
+                                         {20, 150},
+                                         {30, 210},
+                                         {40, 250},
+                                         {50, 280},
+                                         {100, 330}}) {
         EXPECT_EQ(PlayerInputManager::BarWidth(maximum), width) << maximum;
     }
 }
