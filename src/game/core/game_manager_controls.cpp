@@ -87,11 +87,11 @@ void GameManager::ButtonsSkillsChange() {
 
 void GameManager::StickSettings(bool active) {
     if (const auto joystick = Joystick::Named(Joystick::kMovement)) joystick->editingLayout = active;
-    SetShown(stickSetComplete, active);
     SetShown(PauseGO, !active);
     ChangeState(active ? ScreenStates::INPUT_SETTINGS : ScreenStates::PAUSE);
     // Entering the pause puts the settings page away, and the editor returns to it.
     ShowSettings(!active);
+    SetShown(stickSetComplete, active);
 
     for (const Ref<Image>& button : skillsButtons) {
         if (active) button->object->SetActive(true);

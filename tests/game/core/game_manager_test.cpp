@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/gui/gui.h"
 #include "engine/physics/collider.h"
 #include "game/core/pref_keys.h"
@@ -102,6 +104,46 @@ TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
 
     hub->SavePrefs();
     game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1 250\"\nexpect hidden Gems/Icon");
+}
+
+TEST_F(Hub, RankBringsGemsAndTheFirstKillOfAKindMore) {
+    Start();
+    const Ref<Mob> mob = PlaceDummy({2, 0});
+    hub->gemGo = Scene::CreateEmpty("Gem");
+    // With no hero the gems stay hidden, and can be counted.
+    hub->playerList.clear();
+    const auto amounts = [&](Mob::MobPriority rank) {
+        mob->mobPriority = rank;
+        std::set<int> seen;
+        for (int kill = 0; kill < 200; ++kill) {
+            const int before = Count(Scene::Roots());
+            hub->CreateLoot({}, mob);
+            seen.insert(Count(Scene::Roots()) - before);
+        }
+        return seen;
+    };
+    using testing::ElementsAre;
+    EXPECT_THAT(amounts(Mob::MobPriority::normal), ElementsAre(0));
+    EXPECT_THAT(amounts(Mob::MobPriority::miniBoss), ElementsAre(6, 7, 8, 10, 11, 12, 13, 15));
+    PrefStore::SetInt(mob->creatureID, 1);
+    EXPECT_THAT(amounts(Mob::MobPriority::upper), ElementsAre(0, 2, 3, 4));
+    mob->upper = Mob::MobUppers::demonic;
+    EXPECT_THAT(amounts(Mob::MobPriority::miniBoss), ElementsAre(0, 2));
+}
+
+TEST_F(Hub, TheHeroAndItsHudCarryOverToTheNextFloor) {
+    Start(CharacterClasses::ARCHER, InputTypes::STICK);
+    hero->AddEffect(Buff::Of(BuffTypes::damageMod, 10, 60), false);
+    Scene::Load("test_fight");
+    game.Run("wait scene test_fight\nwait ready PauseButton");
+    EXPECT_EQ(GameManager::LocalHero(), hero);
+    EXPECT_EQ(FindObject("Vitals/Effects").ChildCount(), 1);
+
+    game.Run(
+        "hold finger 1 RunArea\nhold finger 0 Stick/Base\nwait 0.1\nhold finger 0 Stick/Base -80 0\nwait "
+        "0.3");
+    EXPECT_LT(hero->Direction().x, 0);
+    EXPECT_TRUE(player->run);
 }
 
 TEST_F(Hub, LosingTheFocusPausesButNotOverTheDeathScreen) {

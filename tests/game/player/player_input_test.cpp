@@ -172,7 +172,9 @@ TEST_F(PlayerInput, SkillVariantsAreCheckedAndTakenFromTheOwnerOnly) {
 TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
     Start(WARRIOR, InputTypes::STICK);
     hub->StickSettings(true);
-    game.Run("wait 0.1\nexpect texts fit\nswipe StrengthButton 960,540 0.3\nclick LayoutEditor/Done");
+    game.Run(
+        "wait 0.1\nexpect texts fit\nexpect focus Done\nswipe StrengthButton 960,540 0.3\nclick "
+        "LayoutEditor/Done");
     EXPECT_NEAR(PrefStore::GetFloat("butt_strength_x"), 960, 1);
     EXPECT_NEAR(PrefStore::GetFloat("butt_strength_y"), 200, 1);
     EXPECT_EQ(hero->ST, hero->ST_max());
