@@ -49,6 +49,19 @@ protected:
         return reached;
     }
 
+    /// For a failure's message: "." is floor that was reached and "?" floor that was not.
+    static std::string Sketch(const Grid<bool>& reached) {
+        std::string sketch;
+        for (int y = reached.Height() - 1; y >= 0; --y) {
+            for (Cell cell{0, y}; cell.x < reached.Width(); ++cell.x) {
+                const char ground = reached.Get(cell) ? '.' : " #?%"[ToInt(Builder().floor->GetTile(cell))];
+                sketch += cell == HeroCell() ? '@' : cell == StairsCell() ? '>' : ground;
+            }
+            sketch += '\n';
+        }
+        return sketch;
+    }
+
     /// GRAVEMIRE_SEEDS asks for a longer sweep.
     void SweepSeeds(const std::string& scene) {
         const char* asked = std::getenv("GRAVEMIRE_SEEDS");
@@ -62,7 +75,7 @@ protected:
 
             const Grid<bool> reached = ReachableCells();
             ASSERT_TRUE(reached.Get(HeroCell()) && Builder().floor->IsFloor(HeroCell()));
-            ASSERT_TRUE(reached.Get(StairsCell()));
+            ASSERT_TRUE(reached.Get(StairsCell())) << Sketch(reached);
             for (const Cell& cell : reached.Cells()) {
                 ASSERT_TRUE(!reached.Get(cell) || Builder().floor->IsFloor(cell)) << "the floor leaks";
             }
