@@ -30,6 +30,9 @@ constexpr float kDamageKept = 0.8f;
 constexpr float kBlastShare = 0.5f;
 constexpr float kClassBonus = 1.5f;
 
+/// How far ahead a projectile looks for the wall that it touched, and how far before it it stops.
+constexpr float kSurfaceSearch = 0.4f;
+constexpr float kSurfaceGap = 0.03f;
 constexpr float kSecondsInWall = 6;
 constexpr float kSecondsInVictim = 10;
 
@@ -114,6 +117,16 @@ void ArrowController::FlyHome() {
     Remove();
 }
 
+/// A contact is noticed only after the step, when the projectile may be deep in the wall: there its blast
+/// would reach nobody, and an arrow would be lost to sight.
+void ArrowController::StopAtSurface() {
+    const Ref<Body> body = Get<Body>();
+    if (!body || par) return;
+    const Vec2 step = body->velocity * Time::kPhysicsStep;
+    const auto wall = Physics::Raycast(Position() - step, step, Length(step) + kSurfaceSearch, obstacles);
+    if (wall) object->SetPosition(wall->point - Normalized(step) * kSurfaceGap);
+}
+
 // Contacts
 
 void ArrowController::OnTriggerEntered(Collider& other) {
@@ -144,6 +157,7 @@ void ArrowController::OnTriggerEntered(Collider& other) {
 
 void ArrowController::EnterWallRPC() {
     if (spent_ || !Network::SenderOwns(*this)) return;
+    StopAtSurface();
     PlayImpact(HitWallSound, HitWallSoundAlt, Position());
     if (!IsPlain()) return BurstAtObstacle();
     if (SettingsManager::IsOn(&SettingsManager::vid_otherEffects)) ShowHere(wallParticles);
@@ -197,6 +211,8 @@ void ArrowController::Wound(Creature& victim) {
 
 void ArrowController::EndIn(Creature& victim) {
     if (returnToFather) return ReturnOrRemove();
+    const Vec2 front = object->Front();
+    object->SetPosition(Position() + front * Dot(victim.Position() - Position(), front));
     const Ref<BossAI> boss = victim.Get<BossAI>();
     StickTo(victim.object->Child(0), boss && boss->NotGetArrows ? 0 : kSecondsInVictim);
 }
@@ -284,7 +300,7 @@ void ArrowController::StickTo(Ref<SceneObject> carrier, float seconds) {
     spent_ = true;
     SetVelocity({});
     if (const Ref<BodySync> sync = Get<BodySync>()) sync->DestroyComponent();
-    if (const Ref<Body> body = Get<Body>()) body->DestroyComponent();
+    if (const Ref<Body> body = Get<Body>()) body->SetEnabled(false);
     for (const Ref<Collider>& collider : object->GetAllInChildren<Collider>()) collider->SetEnabled(false);
     if (carrier) object->SetParent(carrier);
     // Every peer runs the hit, so each clears its own copy away.

@@ -102,6 +102,7 @@ private:
     void SetVelocity(Vec2 velocity);
     void HomeIn();
     void FlyHome();
+    void StopAtSurface();
 
     void HitCreature(Creature& victim, bool dealsDamage);
     void Wound(Creature& victim);

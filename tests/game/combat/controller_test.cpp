@@ -1,0 +1,225 @@
+#include "engine/animation/animator.h"
+#include "engine/render/sprite.h"
+#include "fight_test.h"
+#include "game/combat/arrow_controller.h"
+#include "game/mobs/ai_controller.h"
+#include "support/fake_room.h"
+
+namespace gm {
+namespace {
+
+using enum CharacterClasses;
+
+/// The near side of the test floor's free-standing wall.
+constexpr float kWallFace = 18.5f;
+
+using Fighter = FightTest;
+
+TEST_F(Fighter, LoadsItsLevelsAndSpellsThemOut) {
+    game.Game();
+    EXPECT_EQ(Controller::GetLoadoutForRPC(),
+              "1:0:0:1:0:0:0:1:0:0:1:0:0:1:0:0:1:0:0:1:0:1:0:0:1:0:0:1:0:0:1:0:0:1:0:0:1:0:0:1:0:0:1:0:0:1:0:"
+              "0:1:0:0:");
+    PrefStore::SetInt("blockWalkable", 4);
+    PrefStore::SetInt("skill_spdArchMulti", 9);
+    StartWith(WARRIOR);
+    EXPECT_EQ(player->warSpec3, 4);
+    EXPECT_EQ(player->archSpAtck3, 1);
+    PrefStore::SetInt("skill_blockWalkable", 7);
+    player->LoadPrefs();
+    EXPECT_EQ(player->warSpec3, 7);
+
+    player->LoadLoadout_RPC("5:x: 2 :");
+    EXPECT_THAT((std::array{player->warSpAtck1, player->warSpAtck2, player->warSpAtck3}),
+                testing::ElementsAre(5, 2, 0));
+}
+
+TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
+    StartWith(WARRIOR);
+    FakeRoom& room = FakeRoom::Join(1, 3);
+    hub->isConnected = true;
+    const int id = room.Create(2, "heroes/berserker", hero->Position() + Vec2(0, 2));
+    Wait(0.1f);
+    const Ref<Controller> guest = Network::FindView(id)->Get<Controller>();
+    const Ref<Mob> dummy = Dummy({0.8f, 2});
+    guest->_creature->ST = guest->_creature->stMax = kStamina;
+
+    room.Call(2, *guest, "AttackRPC", {ToInt(kBerserkerSpin)});
+    room.Call(3, *guest, "BersRotateAttackLoopRPC");
+    room.Call(3, *guest, "LoadLoadout_RPC", {"25:"});
+    Wait(0.5f);
+    EXPECT_TRUE(guest->anim->GetBool("bersRotateLoop"));
+    EXPECT_EQ(guest->warSpAtck1, 1);
+    EXPECT_EQ(Lost(dummy), 0) << "the owner deals the cuts";
+
+    room.Call(2, *guest, "BersRotateAttackLoopRPC");
+    room.Call(2, *guest, "LoadLoadout_RPC", {"25:"});
+    Wait(0.1f);
+    EXPECT_FALSE(guest->anim->GetBool("bersRotateLoop"));
+    EXPECT_EQ(guest->warSpAtck1, 25);
+}
+
+TEST_F(Fighter, MovesByItsSpeedFactors) {
+    StartWith(WARRIOR);
+    const auto speedAlong = [&](float length) {
+        player->Move({length, 0});
+        return player->Direction().x;
+    };
+    const float full = speedAlong(1);
+    EXPECT_NEAR(full, 10 * 0.725f * 0.4f * (1 + 0.005f * hero->Att_Agility()), 0.001f);
+    EXPECT_FLOAT_EQ(speedAlong(2), full);
+    EXPECT_FLOAT_EQ(speedAlong(0.5f), full / 2);
+    player->Block(true);
+    EXPECT_FLOAT_EQ(speedAlong(1), full * 0.2f);
+    player->warriorSkill_Special = WarriorSkillsSpecial::spec3_hollowBlock;
+    player->warSpec3 = 25;
+    EXPECT_FLOAT_EQ(speedAlong(1), full);
+}
+
+TEST_F(Fighter, TargetsAndStrikesOnlyEnemiesInSight) {
+    StartWith(WARRIOR);
+    hero->object->SetPosition({kWallFace - 0.35f, 8});
+    hero->attackRange = 3;
+    const Ref<Mob> hidden = Dummy({1.7f, 0}), ally = Dummy({0, 1}), seen = Dummy({-2, 0});
+    ally->faction = hero->faction;
+
+    player->SetTarget();
+    EXPECT_EQ(player->playerTarget, seen);
+    player->AttackEvent(1);
+    EXPECT_EQ(Lost(hidden) + Lost(ally), 0);
+    EXPECT_GT(Lost(seen), 0);
+    player->UpdTarget();
+    EXPECT_FALSE(player->playerTarget);
+}
+
+TEST_F(Fighter, GetsItsFeetBackAfterAnyPush) {
+    StartWith(WARRIOR);
+    const float start = hero->Position().x;
+    player->PushMe(1);
+    Wait(0.08f);
+    player->PushMe(1);
+    Wait(0.08f);
+    EXPECT_FALSE(player->canMove);
+    Wait(0.2f);
+    EXPECT_NEAR(start - hero->Position().x, 1.05f, 0.2f);
+
+    player->PushMeFromPoint({}, 0.1f);
+    hero->object->SetActive(false);
+    hero->object->SetActive(true);
+    EXPECT_TRUE(CanWalk());
+}
+
+TEST_F(Fighter, KeepsOneSpinHoweverOftenItIsPressed) {
+    StartWith(BERSERKER);
+    player->BersRotateAttackLoop(true);
+    player->BersRotateAttackLoop(true);
+    player->BersRotateAttackLoop(false);
+    const float stamina = hero->ST;
+    Wait(1);
+    EXPECT_GT(hero->ST, stamina + 3);
+}
+
+TEST_F(Fighter, IsSolidAgainWhenADashIsCutShort) {
+    StartWith(BERSERKER);
+    for (const bool victimVanishes : {false, true}) {
+        const Ref<Mob> dummy = Dummy({3, 0});
+        player->BersMoveToTargetAttack();
+        ASSERT_FALSE(hero->coll->Enabled());
+        dummy->faction = hero->faction;
+        victimVanishes ? dummy->object->Destroy() : player->BersMoveToTargetAttack();
+        Wait(0.05f);
+        EXPECT_TRUE(hero->coll->Enabled());
+        EXPECT_FALSE(player->BersMoveToTargetTrail->IsActive());
+    }
+}
+
+TEST_F(Fighter, RollsBackNoCloserToAWallThanHalfACell) {
+    StartWith(ARCHER);
+    hero->object->SetRotation(180);
+    for (const auto& [gap, left] : {std::pair{1.5f, 0.5f}, {0.4f, 0.4f}, {0.2f, 0.2f}}) {
+        hero->object->SetPosition({kWallFace - gap, 8});
+        player->BackRollEvent(2);
+        EXPECT_NEAR(kWallFace - hero->Position().x, left, 0.02f);
+    }
+}
+
+TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {
+    StartWith(ARCHER);
+    const Ref<Sprite> shadow = hero->object->Child("Visual/Shade")->Get<Sprite>();
+    const Color shade = shadow->color;
+    player->ChangeAlpha();
+    EXPECT_FLOAT_EQ(hero->BodySprite->color.a, 0.3f);
+    game.Run("pad x\nwait 0.6");
+    EXPECT_FALSE(player->stealth);
+    EXPECT_EQ(hero->BodySprite->color, Color::kWhite);
+    EXPECT_EQ(shadow->color, shade);
+}
+
+TEST_F(Fighter, HasItsThrownShieldBackOnTheNextFloor) {
+    StartWith(WARRIOR, kStrength, 2);
+    game.Run("pad b\nwait 0.4");
+    ASSERT_EQ(hero->RightHandSprite->color, Color::kClear);
+    Scene::Load("test_floor");
+    Wait(0.1f);
+    EXPECT_EQ(hero->RightHandSprite->color, Color::kWhite);
+}
+
+TEST_F(Fighter, FeedsOnKills) {
+    StartWith(HUNTER, kSpeed, 1);
+    player->huntSpAtck2 = 31;
+    hero->HP = 1;
+    PlaceDummy({1.2f, 0}, 8);
+    player->HunterAttack();
+    EXPECT_NEAR(hero->HP, 1 + 8 * 0.51f, 0.01f);
+
+    hero->charClass = BERSERKER;
+    player->bersSkill_Speed = BerserkerSkillsSpeed::bersAtckBloodMP;
+    player->bersSpAtck3 = 25;
+    PlaceDummy({1, 0}, 8);
+    hero->ST = 10;
+    player->AttackEvent(1);
+    EXPECT_FLOAT_EQ(hero->ST, 10 - 2 + std::ceil(hero->Damage() * 0.55f));
+}
+
+TEST_F(Fighter, ReplacesAndSacrificesItsWeakestSummon) {
+    StartWith(NECROM);
+    player->necrSpec3 = 25;
+    player->NecroSPEC = NecromSkillSpecial::necrSkeletonZombie;
+    const auto summon = [&] {
+        hero->ST = kStamina;
+        game.Run("pad y\nwait 1");
+        return player->SpawnedMobs.back()->Get<Creature>();
+    };
+    const Ref<Creature> champion = summon(), weakest = summon(), third = summon();
+    EXPECT_EQ(champion->creatureID, "risen_horror");
+    EXPECT_EQ(third->creatureID, "risen_bloater");
+
+    weakest->HP = 5;
+    const Ref<Creature> fourth = summon();
+    EXPECT_FALSE(weakest);
+    fourth->HP = 5;
+    game.Run("pad y 0.9\nwait 1");
+    EXPECT_THAT(player->SpawnedMobs, testing::ElementsAre(champion->object, third->object));
+
+    Scene::Load("test_floor");
+    Wait(0.1f);
+    EXPECT_LT(Distance(champion->Position(), hero->Position()), 4);
+}
+
+TEST_F(Fighter, KeepsOneRuneWhoseCurseEndsWithIt) {
+    StartWith(NECROM, kStrength, 1);
+    player->necrStrAtck2 = 20;
+    const Ref<Mob> dummy = Dummy({1.2f, 0});
+    player->Necr_CreateRune();
+    Wait(0.1f);
+    EXPECT_FLOAT_EQ(dummy->BuffsGet(DebuffTypes::NecroLife)->value, 1.2f);
+    EXPECT_FLOAT_EQ(hero->BuffsGet(DebuffTypes::MP_Seal)->time, 18);
+
+    hero->object->SetPosition(hero->Position() - Vec2(4, 0));
+    player->Necr_CreateRune();
+    Wait(0.1f);
+    EXPECT_FALSE(dummy->BuffsContainsType(DebuffTypes::NecroLife));
+}
+
+}  // namespace
+}  // namespace gm

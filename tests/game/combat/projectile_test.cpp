@@ -1,0 +1,128 @@
+#include "fight_test.h"
+#include "game/combat/arrow_for_trap.h"
+#include "game/combat/hit_rules.h"
+#include "support/fake_room.h"
+
+namespace gm {
+namespace {
+
+using enum CharacterClasses;
+
+/// The test floor's free-standing wall, one cell thick.
+constexpr float kWallX = 19;
+
+class Projectiles : public FightTest {
+protected:
+    void SetUp() override { StartWith(ARCHER); }
+
+    Ref<ArrowController> Fire(const std::string& key, const std::function<void(Shot&)>& tune = {}) {
+        Shot shot = combat::PlainShot(*player, kDamage);
+        shot.criticalChance = 0;
+        if (tune) tune(shot);
+        return combat::Launch(*player, Scene::Template("projectiles/" + key), hero->Position(), shot);
+    }
+};
+
+TEST_F(Projectiles, PassNeitherWallNorTargetAtAnyFrameRate) {
+    const Ref<Mob> dummy = Dummy({4, 0});
+    for (const int rate : {30, 47, 60, 144, 240}) {
+        // From an arrow's speed to five times that, which covers more than a cell in one physics step.
+        for (const float speed : {1.f, 1.8f, 3.3f, 5.f}) {
+            for (const bool atWall : {false, true}) {
+                SCOPED_TRACE(
+                    fmt::format("{} frames a second, speed {}, at the wall: {}", rate, speed, atWall));
+                dummy->HP = kDummyHealth;
+                dummy->object->SetPosition({atWall ? kWallX + 1 : 14, 8});
+                const Ref<ArrowController> arrow =
+                    Fire("arrow", [&](Shot& shot) { shot.direction *= speed; });
+                for (int frame = 0; frame < rate; ++frame) game.Game().Step(1.f / rate);
+                EXPECT_EQ(Lost(dummy) > 0, !atWall);
+                EXPECT_NEAR(arrow->Position().x, atWall ? kWallX - 0.5f : 14, 0.2f);
+                arrow->object->Destroy();
+            }
+        }
+    }
+}
+
+TEST_F(Projectiles, PierceWithFadingDamageAndStickInTheLast) {
+    const Ref<Mob> row[] = {Dummy({2.5f, 0}), Dummy({3.5f, 0}), Dummy({4.5f, 0}), Dummy({5.5f, 0}),
+                            Dummy({6.5f, 0})};
+    row[0]->Immortal = true;
+    const Ref<ArrowController> arrow = Fire("arrow", [](Shot& shot) { shot.maxTargets = 3; });
+    Wait(1);
+    constexpr float kLosses[] = {0, 10, 8, 6.4f, 0};
+    for (int i = 0; i < Count(row); ++i) EXPECT_NEAR(Lost(row[i]), kLosses[i], 0.01f) << i;
+    EXPECT_TRUE(arrow->object->IsWithin(*row[3]->object));
+    Wait(10);
+    EXPECT_FALSE(arrow);
+}
+
+TEST_F(Projectiles, RicochetToTheNearestAndBlastAllAround) {
+    const Ref<Mob> first = Dummy({3, 0}), near = Dummy({3, 1}), far = Dummy({3, -1.5f});
+    Fire("lightball", [](Shot& shot) { shot.maxTargets = shot.maxNeighbours = 2, shot.explRadius = 2; });
+    Wait(1);
+    EXPECT_NEAR(Lost(first), 10, 0.01f);
+    EXPECT_NEAR(Lost(near), 6.4f, 0.01f);
+    EXPECT_EQ(Lost(far), 0);
+
+    Fire("fireball", [](Shot& shot) { shot.explRadius = 2; });
+    Wait(1);
+    EXPECT_NEAR(Lost(first), 20, 0.01f);
+    EXPECT_THAT(Lost(far), IsHitOf(5));
+    EXPECT_FALSE(Scene::Find<ArrowController>());
+}
+
+TEST_F(Projectiles, BlastInFullBeforeAWallAndNotBehindIt) {
+    const Ref<Mob> before = Dummy({8, 1}), behind = Dummy({10, 0});
+    Fire("fireball", [](Shot& shot) { shot.direction *= 4, shot.explRadius = 2; });
+    Wait(1);
+    EXPECT_GE(Lost(before), kDamage);
+    EXPECT_EQ(Lost(behind), 0);
+}
+
+TEST_F(Projectiles, SoulsHomeIn) {
+    const Ref<Mob> aside = Dummy({3, 1.2f});
+    Fire("soul");
+    Wait(1);
+    EXPECT_NEAR(Lost(aside), 10, 0.01f);
+}
+
+TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
+    const Ref<Mob> struck = Dummy({3, 0}), beside = Dummy({3, 0.8f});
+    const Ref<SceneObject> arrow = Place("projectiles/arrow", {1, 0});
+    arrow->SetRotation(0);
+    const Ref<ArrowForTrap> trap = arrow->Add<ArrowForTrap>();
+    trap->damage = 5;
+    trap->speed = 400;
+    trap->exploration = true;
+    Wait(1);
+    EXPECT_THAT(Lost(struck), IsHitOf(5));
+    EXPECT_THAT(Lost(beside), IsHitOf(2));
+    EXPECT_FALSE(arrow->ActiveSelf());
+}
+
+TEST_F(Projectiles, ObeyOnlyTheirOwner) {
+    FakeRoom& room = FakeRoom::Join(1, 3);
+    const int id = room.Create(2, "projectiles/arrow", hero->Position() + Vec2(0, 2));
+    Wait(0.05f);
+    const Ref<ArrowController> arrow = Network::FindView(id)->Get<ArrowController>();
+    const Ref<Collider> tip = arrow->Get<Collider>();
+
+    room.Call(3, *arrow, "InitRPC", {Vec2(1, 0), c::Factions::Monster});
+    room.Call(3, *arrow, "EnterWallRPC");
+    room.Call(3, *arrow, "EnterCreatureRPC", {Dummy({3, 0})->Get<NetworkView>()->Id()});
+    room.Call(2, *arrow, "EnterCreatureRPC", {id});
+    room.Call(2, *arrow, "EnterContainerRPC", {id});
+    Wait(0.05f);
+    EXPECT_EQ(arrow->parent, c::Factions::Human);
+    EXPECT_TRUE(tip->Enabled());
+
+    room.Call(2, *arrow, "EnterWallRPC");
+    Wait(0.05f);
+    EXPECT_FALSE(tip->Enabled());
+    Wait(6);
+    EXPECT_FALSE(arrow);
+}
+
+}  // namespace
+}  // namespace gm
