@@ -22,7 +22,8 @@ void DamageIntake::ApplyWizardShield() {
     const Ref<SceneObject> shield = victim_.ctrl->wizShield;
     if (!hero_ || hero_->charClass != CharacterClasses::WIZARD || !shield || !shield->ActiveSelf()) return;
     victim_.SetST_cur(victim_.ST - damage_ * (1.2f - 0.02f * victim_.wizSpec3));
-    damage_ -= damage_ * (0.15f + 0.1f * victim_.wizSpec3);
+    // From level 9 on it stops everything; more than that would heal.
+    damage_ -= damage_ * Clamp01(0.15f + 0.1f * victim_.wizSpec3);
     if (victim_.ST <= 0) shield->SetActive(false);
 }
 

@@ -93,6 +93,9 @@ void PlayerInputManager::FrameStep() {
         PollAttacks(*hero);
     } else if (spdAtck || tapped) {
         Attack(true);
+    } else if (!hero->ctrl->_necroHealRoutine.IsRunning()) {
+        // A finger's release is not passed on, so a breath that never began is let go here.
+        hero->ctrl->necrBreathActive = false;
     }
     if (KeyBinding::GetButtonDown(AllButtons::Roll)) Roll();
     if (KeyBinding::GetButtonUp(AllButtons::NextRightMenu) && RightTopBar) {

@@ -164,6 +164,27 @@ TEST_F(Fighter, HasItsThrownShieldBackOnTheNextFloor) {
     EXPECT_EQ(hero->RightHandSprite->color, Color::kWhite);
 }
 
+TEST_F(Fighter, IsNeverHealedByBlowsOnItsMagicShield) {
+    StartWith(WIZARD);
+    hero->wizSpec3 = 25;
+    player->wizShield->SetActive(true);
+    for (int blow = 0; blow < 50; ++blow) {
+        hero->HP = 20;
+        hero->ST = kStamina;
+        hero->SetDamage({.dmg = 10});
+        EXPECT_LE(hero->HP, 20);
+    }
+}
+
+TEST_F(Fighter, SaysSoWhenStaminaIsShort) {
+    StartWith(WARRIOR);
+    const Ref<Mob> dummy = Dummy({1, 0});
+    hero->ST = hero->attackSTPrice;
+    game.Run("pad b\nwait 0.1\nexpect text Popups Exhausted!\nwait 1");
+    EXPECT_EQ(Lost(dummy), 0);
+    EXPECT_EQ(hero->ST, hero->attackSTPrice);
+}
+
 TEST_F(Fighter, FeedsOnKills) {
     StartWith(HUNTER, kSpeed, 1);
     player->huntSpAtck2 = 31;
