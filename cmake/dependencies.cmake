@@ -11,6 +11,15 @@ pkg_check_modules(Yaml REQUIRED IMPORTED_TARGET yaml-0.1)
 pkg_check_modules(Stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(PugiXml REQUIRED IMPORTED_TARGET pugixml)
 
+find_package(Threads REQUIRED)
+pkg_check_modules(ENet REQUIRED IMPORTED_TARGET libenet)
+pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(Http REQUIRED IMPORTED_TARGET cpp-httplib openssl)
+pkg_check_modules(Sodium REQUIRED IMPORTED_TARGET libsodium)
+# Debian ships SOCI without a description for CMake or pkg-config.
+add_library(soci INTERFACE)
+target_link_libraries(soci INTERFACE soci_core soci_sqlite3 soci_postgresql)
+
 if(GRAVEMIRE_TESTS)
     find_package(GTest REQUIRED)
     find_package(benchmark REQUIRED)

@@ -1,5 +1,5 @@
 # `cmake --install build`, or `cpack` in the build folder for a .deb.
-install(TARGETS gravemire)
+install(TARGETS gravemire gravemire-server)
 install(DIRECTORY content DESTINATION share/gravemire)
 install(FILES packaging/gravemire.desktop DESTINATION share/applications)
 install(FILES packaging/gravemire.png DESTINATION share/icons/hicolor/128x128/apps)

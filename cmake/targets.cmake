@@ -12,7 +12,7 @@ endfunction()
 # A layer built ON another. Its objects are linked whole, because classes register themselves and nothing
 # else refers to them. The libraries it USES stay its own.
 function(gravemire_layer name)
-    cmake_parse_arguments(arg "" "ON" "USES;FOLDERS;EXCEPT" ${ARGN})
+    cmake_parse_arguments(arg "" "" "ON;USES;FOLDERS;EXCEPT" ${ARGN})
     gravemire_sources(sources FOLDERS ${arg_FOLDERS} EXCEPT ${arg_EXCEPT})
     if(NOT sources)
         file(CONFIGURE OUTPUT empty.cpp CONTENT "")

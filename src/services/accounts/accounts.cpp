@@ -21,32 +21,6 @@ void Request(const std::string& operation, AccountFields request, AccountCallbac
 
 }  // namespace
 
-std::string AccountError::Name() const {
-    using enum AccountErrorCode;
-    switch (code) {
-        case InvalidParams: return "InvalidParams";
-        case AccountNotFound: return "AccountNotFound";
-        case InvalidPassword: return "InvalidPassword";
-        case UsernameNotAvailable: return "UsernameNotAvailable";
-        case AccountAlreadyLinked: return "AccountAlreadyLinked";
-        case DuplicateUsername: return "DuplicateUsername";
-        case NotAuthenticated: return "NotAuthenticated";
-        case ServiceUnavailable: return "ServiceUnavailable";
-        case InvalidEmailOrPassword: return "InvalidEmailOrPassword";
-        case UserAlreadyAdded: return "UserAlreadyAdded";
-    }
-    return "Unknown";
-}
-
-std::string AccountError::Report() const {
-    return details.empty() ? message : message + "\n" + details;
-}
-
-std::string AccountReply::Get(const std::string& name) const {
-    const auto found = fields.find(name);
-    return found == fields.end() ? "" : found->second;
-}
-
 void Accounts::SetServer(std::unique_ptr<AccountServer> server) {
     currentServer = std::move(server);
 }

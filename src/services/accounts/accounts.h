@@ -1,49 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "services/wire/account_wire.h"
+
 namespace gm {
-
-/// The numbers are part of the wire format.
-enum class AccountErrorCode {
-    InvalidParams = 1000,
-    AccountNotFound = 1001,
-    InvalidPassword = 1008,
-    UsernameNotAvailable = 1009,
-    AccountAlreadyLinked = 1011,
-    DuplicateUsername = 1065,
-    NotAuthenticated = 1074,
-    ServiceUnavailable = 1123,
-    InvalidEmailOrPassword = 1142,
-    UserAlreadyAdded = 1235,
-};
-
-struct AccountError {
-    AccountErrorCode code = AccountErrorCode::ServiceUnavailable;
-    std::string message;
-    std::string details;
-
-    /// The code's name, such as "AccountNotFound".
-    std::string Name() const;
-    /// The message and its details.
-    std::string Report() const;
-};
-
-using AccountFields = std::map<std::string, std::string>;
-
-/// The answer to any request: an error, or the named values that the request's comment lists.
-struct AccountReply {
-    std::optional<AccountError> error;
-    AccountFields fields;
-
-    explicit operator bool() const { return !error; }
-    /// Empty when the answer has no such value.
-    std::string Get(const std::string& name) const;
-};
 
 using AccountCallback = std::function<void(const AccountReply&)>;
 

@@ -1,0 +1,145 @@
+// The game's account client against a real server process.
+
+#include <thread>
+
+#include "engine/platform/files.h"
+#include "server/loopback_socket.h"
+#include "services/accounts/accounts.h"
+#include "support/engine_test.h"
+#include "support/server_process.h"
+
+namespace gm {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using Stopwatch = std::chrono::steady_clock;
+
+const std::string kDevice = "device-0123456789abcdef";
+
+class AccountsOverHttp : public EngineTest {
+protected:
+    void Use(const std::string& address, const std::string& moreSettings = "") {
+        dataFolder.Write("servers.yaml", "server: " + address + '\n' + moreSettings);
+        Restart();
+    }
+
+    /// Makes the request and plays until its answer comes.
+    template <class Request, class... Args>
+    AccountReply Ask(Request request, const Args&... arguments) {
+        std::optional<AccountReply> answer;
+        request(arguments..., [&](const AccountReply& reply) { answer = reply; });
+        for (; !answer; ++framesWaited) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return *answer;
+    }
+
+    std::string LoginAndRegister() {
+        const std::string id = Ask(Accounts::LoginWithDevice, kDevice).Get("playerId");
+        EXPECT_TRUE(Ask(Accounts::AddUserNameAndPassword, "ann@example.org", "Anna", "hunter22"));
+        return id;
+    }
+
+    int framesWaited = 0;
+};
+
+std::string Post(int port, const std::string& path, const std::string& body, const std::string& moreHeaders = "") {
+    const LoopbackSocket socket;
+    socket.Connect(port);
+    socket.Send(fmt::format("POST {} HTTP/1.1\r\nContent-Length: {}\r\n{}\r\n{}", path, body.size(), moreHeaders, body));
+    return socket.Receive();
+}
+
+/// Plays a mail server for one mail.
+std::string ReceiveMail(const LoopbackSocket& listener) {
+    const LoopbackSocket client = listener.Accept();
+    std::string mail;
+    client.Send("220 ready\r\n");
+    for (std::string line; !(line = client.Receive("\r\n")).empty();) {
+        if (line == "DATA\r\n") {
+            client.Send("354 go on\r\n");
+            mail = client.Receive("\r\n.\r\n");
+        }
+        client.Send(line == "QUIT\r\n" ? "221 bye\r\n" : "250 ok\r\n");
+    }
+    return mail;
+}
+
+TEST_F(AccountsOverHttp, AnAcknowledgedUploadOutlivesACrashAndNoSecretIsKept) {
+    ServerProcess server;
+    Use(server.Address());
+    const std::string id = LoginAndRegister();
+    ASSERT_TRUE(Ask(Accounts::UpdateUserData, "Data", "my save"));
+    const std::string kept = server.Process().Output() + Files::Read(server.Database()).value();
+    EXPECT_THAT(kept, testing::AllOf(HasSubstr("$argon2id$"), Not(HasSubstr("hunter22")), Not(HasSubstr(kDevice))));
+
+    server.Process().Signal(SIGSTOP);
+    Spawn("Invoker: {}")->Get<Component>()->After(0.5f, [&] { server.Process().Signal(SIGKILL); });
+    EXPECT_EQ(Ask(Accounts::UpdateUserData, "Data", "cut off").error.value().Name(), "ServiceUnavailable");
+    EXPECT_EQ(Ask(Accounts::GetAccountInfo).error.value().Name(), "ServiceUnavailable");
+
+    server.KillAndRestart();
+    EXPECT_EQ(Ask(Accounts::GetUserData, id, "Data").Get("value"), "my save");
+    server.Process().Signal(SIGTERM);
+    EXPECT_EQ(server.Process().Wait(), 0) << server.Process().Output();
+}
+
+TEST_F(AccountsOverHttp, ASilentServerIsGivenUpWhileTheGameGoesOn) {
+    const LoopbackSocket silent;
+    Use(fmt::format("127.0.0.1:{}", silent.Listen()));
+    const auto began = Stopwatch::now();
+    EXPECT_EQ(Ask(Accounts::LoginWithDevice, kDevice).error.value().Name(), "ServiceUnavailable");
+    EXPECT_GT(Stopwatch::now() - began, std::chrono::seconds(9));
+    EXPECT_GT(framesWaited, 100);
+}
+
+TEST_F(AccountsOverHttp, BadBodiesGetTheirError) {
+    ServerProcess server;
+    const std::string path = std::string(kAccountPath) + "loginWithDevice";
+    const std::string good = EncodeAccountFields({{"deviceId", kDevice}});
+    const std::string bodies[] = {"", "{", "[]", R"({"deviceId": 1234567890123456789})", "{\"deviceId\": \"\xff\"}",
+                                  std::string(200000, '['), good + std::string(kMaxAccountBody, ' ')};
+    for (const std::string& body : bodies) EXPECT_THAT(Post(server.Port(), path, body), HasSubstr(R"("error":"1000")"));
+    EXPECT_THAT(Post(server.Port(), path, "", "Content-Encoding: gzip\r\n"), HasSubstr("must be plain"));
+    EXPECT_THAT(Post(server.Port(), path, good), HasSubstr(R"("created":"true")"));
+}
+
+TEST_F(AccountsOverHttp, TlsNeedsACertificateThatTheGameTrusts) {
+    const std::string certificate = dataFolder.Path() / "server.crt";
+    const std::string key = dataFolder.Path() / "server.key";
+    ASSERT_EQ(ChildProcess({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=test", "-addext",
+                            "subjectAltName=IP:127.0.0.1", "-out", certificate, "-keyout", key}).Wait(), 0);
+    ServerProcess server({"--cert", certificate, "--key", key});
+
+    Use(server.Address(), "tls: true");
+    EXPECT_THAT(Ask(Accounts::LoginWithDevice, kDevice).error.value().Report(), HasSubstr("certificate"));
+    Use(server.Address(), "tls: true\ncertificate: " + certificate);
+    EXPECT_TRUE(Ask(Accounts::LoginWithDevice, kDevice));
+}
+
+TEST_F(AccountsOverHttp, AMailedLinkSetsANewPassword) {
+    {
+        ServerProcess withoutMail;
+        Use(withoutMail.Address());
+        LoginAndRegister();
+        EXPECT_THAT(Ask(Accounts::SendRecoveryEmail, "ann@example.org").error.value().Report(), HasSubstr("no mail server"));
+    }
+    const LoopbackSocket smtp;
+    ServerProcess server({"--smtp", fmt::format("smtp://127.0.0.1:{}", smtp.Listen()), "--mail-from", "guild@example.org"});
+    Use(server.Address());
+    LoginAndRegister();
+    std::string mail;
+    {
+        const std::jthread mailServer([&] { mail = ReceiveMail(smtp); });
+        ASSERT_TRUE(Ask(Accounts::SendRecoveryEmail, "ann@example.org"));
+    }
+
+    const std::string link = Split(mail.substr(mail.find("/recover")), '\r').front();
+    EXPECT_THAT(Post(server.Port(), link, "password=new+secret", "Content-Type: application/x-www-form-urlencoded\r\n"), HasSubstr("Done"));
+    EXPECT_TRUE(Ask(Accounts::LoginWithEmail, "ann@example.org", "new secret"));
+}
+
+}  // namespace
+}  // namespace gm
