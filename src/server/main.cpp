@@ -25,9 +25,10 @@ Serves co-op rooms (UDP) and accounts (TCP) on one port number.
   --help, --version
 )";
 
-const ProgramSyntax kSyntax{"gravemire-server",
-                            {"--help", "--version"},
-                            {"--listen", "--port", "--db", "--cert", "--key", "--smtp", "--mail-from", "--public-url"}};
+const ProgramSyntax kSyntax{
+    "gravemire-server",
+    {"--help", "--version"},
+    {"--listen", "--port", "--db", "--cert", "--key", "--smtp", "--mail-from", "--public-url"}};
 
 volatile std::sig_atomic_t stopAsked = 0;
 
@@ -40,7 +41,8 @@ AccountHostSettings SettingsFrom(const CommandLine& options) {
     const std::optional<int> port = ParseInt(options.Value("--port", ToText(kDefaultServerPort)));
     if (!port || *port < 0 || *port > UINT16_MAX) throw UsageError("--port takes a number up to 65535");
     if (options.Has("--cert") != options.Has("--key")) throw UsageError("--cert and --key go together");
-    if (options.Has("--smtp") != options.Has("--mail-from")) throw UsageError("--smtp and --mail-from go together");
+    if (options.Has("--smtp") != options.Has("--mail-from"))
+        throw UsageError("--smtp and --mail-from go together");
     if (!options.Operands().empty()) throw UsageError("unexpected argument " + options.Operands().front());
     return {.address = options.Value("--listen", "127.0.0.1"),
             .port = *port,
@@ -48,13 +50,16 @@ AccountHostSettings SettingsFrom(const CommandLine& options) {
             .certificate = options.Value("--cert"),
             .key = options.Value("--key"),
             .publicUrl = options.Value("--public-url"),
-            .mail = {options.Value("--smtp"), options.Value("--mail-from"), Environment("GRAVEMIRE_SMTP_USER"),
-                     Environment("GRAVEMIRE_SMTP_PASSWORD")}};
+            .mail = {options.Value("--smtp"), options.Value("--mail-from"),
+                     Environment("GRAVEMIRE_SMTP_USER"), Environment("GRAVEMIRE_SMTP_PASSWORD")}};
 }
 
 int Serve(const CommandLine& options) {
     if (options.Has("--help") || options.Has("--version")) {
-        std::fputs((options.Has("--help") ? fmt::format(kHelp, kDefaultServerPort) : "gravemire-server " GRAVEMIRE_VERSION "\n").c_str(), stdout);
+        std::fputs((options.Has("--help") ? fmt::format(kHelp, kDefaultServerPort)
+                                          : "gravemire-server " GRAVEMIRE_VERSION "\n")
+                       .c_str(),
+                   stdout);
         return 0;
     }
     for (int signal : {SIGTERM, SIGINT}) std::signal(signal, [](int) { stopAsked = 1; });

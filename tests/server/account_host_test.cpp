@@ -45,10 +45,12 @@ protected:
     int framesWaited = 0;
 };
 
-std::string Post(int port, const std::string& path, const std::string& body, const std::string& moreHeaders = "") {
+std::string Post(int port, const std::string& path, const std::string& body,
+                 const std::string& moreHeaders = "") {
     const LoopbackSocket socket;
     socket.Connect(port);
-    socket.Send(fmt::format("POST {} HTTP/1.1\r\nContent-Length: {}\r\n{}\r\n{}", path, body.size(), moreHeaders, body));
+    socket.Send(fmt::format("POST {} HTTP/1.1\r\nContent-Length: {}\r\n{}\r\n{}", path, body.size(),
+                            moreHeaders, body));
     return socket.Receive();
 }
 
@@ -73,7 +75,8 @@ TEST_F(AccountsOverHttp, AnAcknowledgedUploadOutlivesACrashAndNoSecretIsKept) {
     const std::string id = LoginAndRegister();
     ASSERT_TRUE(Ask(Accounts::UpdateUserData, "Data", "my save"));
     const std::string kept = server.Process().Output() + Files::Read(server.Database()).value();
-    EXPECT_THAT(kept, testing::AllOf(HasSubstr("$argon2id$"), Not(HasSubstr("hunter22")), Not(HasSubstr(kDevice))));
+    EXPECT_THAT(kept,
+                testing::AllOf(HasSubstr("$argon2id$"), Not(HasSubstr("hunter22")), Not(HasSubstr(kDevice))));
 
     server.Process().Signal(SIGSTOP);
     Spawn("Invoker: {}")->Get<Component>()->After(0.5f, [&] { server.Process().Signal(SIGKILL); });
@@ -99,9 +102,15 @@ TEST_F(AccountsOverHttp, BadBodiesGetTheirError) {
     ServerProcess server;
     const std::string path = std::string(kAccountPath) + "loginWithDevice";
     const std::string good = EncodeAccountFields({{"deviceId", kDevice}});
-    const std::string bodies[] = {"", "{", "[]", R"({"deviceId": 1234567890123456789})", "{\"deviceId\": \"\xff\"}",
-                                  std::string(200000, '['), good + std::string(kMaxAccountBody, ' ')};
-    for (const std::string& body : bodies) EXPECT_THAT(Post(server.Port(), path, body), HasSubstr(R"("error":"1000")"));
+    const std::string bodies[] = {"",
+                                  "{",
+                                  "[]",
+                                  R"({"deviceId": 1234567890123456789})",
+                                  "{\"deviceId\": \"\xff\"}",
+                                  std::string(200000, '['),
+                                  good + std::string(kMaxAccountBody, ' ')};
+    for (const std::string& body : bodies)
+        EXPECT_THAT(Post(server.Port(), path, body), HasSubstr(R"("error":"1000")"));
     EXPECT_THAT(Post(server.Port(), path, "", "Content-Encoding: gzip\r\n"), HasSubstr("must be plain"));
     EXPECT_THAT(Post(server.Port(), path, good), HasSubstr(R"("created":"true")"));
 }
@@ -109,8 +118,10 @@ TEST_F(AccountsOverHttp, BadBodiesGetTheirError) {
 TEST_F(AccountsOverHttp, TlsNeedsACertificateThatTheGameTrusts) {
     const std::string certificate = dataFolder.Path() / "server.crt";
     const std::string key = dataFolder.Path() / "server.key";
-    ASSERT_EQ(ChildProcess({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=test", "-addext",
-                            "subjectAltName=IP:127.0.0.1", "-out", certificate, "-keyout", key}).Wait(), 0);
+    ASSERT_EQ(ChildProcess({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=test",
+                            "-addext", "subjectAltName=IP:127.0.0.1", "-out", certificate, "-keyout", key})
+                  .Wait(),
+              0);
     ServerProcess server({"--cert", certificate, "--key", key});
 
     Use(server.Address(), "tls: true");
@@ -124,10 +135,12 @@ TEST_F(AccountsOverHttp, AMailedLinkSetsANewPassword) {
         ServerProcess withoutMail;
         Use(withoutMail.Address());
         LoginAndRegister();
-        EXPECT_THAT(Ask(Accounts::SendRecoveryEmail, "ann@example.org").error.value().Report(), HasSubstr("no mail server"));
+        EXPECT_THAT(Ask(Accounts::SendRecoveryEmail, "ann@example.org").error.value().Report(),
+                    HasSubstr("no mail server"));
     }
     const LoopbackSocket smtp;
-    ServerProcess server({"--smtp", fmt::format("smtp://127.0.0.1:{}", smtp.Listen()), "--mail-from", "guild@example.org"});
+    ServerProcess server(
+        {"--smtp", fmt::format("smtp://127.0.0.1:{}", smtp.Listen()), "--mail-from", "guild@example.org"});
     Use(server.Address());
     LoginAndRegister();
     std::string mail;
@@ -137,7 +150,9 @@ TEST_F(AccountsOverHttp, AMailedLinkSetsANewPassword) {
     }
 
     const std::string link = Split(mail.substr(mail.find("/recover")), '\r').front();
-    EXPECT_THAT(Post(server.Port(), link, "password=new+secret", "Content-Type: application/x-www-form-urlencoded\r\n"), HasSubstr("Done"));
+    EXPECT_THAT(Post(server.Port(), link, "password=new+secret",
+                     "Content-Type: application/x-www-form-urlencoded\r\n"),
+                HasSubstr("Done"));
     EXPECT_TRUE(Ask(Accounts::LoginWithEmail, "ann@example.org", "new secret"));
 }
 

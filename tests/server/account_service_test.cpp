@@ -34,11 +34,13 @@ protected:
         database = folder.Path() / "new file.db";
         if (GetParam() == Database::postgres) {
             const std::string port = ToText(LoopbackSocket().Listen());
-            postgres.emplace(std::vector<std::string>{std::filesystem::path(__FILE__).replace_filename("start-postgres"), folder.Path(), port});
+            postgres.emplace(std::vector<std::string>{
+                std::filesystem::path(__FILE__).replace_filename("start-postgres"), folder.Path(), port});
             postgres->WaitForLine("ready to accept connections");
             database = "host=127.0.0.1 dbname=postgres user=gravemire port=" + port;
         }
-        service.emplace(store.emplace(database), [this](const Mail& mail) { mails.push_back(mail); }, "link:");
+        service.emplace(
+            store.emplace(database), [this](const Mail& mail) { mails.push_back(mail); }, "link:");
     }
     void TearDown() override {
         store.reset();
@@ -47,7 +49,8 @@ protected:
         postgres->Wait();
     }
 
-    AccountReply Ask(const std::string& operation, const AccountFields& fields, const AccountReply& login = {}) {
+    AccountReply Ask(const std::string& operation, const AccountFields& fields,
+                     const AccountReply& login = {}) {
         return service->Handle({operation, fields, login.Get("token"), "here", now});
     }
     AccountReply Login(const std::string& device) { return Ask("loginWithDevice", {{"deviceId", device}}); }
@@ -102,8 +105,10 @@ TEST_P(AccountRules, EachRefusalChangesNothing) {
     EXPECT_THAT(Ask("loginWithEmail", With(kAnn, "password", "hunter23")), FailsWith(InvalidEmailOrPassword));
     EXPECT_THAT(Ask("loginWithEmail", other), FailsWith(AccountNotFound));
     EXPECT_THAT(Ask("loginWithEmail", With(kAnn, "email", "a@b.c>\r\nRCPT TO:<x")), FailsWith(InvalidParams));
-    EXPECT_THAT(Ask("addUserNameAndPassword", With(other, "userName", "АННА"), bob), FailsWith(UsernameNotAvailable));
-    EXPECT_THAT(Ask("addUserNameAndPassword", With(kAnn, "userName", "Bob"), bob), FailsWith(EmailNotAvailable));
+    EXPECT_THAT(Ask("addUserNameAndPassword", With(other, "userName", "АННА"), bob),
+                FailsWith(UsernameNotAvailable));
+    EXPECT_THAT(Ask("addUserNameAndPassword", With(kAnn, "userName", "Bob"), bob),
+                FailsWith(EmailNotAvailable));
     EXPECT_THAT(Ask("addUserNameAndPassword", other, ann), FailsWith(AccountAlreadyLinked));
     EXPECT_THAT(Download(bob, ann), FailsWith(NotAllowed));
     EXPECT_THAT(Upload(ann, std::string(kMaxAccountBody, 'x')), FailsWith(InvalidParams));
@@ -132,14 +137,16 @@ TEST_P(AccountRules, SqlIsOnlyEverText) {
                 Ask("updateDisplayName", {{"displayName", sql}}, bobby));
 
     const AccountReply again = Ask("loginWithEmail", fields);
-    EXPECT_EQ(again.Get("userName") + again.Get("displayName") + Download(again, bobby).Get("value"), sql + sql + sql);
+    EXPECT_EQ(again.Get("userName") + again.Get("displayName") + Download(again, bobby).Get("value"),
+              sql + sql + sql);
     EXPECT_EQ(Login(kPhone).Get("playerId"), ann.Get("playerId"));
 }
 
 TEST_P(AccountRules, GuessingIsCutOffForAWhile) {
     RegisteredAnn();
     for (int i = 0; i < AccountService::kWrongPasswordsAllowed; ++i) {
-        ASSERT_THAT(Ask("loginWithEmail", With(kAnn, "password", "guess " + ToText(i))), FailsWith(InvalidEmailOrPassword));
+        ASSERT_THAT(Ask("loginWithEmail", With(kAnn, "password", "guess " + ToText(i))),
+                    FailsWith(InvalidEmailOrPassword));
     }
     EXPECT_THAT(Ask("loginWithEmail", kAnn), FailsWith(TooManyAttempts));
     now += AttemptLimit::kWindowSeconds;
@@ -150,7 +157,8 @@ TEST_P(AccountRules, ARecoveryLinkWorksOnceAndExpires) {
     const AccountReply ann = RegisteredAnn();
     const auto askForLink = [&] {
         EXPECT_TRUE(Ask("sendRecoveryEmail", kAnn));
-        return AccountFields{{"token", std::string(LastSegment(mails.back().text, ':'))}, {"password", "new secret"}};
+        return AccountFields{{"token", std::string(LastSegment(mails.back().text, ':'))},
+                             {"password", "new secret"}};
     };
     const AccountFields stale = askForLink();
     now += AccountService::kRecoverySeconds;

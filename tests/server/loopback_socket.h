@@ -10,7 +10,8 @@ namespace gm {
 /// A TCP socket on loopback, for playing the other side by hand.
 class LoopbackSocket {
 public:
-    explicit LoopbackSocket(int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) : descriptor_(descriptor) {
+    explicit LoopbackSocket(int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+        : descriptor_(descriptor) {
         const timeval patience{.tv_sec = 60};
         setsockopt(descriptor_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     }
@@ -36,7 +37,8 @@ public:
     /// Up to and with `end`, or until the other side closes.
     std::string Receive(const std::string& end = "") const {
         std::string bytes;
-        for (char byte; (end.empty() || !bytes.ends_with(end)) && recv(descriptor_, &byte, 1, 0) == 1;) bytes += byte;
+        for (char byte; (end.empty() || !bytes.ends_with(end)) && recv(descriptor_, &byte, 1, 0) == 1;)
+            bytes += byte;
         return bytes;
     }
 

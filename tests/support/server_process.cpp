@@ -83,7 +83,8 @@ void ServerProcess::KillAndRestart() {
 }
 
 void ServerProcess::Start() {
-    std::vector<std::string> command{ChildProcess::Program("gravemire-server"), "--port", ToText(port_), "--db", Database()};
+    std::vector<std::string> command{ChildProcess::Program("gravemire-server"), "--port", ToText(port_),
+                                     "--db", Database()};
     command.insert(command.end(), options_.begin(), options_.end());
     port_ = ParseInt(LastSegment(process_.emplace(command).WaitForLine("listening on"), ':')).value();
 }

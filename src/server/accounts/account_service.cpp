@@ -35,8 +35,10 @@ const std::string& Given(const AccountRequest& request, const std::string& name)
 /// One line of text.
 const std::string& Line(const AccountRequest& request, const std::string& name, int minChars, int maxChars) {
     const std::string& text = Given(request, name);
-    if (CharCount(text) < minChars || CharCount(text) > maxChars || std::ranges::any_of(text, [](unsigned char c) { return c < ' '; })) {
-        Refuse(InvalidParams, fmt::format("{} must have {} to {} printable characters", name, minChars, maxChars));
+    if (CharCount(text) < minChars || CharCount(text) > maxChars ||
+        std::ranges::any_of(text, [](unsigned char c) { return c < ' '; })) {
+        Refuse(InvalidParams,
+               fmt::format("{} must have {} to {} printable characters", name, minChars, maxChars));
     }
     return text;
 }
@@ -49,8 +51,11 @@ const std::string& Password(const AccountRequest& request) {
 std::string Email(const AccountRequest& request) {
     const std::string email = ToLower(Trim(Line(request, "email", 3, 254)));
     const std::vector<std::string> parts = Split(email, '@');
-    const auto isPlain = [](unsigned char c) { return std::isalnum(c) || std::string_view("@.-_+'").find(c) != std::string_view::npos; };
-    if (parts.size() != 2 || parts[0].empty() || parts[1].find('.') == std::string::npos || !std::ranges::all_of(email, isPlain)) {
+    const auto isPlain = [](unsigned char c) {
+        return std::isalnum(c) || std::string_view("@.-_+'").find(c) != std::string_view::npos;
+    };
+    if (parts.size() != 2 || parts[0].empty() || parts[1].find('.') == std::string::npos ||
+        !std::ranges::all_of(email, isPlain)) {
         Refuse(InvalidParams, "that is no e-mail address");
     }
     return email;
@@ -66,29 +71,34 @@ void CheckDataKey(const AccountRequest& request) {
 }
 
 AccountFields Describe(const Player& player) {
-    return {{"playerId", player.id}, {"userName", player.userName}, {"displayName", player.displayName}, {"email", player.email}};
+    return {{"playerId", player.id},
+            {"userName", player.userName},
+            {"displayName", player.displayName},
+            {"email", player.email}};
 }
 
 }  // namespace
 
-AccountService::AccountService(AccountStore& store, std::function<void(const Mail&)> sendMail, std::string recoveryUrl)
+AccountService::AccountService(AccountStore& store, std::function<void(const Mail&)> sendMail,
+                               std::string recoveryUrl)
     : store_(store), sendMail_(std::move(sendMail)), recoveryUrl_(std::move(recoveryUrl)) {}
 
 AccountReply AccountService::Handle(const AccountRequest& request) {
-    static const std::map<std::string, AccountFields (AccountService::*)(const AccountRequest&)> kOperations = {
-        {"loginWithDevice", &AccountService::LoginWithDevice},
-        {"loginWithGamesService", &AccountService::LoginWithGamesService},
-        {"loginWithEmail", &AccountService::LoginWithEmail},
-        {"addUserNameAndPassword", &AccountService::Register},
-        {"sendRecoveryEmail", &AccountService::SendRecoveryEmail},
-        {kResetPassword, &AccountService::ResetPassword},
-        {"linkDevice", &AccountService::LinkDevice},
-        {"unlinkDevice", &AccountService::UnlinkDevice},
-        {"getAccountInfo", &AccountService::GetAccountInfo},
-        {"updateDisplayName", &AccountService::UpdateDisplayName},
-        {"getUserData", &AccountService::GetUserData},
-        {"updateUserData", &AccountService::UpdateUserData},
-    };
+    static const std::map<std::string, AccountFields (AccountService::*)(const AccountRequest&)> kOperations =
+        {
+            {"loginWithDevice", &AccountService::LoginWithDevice},
+            {"loginWithGamesService", &AccountService::LoginWithGamesService},
+            {"loginWithEmail", &AccountService::LoginWithEmail},
+            {"addUserNameAndPassword", &AccountService::Register},
+            {"sendRecoveryEmail", &AccountService::SendRecoveryEmail},
+            {kResetPassword, &AccountService::ResetPassword},
+            {"linkDevice", &AccountService::LinkDevice},
+            {"unlinkDevice", &AccountService::UnlinkDevice},
+            {"getAccountInfo", &AccountService::GetAccountInfo},
+            {"updateDisplayName", &AccountService::UpdateDisplayName},
+            {"getUserData", &AccountService::GetUserData},
+            {"updateUserData", &AccountService::UpdateUserData},
+        };
     try {
         const auto operation = kOperations.find(request.operation);
         if (operation == kOperations.end()) Refuse(InvalidParams, "unknown operation");
@@ -157,9 +167,11 @@ AccountFields AccountService::Register(const AccountRequest& request) {
     CountAttempt(failuresByAddress_, request.address, request);
     player.passwordHash = Secrets::HashPassword(Password(request));
     switch (store_.Register(player)) {
-        case AccountStore::Registration::alreadyRegistered: Refuse(AccountAlreadyLinked, "this account is registered already");
+        case AccountStore::Registration::alreadyRegistered:
+            Refuse(AccountAlreadyLinked, "this account is registered already");
         case AccountStore::Registration::nameTaken: Refuse(UsernameNotAvailable, "that name is taken");
-        case AccountStore::Registration::emailTaken: Refuse(EmailNotAvailable, "that e-mail address has an account");
+        case AccountStore::Registration::emailTaken:
+            Refuse(EmailNotAvailable, "that e-mail address has an account");
         case AccountStore::Registration::done: break;
     }
     failuresByAddress_.Forgive(request.address);
@@ -179,7 +191,8 @@ AccountFields AccountService::SendRecoveryEmail(const AccountRequest& request) {
     try {
         sendMail_({email, "Gravemire: a new password",
                    "Open this link within an hour to choose a new password.\n"
-                   "Откройте эту ссылку в течение часа, чтобы задать новый пароль.\n\n" + recoveryUrl_ + recovery.secret});
+                   "Откройте эту ссылку в течение часа, чтобы задать новый пароль.\n\n" +
+                       recoveryUrl_ + recovery.secret});
     } catch (const std::runtime_error& error) {
         store_.Revoke(recovery, player->id);
         Log::Warning("accounts: no recovery mail for player {}: {}", player->id, error.what());

@@ -1,5 +1,8 @@
 #include "server/accounts/account_store.h"
 
+// Debian's SOCI asks for Boost's headers, for conversions that are not used here.
+#include <soci/soci-config.h>
+#undef SOCI_HAVE_BOOST
 #include <soci/soci.h>
 
 #include "engine/base/enum_names.h"
@@ -19,9 +22,10 @@ using soci::use;
 constexpr std::size_t kPlayerIdBytes = 8;
 
 constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, user_name TEXT, user_name_key TEXT UNIQUE, "
-    "email TEXT UNIQUE, password_hash TEXT, display_name TEXT)",
-    "CREATE TABLE IF NOT EXISTS credentials (digest TEXT PRIMARY KEY, player_id TEXT NOT NULL, expires BIGINT NOT NULL)",
+    ("CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, user_name TEXT, user_name_key TEXT UNIQUE, "
+     "email TEXT UNIQUE, password_hash TEXT, display_name TEXT)"),
+    ("CREATE TABLE IF NOT EXISTS credentials (digest TEXT PRIMARY KEY, player_id TEXT NOT NULL, expires "
+     "BIGINT NOT NULL)"),
     "CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player_id)",
     "CREATE INDEX IF NOT EXISTS credentials_by_expiry ON credentials (expires)",
     "CREATE TABLE IF NOT EXISTS user_data (player_id TEXT PRIMARY KEY, value TEXT NOT NULL)",
@@ -41,15 +45,18 @@ std::string DigestOf(const Credential& credential) {
 std::optional<Player> PlayerWhere(soci::session& sql, const char* column, const std::string& value) {
     Player player;
     sql << "SELECT id, COALESCE(user_name, ''), COALESCE(email, ''), COALESCE(password_hash, ''), "
-           "COALESCE(display_name, '') FROM players WHERE " << column << " = :value",
-        into(player.id), into(player.userName), into(player.email), into(player.passwordHash), into(player.displayName), use(value);
+           "COALESCE(display_name, '') FROM players WHERE "
+        << column << " = :value",
+        into(player.id), into(player.userName), into(player.email), into(player.passwordHash),
+        into(player.displayName), use(value);
     return sql.got_data() ? std::optional(player) : std::nullopt;
 }
 
 std::optional<Player> HolderOf(soci::session& sql, const Credential& credential, long long now) {
     const std::string digest = DigestOf(credential);
     std::string id;
-    sql << "SELECT player_id FROM credentials WHERE digest = :digest AND expires > :now", into(id), use(digest), use(now);
+    sql << "SELECT player_id FROM credentials WHERE digest = :digest AND expires > :now", into(id),
+        use(digest), use(now);
     return sql.got_data() ? PlayerWhere(sql, "id", id) : std::nullopt;
 }
 
@@ -72,7 +79,8 @@ void AccountStore::Connect() {
         session_ = std::make_unique<soci::session>(*factory_postgresql(), database_);
         *session_ << "SET client_min_messages = warning";
     } else {
-        session_ = std::make_unique<soci::session>(*factory_sqlite3(), fmt::format("db=\"{}\" timeout=5 synchronous=FULL", database_));
+        session_ = std::make_unique<soci::session>(
+            *factory_sqlite3(), fmt::format("db=\"{}\" timeout=5 synchronous=FULL", database_));
     }
 }
 
@@ -103,8 +111,10 @@ Player AccountStore::CreatePlayer(const Credential& credential) {
     const long long expires = kNever;
     return With([&](soci::session& sql) {
         soci::transaction transaction(sql);
-        if (RowsChanged((sql.prepare << "INSERT INTO credentials VALUES (:digest, :id, :expires) ON CONFLICT DO NOTHING",
-                         use(digest), use(id), use(expires))) > 0) {
+        if (RowsChanged(
+                (sql.prepare
+                     << "INSERT INTO credentials VALUES (:digest, :id, :expires) ON CONFLICT DO NOTHING",
+                 use(digest), use(id), use(expires))) > 0) {
             sql << "INSERT INTO players (id) VALUES (:id)", use(id);
         }
         transaction.commit();
@@ -116,7 +126,8 @@ AccountStore::Registration AccountStore::Register(const Player& player) {
     const std::string nameKey = ToLower(player.userName);
     const std::string email = ToLower(player.email);
     return With([&](soci::session& sql) {
-        if (!PlayerWhere(sql, "id", player.id).value().userName.empty()) return Registration::alreadyRegistered;
+        if (!PlayerWhere(sql, "id", player.id).value().userName.empty())
+            return Registration::alreadyRegistered;
         if (PlayerWhere(sql, "user_name_key", nameKey)) return Registration::nameTaken;
         if (PlayerWhere(sql, "email", email)) return Registration::emailTaken;
         // Should another server take either just now, the unique columns refuse this.
@@ -129,7 +140,9 @@ AccountStore::Registration AccountStore::Register(const Player& player) {
 }
 
 void AccountStore::SetDisplayName(const std::string& playerId, const std::string& name) {
-    With([&](soci::session& sql) { sql << "UPDATE players SET display_name = :name WHERE id = :id", use(name), use(playerId); });
+    With([&](soci::session& sql) {
+        sql << "UPDATE players SET display_name = :name WHERE id = :id", use(name), use(playerId);
+    });
 }
 
 void AccountStore::Grant(const Credential& credential, const std::string& playerId, std::int64_t expires) {
@@ -145,7 +158,8 @@ void AccountStore::Grant(const Credential& credential, const std::string& player
 void AccountStore::Revoke(const Credential& credential, const std::string& playerId) {
     const std::string digest = DigestOf(credential);
     With([&](soci::session& sql) {
-        sql << "DELETE FROM credentials WHERE digest = :digest AND player_id = :id", use(digest), use(playerId);
+        sql << "DELETE FROM credentials WHERE digest = :digest AND player_id = :id", use(digest),
+            use(playerId);
     });
 }
 
@@ -154,13 +168,15 @@ void AccountStore::DropExpired(std::int64_t now) {
     With([&](soci::session& sql) { sql << "DELETE FROM credentials WHERE expires <= :now", use(until); });
 }
 
-bool AccountStore::ResetPassword(const Credential& recovery, const std::string& passwordHash, std::int64_t now) {
+bool AccountStore::ResetPassword(const Credential& recovery, const std::string& passwordHash,
+                                 std::int64_t now) {
     const std::string digest = DigestOf(recovery);
     return With([&](soci::session& sql) {
         const std::optional<Player> player = HolderOf(sql, recovery, now);
         if (!player) return false;
         soci::transaction transaction(sql);
-        if (RowsChanged((sql.prepare << "DELETE FROM credentials WHERE digest = :digest", use(digest))) == 0) return false;
+        if (RowsChanged((sql.prepare << "DELETE FROM credentials WHERE digest = :digest", use(digest))) == 0)
+            return false;
         sql << "DELETE FROM credentials WHERE player_id = :id", use(player->id);
         sql << "UPDATE players SET password_hash = :hash WHERE id = :id", use(passwordHash), use(player->id);
         transaction.commit();
@@ -178,7 +194,8 @@ std::optional<std::string> AccountStore::Data(const std::string& playerId) {
 
 void AccountStore::SetData(const std::string& playerId, const std::string& value) {
     With([&](soci::session& sql) {
-        sql << "INSERT INTO user_data VALUES (:id, :value) ON CONFLICT (player_id) DO UPDATE SET value = excluded.value",
+        sql << "INSERT INTO user_data VALUES (:id, :value) ON CONFLICT (player_id) DO UPDATE SET value = "
+               "excluded.value",
             use(playerId), use(value);
     });
 }

@@ -20,8 +20,10 @@ std::string MessageOf(const MailSettings& settings, const Mail& mail) {
     std::tm parts{};
     char date[40];
     std::strftime(date, sizeof date, "%a, %d %b %Y %T +0000", gmtime_r(&now, &parts));
-    const std::string message = fmt::format("Date: {}\nFrom: <{}>\nTo: <{}>\nSubject: {}\nMIME-Version: 1.0\n"
-        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n{}\n", date, settings.from, mail.to, mail.subject, mail.text);
+    const std::string message = fmt::format(
+        "Date: {}\nFrom: <{}>\nTo: <{}>\nSubject: {}\nMIME-Version: 1.0\n"
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n{}\n",
+        date, settings.from, mail.to, mail.subject, mail.text);
     return Replace(message, "\n", "\r\n");
 }
 
@@ -41,7 +43,8 @@ void SendMail(const MailSettings& settings, const Mail& mail) {
     const std::optional<ServerAddress> address = ServerAddress::Parse(LastSegment(settings.url));
     const bool local = address && address->IsLoopback();
 
-    const std::unique_ptr<curl_slist, void (*)(curl_slist*)> to(curl_slist_append(nullptr, mail.to.c_str()), curl_slist_free_all);
+    const std::unique_ptr<curl_slist, void (*)(curl_slist*)> to(curl_slist_append(nullptr, mail.to.c_str()),
+                                                                curl_slist_free_all);
     const std::unique_ptr<CURL, void (*)(CURL*)> owner(curl_easy_init(), curl_easy_cleanup);
     CURL* curl = owner.get();
     curl_easy_setopt(curl, CURLOPT_URL, settings.url.c_str());
@@ -59,7 +62,8 @@ void SendMail(const MailSettings& settings, const Mail& mail) {
     curl_easy_setopt(curl, CURLOPT_READDATA, &rest);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (const CURLcode result = curl_easy_perform(curl); result != CURLE_OK) throw std::runtime_error(curl_easy_strerror(result));
+    if (const CURLcode result = curl_easy_perform(curl); result != CURLE_OK)
+        throw std::runtime_error(curl_easy_strerror(result));
 }
 
 }  // namespace gm

@@ -29,7 +29,8 @@ std::string Random(std::size_t count) {
 std::string Digest(std::string_view secret) {
     StartSodium();
     std::vector<unsigned char> hash(crypto_generichash_BYTES);
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nullptr, 0);
+    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(secret.data()),
+                       secret.size(), nullptr, 0);
     return Hex(hash);
 }
 

@@ -36,7 +36,8 @@ public:
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &received_);
         if (local) curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
-        if (!settings.certificate.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, settings.certificate.c_str());
+        if (!settings.certificate.empty())
+            curl_easy_setopt(handle, CURLOPT_CAINFO, settings.certificate.c_str());
     }
     ~Transfer() {
         curl_easy_cleanup(handle);
@@ -75,7 +76,8 @@ public:
     }
 
     void Send(const std::string& operation, AccountFields request, AccountCallback answer) override {
-        curl_multi_add_handle(multi_, transfers_.emplace_back(settings_, operation, token_, request, std::move(answer)).handle);
+        curl_multi_add_handle(
+            multi_, transfers_.emplace_back(settings_, operation, token_, request, std::move(answer)).handle);
     }
 
     bool IsLoggedIn() const override { return !token_.empty(); }
@@ -84,7 +86,8 @@ public:
         if (transfers_.empty()) return;
         int count = 0;
         curl_multi_perform(multi_, &count);
-        while (const CURLMsg* done = curl_multi_info_read(multi_, &count)) Finish(done->easy_handle, done->data.result);
+        while (const CURLMsg* done = curl_multi_info_read(multi_, &count))
+            Finish(done->easy_handle, done->data.result);
     }
 
 private:
@@ -97,7 +100,8 @@ private:
 
         // The token stays here, and it goes into a header: nothing else may ride along with it.
         const auto token = reply.fields.extract("token");
-        if (token && std::ranges::all_of(token.mapped(), [](unsigned char c) { return std::isalnum(c); })) token_ = token.mapped();
+        if (token && std::ranges::all_of(token.mapped(), [](unsigned char c) { return std::isalnum(c); }))
+            token_ = token.mapped();
         answer(reply);
     }
 

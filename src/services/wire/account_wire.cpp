@@ -54,12 +54,14 @@ std::optional<AccountFields> DecodeAccountFields(std::string_view json) {
 
 std::string EncodeAccountReply(const AccountReply& reply) {
     if (!reply.error) return EncodeAccountFields(reply.fields);
-    return EncodeAccountFields({{"error", ToText(static_cast<int>(reply.error->code))}, {"message", reply.error->message}});
+    return EncodeAccountFields(
+        {{"error", ToText(static_cast<int>(reply.error->code))}, {"message", reply.error->message}});
 }
 
 AccountReply DecodeAccountReply(std::string_view json) {
     const std::optional<AccountFields> fields = DecodeAccountFields(json);
-    if (!fields) return {AccountError{.message = "service unavailable", .details = "the answer cannot be read"}};
+    if (!fields)
+        return {AccountError{.message = "service unavailable", .details = "the answer cannot be read"}};
     const AccountReply reply{.fields = *fields};
     if (!fields->contains("error")) return reply;
     const auto code = static_cast<AccountErrorCode>(ParseInt(reply.Get("error")).value_or(0));

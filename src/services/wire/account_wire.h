@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// A request is a POST to kAccountPath + operation, with the login token as its bearer token. Both its body and
-// the answer's are flat JSON objects of texts.
+// A request is a POST to kAccountPath + operation, with the login token as its bearer token. Both its body
+// and the answer's are flat JSON objects of texts.
 namespace gm {
 
 inline constexpr char kAccountPath[] = "/v1/accounts/";

@@ -10,8 +10,11 @@ namespace gm {
 
 std::optional<ServerAddress> ServerAddress::Parse(std::string_view text) {
     const std::vector<std::string> parts = Split(text, ':');
-    const auto isHostChar = [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' || c == '_'; };
-    if (parts.size() > 2 || parts[0].empty() || !std::ranges::all_of(parts[0], isHostChar)) return std::nullopt;
+    const auto isHostChar = [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+    };
+    if (parts.size() > 2 || parts[0].empty() || !std::ranges::all_of(parts[0], isHostChar))
+        return std::nullopt;
 
     const std::optional<int> port = parts.size() == 2 ? ParseInt(parts[1]) : kDefaultServerPort;
     if (!port || *port < 1 || *port > UINT16_MAX) return std::nullopt;
