@@ -118,7 +118,7 @@ Routine Controller::Spin() {
     _creature->st_reg = 0;
     anim->SetBool("bersRotateLoop", true);
     speed_mod = 0.35f + 0.02f * bersStrAtck1;
-    while (spinning_) {
+    while (spinning_ && _creature->HP > 0) {
         SFXController::PlaySFX(_creature->HitSound, Position());
         // Every peer shows the spin, but each cut must be dealt only once.
         if (controlled) CutAllAround(*this);
@@ -129,6 +129,7 @@ Routine Controller::Spin() {
         }
         AWAIT(Seconds(kSpinInterval));
     }
+    EndSpin();
 }
 
 void Controller::EndSpin() {

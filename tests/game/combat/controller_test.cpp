@@ -59,6 +59,25 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     EXPECT_EQ(guest->warSpAtck1, 25);
 }
 
+TEST_F(Fighter, ShowsTheStanceThatItsOwnerStreams) {
+    StartWith(WARRIOR);
+    FakeRoom& room = FakeRoom::Join(1, 3);
+    hub->isConnected = true;
+    const int id = room.Create(2, "heroes/archer", hero->Position() + Vec2(0, 2));
+    Wait(0.1f);
+    const Ref<Controller> guest = Network::FindView(id)->Get<Controller>();
+    const auto stream = [&](int from, bool on) {
+        const Value::List stance(7, Value(on));
+        room.Deliver(from, NetworkMessage::Kind::stream,
+                     {id, Value::List{Value::List{}, Value::List{}, stance}});
+        Wait(0.05f);
+        return std::array{guest->anim->GetBool("Block"), guest->wizShield->IsActive(), guest->stealth};
+    };
+    EXPECT_THAT(stream(3, true), testing::Each(false));
+    EXPECT_THAT(stream(2, true), testing::Each(true));
+    EXPECT_THAT(stream(2, false), testing::Each(false));
+}
+
 TEST_F(Fighter, MovesByItsSpeedFactors) {
     StartWith(WARRIOR);
     const auto speedAlong = [&](float length) {

@@ -1,0 +1,65 @@
+#include "game/combat/zones.h"
+
+#include "fight_test.h"
+#include "game/combat/followers.h"
+
+namespace gm {
+namespace {
+
+class Zones : public FightTest {
+protected:
+    void SetUp() override { StartWith(CharacterClasses::WARRIOR); }
+};
+
+TEST_F(Zones, APuddlePoisonsHeroesAndTheClassesItLists) {
+    const Ref<Mob> animal = Dummy({2, 0}), undead = Dummy({2, 1});
+    animal->mobClass = Mob::MobClassess::animal;
+    undead->mobClass = Mob::MobClassess::undead;
+    for (const Vec2& offset : {Vec2(0, 0), Vec2(2, 0), Vec2(2, 1)}) Place("effects/puddle", offset);
+    EXPECT_EQ(hero->pois + animal->pois, 0);
+
+    for (const Ref<PoisonTrigger>& puddle : Scene::FindAll<PoisonTrigger>()) puddle->UsePoisoning = true;
+    Wait(0.1f);
+    EXPECT_GT(hero->pois, 0);
+    EXPECT_GT(animal->pois, 0);
+    EXPECT_EQ(undead->pois, 0);
+}
+
+TEST_F(Zones, ACurseHoldsEnemiesWhileTheyAreInside) {
+    const Ref<Mob> dummy = Dummy({1, 0});
+    Place("runes/blood_rune", {0.5f, 0});
+    EXPECT_TRUE(dummy->BuffsContainsType(DebuffTypes::NecroLife));
+    EXPECT_FALSE(hero->BuffsContainsType(DebuffTypes::NecroLife));
+    dummy->object->SetPosition(hero->Position() + Vec2(4, 0));
+    Wait(0.1f);
+    EXPECT_FALSE(dummy->BuffsContainsType(DebuffTypes::NecroLife));
+}
+
+TEST_F(Zones, APushZoneSparesOnlyItsOwner) {
+    const Vec2 start = hero->Position();
+    for (const bool owned : {true, false}) {
+        const Ref<SceneObject> zone = Scene::CreateEmpty("Zone", owned ? hero->object : nullptr);
+        zone->SetPosition(start - Vec2(0.4f, 0));
+        zone->Add<CircleCollider>()->SetTrigger(true);
+        zone->Add<PushOnTrigger>();
+        Wait(0.3f);
+        EXPECT_EQ(hero->Position().x - start.x > 0.2f, !owned);
+    }
+}
+
+TEST_F(Zones, FollowersKeepToTheirBordersAndEndWithTheirTarget) {
+    const Ref<FollowForCharacter> map = Scene::CreateEmpty("Map")->Add<FollowForCharacter>();
+    map->useBorder = true;
+    map->offset = {0, 1};
+    map->maxBorder = {4, 100};
+    const Ref<SceneObject> root = Scene::CreateEmpty("Root");
+    Scene::CreateEmpty("Halo", root)->Add<FollowForObject>()->target = map->object;
+    Wait(0.1f);
+    EXPECT_EQ(root->Child(0)->Position(), Vec2(4, hero->Position().y + 1));
+    map->object->Destroy();
+    Wait(0.1f);
+    EXPECT_FALSE(root);
+}
+
+}  // namespace
+}  // namespace gm
