@@ -150,7 +150,7 @@ TEST(Playtest, CountsTheFallenButNotWhatIsMerelyRemoved) {
     Playtest game;
     game.Run("start obstacles\nspawn training_dummy 1 0\nspawn training_dummy 3 0\nwait 0.1");
     const auto dummies = Scene::FindAll<Creature>();
-    dummies.at(0)->Death();
+    dummies.at(0)->OnDie();
     dummies.at(1)->object->Destroy();
     game.Wait(0.5f);
     EXPECT_EQ(game.Record().kills, 1);
