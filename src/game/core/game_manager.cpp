@@ -80,7 +80,7 @@ void GameManager::OnCreated() {
     veterans = PrefStore::GetInt(pref::kBldVeterans);
     FindParts();
     SetUpCamera();
-    if (MusicController::Instance) StartMusic(*MusicController::Instance, location);
+    PlayFloorMusic();
 
     LoadPrefs();
     if (settings) settings->SetUp();
@@ -110,6 +110,10 @@ void GameManager::FindParts() {
     moneyModAnim = moneyModText->Get<Animator>();
     gemsModAnim = gemsModText->Get<Animator>();
     messageAnim = messageText->Get<Animator>();
+}
+
+void GameManager::PlayFloorMusic() const {
+    if (MusicController::Instance) StartMusic(*MusicController::Instance, location);
 }
 
 void GameManager::SetUpCamera() {
@@ -226,7 +230,10 @@ void GameManager::OnFocusChanged(bool focused) {
         StoreSnapshot();
         PrefStore::ManualySave();
         ReleaseHeldInput();
-        if (!isConnected && screenState != ScreenStates::DEATHSCREEN) ChangeState(ScreenStates::PAUSE);
+        // These stay as they are: a change of resolution may cost the focus while its question is open.
+        constexpr ScreenStates kStopped[] = {ScreenStates::DEATHSCREEN, ScreenStates::PAUSE,
+                                             ScreenStates::INPUT_SETTINGS};
+        if (!isConnected && !Contains(kStopped, screenState)) ChangeState(ScreenStates::PAUSE);
     } catch (const std::exception& error) {
         Log::Error("{}", error.what());
     }
@@ -268,7 +275,7 @@ void GameManager::OnQuit() {
 }
 
 void GameManager::SavePrefs() {
-    if (!awakeSucc || !startSucc) return;
+    if (!awakeSucc || !startSucc || runClosed_) return;
     PrefStore::SetInt(pref::kMoney, curMoney + moneyMod);
     PrefStore::SetInt(pref::kCurGems, curGems);
     if (const Ref<Character> hero = Player_Mine()) {

@@ -292,7 +292,7 @@ public:
     void HiringBuy();
     void HiringBuyForGems();
 
-    // The hero's death and the run's end
+    // The hero's death (game_manager_death.cpp) and the run's results (game_manager_results.cpp)
 
     bool deathOnce = false;
     bool newRecord = false;
@@ -351,7 +351,15 @@ private:
         float timeleft = 0;
     };
 
+    /// A line of the death screen, which counts up to its total.
+    struct ResultLine {
+        int total = 0;
+        int step = 1;
+        std::function<std::string(int)> text;
+    };
+
     void FindParts();
+    void PlayFloorMusic() const;
     void SetUpCamera();
     void HidePanels();
     Routine StartFloor();
@@ -400,6 +408,17 @@ private:
     void OfferUse(Asset<Picture> icon, const std::string& caption, Color color, bool usable);
     void PickUpOfferedItem();
 
+    void SetPlaySpeed(float scale) const;
+    void ReturnToLife(Character& hero);
+    void OpenDeathScreen(const Character& hero);
+    void ClearDeathScreen();
+    std::vector<ResultLine> CountRunResults(const Character& hero);
+    Routine ShowResult(Ref<Text> label, ResultLine line);
+    static void RecordDepth();
+    void SettleRun(const Character& hero);
+
+    /// The player has left the run, and its books are closed.
+    bool runClosed_ = false;
     HoldGesture healGesture_, portalGesture_;
     FrameRate frameRate_;
     RoutineHandle killing_;

@@ -112,7 +112,9 @@ void GameManager::CloseInnermostMenu() {
     if (IsShown(SettingsGO)) {
         if (IsShown(settings->warningGo)) {
             settings->WarningClose();
-        } else if (!IsShown(settings->inp_keyBindingScreen)) {
+        } else if (IsShown(settings->inp_keyBindingScreen)) {
+            settings->Inp_CloseKeyBinding();
+        } else {
             ShowSettings(false);
         }
     } else if (IsShown(LeaveWarning)) {

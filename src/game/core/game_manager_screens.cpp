@@ -14,7 +14,7 @@
 #include "game/player/player_input_manager.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/gvui_controller.h"
-#include "game/ui/invoker.h"
+#include "game/ui/question.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -24,9 +24,8 @@
 namespace gm {
 namespace {
 
-/// The wait keeps the press that asked a question from answering it too.
 void ShowQuestion(Ref<SceneObject> panel) {
-    Invoker::InvokeDelayed([panel] { SetShown(panel, true); }, 0.1f);
+    AskAfterPress([panel] { SetShown(panel, true); });
 }
 
 void DisplayBag(InventoryManager& screen, Character& hero) {
@@ -178,19 +177,20 @@ void GameManager::ButtonLeaveWarning(bool show) {
 void GameManager::ButtonLeave() {
     const Ref<Character> hero = Player_Mine();
     // A second press during the fade would close the run twice.
-    if (!hero || hero->object->IsDoomed()) return;
+    if (!hero || runClosed_) return;
     PlaySelectSound();
     if (ButRes) ButRes->interactable = false;
 
     hero->object->SetActive(true);
     SavePrefs();
     ExitPrefs();
+    runClosed_ = true;
     hero->SetEnabled(false);
     hero->object->Destroy();
     if (isConnected && Network::InRoom()) Network::LeaveRoom();
 
     if (location == Locations::CUSTOM_MAP) {
-        Fading::LoadScene("EDITOR_Scene", false, false, true);
+        Fading::LoadScene("EDITOR_Scene", false, false, false);
         if (CameraController::Instance) CameraController::Instance->object->Destroy();
     } else {
         Fading::LoadScene(PrefStore::GetInt(pref::kReloadDung) == 1 ? "world" : "mainMenu", false, false,

@@ -4,6 +4,10 @@
 namespace gm::pref {
 
 inline constexpr char kInput[] = "input";  ///< An `InputTypes` value.
+inline constexpr char kAutoTarget[] = "autoTarget";
+inline constexpr char kAutosave[] = "Autosave";
+inline constexpr char kDisplayX[] = "defRes_X";
+inline constexpr char kDisplayY[] = "defRes_Y";
 inline constexpr char kResX[] = "set_resX";
 inline constexpr char kResY[] = "set_resY";
 inline constexpr char kFullscreen[] = "set_fullscreen";

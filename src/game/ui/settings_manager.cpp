@@ -7,6 +7,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/player/touch_controls.h"
+#include "game/saving/account_login.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/sfx_controller.h"
@@ -33,11 +34,11 @@ struct Setting {
 
 constexpr Setting<Toggle, bool> kToggles[] = {
     {&S::main_vibration, "vibration", true, true},
-    {&S::main_autoTarget, "autoTarget", false, true},
+    {&S::main_autoTarget, pref::kAutoTarget, false, true},
     {&S::main_countFPS, "fps", false, false},
     {&S::main_autoGetDrop, "autoloot", true, true},
     {&S::main_blood, "blood", true, true},
-    {&S::main_autoSave, "Autosave", false, true},
+    {&S::main_autoSave, pref::kAutosave, false, true},
     {&S::main_autoEquip, "autoEquip", false, false},
     {&S::main_autoDestroy, "autoDestroy", false, false},
     {&S::main_destrWithoutWarn, "destrWithoutWarning", false},
@@ -97,12 +98,12 @@ bool IsOldDevice() {
     return level && *level <= kNewestOldLevel;
 }
 
-void StoreResolution(Vec2 resolution) {
+}  // namespace
+
+void SettingsManager::StoreResolution(Vec2 resolution) {
     PrefStore::SetInt(pref::kResX, ToInt(resolution.x));
     PrefStore::SetInt(pref::kResY, ToInt(resolution.y));
 }
-
-}  // namespace
 
 bool SettingsManager::IsOn(Switch toggle) {
     return Instance && *Instance.*toggle && (*Instance.*toggle)->IsOn();
@@ -191,14 +192,14 @@ void SettingsManager::OnEnableMethod() {
 
 int SettingsManager::DefaultResoulution() {
     const Cell display = Window::DisplaySize();
-    const float aspect = static_cast<float>(PrefStore::GetInt("defRes_X", display.x)) /
-                         static_cast<float>(PrefStore::GetInt("defRes_Y", display.y));
+    const float aspect = static_cast<float>(PrefStore::GetInt(pref::kDisplayX, display.x)) /
+                         static_cast<float>(PrefStore::GetInt(pref::kDisplayY, display.y));
     const Vec2 suited = aspect > 1.8f ? Vec2(1480, 720) : aspect > 1.4f ? Vec2(1280, 800) : Vec2(1280, 1024);
     const int index = std::max(IndexOf(resolutions, suited), 0);
     Log::Info("Def Res - aspect: {} - MIN RESOLUTION: {}", aspect, index);
 
     vid_resolutions->SetValueQuietly(index);
-    for (const Ref<TipOnSelect>& tip : Scene::FindAll<TipOnSelect>()) tip->ResetTempVector();
+    TipOnSelect::MeasureAll();
     return index;
 }
 

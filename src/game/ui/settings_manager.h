@@ -4,6 +4,7 @@
 
 namespace gm {
 
+class AccountLogin;
 class Button;
 class Dropdown;
 class Image;
@@ -123,6 +124,9 @@ public:
     Ref<Button> login_buttonChangeName, login_buttonChangeNameFinish, login_buttonSignUp;
     Ref<TextField> login_fieldNewNickname;
     Ref<Text> login_onChangeNicknameWarning;
+    Ref<AccountLogin> accountLogin;
+    /// In lower case; no display name may contain one.
+    std::vector<std::string> badWords;
 
     void Login_OnChangeGamesService() { Store(&SettingsManager::login_gamesService); }
     void Login_OnChange_CloudSync() { Store(&SettingsManager::login_CloudSync); }
@@ -133,7 +137,7 @@ public:
     void LoginInputField_OnChangeNickname();
     void LoginButton_ChangeNicknameFinish();
 
-    // The screen itself
+    // The screen itself (settings_screen.cpp)
 
     std::vector<Ref<Image>> tabs_buttons;
     std::vector<Ref<SceneObject>> tabs_objects;
@@ -171,7 +175,7 @@ public:
            login_inAccount, login_noAccount, login_buttonChangeName, login_buttonChangeNameFinish,
            login_buttonSignUp, login_fieldNewNickname, login_onChangeNicknameWarning, tabs_buttons,
            tabs_objects, def_settings, warningGo, inp_keyBindingScreen, inp_keyBindingButton,
-           inp_keyResetButton, inp_stickButSettings)
+           inp_keyResetButton, inp_stickButSettings, accountLogin, badWords)
     METHODS(Main_OnChangeLang, Main_OnChangeVibration, Main_OnChangeAutotarget, Main_OnChangeFPSCounter,
             Main_OnChangeAimCursor, Main_OnChangeHidePassEffs, Main_OnChangeBlood, Main_OnChangeAutoloot,
             Main_OnChangeAutoSave, Main_OnChangeAutoEquip, Main_OnChangeAutoDestroy,
@@ -197,7 +201,15 @@ private:
     void ResetAccountTab();
     void ApplyOtherLights() const;
     void ApplyResolution() const;
+    static void StoreResolution(Vec2 resolution);
 
+    void Ask(warningType question);
+    Text& WarningText() const;
+    Routine CountDown();
+    void EndQuestion();
+    void ShowNameEditor(bool show);
+
+    RoutineHandle countdown_;
     Ref<Joystick> joystick_;
     Ref<MovementArrows> arrows_;
 };

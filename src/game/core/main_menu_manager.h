@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core.h"
+#include "game/saving/saving_data.h"
+
+namespace gm {
+
+class Animator;
+class Text;
+
+/// The title scene: it leads on to an interrupted floor, to the camp, or into a new game.
+class MainMenuManager : public Component {
+public:
+    /// The template of the camera and the sound players.
+    Ref<SceneObject> CAMERA;
+    /// The choices of language and input type; both open on the bool "Show".
+    Ref<Animator> LangChange, CheckInput;
+    /// The offers to load the export file and to resume a floor.
+    Ref<SceneObject> LoadWarning, LoadDungWarn;
+    Ref<Text> loadWarningText;
+    int startingGems = 30;
+    FIELDS(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText, startingGems)
+    REQUIRED(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText)
+    METHODS(LoadDungConfirm, LoadDungCancel, LangButton, ShowLoadWarning, LoadComplete, NewGameButton,
+            ChoseInputButton, SelectFrameRateStep, ButtonStartTutorial, ButtonSkipTutorial)
+
+    /// The export file's record, once one was found.
+    SavingDataClass data;
+
+    void OnStart() override;
+    void FrameStep() override;
+
+    /// Forgets the last run, and goes to the camp or, without a profile, to the language choice.
+    void LoadNormal();
+    void LoadDungConfirm();
+    void LoadDungCancel();
+
+    void LangButton(int index);
+    bool HasLocalSave();
+    void ShowLoadWarning(bool show);
+    void LoadComplete();
+    void NewGameButton();
+    /// 1 is the gamepad; anything else, keyboard and mouse.
+    void ChoseInputButton(int i);
+    /// Bound after `ChoseInputButton`, whose reset of the settings picks a phone's frame rate.
+    void SelectFrameRateStep(int step);
+    void NewGameStart(bool resetSettings);
+    void ButtonStartTutorial();
+    void ButtonSkipTutorial();
+
+private:
+    void StartApplication();
+    /// A touch screen needs no asking; any other machine first gets the choice of input type.
+    void OfferNewGame();
+    void ShowInputChoice(bool show);
+};
+
+}  // namespace gm
