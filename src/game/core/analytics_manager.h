@@ -14,8 +14,8 @@ public:
 
     void StartTimer() { timer = 0; }
     static void OnKillingMob(Ref<Creature> creature);
-    void OnGameOver(const std::string& heroClass, int floors, const std::string& location, int levels, int gold,
-                    int gems) const;
+    void OnGameOver(const std::string& heroClass, int floors, const std::string& location, int levels,
+                    int gold, int gems) const;
     static void SendOnApplicationQuit();
 
     void FrameStep() override { timer += Time::Delta(); }

@@ -34,14 +34,15 @@ bool SpendResurrectionItem(Character& hero) {
 }
 
 void MakeAttackersForget(const Character& hero) {
-    for (const Ref<SceneObject>& near : ObjectsInCircle(hero.Position(), kForgetRadius, hero.ctrl->targets)) {
+    for (const Ref<SceneObject>& near :
+         combat::ObjectsInCircle(hero.Position(), kForgetRadius, hero.ctrl->targets)) {
         const Ref<AIController> attacker = near->Get<AIController>();
         if (attacker && attacker->_target == hero.object) attacker->_target = nullptr;
     }
 }
 
 void HurtMobsAround(Vec2 centre) {
-    for (const Ref<SceneObject>& near : ObjectsInCircle(centre, kRevivalBurstRadius)) {
+    for (const Ref<SceneObject>& near : combat::ObjectsInCircle(centre, kRevivalBurstRadius)) {
         if (const Ref<Mob> mob = near->Get<Mob>()) mob->SetDamage({.dmg = kRevivalBurstDamage});
     }
 }
@@ -126,8 +127,8 @@ void GameManager::ButtonRestartDungeon() {
     RecordDepth();
     PrefStore::SetInt(pref::kReloadDung, 1);
     PrefStore::SetInt(pref::kCurDeep, 1);
-    for (const char* key :
-         {pref::kCurGems, pref::kNewItem, pref::kClearsList, "clearFloors", pref::kNewDungeon, pref::kRealDeep}) {
+    for (const char* key : {pref::kCurGems, pref::kNewItem, pref::kClearsList, "clearFloors",
+                            pref::kNewDungeon, pref::kRealDeep}) {
         PrefStore::SetInt(key, 0);
     }
     ButtonLeave();

@@ -116,7 +116,8 @@ Routine GameManager::DeathScreen() {
 }
 
 void GameManager::OpenDeathScreen(const Character& hero) {
-    for (const auto& menu : {PauseGO, SettingsGO, InventoryGO, LeaveWarning, SaveWarning}) SetShown(menu, false);
+    for (const auto& menu : {PauseGO, SettingsGO, InventoryGO, LeaveWarning, SaveWarning})
+        SetShown(menu, false);
     SetShown(DeathScreenAnim, true);
     ClearDeathScreen();
     DeathScreenAnim->SetBool("Show", true);
@@ -151,7 +152,8 @@ std::vector<GameManager::ResultLine> GameManager::CountRunResults(const Characte
     PrefStore::AddInt(kCoinsEverKey, coins + bag);
 
     const int floors = FloorsEntered();
-    const int cleared = Clamp(hero.Get<PlayerController>()->clearedFloors, 0, mobsCount > 0 ? floors - 1 : floors);
+    const int cleared =
+        Clamp(hero.Get<PlayerController>()->clearedFloors, 0, mobsCount > 0 ? floors - 1 : floors);
     const auto floorsText = [=](int value) {
         const std::string outOf = value < cleared ? " " + Tr("_outOf") + " " : "/";
         return Tr("ui_floorsCleaned") + ": " + ToText(value) + outOf + ToText(floors);

@@ -42,7 +42,8 @@ void GivePetsToClasses() {
             const std::string shared = EnumName(static_cast<PetsDB::Pets>(kind));
             const std::string own = shared + ToText(heroClass);
             if (PrefStore::GetInt(own) == 0) continue;
-            for (const char* stat : {"_hp", "_dmg"}) PrefStore::SetInt(own + stat, PrefStore::GetInt(shared + stat));
+            for (const char* stat : {"_hp", "_dmg"})
+                PrefStore::SetInt(own + stat, PrefStore::GetInt(shared + stat));
             const int speed = PrefStore::GetInt(shared + "_spd");
             if (speed > 0) PrefStore::AddInt("curPoints" + ToText(heroClass), speed * (speed + 1) / 2);
         }
@@ -120,7 +121,8 @@ void MainMenuManager::StartApplication() {
                           PrefStore::GetBool(pref::kFullscreen, true));
     Scene::Create(CAMERA);
     // These are game times, which start anew with the application.
-    for (const char* key : {pref::kLastRecipeTime, pref::kLegTime, pref::kEpTime}) PrefStore::SetFloat(key, 0);
+    for (const char* key : {pref::kLastRecipeTime, pref::kLegTime, pref::kEpTime})
+        PrefStore::SetFloat(key, 0);
     SignInToGames();
 }
 
@@ -134,7 +136,8 @@ void MainMenuManager::FrameStep() {
 }
 
 void MainMenuManager::LoadNormal() {
-    for (const char* key : {pref::kCurGems, pref::kNewItem, pref::kClearsList, pref::kNewDungeon, pref::kRealDeep}) {
+    for (const char* key :
+         {pref::kCurGems, pref::kNewItem, pref::kClearsList, pref::kNewDungeon, pref::kRealDeep}) {
         PrefStore::SetInt(key, 0);
     }
     PrefStore::SetInt(pref::kCurDeep, 1);

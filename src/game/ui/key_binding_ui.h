@@ -36,7 +36,8 @@ private:
     RoutineHandle listening_;
 };
 
-/// The list in which every action can be bound anew. Changes are live at once; the settings screen stores them.
+/// The list in which every action can be bound anew. Changes are live at once; the settings screen stores
+/// them.
 class KeyBinding_UI : public Component {
 public:
     Ref<SceneObject> rowTemplate;

@@ -89,7 +89,8 @@ void MinimapController::UpdateMapBorder(bool useClamp) {
     Bounds centres{Vec2(currentFov - kLowMargin), Vec2(floorSize_) - currentFov};
     // A view wider than the floor stays on its middle.
     for (const int axis : {0, 1}) {
-        if (centres.min[axis] > centres.max[axis]) centres.min[axis] = centres.max[axis] = centres.Centre()[axis];
+        if (centres.min[axis] > centres.max[axis])
+            centres.min[axis] = centres.max[axis] = centres.Centre()[axis];
     }
     const Ref<FollowForCharacter> follower = Get<FollowForCharacter>();
     follower->useBorder = floorSize_ != Cell();
@@ -101,7 +102,8 @@ void MinimapController::UpdateMapBorder(bool useClamp) {
 void MinimapController::Move(Vec2 offset) {
     const Ref<FollowForCharacter> follower = Get<FollowForCharacter>();
     const Vec2 place = Position() + offset;
-    object->SetPosition(follower->useBorder ? NearestIn({follower->minBorder, follower->maxBorder}, place) : place);
+    object->SetPosition(follower->useBorder ? NearestIn({follower->minBorder, follower->maxBorder}, place)
+                                            : place);
 }
 
 void MinimapController::EnableFollow(bool b) {
@@ -151,7 +153,8 @@ void MinimapTarget::UpdateIcon() {
         const Ref<Mob> mob = object->GetInChildren<Mob>();
         _minimapIcon->color = mob && level >= kEnemyWorthLevel ? WorthColor(*mob) : Color::kRed;
     } else if (environment && level >= kContainerWorthLevel) {
-        if (const auto container = object->GetInChildren<Container>()) _minimapIcon->color = WorthColor(*container);
+        if (const auto container = object->GetInChildren<Container>())
+            _minimapIcon->color = WorthColor(*container);
     }
 }
 

@@ -37,7 +37,8 @@ void SwapHero(GameManager& hub, CharacterClasses heroClass) {
     const Ref<Character> old = hub.Player_Mine();
     if (hub.Inventory) Undress(*old, *hub.Inventory);
     const Ref<SceneObject> original = GenerationManager::Instance->GEN->characters.at(ToInt(heroClass));
-    const Ref<Character> hero = Scene::Create(original, old->Position(), old->object->Rotation())->Get<Character>();
+    const Ref<Character> hero =
+        Scene::Create(original, old->Position(), old->object->Rotation())->Get<Character>();
     hero->inventory = old->inventory;
     hero->lvl = old->lvl;
     hero->UpdateXPmax();

@@ -16,7 +16,8 @@ void UIArrowToTarget::ChangeTarget(Ref<SceneObject> newTarget) {
 
 Ref<SceneObject> UIArrowToTarget::Goal(Vec2 from) {
     constexpr float kArrivedSqrDistance = 1.5f;
-    if (notStairs) return target && SqrDistance(from, target->Position()) > kArrivedSqrDistance ? target : nullptr;
+    if (notStairs)
+        return target && SqrDistance(from, target->Position()) > kArrivedSqrDistance ? target : nullptr;
     if (!stairs) stairs = Scene::Find<Stairs>();
     return stairs && !stairs->visible ? stairs->object : nullptr;
 }
