@@ -57,7 +57,6 @@ void Controller::SetSpawnedMobsPositions(bool addToUI) {
         for (int i = Count(*list) - 1; i >= 0; --i) {
             const Ref<Creature> companion = (*list)[i]->Get<Creature>();
             companion->object->SetPosition(FindFreeSpot(1, 0.5f));
-            companion->Get<AIController>()->InitPetAfterLoad();
             if (addToUI && hub && hub->PetUI) hub->PetUI->AddCompanion(companion, companion->icon);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "game/core/object_layers.h"
 #include "game/items/container.h"
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_controller.h"
@@ -28,8 +29,7 @@ bool HasWallSight(const Controller& attacker, Vec2 point) {
 }
 
 LayerMask LeapBlockers(const Controller& leaper) {
-    constexpr int kUsedDoors = 10;
-    return leaper.obstaclesLayer | leaper.destrObstaclesLayer | LayerMask::Of({kUsedDoors});
+    return leaper.obstaclesLayer | leaper.destrObstaclesLayer | LayerMask::Of({layer::kUsedDoors});
 }
 
 bool IsBossController(const Ref<Controller>& controller) {

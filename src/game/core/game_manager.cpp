@@ -208,7 +208,10 @@ void GameManager::HelloWorldClose() {
 void GameManager::FrameStep() {
     UpdateFrameRate();
     if (screenState == ScreenStates::DEATHSCREEN && PollDeathScreen()) return;
-    TickEach(mobsAI, [](AIController& mob) { mob._creature->UpdateTick(); });
+    TickEach(mobsAI, [](AIController& mob) {
+        mob._creature->UpdateTick();
+        mob.UpdateTick();
+    });
     if (!Player_Mine()) RegisterLateHero();
     CountIn();
     ShowCounters();

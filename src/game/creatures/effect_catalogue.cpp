@@ -1,4 +1,5 @@
 #include "game/creatures/effect_catalogue.h"
+#include "game/core/object_layers.h"
 
 #include "engine/animation/animator.h"
 #include "engine/physics/body.h"
@@ -25,7 +26,6 @@ constexpr float kShieldFlashTime = 1;
 constexpr float kStenchFumesTime = 6;
 constexpr float kPetrifiedSpeed = 0.15f;
 constexpr int kSummonPlaceTries = 12;
-constexpr int kPetsLayer = 12;
 
 /// Taking away never leaves less than nothing.
 void AddFloored(float& field, float change, bool on) {
@@ -128,7 +128,7 @@ void Summon(Character& hero, const Buff& buff) {
     ai->isSummoned = true;
     if (hero.faction == c::Factions::Human) {
         hero.ctrl->AsPlayer()->AddPet(mob->object, false);
-        mob->object->SetLayer(kPetsLayer);
+        mob->object->SetLayer(layer::kPets);
     }
 }
 

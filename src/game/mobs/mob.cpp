@@ -19,12 +19,6 @@ constexpr float kRemainsImpulse = 28;
 
 }  // namespace
 
-void Mob::Init() {
-    if (!GameManager::Instance) return;
-    Creature::Init();
-    EnableShadows(SettingsManager::IsOn(&SettingsManager::vid_shadows));
-}
-
 void Mob::EnableShadows(bool active) {
     if (!_shadowPolygon) _shadowPolygon = object->GetInChildren<ShadowCaster>();
     if (_shadowPolygon) _shadowPolygon->SetEnabled(active);

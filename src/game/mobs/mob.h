@@ -4,6 +4,7 @@
 
 namespace gm {
 
+class AIController;
 class ItemDrop;
 class ShadowCaster;
 class SO_Item;
@@ -71,6 +72,10 @@ public:
 
     /// Levels the monster and rolls its loot; every call scales it again.
     void Init() override;
+    /// Applies the modifier once, or goes back to `normal` when it does not suit this monster.
+    void UseUppers();
+    /// Colours the figure and whatever it holds.
+    void Tint(Color color);
     void EnableShadows(bool active);
     /// A monster stops regenerating while it is the target of a hero who carries a torch.
     void UpdateTargetProperties(bool selected, bool heroHasTorch) { canRegen = !(selected && heroHasTorch); }
@@ -83,6 +88,11 @@ protected:
     void OnDeath() override;
 
 private:
+    void ApplyLevel();
+    void ChooseModifier(const AIController& ai);
+    void GrowWithLevel();
+    /// Creates the drops, hidden, on the peer that owns the monster.
+    void GenerateLoot();
     Routine KillDelay(float time);
     void ScatterRemains();
 };
