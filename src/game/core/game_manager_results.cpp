@@ -226,7 +226,7 @@ void GameManager::SettleRun(const Character& hero) {
 
 void GameManager::ReportEndlessLeaderboards() {
     if (!IsEndless() || !Contains(kEndlessLocations, location)) return;
-    GamesService::ReportScore(EnumName(location) + pref::kEndless,
+    GamesService::ReportScore("endless_" + EnumName(location),
                               Player_Mine()->Get<PlayerController>()->GetScore());
 }
 

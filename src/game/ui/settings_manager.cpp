@@ -181,6 +181,7 @@ void SettingsManager::ResetAccountTab() {
 void SettingsManager::SelectTab(int tab) {
     for (int i = 0; i < Count(tabs_objects); ++i) {
         tabs_buttons.at(i)->color = i == tab ? Color::kWhite : Color::kGrey;
+        SetShown(tabs_buttons[i]->object->Child("Open"), i == tab);
         tabs_objects[i]->SetActive(i == tab);
     }
     _tab = static_cast<tabs>(tab);

@@ -1,0 +1,97 @@
+#include "engine/platform/window.h"
+#include "support/floor_test.h"
+
+namespace gm {
+namespace {
+
+using Title = FloorTest;
+
+TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
+    game.Run(R"(start mainMenu
+        wait ready English
+        click English
+        wait ready Keyboard
+        expect unset bld_base
+        click Keyboard
+        wait scene _tutorial_light
+        wait 1
+        expect pref bld_base == 1
+        expect pref gems == 30
+        expect pref year == 2024
+        expect pref set_logToGames == 1)");
+    EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
+    EXPECT_FALSE(GameManager::Instance->autoTarget);
+    EXPECT_EQ(Window::FrameCap(), 60);
+}
+
+TEST_F(Title, APadAloneChoosesLanguageAndInput) {
+    game.Run(R"(start mainMenu
+        wait ready English
+        pad dpdown
+        pad a
+        wait ready Gamepad
+        expect texts fit
+        pad dpdown
+        pad a
+        wait scene _tutorial_light
+        expect pref lang == 1
+        expect pref input == 2
+        expect pref autoTarget == 1)");
+}
+
+TEST_F(Title, ATouchScreenIsNotAskedForItsInput) {
+    game.Run(R"(touchscreen
+        start mainMenu
+        wait ready English
+        tap English
+        wait scene _tutorial_light
+        expect pref input == 0
+        expect pref set_fps == 0)");
+}
+
+TEST_F(Title, AnOldProfileIsMigratedOnceAndGoesStraightToTheCamp) {
+    game.Run(R"(pref bld_base 1
+        pref GhostBoss 20
+        pref dog3 1
+        pref dog_hp 4
+        pref dog_spd 3
+        pref realDeep 5
+        start mainMenu
+        wait scene base
+        call Fading GoTo mainMenu
+        wait scene mainMenu
+        wait scene base
+        expect pref GhostBoss == 5
+        expect pref dog3_hp == 4
+        expect unset dog2_hp
+        expect pref curPoints3 == 6
+        expect pref bld_veterans == 2
+        expect pref realDeep == 0)");
+}
+
+class InterruptedRun : public FloorTest {
+protected:
+    InterruptedRun() {
+        game.Run(R"(pref bld_base 1
+            pref NeedLoading 1
+            pref curDeep 3
+            pref loc test_floor
+            pref prevLocation floor_crypt
+            start mainMenu
+            wait 1
+            expect texts fit
+            shot resume.png)");
+    }
+};
+
+TEST_F(InterruptedRun, IsResumedWithItsWayBack) {
+    game.Run("key E\nkey Escape\nwait scene test_floor");
+    game.Run("expect pref prevLocation == floor_crypt\nexpect pref curDeep == 3");
+}
+
+TEST_F(InterruptedRun, IsGivenUpByThePadsPressOnTheOtherButton) {
+    game.Run("pad dpright\npad a\nwait scene base\nexpect pref NeedLoading == 0\nexpect pref curDeep == 1");
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,150 @@
+#include "engine/gui/gui.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "services/games/games_service.h"
+#include "support/floor_test.h"
+
+namespace gm {
+namespace {
+
+using testing::ElementsAre;
+
+template <class Item>
+Asset<Item> ItemWorth(int price) {
+    const auto item = Asset<Item>::Make();
+    item->Name = "test_item";
+    item->PriceNormal = price;
+    return item;
+}
+
+class RunEnd : public FloorTest {
+protected:
+    void Die() {
+        hero->Immortal = false;
+        hero->SetDamage({.dmg = 9999, .ignoreDefence = true});
+    }
+    void DieAndWaitForButtons() {
+        Die();
+        game.Run("wait ready ToCamp 20");
+    }
+    std::vector<std::string> Results() const {
+        std::vector<std::string> lines;
+        for (const Ref<Text>& line : hub->deathResults) {
+            if (!line->text.empty()) lines.push_back(line->text);
+        }
+        return lines;
+    }
+};
+
+TEST_F(RunEnd, TheResultsCountTheGainsAndLeavingSellsTheBagOnce) {
+    game.Run("pref bld_base 1\npref money 100\npref realDeep 3\npref Endless 1");
+    Start();
+    GamesService::SignIn();
+    const auto potions = ItemWorth<SO_ItemUsable>(20);
+    potions->count = 3;
+    const auto charm = ItemWorth<SO_ItemUsable>(999);
+    charm->passive = true;
+    hero->inventory = {ItemWorth<SO_ItemTrash>(200), ItemWorth<SO_ItemBody>(204), potions, charm};
+    hero->lvl += 2;
+    hero->killedMobs = 7;
+    player->clearedFloors = 9;
+    player->score = 5000;
+    hub->mobsCount = 1;
+    hub->AddMoney(1234, false);
+    hub->AddCrystall(3);
+
+    DieAndWaitForButtons();
+    EXPECT_THAT(Results(), ElementsAre("+2 skill points", "+1,234 coins", "+300 coins for the bag", "+3 gems",
+                                       "Floors cleared: 3/4", "Creatures slain: 7"));
+    EXPECT_EQ(hub->deathResultsScore->text, "Score: 500 - Your new record!");
+    game.Run("expect text DeathScreen/Title WARRIOR HAS FALLEN\nexpect texts fit\nshot death_screen.png");
+    game.Run("click ToCamp");
+
+    // During the fade.
+    hub->ButtonLeave();
+    hub->OnQuit();
+    EXPECT_EQ(PrefStore::GetInt(pref::kMoney), 100 + 1234 + 300);
+    EXPECT_EQ(PrefStore::GetInt(pref::kMaxRaids), 1);
+    EXPECT_EQ(PrefStore::GetInt(pref::kMaxDeep), 4);
+    EXPECT_EQ(PrefStore::GetInt("MoneyFullTime"), 1534);
+    EXPECT_EQ(PrefStore::GetInt("catacombsEndless"), 9);
+    game.Run("wait scene mainMenu\nwait scene base");
+    EXPECT_THAT(GamesService::Scores("endless_catacombs"), ElementsAre(500));
+    EXPECT_FALSE(Scene::FindByTag("Player"));
+}
+
+TEST_F(RunEnd, APressSkipsOneCountOnly) {
+    Start();
+    hero->lvl += 5000;
+    hero->killedMobs = 5000;
+    Die();
+    game.Run("wait 5\npad a\nwait 1");
+    ASSERT_THAT(Results(), ElementsAre("+5000 skill points", testing::StartsWith("Creatures")));
+    EXPECT_NE(Results()[1], "Creatures slain: 5000");
+}
+
+TEST_F(RunEnd, ARestartKeepsTheRecordDepthAndLeadsToTheWorldMap) {
+    game.Run("pref realDeep 6\npref curDeep 2\npref maxDeep 3");
+    Start();
+    DieAndWaitForButtons();
+    EXPECT_THAT(Results(), testing::IsEmpty());
+    game.Run("pad y\nexpect pref maxDeep == 7\nexpect pref curDeep == 1\nexpect pref reloadDung == 1");
+    game.Run("wait scene world");
+}
+
+TEST_F(RunEnd, TheDeathScreenRevivesTheHeroOnceAFloor) {
+    Start();
+    DieAndWaitForButtons();
+    game.Run("pad dpleft\npad dpleft\nexpect focus Resurrect\npad a\nwait 0.1\nexpect hidden DeathScreen");
+    EXPECT_TRUE(hero->alive);
+    EXPECT_EQ(hero->HP, hero->HP_max());
+    const Vec2 grave = hero->Position();
+    game.Run("wait 1\nstick left 1 0 0.5");
+    EXPECT_GT(hero->Position().x, grave.x + 0.5f);
+
+    Die();
+    game.Run("wait 3.5\nexpect shown DeathScreen/Title\nexpect hidden ToCamp");
+    game.Run("wait ready ToCamp\nexpect hidden Resurrect");
+}
+
+TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {
+    Start();
+    for (int i = 0; i < 2; ++i) {
+        const auto feather = ItemWorth<SO_ItemUsable>(1);
+        feather->effect = Buff::Of(BuffTypes::Ressurection, 0, 0);
+        hero->inventory.push_back(feather);
+    }
+    const Ref<Mob> near = PlaceDummy({1, 0}, 500);
+    const Ref<Mob> far = PlaceDummy({-2.2f, 0}, 500);
+    Die();
+    EXPECT_EQ(Time::Scale(), 0.2f);
+    Wait(2);
+    EXPECT_EQ(Count(hero->inventory), 1);
+    EXPECT_TRUE(hero->alive);
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_LT(near->HP, 460);
+    EXPECT_EQ(far->HP, 500);
+    game.Run("expect hidden DeathScreen");
+}
+
+TEST_F(RunEnd, LeavingFromThePauseWhileTheHeroFallsShowsNoResults) {
+    game.Run("pref bld_base 1");
+    Start();
+    Die();
+    game.Run("wait 2.3\nkey Escape\nclick Leave\nwait ready LeaveWarning/Yes\nclick LeaveWarning/Yes");
+    game.Run("wait scene base\nexpect pref maxRaids == 1");
+}
+
+TEST_F(RunEnd, ACustomMapIsLeftWithoutADetour) {
+    Start();
+    hub->location = Locations::CUSTOM_MAP;
+    // The trader's building at its highest, deep into a run, makes a detour likely; no roll may be made.
+    game.Run("pref bld_trader 5\npref maxRaids 50\npref curDeep 3");
+    RandomStream untouched = Random::Stream();
+    hub->ButtonLeave();
+    EXPECT_EQ(Random::Value(), untouched.Value());
+    game.Run("expect pref loc == EDITOR_Scene\nexpect unset prevLocation");
+}
+
+}  // namespace
+}  // namespace gm
