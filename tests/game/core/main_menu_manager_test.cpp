@@ -79,8 +79,7 @@ protected:
             pref prevLocation floor_crypt
             start mainMenu
             wait 1
-            expect texts fit
-            shot resume.png)");
+            expect texts fit)");
     }
 };
 

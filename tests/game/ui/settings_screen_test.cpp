@@ -31,7 +31,8 @@ TEST_F(SettingsScreen, AResolutionGoesBackUnlessItIsConfirmed) {
     EXPECT_EQ(PrefStore::GetInt("set_resX"), before.x);
 
     settings->vid_resolutions->SetValue(0);
-    game.Run("wait ready Settings/Warning/Yes\nclick Settings/Warning/Yes\nwait 11\nexpect pref set_resX == 1024");
+    game.Run(
+        "wait ready Settings/Warning/Yes\nclick Settings/Warning/Yes\nwait 11\nexpect pref set_resX == 1024");
     EXPECT_EQ(Window::Size(), Cell(1024, 768));
 }
 
@@ -47,13 +48,16 @@ TEST_F(SettingsScreen, EveryToggleAndSliderIsAsItWasLeftOnTheNextFloor) {
     const auto values = [] {
         std::map<std::string, float> all;
         const Ref<SceneObject> screen = SettingsManager::Instance->object;
-        for (const auto& toggle : screen->GetAllInChildren<Toggle>(Search::All)) all[toggle->object->name] = toggle->IsOn();
-        for (const auto& slider : screen->GetAllInChildren<Slider>(Search::All)) all[slider->object->name] = slider->GetValue();
+        for (const auto& toggle : screen->GetAllInChildren<Toggle>(Search::All))
+            all[toggle->object->name] = toggle->IsOn();
+        for (const auto& slider : screen->GetAllInChildren<Slider>(Search::All))
+            all[slider->object->name] = slider->GetValue();
         // This one is stored but, by design, never read back.
         all.erase("vid_pixelPerfect");
         return all;
     };
-    for (const auto& toggle : settings->object->GetAllInChildren<Toggle>(Search::All)) toggle->SetOn(!toggle->IsOn());
+    for (const auto& toggle : settings->object->GetAllInChildren<Toggle>(Search::All))
+        toggle->SetOn(!toggle->IsOn());
     for (const auto& slider : settings->object->GetAllInChildren<Slider>(Search::All)) {
         slider->SetValue(Lerp(slider->min, slider->max, 0.7f));
     }
@@ -102,12 +106,20 @@ TEST_P(MenusFit, AndAFingerReachesThem) {
     game.Run("pref bld_map 1\npref lang " + ToText(GetParam().language));
     Start(CharacterClasses::NECROM, InputTypes::STICK, "floor_catacombs");
     game.Run(std::string("size ") + GetParam().size + "\nwait 0.1");
-    for (const char* control :
-         {"MapTab", "MapBar", "ZoomOut", "CloseMap", "PauseButton", "Leave", "LeaveWarning/No", "SaveAndExit",
-          "SaveWarning/No", "OpenSettings", "ResetAll", "Settings/Warning/No", "InputTab", "Types/Arrows",
-          "Types/Gamepad", "Types/Keyboard", "Types/Stick", "OpenBindings", "17/Key2", "Bindings/Done",
-          "OpenLayout", "LayoutEditor/Done", "VideoTab", "CameraTab", "SoundTab", "AccountTab", "Settings/Close",
-          "Menu/Continue"}) {
+    for (const char* control : {"MapTab",          "MapBar",
+                                "ZoomOut",         "CloseMap",
+                                "PauseButton",     "Leave",
+                                "LeaveWarning/No", "SaveAndExit",
+                                "SaveWarning/No",  "OpenSettings",
+                                "ResetAll",        "Settings/Warning/No",
+                                "InputTab",        "Types/Arrows",
+                                "Types/Gamepad",   "Types/Keyboard",
+                                "Types/Stick",     "OpenBindings",
+                                "17/Key2",         "Bindings/Done",
+                                "OpenLayout",      "LayoutEditor/Done",
+                                "VideoTab",        "CameraTab",
+                                "SoundTab",        "AccountTab",
+                                "Settings/Close",  "Menu/Continue"}) {
         game.Run(Fill("tap {0}\nwait 0.3\nexpect texts fit", control));
     }
     EXPECT_EQ(hub->screenState, GameManager::ScreenStates::GAME);
@@ -117,8 +129,8 @@ TEST_P(MenusFit, AndAFingerReachesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MenusFit,
-                         testing::Values(Display{"1024 768", 1}, Display{"1280 720", 0}, Display{"2560 1080", 1},
-                                         Display{"3840 2160", 0}),
+                         testing::Values(Display{"1024 768", 1}, Display{"1280 720", 0},
+                                         Display{"2560 1080", 1}, Display{"3840 2160", 0}),
                          [](const auto& test) { return Replace(test.param.size, " ", "x"); });
 
 }  // namespace

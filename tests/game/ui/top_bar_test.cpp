@@ -51,7 +51,8 @@ TEST_F(TopBar, TheKeyWalksTheTabsOnOfferAndThePetsTabComesBack) {
 
 TEST_F(TopBar, AnArenaHasNoMap) {
     game.Run("pref bld_map 3\npref RTB_state 1");
-    StartFloor("_shop");
+    StartFloor();
+    hub->BossArena = true;
     bar->UpdMinimapLvl();
     game.Run("expect hidden MapTab\nexpect hidden MapBar");
 }
