@@ -76,7 +76,8 @@ void UI_RightTopBar::UpdateTabs() {
         SetShown(bars.at(i), open);
         if (buttons.at(i)) buttons[i]->Face()->color = open ? Color::kWhite : Color::kGrey;
     }
-    minimap->SetWatched(cur_state == States::minimap || IsShown(MapFullscreen));
+    // The hub offers tabs before the bar has started and made its map.
+    if (minimap) minimap->SetWatched(cur_state == States::minimap || IsShown(MapFullscreen));
 }
 
 UI_RightTopBar::States UI_RightTopBar::FirstOfferedFrom(int index) const {

@@ -98,6 +98,8 @@ TEST_P(InterruptedHeroTest, CanAlwaysMoveAgain) {
                 Release();
                 Wait(1.4f);
                 if (player->stealth) player->AlphaOff();
+                // While the shield is still out, the next press would only call it back.
+                player->ShieldThrowGet();
                 ExpectFreeToMove();
                 if (HasFailure()) return;
             }
