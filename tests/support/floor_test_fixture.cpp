@@ -12,7 +12,7 @@ void FloorTest::Start(CharacterClasses heroClass, InputTypes input, const std::s
     PrefStore::SetInt(pref::kHelloWorld, 1);
     game.Run("start " + scene);
     if (scene == "test_floor") Scene::FindByName("Dummy")->Destroy();
-    game.Run("wait ready PauseButton");
+    game.Run("wait 0.02\nwait ready PauseButton");
 
     hub = GameManager::Instance;
     hero = hub->Player_Mine();

@@ -1,0 +1,295 @@
+#include "engine/animation/animator.h"
+#include "game/combat/arrow_controller.h"
+#include "game/core/object_layers.h"
+#include "game/mobs/monster_test.h"
+#include "game/world/npc.h"
+#include "services/multiplayer/network.h"
+#include "support/fake_room.h"
+
+namespace gm {
+namespace {
+
+using T = MonsterTest&;
+
+/// A behaviour flag, the kind that shows it, and what a player sees of it.
+struct Behaviour {
+    const char* flag;
+    const char* kind;
+    std::function<bool(T)> shows;
+    std::function<void(T)> prepare = [](T) {};
+};
+
+auto Plays(std::string state) {
+    return [state](T t) { return t.ai->anim->StateName() == state; };
+}
+auto HeroSuffers(DebuffTypes kind) {
+    return [kind](T t) { return t.hero->BuffsContainsType(kind); };
+}
+auto Shots(int count) {
+    return [count](T) {
+        const auto flies = [](const Ref<ArrowController>& shot) { return !shot->object->Parent(); };
+        return std::ranges::count_if(Scene::FindAll<ArrowController>(), flies) >= count;
+    };
+}
+auto Wounded(float share) {
+    return [share](T t) { t.mob->HP = share * t.mob->HP_max(); };
+}
+void Kill(T t) {
+    t.Kill(t.mob);
+}
+bool Hurts(T t) {
+    return t.HeroIsHurt();
+}
+void AddStairs(T t) {
+    const Ref<SceneObject> stairs = Scene::CreateEmpty("Stairs");
+    stairs->SetTag("Stairs");
+    stairs->SetPosition(t.hero->Position() + Vec2{11, 0});
+}
+bool Escaped(T t) {
+    return !t.mob && t.hub->mobsGo.empty();
+}
+
+const Behaviour kBehaviours[] = {
+    {"COMBAT_MELEE", "skeleton", Hurts},
+    {"COMBAT_DISTANCE", "skeleton_archer",
+     [](T t) { return t.HeroIsHurt() && Distance(t.mob->Position(), t.hero->Position()) > 2; }},
+    {"WALKABLE", "rat", [](T t) { return Distance(t.mob->Position(), t.ai->startPosition) > 4.5f; },
+     [](T t) {
+         t.mob->faction = c::Factions::Human;
+         t.ai->_target = {};
+     }},
+    {"ESCAPE_APPROACHING", "thief", Escaped, AddStairs},
+    {"ESCAPE_HEALTH", "shaman", Escaped,
+     [](T t) {
+         AddStairs(t);
+         Wounded(0.2f)(t);
+     }},
+    {"SPAWN_SELF_ON_DIE", "slime",
+     [](T) {
+         const Ref<Mob> copy = Scene::Find<Mob>();
+         return copy && copy->HP_max() < 4 &&
+                !copy->Get<AIController>()->Has(AIController::BEHAVIORS::SPAWN_SELF_ON_DIE);
+     },
+     [](T t) {
+         t.mob->lvl = 11;
+         Kill(t);
+     }},
+    {"POISON_ATTACK", "slime", HeroSuffers(DebuffTypes::Poison)},
+    {"STRENGTH_ATTACK", "zombie", Plays("AttackStr")},
+    {"STRENGTH_DISTANCE", "crossbowman", [](T t) { return Plays("ArchStr")(t) && t.ai->multiArch == 1; }},
+    {"NO_BODY", "ghost",
+     [](T t) {
+         return CellAt(t.mob->Position()) == Cell{19, 8};
+     },
+     [](T t) {
+         t.mob->object->SetPosition({21, 8});
+         t.ai->_target = t.hero->object;
+     }},
+    {"VAMPIRE", "bat", [](T t) { return t.mob->HP == t.mob->HP_max(); }, Wounded(0.5f)},
+    {"SPAWN_AT_FIGHT", "cultist", [](T t) { return t.Living("skeleton") == 3 && Count(t.hub->mobsGo) == 1; }},
+    {"USE_SHIELD", "jailer", Plays("Block")},
+    {"MULTIARCH", "crossbowman", Shots(3)},
+    {"VAMPIRE_MP", "wraith", [](T t) { return t.hero->ST < t.hero->ST_max() - 1; }},
+    {"MULTIARCH_HUNTER", "manhunter", Shots(2)},
+    {"FIRE_ON_DISTANCE", "imp", [](T t) { return t.ai->fireEffect && t.HeroIsHurt() && t.mob->HP < 22; }},
+    {"EXPLORATION_ON_DIE", "spore", Hurts,
+     [](T t) {
+         t.mob->object->SetPosition(t.hero->Position() + Vec2{0.8f, 0});
+         Kill(t);
+     }},
+    {"MELEE_ATTACK_DEBUFF", "zombie", HeroSuffers(DebuffTypes::Poison)},
+    {"USE_MAGIC_BUFF", "shaman", [](T t) { return !t.mob->buffsList.empty(); }},
+    {"USE_MAGIC_DEBUFF", "cultist", [](T t) { return !t.hero->buffsList.empty(); }},
+    {"CONTINUS_FIRE_COROUTINE", "gazer", HeroSuffers(DebuffTypes::Pertification)},
+    {"COMBAT_PIKEMAN", "pikeman", [](T t) { return Plays("attackForward")(t) && t.HeroIsHurt(); }},
+    {"RUN_ATTACK", "boar", HeroSuffers(DebuffTypes::Stun),
+     [](T t) {
+         t.mob->object->SetPosition(t.hero->Position() + Vec2{4.8f, 0});
+     }},
+    {"TELEPORTER", "wraith", [](T t) { return t.HeroIsHurt() && t.ai->speed_move < 0.1f; },
+     [](T t) { t.ai->speed_move = 0.001f; }},
+    {"EXPLOSION_ON_HALF_HP", "spore", [](T t) { return t.Living("spore") == 0 && t.hub->mobsGo.empty(); },
+     Wounded(0.4f)},
+    {"EXPLORATION_ON_DIE_DAMAGE_FRIENDS", "scarab",
+     [](T t) { return t.Living("rat") == 0 && !t.HeroIsHurt(); },
+     [](T t) {
+         const Ref<Mob> scarab = t.mob;
+         t.Meet("rat", {4, 2})->HP = 1;
+         t.mob->object->SetPosition(t.hero->Position() + Vec2{1.4f, 0});
+         scarab->object->SetPosition(t.hero->Position() + Vec2{0.8f, 0});
+         t.Kill(scarab);
+     }},
+    {"SPAWN_ON_DIE", "spider", [](T t) { return t.Living("spiderling") > 0 && t.HeroIsHurt(); }, Kill},
+    {"ATTACK_ANY_DIRECTION", "spitter", Hurts,
+     [](T t) {
+         t.mob->object->SetRotation(0);
+         t.ai->speed_rotate = 0;
+     }},
+    {"COMBAT_DISTANCE_LIMIT", "cutthroat",
+     [](T t) { return t.ai->arrowsLimit == 0 && Plays("AttackSlow")(t); },
+     [](T t) { t.ai->arrowsLimit = 1; }},
+    {"COMBAT_4LEG_JUMP", "hound", [](T t) { return Plays("4leg_jump")(t) && t.HeroIsHurt(); },
+     [](T t) { t.ai->speed_move = 0.001f; }},
+    {"STUN_CHANCE", "sentinel", HeroSuffers(DebuffTypes::Stun)},
+};
+
+class Behaviours : public MonsterTest, public testing::WithParamInterface<Behaviour> {};
+
+TEST_P(Behaviours, ShowInPlay) {
+    Begin();
+    Meet(GetParam().kind);
+    GetParam().prepare(*this);
+    // Long enough for a chance of one blow in twenty.
+    EXPECT_TRUE(Within(400, [this] {
+        if (hero->HP < kHeroHealth / 2) hero->HP = kHeroHealth - 1;
+        return GetParam().shows(*this);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, Behaviours, testing::ValuesIn(kBehaviours),
+                         [](const auto& test) { return std::string(test.param.flag); });
+
+TEST_F(MonsterTest, EveryFighterReachesAndHurtsAHeroBehindItsBack) {
+    Begin();
+    for (const char* kind :
+         {"rat",         "skeleton",  "skeleton_archer", "slime",    "zombie",       "ghost",   "bat",
+          "cultist",     "jailer",    "pikeman",         "hound",    "crossbowman",  "spitter", "boar",
+          "spore",       "shaman",    "spider",          "scarab",   "wraith",       "gazer",   "imp",
+          "sentinel",    "manhunter", "cutthroat",       "rat_king", "high_cultist", "warden",  "old_tusker",
+          "tomb_weaver", "colossus"}) {
+        hero->object->SetPosition({10, 8});
+        hero->HP = kHeroHealth;
+        Meet(kind, {3, 2})->object->SetRotation(20);
+        EXPECT_TRUE(Within(20, [this] { return HeroIsHurt(); })) << kind;
+        for (const Ref<Mob>& monster : Scene::FindAll<Mob>()) monster->object->Destroy();
+        Wait(6);
+    }
+}
+
+TEST_F(MonsterTest, ChasesRoundCornersAndThroughCorridors) {
+    Begin("test_corridors");
+    for (const char* kind : {"rat", "skeleton_archer", "sentinel", "colossus"}) {
+        hero->HP = kHeroHealth;
+        Meet(kind, Vec2{20, 10} - hero->Position());
+        ai->_target = hero->object;
+        EXPECT_TRUE(Within(40, [this] { return HeroIsHurt(); })) << kind;
+        mob->object->Destroy();
+        Wait(3);
+    }
+}
+
+TEST_F(MonsterTest, KillsAHeroWhoStandsStill) {
+    Start();
+    Meet("rat");
+    Meet("skeleton", {-3, 0});
+    Meet("skeleton_archer", {0, 3});
+    EXPECT_TRUE(Within(60, [this] { return !hero || hero->HP <= 0; }));
+}
+
+TEST_F(MonsterTest, LosesAHeroInStealthAndOneBeyondItsLeash) {
+    Begin();
+    Meet("skeleton");
+    ASSERT_TRUE(Within(2, [this] { return ai->HasTarget(); }));
+    player->stealth = true;
+    ai->UpdateTarget();
+    EXPECT_FALSE(ai->HasTarget());
+
+    player->stealth = false;
+    ASSERT_TRUE(Within(2, [this] { return ai->HasTarget(); }));
+    hero->object->SetPosition({3, 10});
+    mob->object->SetPosition({17, 10});
+    EXPECT_TRUE(Within(1, [this] { return !ai->HasTarget(); }));
+}
+
+TEST_F(MonsterTest, AChargeIntoAWallStunsAndEnds) {
+    Begin();
+    Meet("boar", {5, 0})->object->SetRotation(0);
+    ai->RunAttack();
+    EXPECT_TRUE(Within(3, [this] { return mob->BuffsContainsType(DebuffTypes::Stun); }));
+    EXPECT_FALSE(ai->runAttack);
+    EXPECT_LE(ai->speed_mod, 1);
+}
+
+TEST_F(MonsterTest, ASlowedMonsterStaysSlowWhileItPursues) {
+    Begin();
+    Meet("rat")->AddEffect(Debuff::Of(DebuffTypes::Slowly, 0.3f, 5), false);
+    Wait(1);
+    EXPECT_FLOAT_EQ(ai->speed_modSlowly, 0.3f);
+}
+
+TEST_F(MonsterTest, SummonsShakeOffAStunAndDieWithTheirMaster) {
+    Begin();
+    Meet("cultist");
+    ASSERT_TRUE(Within(60, [this] { return !ai->spawnList.empty(); }));
+    const Ref<Creature> summon = ai->spawnList.front()->Get<Creature>();
+    summon->AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), false);
+    EXPECT_TRUE(Within(2, [&] { return !summon->BuffsContainsType(DebuffTypes::Stun); }));
+    Kill(mob);
+    EXPECT_EQ(Living("skeleton"), 0);
+}
+
+TEST_F(MonsterTest, ACharmTurnsItOnItsOwnForTheWholeTimeOfTheLatestCharm) {
+    Begin();
+    const Ref<Mob> victim = PlaceDummy({4, 2}, 500);
+    Meet("ghost");
+    ai->Control({}, 1, hero->object);
+    ai->Control({}, 8, hero->object);
+    Wait(7);
+    EXPECT_LT(victim->HP, 500);
+    EXPECT_FALSE(HeroIsHurt());
+    Wait(1.1f);
+    EXPECT_EQ(mob->faction, c::Factions::Monster);
+    EXPECT_EQ(mob->object->Layer(), layer::kMonNoBody);
+}
+
+TEST_F(MonsterTest, TheWatchmanSparesTheHeroAndGoesBackToHisPost) {
+    Start();
+    const Ref<NPC> watchman = Place("monsters/watchman", {4, 0})->Get<NPC>();
+    const Vec2 post = watchman->Position();
+    watchman->faction = c::Factions::Monster;
+    watchman->atFight = true;
+    ASSERT_TRUE(Within(60, [&] { return watchman->faction == c::Factions::Human; }));
+    EXPECT_TRUE(Within(10, [&] { return Distance(watchman->Position(), post) < 1; }));
+    EXPECT_GT(hero->HP, 0);
+    EXPECT_LT(hero->HP, hero->HP_max() / 2);
+}
+
+TEST_F(MonsterTest, ACollectingPetLeavesItsOwnerForACoin) {
+    Begin();
+    Meet("hound", {1, 0})->faction = c::Factions::Human;
+    ai->_target = {};
+    ai->followTarget = hero->object;
+    ai->additional_behaviorsList = {AIController::ADDITIONAL_BEHAVIORS::GOLD_COLLECT};
+    const Ref<SceneObject> coin = Scene::CreateEmpty("Coin");
+    coin->SetPosition(hero->Position() + Vec2{4, 2});
+    hub->dropCoins.push_back(coin);
+    EXPECT_TRUE(Within(5, [&] { return Distance(mob->Position(), coin->Position()) < 0.3f; }));
+    coin->Destroy();
+    EXPECT_TRUE(Within(5, [this] { return Distance(mob->Position(), hero->Position()) < 1.2f; }));
+}
+
+TEST_F(MonsterTest, OnlyTheOwnerRegistersAMonsterAndLeavesItsBrood) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    hub->isConnected = true;
+    const int id = room.Create(1, "monsters/spider", {15, 10});
+    Wait(0.1f);
+    const Ref<Mob> spider = Network::FindView(id)->Get<Mob>();
+
+    room.Call(3, *spider, "AddToGM_RPC");
+    Wait(0.1f);
+    EXPECT_TRUE(hub->mobsGo.empty());
+    room.Call(1, *spider, "AddToGM_RPC");
+    Wait(0.1f);
+    EXPECT_EQ(Count(hub->mobsGo), 1);
+    EXPECT_TRUE(hub->mobsAI.empty());
+    EXPECT_TRUE(spider->dropedGo.empty());
+
+    room.Call(1, *spider, "Death");
+    Wait(0.1f);
+    EXPECT_EQ(Living("spider"), 0);
+    EXPECT_EQ(Living("spiderling"), 0);
+}
+
+}  // namespace
+}  // namespace gm
