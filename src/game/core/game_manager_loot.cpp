@@ -1,5 +1,4 @@
 #include "engine/physics/physics.h"
-#include "engine/render/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
@@ -73,9 +72,7 @@ Ref<SceneObject> GameManager::RollEventDrop() {
     if (PrefStore::GetInt(item->Name) != 0) return {};
 
     dropOnThisFloor.erase(dropOnThisFloor.begin() + index);
-    const Ref<SceneObject> drop = ItemDrop::Create(item, ItemDrop::DropEffect::EVENT);
-    if (drop) drop->GetInChildren<Sprite>()->image = item->Icon;
-    return drop;
+    return item->CreateDrop(DropEffect::EVENT);
 }
 
 Routine GameManager::PlaceLoot(std::vector<Ref<SceneObject>> loot, Vec2 position) {

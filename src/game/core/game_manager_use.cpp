@@ -47,8 +47,8 @@ void GameManager::UO_GetItem(Ref<ItemDrop> drop) {
     tempItem = drop;
     usableObjectTarget = nullptr;
 
-    const std::string title = GetItemTitleAndColor(drop->item, drop->item->itemColor);
-    const Color color = drop->item->itemColor;
+    Color color;
+    const std::string title = GetItemTitleAndColor(drop->item, color);
     const Color dimmed{Clamp01(color.r - 0.1f), Clamp01(color.g - 0.1f), Clamp01(color.b - 0.1f), 0.7f};
     const bool hasRoom = Count(hero->inventory) < hero->BagCapacity();
     OfferUse(drop->item->Icon, title, hasRoom ? color.WithAlpha(1) : dimmed, hasRoom);
@@ -76,8 +76,7 @@ void GameManager::PickUpOfferedItem() {
 
     if (!drop->isPlayerDrop) QM->SendCondition(QuestTypes::FIND_ITEM, drop->item->Name);
     hero->AddItem(drop->item, drop->SFX_OnGet.empty() ? nullptr : Random::Pick(drop->SFX_OnGet), true);
-    --activeLoot;
-    drop->object->SetActive(false);
+    drop->DisableMe();
     tempItem = nullptr;
     SetShown(UseButton, false);
 }

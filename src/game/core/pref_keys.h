@@ -9,6 +9,7 @@ inline constexpr char kSound[] = "sound";
 
 // Levels of the camp's buildings
 inline constexpr char kBldArts[] = "bld_arts";
+inline constexpr char kBldBlacksmith[] = "bld_blacksmith";
 inline constexpr char kBldBoat[] = "bld_boat";
 inline constexpr char kBldCrit[] = "bld_crit";
 inline constexpr char kBldCritDmg[] = "bld_critDmg";
@@ -19,6 +20,15 @@ inline constexpr char kBldMap[] = "bld_map";
 inline constexpr char kBldPockets[] = "bld_pockets";
 inline constexpr char kBldShop[] = "bld_shop";
 inline constexpr char kBldStacks[] = "bld_stacks";
+
+// The shop's news badges; a class number follows the first two
+inline constexpr char kNewWeapon[] = "NewWeapon";
+inline constexpr char kNewShield[] = "NewShield";
+inline constexpr char kNewBody[] = "NewBody";
+inline constexpr char kNewHead[] = "NewHead";
+inline constexpr char kNewUsable[] = "NewUsable";
+
+inline constexpr char kCrystallsCounter[] = "crystallsCounter";  ///< Gems ever picked up.
 
 // Game times of the last legendary and epic item
 inline constexpr char kLegTime[] = "leg_time";

@@ -132,6 +132,8 @@ public:
     int BagCapacity() const { return ToInt(invSize) + inv_mod; }
     /// Those that are worn of body armour, helmet and off-hand item, in that order.
     std::vector<Asset<SO_ItemArmor>> WornArmor(EquipmentTypes except = EquipmentTypes::_none) const;
+    /// The first stack in the bag that the item can join.
+    Asset<SO_ItemUsable> OpenStack(const SO_Item& item) const;
     /// Whether the item can join a stack or take a free slot.
     bool HasRoomFor(const SO_Item& item) const;
     /// Adds a copy, or silently nothing when there is no room.

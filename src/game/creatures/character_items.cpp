@@ -29,17 +29,6 @@ bool Stacks(const SO_Item& item) {
     return usable && !usable->passive;
 }
 
-/// The first stack in the bag that the item can join.
-Asset<SO_ItemUsable> OpenStack(const Character& hero, const SO_Item& item) {
-    if (!Stacks(item)) return nullptr;
-    const int stackSize = kBaseStackSize + PrefStore::GetInt(pref::kBldStacks);
-    for (const Asset<SO_Item>& entry : hero.inventory) {
-        const Asset<SO_ItemUsable> stack = entry.As<SO_ItemUsable>();
-        if (stack && stack->Name == item.Name && stack->count < stackSize) return stack;
-    }
-    return nullptr;
-}
-
 Asset<SO_Item> FindInBag(const Character& hero, const std::string& name) {
     for (const Asset<SO_Item>& entry : hero.inventory) {
         if (entry && entry->Name == name) return entry;
@@ -197,8 +186,18 @@ Asset<SO_Item> Character::ItemCopy(Asset<SO_Item> item) {
     return SO_Item::Copy(item);
 }
 
+Asset<SO_ItemUsable> Character::OpenStack(const SO_Item& item) const {
+    if (!Stacks(item)) return nullptr;
+    const int stackSize = kBaseStackSize + PrefStore::GetInt(pref::kBldStacks);
+    for (const Asset<SO_Item>& entry : inventory) {
+        const Asset<SO_ItemUsable> stack = entry.As<SO_ItemUsable>();
+        if (stack && stack->Name == item.Name && stack->count < stackSize) return stack;
+    }
+    return nullptr;
+}
+
 bool Character::HasRoomFor(const SO_Item& item) const {
-    return Count(inventory) < BagCapacity() || OpenStack(*this, item);
+    return Count(inventory) < BagCapacity() || OpenStack(item);
 }
 
 void Character::AddItem(Asset<SO_Item> item, Asset<Sound> SFX_OnGet, bool showPoput) {
@@ -227,7 +226,7 @@ void Character::AnnounceItem(const SO_Item& item) {
 }
 
 void Character::PlaceItem(Asset<SO_Item> item) {
-    if (const Asset<SO_ItemUsable> stack = OpenStack(*this, *item)) {
+    if (const Asset<SO_ItemUsable> stack = OpenStack(*item)) {
         ++stack->count;
         RefreshQuickSlots();
         return;

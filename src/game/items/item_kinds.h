@@ -29,4 +29,18 @@ enum class Qualities { COMMON1, UNCOMMON2, RARE3, EPIC4, LEGENDARY5, SET6, ARTIF
 
 enum class EquipmentSlots { Ring1, Head, Amulet, Shield, Body, Weapon, Bow, Arrows, Staff, Book };
 
+/// What a drop on the floor gives.
+enum class DropEffect {
+    NONE,
+    ADD_HP,
+    ADD_ST,
+    ADD_GOLD,
+    ITEM_EQUIP,
+    ITEM_USABLE,
+    ITEM_TRASH,
+    EXPLOSION,
+    EVENT,
+    ADD_CRYSTALL
+};
+
 }  // namespace gm

@@ -1,21 +1,9 @@
 #include "engine/audio/sound.h"
 #include "game/items/chest_container.h"
-#include "game/items/container.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/inventory_tabs.h"
-#include "game/items/item_drop.h"
 
 namespace gm {
-
-Ref<SceneObject> ItemDrop::Create(Asset<SO_Item>, DropEffect) {
-    return {};
-}
-void ItemDrop::Init(float) {}
-REGISTER_COMPONENT(ItemDrop, Component)
-
-REGISTER_COMPONENT(Container, Component)
-
-void Container::SetDamage(float, bool, bool) {}
 
 bool InventoryManager::IsInventoryFull() const {
     return false;

@@ -6,20 +6,23 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/items/items_data_base.h"
+#include "game/items/loot_rules.h"
 
 namespace gm {
 namespace {
 
 constexpr char kDropTemplate[] = "Drop/_DropItem";
 constexpr float kPricePerShopLevel = 0.05f;
-/// Equipment sells for this fraction of its price.
-constexpr int kEquipmentResaleDivisor = 5;
+
+}  // namespace
+
+int WithShopPremium(int price) {
+    return FloorToInt((1 + kPricePerShopLevel * PrefStore::GetInt(pref::kBldShop)) * price);
+}
 
 std::string PriceLine(int coins) {
     return Tr("ui_price") + ": " + ToText(coins) + " " + Tr("ui_coins");
 }
-
-}  // namespace
 
 std::string SO_Item::Title() const {
     if (!TitleEN.empty()) return Texts::Pick(TitleEN, TitleRU);
@@ -27,7 +30,7 @@ std::string SO_Item::Title() const {
 }
 
 int SO_Item::Price() const {
-    return FloorToInt((1 + kPricePerShopLevel * PrefStore::GetInt(pref::kBldShop)) * PriceNormal);
+    return WithShopPremium(PriceNormal);
 }
 
 void SO_Item::OnCopied() {

@@ -47,6 +47,14 @@ public:
     /// In coins, with the shop building's premium.
     virtual int Price() const;
 
+    /// A drop of a copy of the item, at the origin. The caller places it and calls `ItemDrop::Init`.
+    Ref<SceneObject> CreateDrop();
+    Ref<SceneObject> CreateDrop(DropEffect kind);
+    /// A drop of this very item.
+    Ref<SceneObject> CreateDrop(Vec2 position);
+    /// The loot filter: whether it may drop at this depth for this hero. Needs the floor's hub.
+    bool CanGenerateItem() const;
+
 protected:
     virtual void OnCopied();
 };
@@ -201,7 +209,7 @@ public:
     WeaponEffectList effectsWeapon;
     Asset<Buff> newPetsBuff;
     Types type = Types::_Def;
-    FIELDS(DamageDefence, characterClass, characterClasses, effectsWeapon, newPetsBuff, type)
+    FIELDS(DamageDefence, characterClass, characterClasses, effectsWeapon, newPetsBuff)
 
     /// Becomes the stand-in for a berserker's second weapon.
     void Init(const SO_ItemWeapon& item);
@@ -210,7 +218,12 @@ protected:
     void MakeUpForEffects(int count) override;
 };
 
-class SO_ItemShield_Alt : public SO_ItemShield {};
+/// A crossbow. Its class says so, since the key `type` of a definition names the class.
+class SO_ItemShield_Alt : public SO_ItemShield {
+public:
+    SO_ItemShield_Alt() { type = Types::CrossBow; }
+};
+
 class SO_ItemRing : public SO_ItemEquip {};
 class SO_ItemAmulet : public SO_ItemEquip {};
 
