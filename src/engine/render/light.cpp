@@ -88,6 +88,7 @@ void Lighting::Gather(LightMap& map, Bounds view) const {
                                light->softness, shadows && light->shadows});
         reach = {glm::min(reach.min, position), glm::max(reach.max, position)};
     }
+    map.EaseOverlaps();
     if (!shadows) return;
     for (const ShadowCaster* caster : system.casters) caster->Cast(map, reach);
 }

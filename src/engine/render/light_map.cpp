@@ -1,7 +1,9 @@
 #include "engine/render/light_map.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/common.hpp>
+#include <utility>
 
 #include "engine/render/painter.h"
 #include "engine/render/picture_shape.h"
@@ -17,6 +19,9 @@ constexpr int kSizeStep = 32;
 /// How far shadows are drawn, in ranges: enough to cover the light even right beside a wall.
 constexpr float kShadowLength = 2;
 constexpr float kWidestFin = 0.6f;
+/// A little over what the map holds: the very heart of a flame may burn out.
+constexpr float kBrightest = 2.3f;
+constexpr float kLeastShare = 0.25f;
 
 constexpr int kPatternSide = 128;
 constexpr float kHalfTexel = 0.5f / kPatternSide;
@@ -74,6 +79,23 @@ Color LightMap::At(Vec2 point) const {
         light.b += source.color.b * nearness * nearness;
     }
     return light;
+}
+
+void LightMap::EaseOverlaps() {
+    std::vector<Source> waiting = std::exchange(sources, {});
+    std::ranges::stable_sort(waiting, std::greater{}, &Source::range);
+    for (Source& source : waiting) {
+        const Color there = At(source.position);
+        const auto fitting = [](float lit, float added) {
+            return added > 0 ? (kBrightest - lit) / added : 1;
+        };
+        const float share =
+            std::clamp(std::min({fitting(there.r, source.color.r), fitting(there.g, source.color.g),
+                                 fitting(there.b, source.color.b)}),
+                       kLeastShare, 1.0f);
+        source.color = source.color * Color{share, share, share};
+        sources.push_back(source);
+    }
 }
 
 void LightMap::Draw(const Painter& painter) {

@@ -40,6 +40,9 @@ public:
 
     /// Ambient plus all sources at a point, shadows aside.
     Color At(Vec2 point) const;
+    /// Dims sources that stand in the light of a wider one. Their sum would clip in one channel first, and
+    /// two orange torches would make a green floor.
+    void EaseOverlaps();
     /// Draws the light of what `painter` sees into a texture; leaves that texture as the target.
     void Draw(const Painter& painter);
     /// Multiplies the current target by what `Draw` drew.

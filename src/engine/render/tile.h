@@ -38,6 +38,15 @@ struct WallLook {
     FIELDS(lower, upper, north, south, west, east, corner, shade)
 };
 
+/// Makes neighbouring cells of a tile flow together into one shape, such as a puddle or a path.
+struct PatchLook {
+    /// How far the edge wanders: 0 for a smooth one, up to 1.
+    float ragged = 0.6f;
+    /// Laid over the outermost pixels.
+    Color rim = Color::kClear;
+    FIELDS(ragged, rim)
+};
+
 /// What a cell of a tile map holds. A picture's pivot goes to its cell's top left corner.
 class Tile : public Definition {
 public:
@@ -47,7 +56,14 @@ public:
     /// Above 0, the pictures' frames play.
     float fps = 0;
     std::optional<WallLook> wall;
-    FIELDS(images, color, fps, wall)
+    std::optional<PatchLook> patch;
+    FIELDS(images, color, fps, wall, patch)
+
+    /// A patch is drawn in pieces that lie between four cells. Bits 0 to 3 of the index say whether it covers
+    /// the top left, top right, bottom left and bottom right one.
+    std::vector<Asset<Picture>> patchPieces;
+
+    void OnLoaded(const Node& source) override;
 
     /// A picture that stands for the tile, as in a palette; empty for a plain colour.
     Asset<Picture> Icon() const { return wall ? wall->lower.First() : images.First(); }

@@ -76,6 +76,7 @@ void TileMap::GrowTo(Cell cell) {
 
 void TileMap::Clear() {
     std::ranges::fill(cells_, 0);
+    plainCells_.clear();
     colliderStale_ = true;
 }
 

@@ -20,6 +20,8 @@ public:
     void SetTile(Cell cell, Asset<Tile> tile);
     Asset<Tile> GetTile(Cell cell) const { return tiles_[IndexAt(cell)]; }
     bool HasTile(Cell cell) const { return IndexAt(cell) != 0; }
+    /// Makes a wall show the first of its face pictures in this cell.
+    void KeepPlain(Cell cell) { plainCells_.push_back(cell); }
     void Clear();
     /// The cells that hold a tile, row by row from the bottom left.
     std::vector<Cell> Cells() const;
@@ -53,6 +55,7 @@ private:
     /// The kinds of tile in use, after an empty one; `cells_` holds indices into it.
     std::vector<Asset<Tile>> tiles_{nullptr};
     std::vector<uint16_t> cells_;
+    std::vector<Cell> plainCells_;
     Cell first_{0, 0};
     Cell size_{0, 0};
     bool colliderStale_ = false;

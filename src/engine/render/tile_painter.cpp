@@ -1,5 +1,6 @@
 // Draws a tile map, and decides which pieces make up a wall.
 
+#include <algorithm>
 #include <glm/common.hpp>
 
 #include "engine/render/painter.h"
@@ -33,6 +34,9 @@ public:
         for (int y = last_.y; y >= first_.y; --y) {
             for (int x = first_.x; x <= last_.x;) x += DrawCells({x, y});
         }
+        for (const Asset<Tile>& tile : map_.tiles_) {
+            if (tile && tile->patch) DrawPatch(*tile);
+        }
         if (!hasWalls_) return;
         ForEachWallCell(&TilePainter::DrawShade);
         ForEachWallCell(&TilePainter::DrawRims);
@@ -57,6 +61,12 @@ private:
         return nullptr;
     }
 
+    const Picture* FaceAt(Cell cell, const WallLook& look) const {
+        const TileVariants& faces = IsLowerFace(cell) ? look.lower : look.upper;
+        const bool plain = std::ranges::find(map_.plainCells_, cell) != map_.plainCells_.end();
+        return plain ? faces.First().Peek() : faces.At(cell);
+    }
+
     void ForEachWallCell(void (TilePainter::*draw)(Cell, const WallLook&) const) const {
         for (int y = last_.y; y >= first_.y; --y) {
             for (int x = first_.x; x <= last_.x; ++x) {
@@ -68,10 +78,9 @@ private:
     /// Draws the cell, or a whole run of cells of one plain colour; gives their number.
     int DrawCells(Cell cell) const {
         const Tile* tile = map_.TileAt(cell);
-        if (!tile) return 1;
+        if (!tile || tile->patch) return 1;
         const Tile* wall = WallAt(cell);
-        const Picture* face = nullptr;
-        if (wall && !IsTop(cell)) face = (IsLowerFace(cell) ? wall->wall->lower : wall->wall->upper).At(cell);
+        const Picture* face = wall && !IsTop(cell) ? FaceAt(cell, *wall->wall) : nullptr;
         if (const Picture* picture = face ? face : tile->images.At(cell)) {
             const int frame = FloorToInt(Time::Now() * (face ? wall : tile)->fps);
             DrawPiece(picture, cell, {0, 0}, face ? Color::kWhite : tile->color, frame);
@@ -83,6 +92,23 @@ private:
         const Bounds run{Vec2(cell) - 0.5f, Vec2(cell) + Vec2(length - 0.5f, 0.5f)};
         painter_.DrawArea({}, run, {.position = origin_}, map_.color * tile->color);
         return length;
+    }
+
+    void DrawPatch(const Tile& tile) const {
+        constexpr int kAllCorners = 15;
+        const int frame = FloorToInt(Time::Now() * tile.fps);
+        const auto covers = [&](Cell cell) { return map_.TileAt(cell) == &tile ? 1 : 0; };
+        for (int y = first_.y; y <= last_.y; ++y) {
+            for (int x = first_.x; x <= last_.x; ++x) {
+                const Cell cell{x, y};
+                const int corners = covers(cell) | covers(cell + kRight) << 1 | covers(cell - kUp) << 2 |
+                                    covers(cell + kRight - kUp) << 3;
+                if (corners == 0) continue;
+                const Picture* piece =
+                    corners == kAllCorners ? tile.images.At(cell) : tile.patchPieces[corners].Peek();
+                DrawPiece(piece, cell, {0.5f, -0.5f}, tile.color, frame);
+            }
+        }
     }
 
     void DrawPiece(const Picture* picture, Cell cell, Vec2 shift = {0, 0}, Color color = Color::kWhite,

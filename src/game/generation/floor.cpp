@@ -13,6 +13,12 @@ TileTypes Floor::GetTile(Cell cell) const {
     return Cells().Grown(-1).Contains(cell) ? map.Get(cell) : TileTypes::empty;
 }
 
+bool Floor::IsUnderTallWall(Cell cell) const {
+    const c::TileTypes upper = GetTile(cell + Cell{0, 2});
+    return IsFloor(cell) && IsWall(cell + Cell{0, 1}) &&
+           (upper == c::TileTypes::wall || upper == c::TileTypes::empty);
+}
+
 int Floor::Count(CellArea area, TileTypes type) const {
     int count = 0;
     for (const Cell& cell : area) count += GetTile(cell) == type ? 1 : 0;

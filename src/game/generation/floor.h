@@ -24,6 +24,8 @@ public:
 
     bool IsFloor(Cell cell) const { return GetTile(cell) == c::TileTypes::floor; }
     bool IsWall(Cell cell) const { return GetTile(cell) == c::TileTypes::wall; }
+    /// A floor cell below a wall that shows its whole face, which one a single cell thick does not.
+    bool IsUnderTallWall(Cell cell) const;
     int Count(CellArea area, c::TileTypes type) const;
     bool HasNeighbour(Cell cell, c::TileTypes type) const;
     /// True when the area, grown by `offset`, touches floor or comes too near the edge for a palace room.

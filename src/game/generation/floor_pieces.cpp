@@ -21,12 +21,17 @@ std::optional<int> PlaceInRun(Vec2 position, Vec2 step) {
     return !before ? 0 : after ? 1 : 2;
 }
 
-/// A wall one cell thick shows its lower face only. A hand-made floor is taken at its word.
+/// A hand-made floor is taken at its word.
 bool HasTallWallAbove(Cell cell) {
-    if (!Generation::Instance || !Generation::Instance->floor) return true;
-    const Floor& floor = *Generation::Instance->floor;
-    const c::TileTypes upper = floor.GetTile(cell + Cell{0, 2});
-    return floor.IsWall(cell + Cell{0, 1}) && (upper == c::TileTypes::wall || upper == c::TileTypes::empty);
+    return !Generation::Instance || !Generation::Instance->floor ||
+           Generation::Instance->floor->IsUnderTallWall(cell);
+}
+
+/// Nothing should hang across a niche or a grating.
+void ClearWallAbove(Cell cell) {
+    if (Generation::Instance && Generation::Instance->tilemap_Walls) {
+        Generation::Instance->tilemap_Walls->KeepPlain(cell + Cell{0, 2});
+    }
 }
 
 }  // namespace
@@ -87,8 +92,10 @@ void ByWallSide::OnStart() {
     const Ref<SceneObject> onFace = HasTallWallAbove(CellAt(Position())) ? north : nullptr;
     const Ref<SceneObject> own =
         std::array{west, south, east, onFace}[RoundToInt(object->Rotation() / 90) % 4];
-    if (own || other)
-        Scene::Create(own ? own : other, {.parent = object, .position = Position(), .rotation = 0});
+    if (!own && !other) return;
+    if (own && own == onFace) ClearWallAbove(CellAt(Position()));
+    const Vec2 position = own ? Position() : Position() - Direction(object->Rotation()) * hug;
+    Scene::Create(own ? own : other, {.parent = object, .position = position, .rotation = 0});
 }
 
 void FloorGridView::FrameStep() {

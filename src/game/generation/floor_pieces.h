@@ -68,7 +68,9 @@ class ByWallSide : public Component {
 public:
     /// `other` serves a side that has no piece of its own, and a north wall too thin to hang anything on.
     Ref<SceneObject> north, east, south, west, other;
-    FIELDS(north, east, south, west, other)
+    /// How far `other` moves from the middle of its cell towards the wall.
+    float hug = 0.2f;
+    FIELDS(north, east, south, west, other, hug)
 
     void OnStart() override;
 };

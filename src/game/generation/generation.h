@@ -51,6 +51,8 @@ public:
     bool useDestrWalls = false;
     Templates decorations, decorOnWalls, UsableObjectsOnWalls;
     float ChanceOfUsableObjectsOnWalls = 0.2f;
+    /// Hung at even steps along the north walls: chance alone leaves most rooms unlit.
+    Ref<SceneObject> wallLamp;
 
     // Hand-made rooms
     std::vector<ManualRoomChances> AllManualRooms;
@@ -80,11 +82,11 @@ public:
     FIELDS(tilemap_Floor, tilemap_FloorTop, tilemap_Walls, tilemap_Minimap, sizeX, sizeY, ResacnPathOnStart,
            characters, floorTile, wallsTile, bgTile, floorMinimap, wallsMinimap, bgMinimap, wallsTileFull,
            generateBackground, randomTile, shadowPrefab, DestrWalls, useDestrWalls, decorations, decorOnWalls,
-           UsableObjectsOnWalls, ChanceOfUsableObjectsOnWalls, AllManualRooms, changeOfAltGeneration,
-           changeOfManualRoom, chanceOfEnemy, monstersLevelLists, GenerateOnAnyFloor, MonsterHeroes, doors,
-           trapsObjects1, trapsObjects2, trapsOnWalls, trapsOnWalls_x3, stairs, Altars, AltarsOnWall, Gates,
-           destrObjects1, destrObjects2, destrObjects3, destrObjectsOnWall_1, destrObjectsOnWall_2,
-           destrObjectsOnWall_3, destrObjectRandomRotation90)
+           UsableObjectsOnWalls, ChanceOfUsableObjectsOnWalls, wallLamp, AllManualRooms,
+           changeOfAltGeneration, changeOfManualRoom, chanceOfEnemy, monstersLevelLists, GenerateOnAnyFloor,
+           MonsterHeroes, doors, trapsObjects1, trapsObjects2, trapsOnWalls, trapsOnWalls_x3, stairs, Altars,
+           AltarsOnWall, Gates, destrObjects1, destrObjects2, destrObjects3, destrObjectsOnWall_1,
+           destrObjectsOnWall_2, destrObjectsOnWall_3, destrObjectRandomRotation90)
 
     // The floor in play
     Ref<GenerationManager> GenerManager;
@@ -148,6 +150,7 @@ private:
     // generation_tiles.cpp
     void CreateTile(Cell cell, c::TileTypes type);
     void AdoptTileObject(Ref<SceneObject> made, Cell cell, c::TileTypes type);
+    bool WantsLamp(Cell cell) const;
     Ref<SceneObject> Decorate(Cell cell, bool usablesAllowed);
 
     // generation_population.cpp

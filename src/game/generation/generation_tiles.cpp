@@ -17,6 +17,10 @@ using c::TileTypes;
 constexpr int kBackgroundMargin = 10;
 constexpr float kDecorationChance = 0.17f;
 constexpr float kCellsPerNoiseUnit = 10;
+constexpr float kBackToNorth = 270;
+/// In cells of wall.
+constexpr int kLampSpacing = 5;
+constexpr int kShortestLampWall = 3;
 
 }  // namespace
 
@@ -58,7 +62,9 @@ void Generation::BuildDecorations(bool decorsOnly) {
     const float noiseStart = static_cast<float>(depth) * depth + 2 * ToInt(GameManager::Instance->location);
 
     for (const Cell& cell : floor->Cells()) {
-        if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
+        if (WantsLamp(cell)) {
+            Adopt(Scene::Create(wallLamp, cell, kBackToNorth));
+        } else if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
             Adopt(Decorate(cell, usablesAllowed && !NearManualRoom(rooms, cell)));
         }
         if (randomTile.empty() || floor->Count(CellArea::Around(cell), TileTypes::floor) == 0) continue;
@@ -67,6 +73,21 @@ void Generation::BuildDecorations(bool decorsOnly) {
             tilemap_FloorTop->SetTile(cell, overlay.tile);
         }
     }
+}
+
+bool Generation::WantsLamp(Cell cell) const {
+    if (!wallLamp || !floor->IsUnderTallWall(cell) || NearManualRoom(rooms, cell)) return false;
+    int first = cell.x;
+    int last = cell.x;
+    while (floor->IsUnderTallWall({first - 1, cell.y})) --first;
+    while (floor->IsUnderTallWall({last + 1, cell.y})) ++last;
+    const int length = last - first + 1;
+    if (length < kShortestLampWall) return false;
+
+    // A gate or an altar may stand in the middle of a wall, so a long one gets a lamp near either end.
+    const int fromEnd = std::min(cell.x - first, last - cell.x);
+    if (length < kLampSpacing) return cell.x == first + 1 && !occupieds.Get(cell);
+    return fromEnd % kLampSpacing == 1 && (fromEnd == 1 || length - 2 * fromEnd > kShortestLampWall);
 }
 
 Ref<SceneObject> Generation::Decorate(Cell cell, bool usablesAllowed) {

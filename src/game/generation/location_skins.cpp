@@ -6,6 +6,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature.h"
+#include "game/generation/generation_manager.h"
 
 namespace gm {
 namespace {
@@ -37,6 +38,7 @@ std::optional<MapTypes> MapTypeOfScene(std::string_view sceneName) {
 
 REGISTER_COMPONENT(RandomTile, Component)
 REGISTER_COMPONENT(GenerateContextTilemap, Component)
+REGISTER_COMPONENT(ByLocation, Component)
 REGISTER_COMPONENT(ChangeSpriteWithLvl, Component)
 
 void RandomTile::Init() {
@@ -88,6 +90,27 @@ void GenerateContextTilemap::Replace(MapTypes location) {
     if (!tile) return;
     TileMap& map = *Get<TileMap>();
     for (const Cell& cell : map.Cells()) map.SetTile(cell, tile);
+}
+
+Ref<SceneObject> ByLocation::PieceOf(MapTypes location) const {
+    switch (location) {
+        case MapTypes::CATACOMBS: return catacombs;
+        case MapTypes::CRYPT:
+        case MapTypes::PALACE: return crypt;
+        case MapTypes::PRISON: return prison;
+        case MapTypes::TOMB: return tomb;
+        case MapTypes::WATERDUNG: return waterDung;
+        case MapTypes::RUINs: return ruins;
+        default: return nullptr;
+    }
+}
+
+void ByLocation::OnCreated() {
+    Ref<SceneObject> piece =
+        GenerationManager::Instance ? PieceOf(GenerationManager::Instance->mapType) : nullptr;
+    // A detour goes by the same rule as the tile maps round it.
+    if (!piece) piece = PieceOf(MapTypeOfJourney("").value_or(MapTypes::CRYPT));
+    Scene::Create(piece, {.parent = object, .position = Position(), .rotation = object->Rotation()});
 }
 
 Routine ChangeSpriteWithLvl::ChangeOnceLevelled() {

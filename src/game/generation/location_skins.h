@@ -54,6 +54,20 @@ private:
     Asset<Tile> TileOf(c::MapTypes location) const;
 };
 
+/// Creates, as its child, the piece for the location that it finds itself in. This lets all locations share
+/// their hand-made rooms.
+class ByLocation : public Component {
+public:
+    Ref<SceneObject> catacombs, crypt, prison, tomb, waterDung, ruins;
+    FIELDS(catacombs, crypt, prison, tomb, waterDung, ruins)
+    REQUIRED(catacombs, crypt, prison, tomb, waterDung, ruins)
+
+    void OnCreated() override;
+
+private:
+    Ref<SceneObject> PieceOf(c::MapTypes location) const;
+};
+
 struct LvlToSprite {
     int lvl = 0;
     Asset<Picture> sprite;
