@@ -24,8 +24,10 @@
 namespace gm {
 namespace {
 
+/// The pause may have been closed by the time the question comes.
 void ShowQuestion(Ref<SceneObject> panel) {
-    AskAfterPress([panel] { SetShown(panel, true); });
+    AskAfterPress(
+        [panel] { SetShown(panel, GameManager::Instance->screenState == GameManager::ScreenStates::PAUSE); });
 }
 
 void DisplayBag(InventoryManager& screen, Character& hero) {
