@@ -120,6 +120,7 @@ void Mob::Init() {
     if (autoSetLvl) lvl = Generation::GetRandomMobLvl();
     if (useLevelBonuses) ApplyLevel();
     Creature::Init();
+    if (mobPrice >= 1) GenerateLoot();
     EnableShadows(SettingsManager::IsOn(&SettingsManager::vid_shadows));
 }
 

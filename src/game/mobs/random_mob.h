@@ -9,6 +9,17 @@
 namespace gm {
 
 class AIController;
+class Mob;
+
+/// A row of creatures that an altar summons at once.
+struct RandomCreature {
+    std::vector<Ref<Mob>> creatures;
+    /// The row is drawn only below this depth.
+    int minFloor = 0;
+    /// The seconds that they live.
+    float time = 0;
+    FIELDS(creatures, minFloor, time)
+};
 
 /// A placeholder in a hand-made room that becomes a monster of the floor's location.
 class RandomMob : public Component {

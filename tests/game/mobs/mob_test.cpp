@@ -1,0 +1,133 @@
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/items/item_drop.h"
+#include "game/mobs/monster_test.h"
+#include "game/mobs/spawner.h"
+
+namespace gm {
+namespace {
+
+using Upper = Mob::MobUppers;
+using enum AIController::BEHAVIORS;
+
+/// Not yet set up, and of a rank that draws no random modifier.
+Ref<Mob> Fresh(const std::string& kind, int level, Mob::MobPriority rank = Mob::MobPriority::hero) {
+    const Ref<Mob> mob = Scene::Create(Scene::Template("monsters/" + kind), {16, 10})->Get<Mob>();
+    mob->lvl = level;
+    mob->mobPriority = rank;
+    return mob;
+}
+
+TEST_F(MonsterTest, EverySetUpScalesByLevelAgain) {
+    Begin();
+    const Ref<Mob> twice = Fresh("skeleton", 10);
+    twice->hpMax = twice->attackDamage = 10;
+    twice->mobPrice = 101;
+    twice->Init();
+    Wait(0.05f);
+    EXPECT_FLOAT_EQ(twice->HP, 10 * 1.45f * 1.45f);
+    EXPECT_FLOAT_EQ(twice->attackDamage, 10 * 1.4f * 1.4f);
+    EXPECT_EQ(twice->mobPrice, 257);
+
+    for (const auto& [slots, scaled] : {std::pair{5, 18}, {3, 10}, {20, 40}}) {
+        const Ref<Mob> boss = Fresh("skeleton", 10, Mob::MobPriority::boss);
+        boss->maxLoot = slots;
+        boss->Init();
+        EXPECT_EQ(boss->maxLoot, scaled);
+    }
+}
+
+TEST_F(MonsterTest, AModifierAppliesOnceOrIsRefused) {
+    Begin();
+    PrefStore::SetInt(pref::kRealDeep, 4);
+    const Ref<Mob> demon = Fresh("skeleton", 5);
+    demon->hpMax = demon->attackDamage = 10;
+    demon->upper = Upper::demonic;
+    demon->UseUppers();
+    demon->UseUppers();
+    EXPECT_FLOAT_EQ(demon->HP, 10 * 1.2f + 20 + 4);
+    EXPECT_FLOAT_EQ(demon->attackDamage, 10 + 2 + 4 / 3.f);
+    EXPECT_EQ(demon->mobPriority, Mob::MobPriority::upper);
+
+    for (const auto& [kind, upper] : {std::pair{"ghost", Upper::ghostly},
+                                      {"slime", Upper::poison_1},
+                                      {"skeleton_archer", Upper::poison_2},
+                                      {"bat", Upper::vampire},
+                                      {"imp", Upper::demonic}}) {
+        const Ref<Mob> refuser = Fresh(kind, 5);
+        refuser->upper = upper;
+        refuser->UseUppers();
+        EXPECT_EQ(refuser->upper, Upper::normal) << kind;
+        EXPECT_EQ(refuser->mobPriority, Mob::MobPriority::hero) << kind;
+    }
+}
+
+TEST_F(MonsterTest, APlaguedBeastSplitsIntoLivingCopies) {
+    Begin();
+    const Ref<Mob> rat = Fresh("rat", 12);
+    rat->upper = Upper::poison_2;
+    Wait(0.05f);
+    Kill(rat);
+    EXPECT_GE(Living("rat"), 1);
+    EXPECT_EQ(Count(hub->mobsGo), Living("rat"));
+}
+
+TEST_F(MonsterTest, LootIsHiddenUntilDeathAndFollowsTheMonstersValue) {
+    Begin();
+    for (const auto& [price, coinValue] : {std::pair{100, 1}, {599, 40}}) {
+        const Ref<Mob> rich = Fresh("skeleton", 1);
+        rich->useLevelBonuses = false;
+        rich->mobPrice = price;
+        rich->dropHeals = {};
+        rich->dropItems = rich->dropTrash = {};
+        Wait(0.05f);
+        const std::vector<Ref<SceneObject>> loot = rich->dropedGo;
+        ASSERT_EQ(Count(loot), rich->maxLoot);
+        EXPECT_EQ(loot.front()->Get<ItemDrop>()->Value, coinValue);
+        EXPECT_FALSE(loot.front()->IsActive());
+        Kill(rich);
+        EXPECT_TRUE(Within(2, [&] { return loot.front()->IsActive(); }));
+    }
+}
+
+TEST_F(MonsterTest, ASpawnerKeepsToItsCaps) {
+    Begin();
+    const Ref<Spawner> pit = Place("spawners/bone_pit", {6, 2})->Get<Spawner>();
+    pit->maxCreatures_All = 3;
+    Wait(45);
+    ASSERT_EQ(pit->spawnedCount, 2);
+    Kill(pit->mobsList.front()->Get<Mob>());
+    Wait(pit->timer - 0.5f);
+    EXPECT_EQ(pit->spawnedCount, 2);
+    ASSERT_TRUE(Within(15, [&] { return pit->spawnedCount == 3; }));
+    Kill(pit->mobsList.front()->Get<Mob>());
+    Wait(20);
+    EXPECT_EQ(pit->spawnedCount, 3);
+}
+
+TEST_F(MonsterTest, ARiftBringsTheLocationsMonstersWithItsModifier) {
+    Begin();
+    const Ref<SpawnerByLocation> rift = Place("spawners/rift", {6, 2})->Get<SpawnerByLocation>();
+    rift->chanceToGenerateFromOtherLocation = 0;
+    rift->MobUpper = Upper::mad;
+    rift->mobsCrypt = {Scene::Template("monsters/zombie")};
+    ASSERT_TRUE(Within(30, [] { return Living("zombie") == 1; }));
+    Wait(0.1f);
+    EXPECT_EQ(Scene::Find<Mob>()->upper, Upper::mad);
+}
+
+TEST_F(MonsterTest, ANestOpensOnlyWhileTheFloorHasMonsters) {
+    Begin();
+    Place("spawners/egg_clutch", {4, 2})->Destroy();
+    Wait(0.1f);
+    EXPECT_EQ(Living("spiderling"), 0);
+
+    Meet("spitter");
+    Place("spawners/egg_clutch", {4, 2})->Destroy();
+    Wait(0.1f);
+    EXPECT_GE(Living("spiderling"), 2);
+    EXPECT_EQ(Count(hub->mobsGo), Living("spiderling") + 1);
+}
+
+}  // namespace
+}  // namespace gm
