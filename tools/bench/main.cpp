@@ -1,3 +1,54 @@
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include "bench/figures.h"
+#include "engine/base/command_line.h"
+#include "engine/core.h"
+
+namespace gm {
+namespace {
+
+const std::pair<std::string, Figures (*)()> kGroups[] = {{"start", MeasureStart},
+                                                         {"frames", MeasureFrames},
+                                                         {"descent", MeasureDescent},
+                                                         {"crowds", MeasureCrowds}};
+
+void Print(const Figure& figure) {
+    const bool met = figure.moreIsBetter ? figure.value >= figure.budget : figure.value <= figure.budget;
+    const std::string verdict =
+        figure.budget == 0 ? "" : fmt::format("{:>6}  {}", figure.budget, met ? "met" : "MISSED");
+    fmt::print("{:<44}{:>9.2f} {:<12}{}\n", figure.what, figure.value, figure.unit, verdict);
+    std::fflush(stdout);
+}
+
+int Measure(const CommandLine& options) {
+    Log::SetPrintLevel(Log::Level::Error);
+    if (options.Has("--first-picture")) ShowFirstPictureAndExit();
+    if (options.Has("--help")) {
+        fmt::print(
+            "Usage: gravemire-bench [start] [frames] [descent] [crowds] [relay]\nMeasures the game against "
+            "its budgets.\n");
+        return 0;
+    }
+    const auto wanted = [&](const std::string& group) {
+        return options.Operands().empty() || Contains(options.Operands(), group);
+    };
+    fmt::print("{:<44}{:>9} {:<12}{:>6}\n", "", "measured", "", "budget");
+    for (const auto& [name, measure] : kGroups) {
+        if (wanted(name)) std::ranges::for_each(measure(), Print);
+    }
+    if (wanted("relay")) benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
+
+}  // namespace
+
+double Percentile(std::vector<double> samples, double share) {
+    std::ranges::sort(samples);
+    return samples.at(static_cast<std::size_t>(share * static_cast<double>(samples.size() - 1)));
+}
+
+}  // namespace gm
+
+int main(int argc, char** argv) {
+    return gm::RunProgram({"gravemire-bench", {"--help", "--first-picture"}, {}}, argc, argv, gm::Measure);
+}

@@ -3,11 +3,11 @@
 #include <sys/resource.h>
 
 #include <cmath>
-#include <ctime>
 #include <thread>
 #include <utility>
 
 #include "engine/base/calendar.h"
+#include "engine/base/thread_clock.h"
 #include "engine/core.h"
 #include "engine/platform/window.h"
 #include "playtest/casualties.h"
@@ -18,12 +18,6 @@ namespace gm {
 namespace {
 
 constexpr DateTime kFirstDay{2025, 3, 3, 12};
-
-double ThreadSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 

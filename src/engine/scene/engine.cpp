@@ -1,11 +1,11 @@
 #include "engine/scene/engine.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "engine/base/calendar.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
+#include "engine/base/thread_clock.h"
 #include "engine/content/catalogue_state.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_loader.h"
@@ -44,12 +44,6 @@ template <class... Args>
 void EachSystem(void (System::*turn)(Args...), Args... args) {
     for (const SystemClass& type : SystemClasses())
         Guarded(type.name, [&] { ((*type.slot)->*turn)(args...); });
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void ShutDown() {

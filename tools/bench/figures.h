@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gm {
+
+/// One row of the table.
+struct Figure {
+    std::string what;
+    double value = 0;
+    std::string unit;
+    /// 0 for a figure that is only for information.
+    double budget = 0;
+    bool moreIsBetter = false;
+};
+using Figures = std::vector<Figure>;
+
+/// `share` 0.5 gives the median.
+double Percentile(std::vector<double> samples, double share);
+
+/// Adds monsters round the hero until the floor has that many, and returns how many it has.
+int GatherMonsters(int count);
+/// Keeps the hero alive without changing the fight.
+void HealHero();
+
+/// The child process whose life `MeasureStart` times.
+[[noreturn]] void ShowFirstPictureAndExit();
+Figures MeasureStart();
+Figures MeasureFrames();
+Figures MeasureDescent();
+Figures MeasureCrowds();
+
+}  // namespace gm
