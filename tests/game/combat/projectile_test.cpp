@@ -1,6 +1,7 @@
 #include "fight_test.h"
 #include "game/combat/arrow_for_trap.h"
 #include "game/combat/hit_rules.h"
+#include "game/items/container.h"
 #include "support/fake_room.h"
 
 namespace gm {
@@ -77,6 +78,18 @@ TEST_F(Projectiles, BlastInFullBeforeAWallAndNotBehindIt) {
     Fire("fireball", [](Shot& shot) { shot.direction *= 4, shot.explRadius = 2; });
     Wait(1);
     EXPECT_GE(Lost(before), kDamage);
+    EXPECT_EQ(Lost(behind), 0);
+}
+
+TEST_F(Projectiles, ClearABarricadeFromBehindItButNeverPierceAContainer) {
+    const Ref<Container> cover = Place("containers/barrel", {0.9f, 0})->Get<Container>();
+    const Ref<Container> far = Place("containers/barrel", {3, 0})->Get<Container>();
+    const Ref<Mob> behind = Dummy({4.5f, 0});
+    cover->hp = far->hp = 9;
+    Fire("arrow", [](Shot& shot) { shot.maxTargets = 5; });
+    Wait(1);
+    EXPECT_EQ(cover->hp, 9);
+    EXPECT_EQ(far->hp, 8);
     EXPECT_EQ(Lost(behind), 0);
 }
 
