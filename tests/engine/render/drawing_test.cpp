@@ -53,6 +53,32 @@ children:
     EXPECT_EQ(Seen({0, 0.1f}), kBlack);
 }
 
+TEST_F(DrawingTest, APatchJoinsItsCellsAndRoundsItsCorners) {
+    AddContent("definitions/test_tiles.yaml",
+               "pool: {type: Tile, images: test_tiles/white, color: red, patch: {ragged: 0}}");
+    AddContent("sprites/test_tiles.yaml", "- {name: white, shape: box, size: [16, 16], pivot: [0, 0]}");
+    camera = Spawn("Camera: {size: 5}")->Get<Camera>();
+    const Ref<TileMap> map = Spawn("TileMap: {}")->Get<TileMap>();
+    for (const Cell& cell : {Cell(0, 0), Cell(1, 0), Cell(0, 1), Cell(1, 1), Cell(2, 0)}) {
+        map->SetTile(cell, Catalogue::Load<Tile>("test_tiles/pool"));
+    }
+    for (const Vec2& inside : {Vec2(0.5f, 0.5f), Vec2(1.5f, 0), Vec2(0.5f, -0.4f), Vec2(1.55f, 0.55f)}) {
+        EXPECT_EQ(Seen(inside), kRed) << inside.x << ", " << inside.y;
+    }
+    for (const Vec2& outside : {Vec2(-0.45f, -0.45f), Vec2(0.5f, -0.7f), Vec2(2, 1)}) {
+        EXPECT_EQ(Seen(outside), kBlack) << outside.x << ", " << outside.y;
+    }
+}
+
+TEST_F(DrawingTest, TorchesSideBySideKeepTheirHue) {
+    camera->object->Add<Lighting>()->ambient = Color::kBlack;
+    Spawn("{scale: 10, Sprite: {image: shapes/square, color: [0.4, 0.4, 0.4, 1], layer: floor}}");
+    for (const float x : {0.0f, 0.2f})
+        Spawn("Light: {color: [1, 0.6, 0, 1], intensity: 1, range: 8}", {x, 0});
+    const Pixel lit = Seen({0.1f, 0});
+    EXPECT_LT(lit.g, lit.r * 0.8f);
+}
+
 TEST_F(DrawingTest, AnUprightSpriteFlipsInsteadOfTurning) {
     const auto object = Spawn("Sprite: {image: shapes/square, color: red, upright: true, offset: [2, 1]}");
     object->SetRotation(90);

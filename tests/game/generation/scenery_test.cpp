@@ -1,0 +1,59 @@
+#include "engine/render/sprite.h"
+#include "engine/render/tile_map.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/generation/generation.h"
+#include "game/generation/location_skins.h"
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+using SceneryTest = EngineTest;
+
+TEST_F(SceneryTest, SharedPiecesTakeTheLookOfTheLocationAhead) {
+    for (const std::string name : {"catacombs", "crypt", "prison", "tomb", "waterDung", "ruins"}) {
+        SCOPED_TRACE(name);
+        PrefStore::SetString(pref::kLoc, "floor_" + name);
+        const Ref<SceneObject> room = Spawn(R"(
+extends: tiles/local_room
+CharacterMap: {rows: "#", legend: [{marks: "#", tile: tiles/town/wall, on: ./Walls}]}
+children:
+  Pillar: {extends: scenery/local/pillar}
+  Block: {children: {Placeholder: {extends: scenery/local/wall_tile}}})");
+        room->GetInChildren<RandomTile>()->Init();
+        Frames(2);
+        EXPECT_EQ(room->Child("Walls")->Get<TileMap>()->GetTile({0, 0}),
+                  Catalogue::Load<Tile>("tiles/" + name + "/wall"));
+        EXPECT_EQ(room->Child("Block")->GetInChildren<Sprite>()->image,
+                  Catalogue::Load<Picture>("scenery/" + name + "/loose_wall:0"));
+        const std::string pillar = name == "catacombs" ? "props/pillar" : "scenery/" + name + "/pillar";
+        EXPECT_EQ(room->Child("Pillar")->GetInChildren<Sprite>()->image, Catalogue::Load<Picture>(pillar));
+    }
+}
+
+TEST_F(SceneryTest, LampsHangEvenlyAndOnlyOnTallNorthWalls) {
+    AddContent("templates/test_lamp.yaml", "tag: Lamp");
+    engine->LoadScene("floor_crypt");
+    Generation& builder = *Generation::Instance;
+    builder.wallLamp = Scene::Template("test_lamp");
+    builder.rooms.clear();
+    builder.floor.emplace(30, 20);
+    // Halls of 2, 3 and 8 cells; the fourth lies under a wall too thin to hang anything on.
+    for (const auto& [first, last, y] :
+         {std::array{3, 4, 3}, {8, 10, 3}, {14, 21, 3}, {3, 9, 10}, {3, 9, 12}}) {
+        for (int x = first; x <= last; ++x) builder.floor->SetTile({x, y}, c::TileTypes::floor);
+    }
+    builder.floor->NormalizeMap();
+    builder.BuildFloor(true);
+    builder.BuildDecorations(true);
+
+    std::vector<Cell> lamps;
+    for (const Ref<SceneObject>& lamp : Scene::FindAllByTag("Lamp"))
+        lamps.push_back(CellAt(lamp->Position()));
+    const std::vector<Cell> expected{{9, 3}, {15, 3}, {20, 3}, {4, 12}, {8, 12}};
+    EXPECT_TRUE(std::ranges::is_permutation(lamps, expected));
+}
+
+}  // namespace
+}  // namespace gm
