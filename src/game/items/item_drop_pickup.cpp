@@ -70,7 +70,8 @@ void ItemDrop::ContactEnter(Collider& other) {
     if (!GM || !object->IsActive()) return;
     if (other.object->Tag() == "Player" && canGet) {
         const Ref<Character> hero = other.Get<Character>();
-        if (!hero || Time::Now() < discardedUntil_ || !(isPlayerDrop || Network::IsMine(*hero))) return;
+        // Another player's hero would take it into a bag that exists on this peer only.
+        if (!hero || !Network::IsMine(*hero) || Time::Now() < discardedUntil_) return;
         if (GiveTo(*hero)) Remove();
     } else if (other.object->Tag() == "ItemsColllect" && effect == DropEffect::ADD_GOLD) {
         CollectCoins();
@@ -79,7 +80,7 @@ void ItemDrop::ContactEnter(Collider& other) {
 }
 
 void ItemDrop::ContactExit(Collider& other) {
-    if (GM && canGet && other.object->Tag() == "Player") GM->UO_DisableObject(this);
+    if (GM && canGet && other.object->Tag() == "Player" && Network::IsMine(other)) GM->UO_DisableObject(this);
 }
 
 bool ItemDrop::GiveTo(Character& hero) {

@@ -1,0 +1,231 @@
+#include "engine/gui/gui.h"
+#include "engine/render/sprite.h"
+#include "game/core/pref_keys.h"
+#include "game/ui/settings_manager.h"
+#include "loot_test.h"
+#include "services/multiplayer/network.h"
+#include "support/fake_room.h"
+
+namespace gm {
+namespace {
+
+class Drops : public LootTest {
+protected:
+    void FillBag() {
+        while (Count(hero->inventory) < hero->BagCapacity()) hero->AddItem(Named("junk_key"), nullptr, false);
+    }
+    /// Throws drops of the item until one is a recipe.
+    Ref<ItemDrop> TryForRecipe(std::string_view name, bool byPlayer = false) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            const Ref<ItemDrop> drop = Named(name)->CreateDrop()->Get<ItemDrop>();
+            drop->isPlayerDrop = byPlayer;
+            drop->Init(0);
+            if (drop->recipe) return drop;
+            drop->object->Destroy();
+        }
+        return {};
+    }
+    static void LetRecipePausePass() { PrefStore::SetFloat(pref::kLastRecipeTime, Time::Now() - 400); }
+};
+
+TEST_F(Drops, CoinsGemsAndSpheresGiveWhatTheyHold) {
+    Start();
+    hero->coinsPrice = 2;
+    const Ref<ItemDrop> coin = LayTemplate("Coin3");
+    EXPECT_THAT(hub->dropCoins, testing::ElementsAre(coin->object));
+    EXPECT_TRUE(Touch(coin));
+    EXPECT_EQ(Money(), 17);
+    EXPECT_TRUE(hub->dropCoins.empty());
+
+    const int gems = PrefStore::GetInt(pref::kGems);
+    EXPECT_TRUE(Touch(LayTemplate("Gem")));
+    EXPECT_EQ(PrefStore::GetInt(pref::kGems), gems + 1);
+    EXPECT_EQ(PrefStore::GetInt("crystallsCounter"), 1);
+
+    const Ref<ItemDrop> sphere = LayTemplate("HealthSphere");
+    hero->art_spheresMod_hp = 3;
+    hero->HP = 10;
+    EXPECT_TRUE(Touch(sphere));
+    EXPECT_NEAR(hero->HP, 10 + sphere->Value / 2.f + 3, 0.3f);
+    EXPECT_EQ(hub->activeLoot, 0);
+}
+
+TEST_F(Drops, WhatFallsOntoTheHeroIsTakenButWhatHeThrowsAwayStays) {
+    Start();
+    for (const bool thrownAway : {false, true}) {
+        const Ref<ItemDrop> drop = Named("junk_key")->CreateDrop(hero->Position())->Get<ItemDrop>();
+        drop->isPlayerDrop = thrownAway;
+        drop->Init(0.0001f);
+        Wait(2);
+        EXPECT_EQ(drop->object->IsActive(), thrownAway);
+    }
+    EXPECT_EQ(Count(hero->inventory), 1);
+}
+
+TEST_F(Drops, CollectorsTakeCoinsWithoutTheHerosTouch) {
+    Start();
+    hero->GetGoldNow = true;
+    EXPECT_FALSE(LayTemplate("Coin2")->object->IsActive());
+    EXPECT_EQ(Money(), 5);
+
+    hero->GetGoldNow = false;
+    const Ref<ItemDrop> coin = LayTemplate("Coin2");
+    const Ref<Mob> collector = PlaceDummy({-3, 0});
+    collector->object->SetTag("ItemsColllect");
+    coin->object->SetPosition(collector->Position());
+    Wait(0.1f);
+    EXPECT_EQ(Money(), 10);
+}
+
+TEST_F(Drops, AFullBagLeavesItemsLyingButStillStacksAndPaysForASecondPassive) {
+    Start();
+    hero->AddItem(Named("potion_healing"), nullptr, false);
+    hero->AddItem(Named("idol_moss"), nullptr, false);
+    FillBag();
+    EXPECT_FALSE(Touch(LayItem("junk_skull")));
+    EXPECT_TRUE(Touch(LayItem("potion_healing")));
+    EXPECT_TRUE(Touch(LayItem("potion_healing")));
+    EXPECT_FALSE(Touch(LayItem("potion_healing")));
+    EXPECT_EQ(hero->inventory[0].As<SO_ItemUsable>()->count, 3);
+
+    EXPECT_TRUE(Touch(LayItem("idol_moss")));
+    EXPECT_EQ(Money(), Named("idol_moss")->Price());
+}
+
+TEST_F(Drops, WithoutAutoPickUpTheUseButtonTakesItemsAndOnlyJunkSellsItself) {
+    PrefStore::SetInt("autoloot", 0);
+    PrefStore::SetInt("autoDestroy", 1);
+    Start();
+    EXPECT_TRUE(Touch(LayItem("junk_bell")));
+    EXPECT_THAT(Money(), testing::AllOf(testing::Ge(5), testing::Le(30)));
+
+    const Color definitionColor = Named("heart_troll")->itemColor;
+    const Ref<ItemDrop> artifact = Lay(Named("heart_troll")->CreateDrop(Vec2()));
+    EXPECT_FALSE(Touch(artifact));
+    game.Run("expect shown UseButton\npad a");
+    EXPECT_FALSE(artifact->object->IsActive());
+    EXPECT_TRUE(hero->Art1 || hero->InventoryContainsItem(Named("heart_troll")));
+    EXPECT_EQ(hub->activeLoot, 0);
+    EXPECT_EQ(Named("heart_troll")->itemColor, definitionColor);
+}
+
+TEST_F(Drops, QualityIsRolledOnACopyAndShowsOnTheFloor) {
+    Start();
+    const Asset<SO_ItemEquip> definition = Named("mail_chain").As<SO_ItemEquip>();
+    int better = 0;
+    for (int i = 0; i < 150; ++i) {
+        const Ref<ItemDrop> drop = definition->CreateDrop(Vec2())->Get<ItemDrop>();
+        drop->DefInit();
+        drop->Init(0);
+        const bool common = drop->item.As<SO_ItemEquip>()->Quality == Qualities::COMMON1;
+        EXPECT_EQ(drop->outline->outline.a == 0, common);
+        better += !common;
+    }
+    EXPECT_GT(better, 0);
+    EXPECT_EQ(definition->Quality, Qualities::COMMON1);
+}
+
+TEST_F(Drops, RecipesNeedTheirWorkshopAndPauseAndUnlockTheItemInPlaceOfGivingIt) {
+    Start();
+    LetRecipePausePass();
+    EXPECT_FALSE(TryForRecipe("staff_ash"));
+    PrefStore::SetInt(pref::kBldBlacksmith, 1);
+    EXPECT_FALSE(TryForRecipe("staff_ash", true));
+    EXPECT_FALSE(TryForRecipe("staff_frost")) << "too dear for the first floor";
+    EXPECT_FALSE(TryForRecipe("junk_key"));
+
+    const Ref<ItemDrop> recipe = TryForRecipe("staff_ash");
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(recipe->object->Child(0)->Child(0)->Child("Parchment/Icon")->Get<Sprite>()->image,
+              recipe->item->Icon);
+    EXPECT_FALSE(TryForRecipe("scroll_insight")) << "too soon after the last";
+
+    Wait(0.6f);
+    EXPECT_TRUE(Touch(recipe));
+    EXPECT_TRUE(hero->inventory.empty());
+    EXPECT_EQ(PrefStore::GetInt("staff_ash"), 1);
+    EXPECT_EQ(PrefStore::GetInt("NewWeapon2"), 1);
+    EXPECT_EQ(hub->messageText->text, "Ashwood Staff\nis available in store");
+    LetRecipePausePass();
+    EXPECT_FALSE(TryForRecipe("staff_ash"));
+}
+
+TEST_F(Drops, ADropStaysOnlyWhenThrownLoadedOrPlacedByHand) {
+    Start();
+    const auto place = [&](bool ItemDrop::*flag) {
+        return Scene::Create(Scene::Template("Coin1"), {.position = hero->Position() + Vec2(3, 0),
+                                                        .prepare = [flag](SceneObject& made) {
+                                                            if (flag) (*made.Get<ItemDrop>()).*flag = true;
+                                                        }});
+    };
+    const Ref<SceneObject> forgotten = place(nullptr);
+    const Ref<SceneObject> loaded = place(&ItemDrop::wasLoaded);
+    const Ref<SceneObject> byHand = place(&ItemDrop::manualInstance);
+    Wait(0.7f);
+    EXPECT_FALSE(forgotten);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(Contains(hub->dropCoins, byHand)) << "it has landed";
+}
+
+TEST_F(Drops, AGiftVanishesOnlyWhenThereIsAHeroWhoHasIt) {
+    const auto gift = [] {
+        const Ref<SceneObject> made = Named("junk_bell")->CreateDrop();
+        made->Add<ItemDrop_IfPlayerHavent>();
+        return made;
+    };
+    EXPECT_FALSE(gift()->IsDoomed());
+    Start();
+    EXPECT_FALSE(gift()->IsDoomed());
+    hero->AddItem(Named("junk_bell"), nullptr, false);
+    EXPECT_TRUE(gift()->IsDoomed());
+}
+
+TEST_F(Drops, AnotherPeersCoinShowsWhenThrownAndPaysOnce) {
+    Start();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    const int view = room.Create(1, "Drop/Coin2", {});
+    Wait(0.3f);
+    const Ref<ItemDrop> coin = Network::FindView(view)->Get<ItemDrop>();
+    EXPECT_FALSE(coin->object->IsActive());
+
+    room.Call(1, *coin, "ThrownRPC", {hero->Position() + Vec2(3, 0), Vec2()});
+    Wait(0.7f);
+    EXPECT_TRUE(coin->object->IsActive());
+    for (const int peer : {1, 3}) room.Call(peer, *coin, "GetGoldEvent", {5});
+    Wait(0.1f);
+    EXPECT_EQ(Money(), 5);
+}
+
+TEST_F(Drops, AnotherPlayersHeroLeavesAThrownItemLying) {
+    Start();
+    const Ref<ItemDrop> drop = LayItem("junk_key");
+    drop->isPlayerDrop = true;
+    FakeRoom::Join(1).Create(2, "heroes/archer", drop->Position());
+    Wait(0.3f);
+    EXPECT_TRUE(drop->object->IsActive());
+}
+
+TEST_F(Drops, PeersCanUnlockItemsButNoOtherPreference) {
+    Start();
+    FakeRoom& room = FakeRoom::Join(2);
+    const int view = room.Create(1, "_DropItem", {});
+    Wait(0.02f);
+    const Ref<ItemDrop> drop = Network::FindView(view)->Get<ItemDrop>();
+    room.Call(1, *drop, "SetAsRecipe");
+    room.Call(1, *drop, "GetRecipe", {"cryptEndless", "a", "a"});
+    room.Call(1, *drop, "GetRecipeUsable", {"bld_arts", "a", "a"});
+    room.Call(1, *drop, "GetRecipe", {"bow_yew", "a", "a", 6, EquipmentSlots::Weapon, false});
+    room.Call(1, *drop, "GetRecipe", {"fang_wolf", "a", "a"});
+    room.Call(1, *drop, "InitRPC", {"items/weapons/bow_yew", 1, DropEffect::ITEM_EQUIP});
+    Wait(0.1f);
+
+    EXPECT_TRUE(drop->recipe) << "although this peer has neither item nor background";
+    EXPECT_FALSE(drop->item);
+    for (const char* key : {"cryptEndless", "bld_arts", "bow_yew", "NewWeapon6"}) {
+        EXPECT_FALSE(PrefStore::HasKey(key)) << key;
+    }
+    EXPECT_EQ(PrefStore::GetInt("fang_wolf"), 1);
+}
+
+}  // namespace
+}  // namespace gm
