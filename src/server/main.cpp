@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "server/accounts/account_host.h"
+#include "server/rooms/room_host.h"
 #include "services/wire/server_address.h"
 
 namespace gm {
@@ -66,8 +67,9 @@ int Serve(const CommandLine& options) {
 
     const AccountHostSettings settings = SettingsFrom(options);
     const AccountHost accounts(settings);
+    RoomHost rooms({settings.address, accounts.Port()});
     Log::Info("listening on {}:{}", settings.address, accounts.Port());
-    while (!stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!stopAsked) rooms.Serve(std::chrono::milliseconds(20));
     Log::Info("stopping");
     return 0;
 }

@@ -5,10 +5,12 @@
 
 #include "engine/core.h"
 #include "engine/gui/image.h"
+#include "engine/gui/texts.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
+#include "game/world/world_network_manager.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -65,7 +67,9 @@ void Fading::LoadScene_Network(const std::string& sceneName, bool, bool) {
 }
 
 void Fading::FadeMe() {
-    if (Network::SenderIsHost()) Run(FadeToBlack_Simple());
+    if (!Network::SenderIsHost()) return;
+    if (WorldNetworkManager::Instance) WorldNetworkManager::Instance->ShowProgressText(Tr("lobby_loadingLevel"));
+    Run(FadeToBlack_Simple());
 }
 
 void Fading::OnStart() {

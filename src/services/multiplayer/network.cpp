@@ -107,7 +107,7 @@ void LeaveRoom() {
 }
 
 void Disconnect() {
-    if (IsConnected()) Net().transport->Disconnect();
+    if (Net().transport) Net().transport->Disconnect();
 }
 
 void SetTransport(std::unique_ptr<Transport> transport) {

@@ -129,14 +129,14 @@ std::vector<Streamed*> NetworkSystem::StreamedPartsOf(const NetworkView& view) {
 }
 
 void NetworkSystem::EndFrame() {
-    if (Room() == nullptr || Time::RealNow() < nextStreamTime) return;
-    nextStreamTime = Time::RealNow() + kStreamInterval;
-    ++streamRound;
-    std::erase_if(views, [](const auto& entry) { return !entry.second; });
-    StreamOwnViews();
+    if (Room() != nullptr && Time::RealNow() >= nextStreamTime) StreamOwnViews();
+    if (transport) transport->Flush();
 }
 
 void NetworkSystem::StreamOwnViews() {
+    nextStreamTime = Time::RealNow() + kStreamInterval;
+    ++streamRound;
+    std::erase_if(views, [](const auto& entry) { return !entry.second; });
     for (const auto& [id, view] : views) {
         if (!view->shared || !view->IsMine() || !view->object->IsActive()) continue;
         Value::List shares;

@@ -1,39 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
+
+#include "services/wire/room_protocol.h"
 
 namespace gm {
 
-using NetworkProperties = std::map<std::string, std::variant<int, std::string>>;
-
-/// A member of a room. Ids count from 1 in the order of joining and are never used twice in one room.
-struct NetworkPlayer {
-    int id = 0;
-    std::string nickname;
-    NetworkProperties properties;
-};
-
-/// What every member knows about the room it is in.
-struct RoomState {
-    std::string name;
-    int maxPlayers = 4;
-    bool open = true;
-    NetworkProperties properties;
-    std::vector<NetworkPlayer> players;
-    int localPlayer = 0;
-    int hostPlayer = 0;
-};
-
-enum class Delivery : uint8_t {
-    reliable,    ///< In order, exactly once.
-    buffered,    ///< Reliable, and replayed to later joiners until the buffer is cleared.
-    unreliable,  ///< May be lost, but never overtakes an earlier message.
-};
+/// The cause of a disconnection that this game asked for itself.
+inline constexpr char kClosedByPlayer[] = "closed";
 
 /// Something that happened on the way to the other players.
 struct TransportNotice {
@@ -61,6 +36,8 @@ public:
 
     /// Sends to one player or to `kAllOthers`; nothing comes back to the sender.
     virtual void Send(int receiver, Delivery delivery, std::string bytes) = 0;
+    /// Ends a frame: what was sent in it leaves now.
+    virtual void Flush() {}
     /// Forgets the buffered messages that this player has sent.
     virtual void ClearBuffered() = 0;
     virtual void LeaveRoom() = 0;

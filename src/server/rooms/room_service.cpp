@@ -1,0 +1,270 @@
+#include "server/rooms/room_service.h"
+
+#include <algorithm>
+
+#include "engine/base/enum_names.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "server/rooms/room_filter.h"
+
+namespace gm {
+namespace {
+
+using namespace rooms;
+using Cause = RoomUpdate::Cause;
+
+/// What a kept message weighs besides its bytes.
+constexpr size_t kKeptOverhead = 40;
+
+bool IsLobbyWork(const Request& request) {
+    return std::holds_alternative<ListRooms>(request) || std::holds_alternative<CreateRoom>(request) ||
+           std::holds_alternative<JoinRoom>(request);
+}
+
+bool MayBeLost(const Request& request) {
+    const auto* relay = std::get_if<Relay>(&request);
+    return relay != nullptr && relay->delivery == Delivery::unreliable;
+}
+
+/// Takes the changes in, up to the limit. The password's mark is not the players' to set.
+void Merge(NetworkProperties& properties, const NetworkProperties& changes) {
+    for (const auto& [key, value] : changes) {
+        const bool fits = properties.contains(key) || properties.size() < kMostProperties;
+        if (fits && key != kPasswordMark) properties[key] = value;
+    }
+}
+
+}  // namespace
+
+// Connections
+
+void RoomService::OnOpened(int link, std::string address) {
+    OnClosed(link);
+    const auto neighbours =
+        std::ranges::count_if(clients_, [&](const auto& entry) { return entry.second.address == address; });
+    const bool crowded = std::ssize(clients_) >= limits_.connections ||
+                         (neighbours >= limits_.connectionsPerAddress && !address.starts_with("127."));
+    clients_[link] = {link, std::move(address), now_, limits_.allowanceSaved, now_};
+    if (crowded) Dismiss(link, Dismissal::serverFull);
+}
+
+void RoomService::OnPacket(int link, std::string_view bytes) {
+    const auto found = clients_.find(link);
+    if (found == clients_.end()) return;
+    Client& client = found->second;
+
+    std::optional<Request> request = DecodeRequest(bytes);
+    const bool inTurn = request && std::holds_alternative<Hello>(*request) != client.gameVersion.has_value();
+    if (!inTurn) return Dismiss(link, Dismissal::badMessage);
+    if (Charge(client, *request, bytes.size())) {
+        std::visit([&](auto& held) { Handle(client, held); }, *request);
+    } else if (!MayBeLost(*request)) {
+        Dismiss(link, Dismissal::tooFast);
+    }
+}
+
+void RoomService::OnClosed(int link) {
+    const auto found = clients_.find(link);
+    if (found == clients_.end()) return;
+    Leave(found->second, "is gone");
+    clients_.erase(found);
+}
+
+void RoomService::Dismiss(int link, Dismissal dismissal) {
+    Log::Warning("dismissed {}: {}", clients_.at(link).address, EnumName(dismissal));
+    links_.Close(link, dismissal);
+    OnClosed(link);
+}
+
+void RoomService::DismissMutes() {
+    for (const int link : Links()) {
+        const Client& client = clients_.at(link);
+        const bool overdue = now_ - client.openedAt > limits_.secondsToSayHello;
+        if (overdue && !client.gameVersion) Dismiss(link, Dismissal::tooSlow);
+    }
+}
+
+std::vector<int> RoomService::Links() const {
+    std::vector<int> links;
+    for (const auto& [link, client] : clients_) links.push_back(link);
+    return links;
+}
+
+bool RoomService::Charge(Client& client, const Request& request, size_t bytes) const {
+    const double earned = (now_ - std::exchange(client.allowanceAt, now_)) * limits_.allowancePerSecond;
+    client.allowance = std::min(client.allowance + earned, limits_.allowanceSaved);
+    const double cost = IsLobbyWork(request) ? limits_.lobbyCost : limits_.messageCost + double(bytes);
+    if (cost > client.allowance) return false;
+    client.allowance -= cost;
+    return true;
+}
+
+void RoomService::Answer(const Client& client, const Reply& reply) {
+    links_.Send({&client.link, 1}, Encode(reply), true);
+}
+
+// The lobby
+
+void RoomService::Handle(Client& client, Hello& hello) {
+    if (hello.protocol != kProtocolVersion) return Dismiss(client.link, Dismissal::otherProtocol);
+    client.gameVersion = std::move(hello.gameVersion);
+    Answer(client, Welcome{});
+}
+
+void RoomService::Handle(Client& client, JoinLobby& request) {
+    if (client.room) return Refuse(client, RoomRefusal::badRequest);
+    client.lobby = std::move(request.name);
+    Answer(client, LobbyJoined{});
+}
+
+void RoomService::Handle(Client& client, ListRooms& request) {
+    const std::optional<RoomFilter> filter = RoomFilter::Parse(request.filter);
+    if (!client.lobby || !filter) return Refuse(client, RoomRefusal::badRequest);
+
+    std::vector<RoomListing> found;
+    for (auto entry = rooms_.lower_bound(client.KeyOf("")); entry != rooms_.end(); ++entry) {
+        const auto& [key, room] = *entry;
+        if (key != client.KeyOf(key.name)) break;
+        if (!filter->Matches(room.properties)) continue;
+        found.push_back({key.name, int(room.members.size()), room.maxPlayers, room.open, room.properties});
+    }
+    // When not all fit, the rooms that can still be joined matter most.
+    std::ranges::stable_partition(found, &RoomListing::open);
+    found.resize(std::min(found.size(), kMostListings));
+    while (Encode(RoomList{found}).size() > kLargestPacket) found.resize(found.size() / 2);
+    Answer(client, RoomList{std::move(found)});
+}
+
+void RoomService::Handle(Client& client, SetPlayer& request) {
+    client.player.nickname = std::move(request.nickname);
+    Merge(client.player.properties, request.properties);
+    if (client.room) Announce(*client.room, Cause::changed);
+}
+
+void RoomService::Handle(Client& client, CreateRoom& request) {
+    const bool sensible = !Trim(request.name).empty() && request.maxPlayers >= 1 && request.maxPlayers <= kMostPlayers;
+    if (!client.lobby || client.room || !sensible) return Refuse(client, RoomRefusal::badRequest);
+    const RoomKey key = client.KeyOf(request.name);
+    if (rooms_.contains(key)) return Refuse(client, RoomRefusal::nameTaken);
+    if (rooms_.size() >= limits_.rooms) {
+        Log::Warning("refused a room to {}: there are {} already", client.address, rooms_.size());
+        return Refuse(client, RoomRefusal::serverFull);
+    }
+
+    if (Trim(request.password).empty()) request.password.clear();
+    NetworkProperties properties{{kPasswordMark, request.password.empty() ? "" : "*"}};
+    Merge(properties, request.properties);
+    Log::Info("room \"{}\" opened in lobby \"{}\"", key.name, key.lobby);
+    Enter(client, rooms_[key] = {key, request.password, request.maxPlayers, std::move(properties)});
+}
+
+void RoomService::Handle(Client& client, JoinRoom& request) {
+    if (!client.lobby || client.room) return Refuse(client, RoomRefusal::badRequest);
+    const auto found = rooms_.find(client.KeyOf(request.name));
+    if (found == rooms_.end()) return Refuse(client, RoomRefusal::roomGone);
+    Room& room = found->second;
+    if (std::ssize(room.members) >= room.maxPlayers) return Refuse(client, RoomRefusal::roomFull);
+    if (!room.open || room.lastPlayerId >= kLastPlayerId) return Refuse(client, RoomRefusal::roomClosed);
+    if (!room.password.empty() && request.password != room.password) {
+        Log::Info("room \"{}\": wrong password from {}", room.key.name, client.address);
+        return Refuse(client, RoomRefusal::wrongPassword);
+    }
+    Enter(client, room);
+}
+
+// In a room
+
+RoomService::Room* RoomService::HostedBy(const Client& client) {
+    return client.room && client.room->members.front() == &client ? client.room : nullptr;
+}
+
+void RoomService::Enter(Client& client, Room& room) {
+    client.room = &room;
+    client.player.id = ++room.lastPlayerId;
+    room.members.push_back(&client);
+    Log::Info("room \"{}\": player {} \"{}\" joined from {}", room.key.name, client.player.id,
+              client.player.nickname, client.address);
+    Announce(room, Cause::playerJoined, client.player.id);
+    for (const Kept& kept : room.buffer) links_.Send({&client.link, 1}, kept.packet, true);
+}
+
+void RoomService::Leave(Client& client, std::string_view how) {
+    Room* room = std::exchange(client.room, nullptr);
+    if (room == nullptr) return;
+    Log::Info("room \"{}\": player {} {}", room->key.name, client.player.id, how);
+    std::erase(room->members, &client);
+    if (room->members.empty()) {
+        Log::Info("room \"{}\" closed", room->key.name);
+        rooms_.erase(rooms_.find(room->key));
+        return;
+    }
+    ForgetBuffered(*room, client.player.id);
+    Announce(*room, Cause::playerLeft, client.player.id);
+}
+
+void RoomService::Announce(const Room& room, Cause cause, int player) {
+    RoomState state{room.key.name, room.maxPlayers, room.open, room.properties, {}};
+    for (const Client* member : room.members) state.players.push_back(member->player);
+    state.hostPlayer = state.players.front().id;
+    for (const Client* member : room.members) {
+        state.localPlayer = member->player.id;
+        Answer(*member, RoomUpdate{player == state.localPlayer ? Cause::entered : cause, player, state});
+    }
+}
+
+void RoomService::Handle(Client& client, LeaveRoom&) {
+    if (!client.room) return;
+    Leave(client, "left");
+    Answer(client, RoomLeft{});
+}
+
+void RoomService::Handle(Client& client, ChangeRoom& change) {
+    Room* room = HostedBy(client);
+    if (room == nullptr) return;
+    room->open = change.open.value_or(room->open);
+    room->maxPlayers = std::clamp(change.maxPlayers.value_or(room->maxPlayers), int(room->members.size()), kMostPlayers);
+    Merge(room->properties, change.properties);
+    Announce(*room, Cause::changed);
+}
+
+void RoomService::Handle(Client& client, Kick& request) {
+    const Room* room = HostedBy(client);
+    if (room == nullptr || request.player == client.player.id) return;
+    const auto found = std::ranges::find(room->members, request.player,
+                                         [](const Client* member) { return member->player.id; });
+    if (found == room->members.end()) return;
+    Client& kicked = **found;
+    Leave(kicked, "was kicked");
+    Answer(kicked, RoomLeft{.kicked = true});
+}
+
+void RoomService::Handle(Client& client, Relay& relay) {
+    Room* room = client.room;
+    if (room == nullptr) return;
+    int receivers[kMostPlayers];
+    size_t count = 0;
+    for (const Client* member : room->members) {
+        const bool meant = relay.receiver == 0 || relay.receiver == member->player.id;
+        if (meant && member != &client) receivers[count++] = member->link;
+    }
+    std::string packet = Encode(Relayed{client.player.id, std::move(relay.payload)});
+    links_.Send({receivers, count}, packet, relay.delivery != Delivery::unreliable);
+
+    const size_t weight = packet.size() + kKeptOverhead;
+    const bool fits = room->bufferedBytes + weight <= limits_.bufferedBytes;
+    if (relay.delivery != Delivery::buffered || relay.receiver != 0 || !fits) return;
+    room->bufferedBytes += weight;
+    room->buffer.push_back({client.player.id, std::move(packet)});
+}
+
+void RoomService::Handle(Client& client, ClearBuffered&) {
+    if (client.room) ForgetBuffered(*client.room, client.player.id);
+}
+
+void RoomService::ForgetBuffered(Room& room, int sender) {
+    std::erase_if(room.buffer, [&](const Kept& kept) { return kept.sender == sender; });
+    room.bufferedBytes = 0;
+    for (const Kept& kept : room.buffer) room.bufferedBytes += kept.packet.size() + kKeptOverhead;
+}
+
+}  // namespace gm

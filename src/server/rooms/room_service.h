@@ -1,0 +1,127 @@
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "services/wire/room_protocol.h"
+
+namespace gm {
+
+/// What the service grants. A game uses a small part of each allowance.
+struct RoomLimits {
+    int connections = 2048;
+    /// Loopback is exempt.
+    int connectionsPerAddress = 16;
+    size_t rooms = 1024;
+    double secondsToSayHello = 15;
+    /// A message costs its bytes plus `messageCost`; one that lists, creates or joins costs `lobbyCost`.
+    double allowancePerSecond = 400'000;
+    double allowanceSaved = 2'000'000;
+    double messageCost = 100;
+    double lobbyCost = 200'000;
+    /// Of one room. What exceeds it is passed on, but not kept for later joiners.
+    size_t bufferedBytes = 256 * 1024;
+};
+
+/// Where the service's packets go. A client is known by the number of its link.
+class RoomLinks {
+public:
+    virtual void Send(std::span<const int> links, std::string_view bytes, bool reliable) = 0;
+    virtual void Close(int link, Dismissal dismissal) = 0;
+
+protected:
+    ~RoomLinks() = default;
+};
+
+/// Lobbies, rooms and the relay between their members. It knows no game rules, no sockets and no clock.
+class RoomService {
+public:
+    explicit RoomService(RoomLinks& links, RoomLimits limits = {}) : links_(links), limits_(limits) {}
+
+    /// Comes before the calls below, with seconds that never run backwards.
+    void SetTime(double now) { now_ = now; }
+    void OnOpened(int link, std::string address);
+    void OnPacket(int link, std::string_view bytes);
+    void OnClosed(int link);
+
+    /// Ends a connection from this side.
+    void Dismiss(int link, Dismissal dismissal);
+    /// Dismisses those that have had their time to say hello.
+    void DismissMutes();
+    std::vector<int> Links() const;
+    size_t RoomCount() const { return rooms_.size(); }
+
+private:
+    struct Room;
+
+    /// Players meet only within one game version and one lobby.
+    struct RoomKey {
+        std::string gameVersion;
+        std::string lobby;
+        std::string name;
+        auto operator<=>(const RoomKey&) const = default;
+    };
+    struct Client {
+        int link = 0;
+        std::string address;
+        double openedAt = 0;
+        double allowance = 0;
+        double allowanceAt = 0;
+        std::optional<std::string> gameVersion{};
+        std::optional<std::string> lobby{};
+        NetworkPlayer player{};
+        Room* room = nullptr;
+
+        RoomKey KeyOf(const std::string& name) const { return {*gameVersion, *lobby, name}; }
+    };
+    struct Kept {
+        int sender;
+        std::string packet;
+    };
+    struct Room {
+        RoomKey key;
+        std::string password;
+        int maxPlayers = kMostPlayers;
+        NetworkProperties properties;
+        bool open = true;
+        /// In the order of joining; the first is the host.
+        std::vector<Client*> members{};
+        int lastPlayerId = 0;
+        std::vector<Kept> buffer{};
+        size_t bufferedBytes = 0;
+    };
+
+    // Requests
+    void Handle(Client& client, rooms::Hello& hello);
+    void Handle(Client& client, rooms::JoinLobby& request);
+    void Handle(Client& client, rooms::ListRooms& request);
+    void Handle(Client& client, rooms::SetPlayer& request);
+    void Handle(Client& client, rooms::CreateRoom& request);
+    void Handle(Client& client, rooms::JoinRoom& request);
+    void Handle(Client& client, rooms::LeaveRoom& request);
+    void Handle(Client& client, rooms::ChangeRoom& change);
+    void Handle(Client& client, rooms::Kick& request);
+    void Handle(Client& client, rooms::Relay& relay);
+    void Handle(Client& client, rooms::ClearBuffered& request);
+    bool Charge(Client& client, const rooms::Request& request, size_t bytes) const;
+
+    // Rooms
+    void Enter(Client& client, Room& room);
+    void Leave(Client& client, std::string_view how);
+    void Announce(const Room& room, rooms::RoomUpdate::Cause cause, int player = 0);
+    static Room* HostedBy(const Client& client);
+    static void ForgetBuffered(Room& room, int sender);
+
+    void Answer(const Client& client, const rooms::Reply& reply);
+    void Refuse(const Client& client, RoomRefusal reason) { Answer(client, rooms::Refused{reason}); }
+
+    RoomLinks& links_;
+    const RoomLimits limits_;
+    double now_ = 0;
+    std::map<int, Client> clients_;
+    std::map<RoomKey, Room> rooms_;
+};
+
+}  // namespace gm
