@@ -67,8 +67,8 @@ std::string SharedState() {
 }
 
 void Meet(Playtest& game, const LineWords& arguments) {
-    game.WaitUntil([&] { return Count(SwapNotes(arguments[0], "")) >= arguments.WholeNumber(1); }, "the others",
-                   kLongestWait);
+    game.WaitUntil([&] { return Count(SwapNotes(arguments[0], "")) >= arguments.WholeNumber(1); },
+                   "the others", kLongestWait);
 }
 
 /// The lines that some note has and another lacks.
@@ -90,7 +90,8 @@ void Agree(Playtest& game, const LineWords& arguments) {
     std::vector<std::string> notes;
     const auto agreed = [&] {
         notes = SwapNotes(arguments[0], SharedState());
-        if (Count(notes) == arguments.WholeNumber(1) && Disputed(notes).empty()) std::ofstream(seal) << notes[0];
+        if (Count(notes) == arguments.WholeNumber(1) && Disputed(notes).empty())
+            std::ofstream(seal) << notes[0];
         return exists(seal);
     };
     try {

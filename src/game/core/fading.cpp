@@ -68,7 +68,8 @@ void Fading::LoadScene_Network(const std::string& sceneName, bool, bool) {
 
 void Fading::FadeMe() {
     if (!Network::SenderIsHost()) return;
-    if (WorldNetworkManager::Instance) WorldNetworkManager::Instance->ShowProgressText(Tr("lobby_loadingLevel"));
+    if (WorldNetworkManager::Instance)
+        WorldNetworkManager::Instance->ShowProgressText(Tr("lobby_loadingLevel"));
     Run(FadeToBlack_Simple());
 }
 

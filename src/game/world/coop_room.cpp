@@ -28,7 +28,8 @@ constexpr Color kHasPassword{1, 0, 0, 0.8f};
 
 /// Whatever is not one of the start floors reads as the first.
 int StartFloorIndex(const RoomState& room) {
-    const auto found = std::ranges::find(kStartFloors, ParseInt(PropertyText(room.properties, room_key::kStartFloor)).value_or(0));
+    const auto found = std::ranges::find(
+        kStartFloors, ParseInt(PropertyText(room.properties, room_key::kStartFloor)).value_or(0));
     return found == kStartFloors.end() ? 0 : int(found - kStartFloors.begin());
 }
 
@@ -118,9 +119,11 @@ void CoopRoom::UpdatePlayersContainers() {
     startHint->text = Tr(!host ? "room_hostStarts" : count < 2 ? "room_waitForPlayers" : "room_ready");
     for (const Ref<Button>& button : deepButtons) button->interactable = host;
     for (int i = 0; i < Count(_PlayerContainers); ++i) {
-        _PlayerContainers[i]->Initialize(i < room.maxPlayers ? &room : nullptr, i < count ? &room.players[i] : nullptr);
+        _PlayerContainers[i]->Initialize(i < room.maxPlayers ? &room : nullptr,
+                                         i < count ? &room.players[i] : nullptr);
     }
-    ButtonLock_Color->color = Trim(PropertyText(room.properties, kPasswordMark)).empty() ? kNoPassword : kHasPassword;
+    ButtonLock_Color->color =
+        Trim(PropertyText(room.properties, kPasswordMark)).empty() ? kNoPassword : kHasPassword;
 }
 
 void CoopRoom::SelectDeep(int index) {
@@ -144,8 +147,8 @@ void CoopRoom::StartGame() {
     starting_ = true;
     StoreRun(endless);
     // This reaches the guests before the scene change does. Nobody can join a run that has begun.
-    Lobby::ChangeRoom({.open = false,
-                       .properties = {{room_key::kStartFloor, currentDeep}, {room_key::kEndless, endless}}});
+    Lobby::ChangeRoom(
+        {.open = false, .properties = {{room_key::kStartFloor, currentDeep}, {room_key::kEndless, endless}}});
 
     StartGameButton->interactable = false;
     for (const char* name : {"ButtonNext", "ButtonContinue"}) {

@@ -49,8 +49,8 @@ public:
     Ref<Image> ButtonLock_Color;
     Ref<Text> roomTitle, startHint;
     Asset<Sound> joinSound, leaveSound;
-    FIELDS(_PlayerContainers, classIcons, deepButtons, StartGameButton, ButtonLock_Color, roomTitle, startHint,
-           joinSound, leaveSound)
+    FIELDS(_PlayerContainers, classIcons, deepButtons, StartGameButton, ButtonLock_Color, roomTitle,
+           startHint, joinSound, leaveSound)
     METHODS(SelectDeep, UpdateCustomProperties, StartGame, Btn_LeftRoom)
 
     int currentDeep = 1;

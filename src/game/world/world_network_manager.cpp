@@ -29,10 +29,9 @@ struct Region {
 };
 
 constexpr Region kRegions[] = {
-    {"Asia", "asia"},      {"Australia", "au"},     {"Canada", "cae"},
-    {"Chinese", "cn"},     {"Europe", "eu"},        {"India", "in"},
-    {"Japan", "jp"},       {"Russia", "ru"},        {"Russia, East", "rue"},
-    {"South America", "sa"}, {"South Korea", "kr"}, {"USA, East", "us"},
+    {"Asia", "asia"},        {"Australia", "au"},     {"Canada", "cae"},     {"Chinese", "cn"},
+    {"Europe", "eu"},        {"India", "in"},         {"Japan", "jp"},       {"Russia", "ru"},
+    {"Russia, East", "rue"}, {"South America", "sa"}, {"South Korea", "kr"}, {"USA, East", "us"},
     {"USA, West", "usw"},
 };
 
@@ -84,7 +83,8 @@ void RoomContainer::Initialize(int index, const RoomListing& listing) {
     defFloor->text = property(room_key::kStartFloor);
     SetShown(join, listing.open);
     SetShown(lockIcon, HasPassword(listing));
-    if (const auto icon = CoopRoom::Instance->ClassIcon(property(room_key::kHostClass))) charIcon->image = icon;
+    if (const auto icon = CoopRoom::Instance->ClassIcon(property(room_key::kHostClass)))
+        charIcon->image = icon;
     room = listing;
 }
 
@@ -106,7 +106,8 @@ void WorldNetworkManager::OnCreated() {
         regionsDropdown->options.push_back(fmt::format("{} ({})", region.name, region.code));
     }
     ListenToService();
-    if (const std::string cause = MultiplayerManager::TakeLostCause(); !cause.empty()) ShowConnectionError(cause);
+    if (const std::string cause = MultiplayerManager::TakeLostCause(); !cause.empty())
+        ShowConnectionError(cause);
 }
 
 void WorldNetworkManager::ListenToService() {

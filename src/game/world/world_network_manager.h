@@ -59,10 +59,10 @@ public:
     Ref<Text> warn_text, warn_closeText, text_progress;
     Ref<SceneObject> warningGoCloseButton;
     Asset<Sound> warningSound;
-    FIELDS(bg, roomsContainerScreen, roomsContainerRoot, noRoomsHint, roomScreen, rowTemplate, regionsDropdown,
-           regionTitle, createRoomGO, crw_roomTitle, crw_password, crw_usePassword, crw_showPassword,
-           crw_playersCountBtns, crw_createRoomButton, passwordPrompt, joinPassword, warningGo, warn_text,
-           warn_closeText, text_progress, warningGoCloseButton, warningSound)
+    FIELDS(bg, roomsContainerScreen, roomsContainerRoot, noRoomsHint, roomScreen, rowTemplate,
+           regionsDropdown, regionTitle, createRoomGO, crw_roomTitle, crw_password, crw_usePassword,
+           crw_showPassword, crw_playersCountBtns, crw_createRoomButton, passwordPrompt, joinPassword,
+           warningGo, warn_text, warn_closeText, text_progress, warningGoCloseButton, warningSound)
     METHODS(Btn_Connect, ShowRooms, DD_ChangeRegion, Btn_CreateRoom, ToggleChanged_CRW_ShowPassword,
             ToggleChanged_CRW_UsePassword, InputFieldChanged_RoomTitle, Btn_CRW_ChosePlayersCount,
             Btn_CRW_CreateRoomConfirm, Btn_PasswordConfirm, Btn_StartGame, WarningConfirm)

@@ -142,7 +142,8 @@ void RoomService::Handle(Client& client, SetPlayer& request) {
 }
 
 void RoomService::Handle(Client& client, CreateRoom& request) {
-    const bool sensible = !Trim(request.name).empty() && request.maxPlayers >= 1 && request.maxPlayers <= kMostPlayers;
+    const bool sensible =
+        !Trim(request.name).empty() && request.maxPlayers >= 1 && request.maxPlayers <= kMostPlayers;
     if (!client.lobby || client.room || !sensible) return Refuse(client, RoomRefusal::badRequest);
     const RoomKey key = client.KeyOf(request.name);
     if (rooms_.contains(key)) return Refuse(client, RoomRefusal::nameTaken);
@@ -222,7 +223,8 @@ void RoomService::Handle(Client& client, ChangeRoom& change) {
     Room* room = HostedBy(client);
     if (room == nullptr) return;
     room->open = change.open.value_or(room->open);
-    room->maxPlayers = std::clamp(change.maxPlayers.value_or(room->maxPlayers), int(room->members.size()), kMostPlayers);
+    room->maxPlayers =
+        std::clamp(change.maxPlayers.value_or(room->maxPlayers), int(room->members.size()), kMostPlayers);
     Merge(room->properties, change.properties);
     Announce(*room, Cause::changed);
 }

@@ -117,7 +117,8 @@ private:
 };
 
 void Ask(const rooms::Request& request) {
-    if (auto* client = dynamic_cast<RoomClient*>(GetSystem<NetworkSystem>().transport.get())) client->Ask(request);
+    if (auto* client = dynamic_cast<RoomClient*>(GetSystem<NetworkSystem>().transport.get()))
+        client->Ask(request);
 }
 
 }  // namespace

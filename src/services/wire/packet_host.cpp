@@ -25,10 +25,8 @@ std::optional<ENetAddress> Resolve(const ServerAddress& address) {
     return resolved;
 }
 
-void Tune(ENetPeer& peer) {
+void SetPatience(ENetPeer& peer) {
     enet_peer_timeout(&peer, 0, kShortestSilenceMs, kLongestSilenceMs);
-    // The library would take the uneven pace of a game's frames for congestion, and drop its streams.
-    peer.packetThrottleDeceleration = 0;
 }
 
 }  // namespace
@@ -55,7 +53,8 @@ struct PacketHost::Library {
 PacketHost::PacketHost(const ServerAddress& listenOn, int mostLinks) {
     const std::optional<ENetAddress> address = Resolve(listenOn);
     if (address) library_ = std::make_unique<Library>(&*address, mostLinks);
-    if (!library_ || !library_->host) throw std::runtime_error("cannot listen for rooms on " + listenOn.Text());
+    if (!library_ || !library_->host)
+        throw std::runtime_error("cannot listen for rooms on " + listenOn.Text());
     enet_socket_set_option(library_->host->socket, ENET_SOCKOPT_RCVBUF, kServerBufferBytes);
     enet_socket_set_option(library_->host->socket, ENET_SOCKOPT_SNDBUF, kServerBufferBytes);
 }
@@ -74,7 +73,7 @@ std::optional<int> PacketHost::Connect(const ServerAddress& address) {
     const std::optional<ENetAddress> resolved = Resolve(address);
     ENetPeer* peer = resolved ? enet_host_connect(library_->host, &*resolved, kChannels, 0) : nullptr;
     if (peer == nullptr) return std::nullopt;
-    Tune(*peer);
+    SetPatience(*peer);
     return library_->LinkOf(peer);
 }
 
@@ -89,7 +88,8 @@ size_t PacketHost::Backlog(int link) const {
 }
 
 void PacketHost::Send(std::span<const int> links, std::string_view bytes, bool reliable) {
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (packet == nullptr) return;
     for (const int link : links) enet_peer_send(&library_->Peer(link), 0, packet);
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
@@ -111,10 +111,13 @@ std::optional<LinkEvent> PacketHost::Poll(int milliseconds) {
     LinkEvent result{.link = library_->LinkOf(event.peer)};
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
         result.kind = LinkEvent::Kind::opened;
-        Tune(*event.peer);
+        SetPatience(*event.peer);
+        // The library would take the uneven pace of a game's frames for congestion, and drop its streams.
+        event.peer->packetThrottleDeceleration = 0;
     } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
         result.kind = LinkEvent::Kind::closed;
-        if (event.data < EnumEntries<Dismissal>().size()) result.dismissal = static_cast<Dismissal>(event.data);
+        if (event.data < EnumEntries<Dismissal>().size())
+            result.dismissal = static_cast<Dismissal>(event.data);
     } else {
         result.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
         enet_packet_destroy(event.packet);

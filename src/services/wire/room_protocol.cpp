@@ -23,7 +23,9 @@ constexpr uint32_t kMoreFollows = 0x80;
 constexpr int kBitsPerByte = 7;
 
 template <class T>
-concept Record = requires(T record) { record.WireFields(); };
+concept Record = requires(T record) {
+    record.WireFields();
+};
 template <class T>
 concept Whole = std::is_integral_v<T> || std::is_enum_v<T>;
 
@@ -82,10 +84,8 @@ public:
     void Read(int& number) { number = static_cast<int>(Number()); }
     void Read(bool& flag) { flag = NumberUpTo(1) == 1; }
     template <class E>
-        requires std::is_enum_v<E>
-    void Read(E& value) {
-        value = static_cast<E>(NumberUpTo(EnumEntries<E>().size() - 1));
-    }
+    requires std::is_enum_v<E>
+    void Read(E& value) { value = static_cast<E>(NumberUpTo(EnumEntries<E>().size() - 1)); }
     void Read(std::string& text) {
         text = Take(NumberUpTo(kLongestText));
         Require(utf8::is_valid(text.begin(), text.end()) && std::ranges::none_of(text, IsControl));

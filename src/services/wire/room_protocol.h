@@ -10,9 +10,13 @@
 #include <vector>
 
 /// Lists what travels of a struct, in order.
-#define WIRE_FIELDS(...)                              \
-    auto WireFields() { return std::tie(__VA_ARGS__); } \
-    auto WireFields() const { return std::tie(__VA_ARGS__); }
+#define WIRE_FIELDS(...)              \
+    auto WireFields() {               \
+        return std::tie(__VA_ARGS__); \
+    }                                 \
+    auto WireFields() const {         \
+        return std::tie(__VA_ARGS__); \
+    }
 
 namespace gm {
 
@@ -69,7 +73,8 @@ enum class RoomRefusal { badRequest, nameTaken, serverFull, roomGone, roomFull, 
 /// Why the service ended a connection. It travels as a number: only add to the end.
 enum class Dismissal { none, otherProtocol, serverFull, serverStopped, tooFast, tooSlow, badMessage };
 
-/// The messages between game and room service. One packet holds one: its index in the variant, then its fields.
+/// The messages between game and room service. One packet holds one: its index in the variant, then its
+/// fields.
 namespace rooms {
 
 inline constexpr int kProtocolVersion = 1;
@@ -142,8 +147,8 @@ struct Relay {
 struct ClearBuffered {
     WIRE_FIELDS()
 };
-using Request = std::variant<Hello, JoinLobby, ListRooms, SetPlayer, CreateRoom, JoinRoom, LeaveRoom, ChangeRoom,
-                             Kick, Relay, ClearBuffered>;
+using Request = std::variant<Hello, JoinLobby, ListRooms, SetPlayer, CreateRoom, JoinRoom, LeaveRoom,
+                             ChangeRoom, Kick, Relay, ClearBuffered>;
 
 struct Welcome {
     WIRE_FIELDS()
