@@ -39,9 +39,13 @@ bool IsDown(Binding control) {
     return Input::IsHeld(control) || Input::WasPressed(control);
 }
 
+bool DpadNavigates() {
+    return GetSystem<FocusSystem>().dpadNavigation;
+}
+
 bool WasArrowPressed() {
     return std::ranges::any_of(kDirections, [](const DirectionControls& way) {
-        return Input::WasPressed(way.arrow) || Input::WasPressed(way.dpad);
+        return Input::WasPressed(way.arrow) || (DpadNavigates() && Input::WasPressed(way.dpad));
     });
 }
 
@@ -49,7 +53,8 @@ Cell HeldDirection(bool typing) {
     for (const DirectionControls& way : kDirections) {
         const bool byKeys =
             typing ? way.direction.x == 0 && IsDown(way.arrow) : IsDown(way.arrow) || IsDown(way.letter);
-        if (byKeys || IsDown(way.dpad) || Dot(Input::LeftStick(), Vec2(way.direction)) > kStickThreshold) {
+        if (byKeys || (DpadNavigates() && IsDown(way.dpad)) ||
+            Dot(Input::LeftStick(), Vec2(way.direction)) > kStickThreshold) {
             return way.direction;
         }
     }
@@ -159,7 +164,9 @@ void FocusSystem::HandleInterface() {
     const Cell direction = RepeatedDirection(typing);
     if (!navigationEnabled) return;
     if (direction != Cell(0, 0)) {
+        steering_ = true;
         Move(direction);
+        steering_ = false;
     } else if (!typing && WasConfirmPressed()) {
         Confirm();
     }
@@ -167,6 +174,7 @@ void FocusSystem::HandleInterface() {
 
 void FocusSystem::OnSceneUnloaded() {
     navigationEnabled = true;
+    dpadNavigation = true;
     history_.clear();
 }
 
@@ -233,6 +241,14 @@ Ref<SceneObject> Focused() {
 
 void SetNavigationEnabled(bool enabled) {
     GetSystem<FocusSystem>().navigationEnabled = enabled;
+}
+
+void SetDpadNavigation(bool enabled) {
+    GetSystem<FocusSystem>().dpadNavigation = enabled;
+}
+
+bool IsSteeringFocus() {
+    return GetSystem<FocusSystem>().IsSteering();
 }
 
 bool HoldsKeys() {

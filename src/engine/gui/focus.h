@@ -13,6 +13,7 @@ class TextField;
 class FocusSystem : public System {
 public:
     bool navigationEnabled = true;
+    bool dpadNavigation = true;
     Ref<Dropdown> openDropdown;
     std::function<void(Asset<Sound>)> soundPlayer;
 
@@ -20,6 +21,7 @@ public:
     /// With `reveal`, the scroll views round the object follow; the pointer's focus must not move them.
     void Set(Ref<SceneObject> target, bool reveal);
     Ref<TextField> EditedField() const;
+    bool IsSteering() const { return steering_; }
     bool HoldsKeys() const { return holdsKeys_; }
 
     void HandleInterface() override;
@@ -36,6 +38,7 @@ private:
     /// What had the focus before, the latest last.
     std::vector<Ref<SceneObject>> history_;
     bool revealPending_ = false;
+    bool steering_ = false;
     bool holdsKeys_ = false;
     Cell heldDirection_{0, 0};
     float nextRepeat_ = 0;

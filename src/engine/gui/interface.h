@@ -19,6 +19,10 @@ void SetFocus(Ref<SceneObject> target);
 Ref<SceneObject> Focused();
 /// While off, keys and pads neither move the focus nor press it. Every scene starts with it on.
 void SetNavigationEnabled(bool enabled);
+/// Off for a screen that has other uses for the d-pad. Every scene starts with it on.
+void SetDpadNavigation(bool enabled);
+/// For focus handlers: keys or a pad are moving the focus, not the pointer or code.
+bool IsSteeringFocus();
 /// A text field or an open drop-down has the keyboard, so shortcuts should stay quiet.
 bool HoldsKeys();
 

@@ -2,6 +2,7 @@
 #include "engine/input/input.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
+#include "game/items/chest_container.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/settings_manager.h"
@@ -60,7 +61,7 @@ void GameManager::PollKeys() {
 void GameManager::PollGameKeys() {
     if (KeyBinding::GetButtonUp(AllButtons::Pause) || Input::WasReleased(Key::escape)) {
         if (IsShown(ChestScreen)) {
-            ChestScreen->Get<GVUI_Controller>()->Hide();
+            ChestScreen->Get<ChestContainer>()->Back();
         } else {
             ShowPauseMenu(true);
         }

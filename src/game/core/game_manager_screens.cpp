@@ -56,7 +56,7 @@ void GameManager::EnterGame() {
     if (IsMapShown()) rightBar->ShowMapScreen(false);
 
     const bool atChest = Inventory && Inventory->chest && IsShown(ChestScreen);
-    Interface::SetFocus(atChest ? ChestScreen->Get<ChestContainer>()->defaultSelection : nullptr);
+    Interface::SetFocus(atChest ? ChestScreen->Get<ChestContainer>()->defaultSelected : nullptr);
     ShowHiringScreen(false);
 }
 

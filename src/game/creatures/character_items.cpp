@@ -64,13 +64,15 @@ EquipmentTypes PieceOf(const Asset<SO_ItemArmor>& item) {
     return item.As<SO_ItemBody>() ? EquipmentTypes::Body : EquipmentTypes::Shield;
 }
 
+/// Worn items never add up under one entry, or taking them off would leave a part of the sum behind.
 void Grant(Character& hero, const ItemEffect& entry) {
+    hero.RemoveEffect(hero.BuffsGet(*entry.effectBuff));
     hero.AddEffect(entry.effectBuff, true);
     if (entry.useEffectToPets) hero.ctrl->AddEffect_Pets(entry.effectBuff);
 }
 
 void Revoke(Character& hero, const ItemEffect& entry) {
-    hero.RemoveEffect(entry.effectBuff);
+    hero.RemoveEffect(hero.BuffsGet(*entry.effectBuff));
     if (entry.useEffectToPets) hero.ctrl->RemoveEffect_Pets(entry.effectBuff);
 }
 

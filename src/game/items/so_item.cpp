@@ -59,6 +59,9 @@ void SO_ItemEquip::OnCopied() {
 
 void SO_ItemShield::Init(const SO_ItemWeapon& item) {
     Name = item.Name;
+    TitleEN = item.TitleEN;
+    TitleRU = item.TitleRU;
+    gender = item.gender;
     Icon = item.Icon;
     PriceNormal = item.Price();
     Quality = item.Quality;

@@ -1,0 +1,327 @@
+#include "inventory_test.h"
+
+#include <map>
+
+#include "game/items/chest_container.h"
+#include "game/items/item_lines.h"
+#include "game/ui/shown.h"
+
+namespace gm {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Inventory = InventoryTest;
+using StorageChest = InventoryTest;
+using Tally = std::map<std::string, int>;
+
+int Units(const Asset<SO_Item>& item) {
+    return item.As<SO_ItemUsable>() ? item.As<SO_ItemUsable>()->count : 1;
+}
+
+Tally Carried(const Character& hero) {
+    std::vector<Asset<SO_Item>> items = hero.inventory;
+    items.insert(items.end(), {hero.Head, hero.Body, hero.Weapon, hero.Art1, hero.Art2, hero.Art3});
+    items.push_back(hero.ShieldWeapon ? Asset<SO_Item>(hero.ShieldWeapon) : Asset<SO_Item>(hero.Shield));
+    Tally tally;
+    for (const Asset<SO_Item>& item : items) {
+        if (item) tally[item->Name] += Units(item);
+    }
+    return tally;
+}
+
+std::vector<float> Figures(const Character& h) {
+    return {h.HP_max(),
+            h.ST_max(),
+            h.Damage(),
+            h.ArmorDefence(),
+            h.AttackSpeed(),
+            h.HP_reg(),
+            h.ST_reg(),
+            h.damageMod,
+            h.damageResist,
+            h.rangeMod,
+            h.xpMod,
+            h.FOV_normal(),
+            h.mirrorDamageMod,
+            h.buff_itemsPriceMod,
+            h.getGoldModEffect,
+            h.PoisonMaxFull(),
+            h.CriticalChance(),
+            float(h.art_moveSpeed),
+            float(Count(h.buffsList))};
+}
+
+std::string Fingerprint(const std::vector<Asset<SO_Item>>& definitions) {
+    std::string text;
+    for (const Asset<SO_Item>& item : definitions) {
+        text += Fill("{0} {1} {2};", item->Name, item->PriceNormal, Units(item));
+        if (const auto gear = item.As<SO_ItemEquip>())
+            text += Fill("{0} {1}", ToInt(gear->Quality), Count(gear->Effects()));
+        if (const auto armor = item.As<SO_ItemArmor>()) text += ToText(armor->Armor);
+        if (const auto weapon = item.As<SO_ItemWeapon>()) text += ToText(weapon->MiddleDamage());
+    }
+    return text;
+}
+
+std::vector<Asset<SO_Item>> BagItems() {
+    auto items = Catalogue::LoadAll<SO_Item>("items/");
+    std::erase_if(items, [](const Asset<SO_Item>& item) {
+        const auto usable = item.As<SO_ItemUsable>();
+        return usable && (usable->destroyOnUsePassive || item->itemClass != ItemsClasses::Usable);
+    });
+    return items;
+}
+
+class RandomBagActions : public InventoryTest, public testing::WithParamInterface<CharacterClasses> {
+protected:
+    void PickUp(const Asset<SO_Item>& definition) {
+        const Asset<SO_Item> item = SO_Item::Copy(definition);
+        if (const auto gear = item.As<SO_ItemEquip>())
+            gear->ChangeQuality(Qualities(Random::Int(0, 5)), true);
+        if (!hero->HasRoomFor(*item)) return;
+        hero->AddItem(item, nullptr, false);
+        ++owned[item->Name];
+    }
+
+    /// One of what a player can do with a slot, short of drinking.
+    void ActOn(int slot) {
+        slot >= 0 ? screen->OnSlotDown(slot) : screen->OnEquipDown(-1 - slot);
+        if (!IsShown(screen->filledDetails)) return;
+        const Asset<SO_Item> item = screen->GetItem();
+        const int roll = Random::Int(0, 12);
+        if (roll == 0) {
+            screen->DropItemButton();
+        } else if (roll == 1 && IsShown(screen->butDestroy)) {
+            screen->DestroyWarningButton();
+            screen->DestroyWarningConfirm();
+            --owned[item->Name];
+        } else if (roll == 2 && IsShown(screen->butSell)) {
+            screen->SellThisButton();
+            --owned[item->Name];
+        } else if (IsShown(screen->butEquip)) {
+            screen->EquipThisItemButton();
+        } else {
+            screen->SetUsableSlotButton(Random::Int(0, 3));
+        }
+    }
+
+    void SweepFloor() {
+        for (const Ref<ItemDrop>& drop : Scene::FindAll<ItemDrop>()) {
+            owned[drop->item->Name] -= Units(drop->item);
+            drop->object->SetActive(false);
+        }
+        std::erase_if(owned, [](const auto& entry) { return entry.second == 0; });
+    }
+
+    Tally owned;
+};
+
+TEST_P(RandomBagActions, LoseNothingAndLeaveNothingBehind) {
+    PrefStore::SetInt(pref::kBldArts, 2);
+    PrefStore::SetInt(pref::kBldPockets, 3);
+    PrefStore::SetInt(pref::kBldTrader, 3);
+    Open(GetParam());
+    screen->sell = true;
+    const auto definitions = BagItems();
+    const std::string untouched = Fingerprint(definitions);
+    const std::vector<float> bare = Figures(*hero);
+
+    int stepsWithFullBag = 0;
+    for (int step = 0; step < 3000; ++step) {
+        step % 4 == 0 ? PickUp(Random::Pick(definitions)) : ActOn(Random::Int(kArtifactSlot3, 16));
+        SweepFloor();
+        ASSERT_EQ(Carried(*hero), owned) << "step " << step;
+        ASSERT_LE(Count(hero->inventory), hero->BagCapacity());
+        for (const auto& quick : hero->usables) ASSERT_TRUE(!quick || Contains(hero->inventory, quick));
+        stepsWithFullBag += screen->IsInventoryFull();
+        if (step % 50 == 0) game.Step();
+    }
+    EXPECT_GT(stepsWithFullBag, 100);
+
+    for (int slot = kArtifactSlot3; slot < 0; ++slot) screen->OnSlotDown_RightClick(slot);
+    while (!hero->inventory.empty()) screen->OnSlotDown_MiddleClick(0);
+    EXPECT_THAT(Figures(*hero), testing::Pointwise(testing::FloatNear(0.001f), bare));
+    EXPECT_EQ(Fingerprint(definitions), untouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, RandomBagActions,
+                         testing::Values(CharacterClasses::WARRIOR, CharacterClasses::BERSERKER,
+                                         CharacterClasses::NECROM));
+
+TEST_F(Inventory, EveryItemHasAWholePanelInEveryQualityAndLanguage) {
+    PrefStore::SetInt(pref::kBldTrader, 2);
+    Open();
+    for (const char* worn : {"sword_knight", "shield_kite", "helm_kettle", "mail_chain"}) Wear(Give(worn));
+    for (const Language language : {Language::english, Language::russian}) {
+        Texts::SetLanguage(language);
+        for (const Asset<SO_Item>& definition : BagItems()) {
+            const int best = definition.As<SO_ItemEquip>() ? ToInt(Qualities::LEGENDARY5) : 0;
+            for (int quality = 0; quality <= best; ++quality) {
+                SCOPED_TRACE(Fill("{0}, quality {1}", definition->Name, quality));
+                hero->inventory.clear();
+                Give(definition->Name);
+                screen->sell = quality % 2 == 0;
+                Select(Give(definition->Name, Qualities(quality)));
+                EXPECT_THAT(Interface::FindTextProblems(), IsEmpty());
+                for (const auto& label : {screen->detTitle, screen->detClass, screen->detDetails}) {
+                    EXPECT_NE(label->text, "") << label->object->name;
+                }
+                const auto rows = screen->EffectsContainer->GetAllInChildren<Text>();
+                for (const Ref<Text>& row : rows) EXPECT_NE(row->text, "");
+                EXPECT_GE(Count(rows), 1 + 2 * quality);
+            }
+            game.Step();
+        }
+    }
+}
+
+TEST_F(Inventory, LinesCompareWithWhatIsWorn) {
+    Open();
+    const auto sword = [&](float low, float high, float speed) {
+        const auto made = Give<SO_ItemWeapon>("sword_rusty");
+        made->_damageMin = low;
+        made->_damageMax = high;
+        made->_speedAttack = speed;
+        made->CriticalChance = 5;
+        return made;
+    };
+    hero->Weapon = sword(8, 12, 0);
+    EXPECT_THAT(DescribeItem(sword(10, 14, -1), *hero, true).stats,
+                ElementsAre("Damage: 10-14 <color=Green>(+2.0)</color>",
+                            "Speed: -10% <color=Red>(-10.0%)</color>", "Critical chance: 5%", ""));
+    const auto rare = sword(7, 13, 0);
+    rare->Quality = Qualities::RARE3;
+    EXPECT_THAT(DescribeItem(rare, *hero, true).stats,
+                ElementsAre("Damage: 7-13", "Critical chance: 5%", "", "Quality: Rare"));
+    EXPECT_EQ(DescribeItem(sword(1, 2, 0), *hero, false).stats[0], "Damage: 1-2");
+    EXPECT_THAT(DescribeItem(Give("bow_yew"), *hero, true).description,
+                HasSubstr("\n<color=RED>Weapons are"));
+}
+
+TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
+    Open(CharacterClasses::BERSERKER);
+    const auto first = Give("axe_woodsman"), second = Give("axe_bearded"), third = Give("hammer_grave");
+    for (const auto& weapon : {first, second, third}) Wear(weapon);
+    EXPECT_TRUE(hero->Weapon == first && hero->ShieldWeapon == third && hero->Shield == hero->ShieldTemp);
+    EXPECT_THAT(hero->inventory, ElementsAre(second));
+
+    screen->OnEquipDown(3);
+    EXPECT_EQ(screen->detTitle->text, third->Title());
+    FillBag();
+    screen->EquipThisItemButton();
+    EXPECT_TRUE(Scene::Find<ItemDrop>()->item.As<SO_ItemWeapon>());
+    EXPECT_FALSE(hero->Shield || hero->ShieldWeapon);
+}
+
+TEST_F(Inventory, ArtifactsFillTheUnlockedSlotsAndThenSwapTheLast) {
+    PrefStore::SetInt(pref::kBldArts, 1);
+    Open();
+    const auto first = Give("heart_troll"), second = Give("fang_wolf"), third = Give("eye_owl");
+    for (const auto& artifact : {first, second, third}) Wear(artifact);
+    EXPECT_TRUE(hero->Art1 == first && hero->Art2 == third && !hero->Art3);
+    EXPECT_THAT(hero->inventory, ElementsAre(second));
+}
+
+TEST_F(Inventory, SalesNeedTheTradersLevelAndPayWhatTheButtonsSay) {
+    PrefStore::SetInt(pref::kBldTrader, 2);
+    Open();
+    screen->sell = true;
+    hero->buff_itemsPriceMod = 10;
+    for (int i = 0; i < 3; ++i) Give("sword_rusty")->PriceNormal = 95;
+    const auto rare = Give("sword_rusty", Qualities::RARE3);
+    const auto potions = Give<SO_ItemUsable>("potion_healing");
+    potions->PriceNormal = 40;
+    potions->count = 3;
+
+    screen->OnSlotDown(0);
+    screen->SellThisButton();
+    screen->SellAllItems();
+    EXPECT_EQ(Count(hero->inventory), 5);
+    Select(potions);
+    screen->SellThisButton();
+    EXPECT_EQ(Coins(), 22);
+    screen->SellAllItems();
+    EXPECT_EQ(Coins(), 66);
+
+    PrefStore::SetInt(pref::kBldTrader, 3);
+    screen->OnSlotDown(0);
+    EXPECT_THAT(screen->butSellAll->label->text, HasSubstr("(27 "));
+    screen->DestroyALL_WarningButton();
+    EXPECT_THAT(screen->destroyQuestion->text, HasSubstr("from 2 to 17 "));
+    screen->SellAllItems();
+    EXPECT_EQ(Coins(), 93);
+    EXPECT_THAT(hero->inventory, ElementsAre(rare));
+}
+
+TEST_F(Inventory, GrowsWidgetsForAnyBagAndObeysALockedDropButton) {
+    Open();
+    hero->inv_mod = 45;
+    FillBag();
+    hub->ShowInventory(true);
+    screen->butDrop->interactable = false;
+    game.Run("click BagSlot59 middle");
+    EXPECT_EQ(Count(hero->inventory), 60);
+    screen->butDrop->interactable = true;
+    game.Run("click BagSlot59 middle");
+    EXPECT_EQ(Count(hero->inventory), 59);
+}
+
+TEST_F(StorageChest, ReadsBackWhatItStoredAndSurvivesDamagedEntries) {
+    Open();
+    const auto stored = Give<SO_ItemWeapon>("sword_knight", Qualities::EPIC4);
+    ChestItemSlot::SaveItem(stored, 0);
+    const auto loaded = ChestItemSlot::LoadItem(0).As<SO_ItemWeapon>();
+    EXPECT_EQ(loaded->effects, stored->effects);
+    EXPECT_EQ(loaded->_damageMax, stored->_damageMax);
+    EXPECT_EQ(loaded->Price(), stored->Price());
+
+    const auto load = [](const std::string& entry) {
+        PrefStore::SetString("chest1", entry);
+        return ChestItemSlot::LoadItem(1);
+    };
+    for (const char* entry : {"gone:t:", "../../palette:t:", "buffs/healing:u:1", "items/base/item:x:",
+                              "potion_healing:u:many", "potion_healing", "sword_rusty:e"}) {
+        EXPECT_FALSE(load(entry)) << entry;
+    }
+    EXPECT_THAT(load("sword_rusty:e:77:of_thorns:gone:").As<SO_ItemWeapon>()->effects, IsEmpty());
+    EXPECT_TRUE(load("junk_dice:u:3").As<SO_ItemTrash>());
+}
+
+TEST_F(StorageChest, TakesAStackAndHandsItBackToAFullBagsFloor) {
+    Open();
+    hub->ShowInventory(false);
+    Give<SO_ItemUsable>("potion_healing")->count = 3;
+    PrefStore::SetInt("potion_healing", 2);
+    hub->ShowChestScreen();
+    game.Run("wait ready ChestSlot2/Action\nclick ChestSlot2/Action\nclick Sell");
+    EXPECT_THAT(PrefStore::GetString("chest2"), testing::EndsWith("potion_healing:u:3"));
+    EXPECT_EQ(PrefStore::GetInt("potion_healing"), 1);
+
+    FillBag();
+    hero->inventory.pop_back();
+    game.Run("click ChestSlot2/Action");
+    EXPECT_EQ(Carried(*hero)["potion_healing"], 1);
+    EXPECT_EQ(Count(Scene::FindAll<ItemDrop>()), 2);
+    EXPECT_EQ(PrefStore::GetString("chest2"), "");
+}
+
+TEST_F(StorageChest, SellsSlotsOnlyToThoseWhoCanPay) {
+    PrefStore::SetInt(pref::kGems, 100);
+    Open();
+    hub->ShowInventory(false);
+    hero->getGoldModEffect = 50;
+    hub->curMoney = 4999;
+    hub->ShowChestScreen();
+    game.Run(
+        "wait ready ChestSlot5/Action\nclick ChestSlot5/Action\nwait 0.2\npad x\nexpect unset chestSlots");
+    game.Run("key Escape\nwait 0.2\nexpect hidden Offer\nexpect shown ChestScreen");
+    hub->curMoney = 5000;
+    game.Run("click ChestSlot5/Action\nwait 0.2\nclick ForGold\nexpect pref chestSlots == 6");
+    EXPECT_EQ(Coins(), 0);
+    game.Run("click ChestSlot6/Action\nwait 0.2\npad y\nexpect pref chestSlots == 7\nexpect pref gems == 0");
+}
+
+}  // namespace
+}  // namespace gm
