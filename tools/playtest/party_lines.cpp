@@ -52,7 +52,7 @@ std::string SharedState() {
     std::set<std::string> things;
     for (const Ref<NetworkView>& view : Scene::FindAll<NetworkView>()) {
         if (!view->IsShared()) continue;
-        const std::string name = fmt::format("{} {}", view->Id(), view->object->name);
+        const std::string name = fmt::format("{} {}", view->Id(), view->object->TemplateKey());
         const Ref<Creature> creature = view->Get<Creature>();
         if (creature && creature->AsHero()) {
             things.insert(name);

@@ -30,12 +30,6 @@ constexpr float kRankedMonsterCritical = 5;
 constexpr float kFinisherHealth = 0.3f;
 constexpr float kFinisherCritical = 20;
 
-/// In a room the host resolves every swing, except those of a guest's companions, which it has no copy of.
-bool ResolvesSwingsHere(const Controller& attacker) {
-    if (!GameManager::Instance || !GameManager::Instance->isConnected || Network::IsHost()) return true;
-    return !IsShared(*attacker.object) && attacker._creature->faction == c::Factions::Human;
-}
-
 /// One swing, handed on to everything in its circle.
 class Swing {
 public:
@@ -171,7 +165,8 @@ private:
 }  // namespace
 
 void Controller::AttackEvent(float mod) {
-    if (!ResolvesSwingsHere(*this)) return;
+    // Only the fighter's owner has its weapon, buffs and stamina.
+    if (!Network::IsMine(*this)) return SFXController::PlaySFX(_creature->HitSound, Position());
     const Ref<CircleCollider> body = _creature->coll ? _creature->coll : Get<CircleCollider>();
     const float ahead = (body ? 0.5f * body->Radius() : 0) + _creature->attackDistance * attackDistanceMod;
     const auto struck = ObjectsInCircle(Position() + object->Front() * ahead,

@@ -6,6 +6,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
 #include "game/items/container.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -40,7 +41,7 @@ void PoisonTrigger::Tint(bool poisonous) {
 
 void PoisonTrigger::OnTriggerStayed(Collider& other) {
     const Ref<Creature> creature = other.Get<Creature>();
-    if (!creature) return;
+    if (!creature || !Network::IsMine(*creature)) return;
     const Character* hero = creature->AsHero();
     const Mob* mob = creature->AsMob();
     if (UsePoisoning) {
@@ -56,7 +57,9 @@ void DeBuffZone::Init() {
 
 void DeBuffZone::OnTriggerEntered(Collider& other) {
     const Ref<Creature> creature = other.Get<Creature>();
-    if (creature && creature->faction != parentFaction && !creature->BuffsContains(effect, true)) {
+    // The copy of a hero meets a zone that its owner either has too, or cannot see.
+    if (!creature || (creature->AsHero() && !Network::IsMine(*creature))) return;
+    if (creature->faction != parentFaction && !creature->BuffsContains(effect, true)) {
         creature->AddEffect(effect, true);
     }
 }

@@ -148,7 +148,10 @@ void GameManager::OpenPortalToStairs() {
 }
 
 Ref<SceneObject> GameManager::FloorStairs() {
-    return Generation::Instance ? Generation::Instance->stairsOnThisFloor : nullptr;
+    if (!Generation::Instance) return nullptr;
+    // A guest did not place them.
+    const Ref<SceneObject> placed = Generation::Instance->stairsOnThisFloor;
+    return placed || !Network::InRoom() ? placed : Scene::FindByTag("Stairs");
 }
 
 }  // namespace gm

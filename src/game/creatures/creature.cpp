@@ -15,7 +15,7 @@
 #include "game/player/touch_controls.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/popup_text_manager.h"
-#include "services/multiplayer/network_view.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -194,7 +194,7 @@ void Creature::UpdateTick() {
     Popups();
     const float dt = Time::Delta();
     TickHealth(dt);
-    if (HP <= 0) OnDie();
+    if (HP <= 0 && Network::IsMine(*this)) OnDie();
     TickDebuffDamage(dt);
     if (pert > 0) SetPertificationCur(pert - dt);
     TickStamina(dt);
@@ -246,28 +246,6 @@ void Creature::TickStamina(float dt) {
     }
 }
 
-/// Streams a creature's HP, and a hero's ST, from its owner to the other peers.
-class CreatureNetworkController : public Component, public Streamed {
-public:
-    void OnCreated() override { creature = Get<Creature>(); }
-
-    void SerializeState(NetworkStream& stream) override {
-        if (!creature || !creature->initialed) return;
-        if (stream.IsWriting()) {
-            stream.Write(creature->HP);
-            if (creature->AsHero()) stream.Write(creature->ST);
-            return;
-        }
-        float value = 0;
-        if (stream.Read(value)) creature->SetHP_cur(value);
-        if (creature->AsHero() && stream.Read(value)) creature->SetST_cur(value);
-    }
-
-private:
-    Ref<Creature> creature;
-};
-
 REGISTER_COMPONENT(Creature, Component)
-REGISTER_COMPONENT(CreatureNetworkController, Component)
 
 }  // namespace gm

@@ -173,7 +173,7 @@ public:
 
     // Damage (creature_damage.cpp)
 
-    /// The only way to deal damage. Whichever peer calls it works the hit out.
+    /// The only way to deal damage. A hero's owner works the hit out; for others, whichever peer calls it.
     void SetDamage(const Hit& hit);
     /// The result of a hit, on every peer.
     void DamageReaction(float dmg, bool crit);
@@ -197,6 +197,8 @@ public:
     void Death();
     /// Kills a summoned creature for good, immortal or not, and destroys it.
     void Dismiss(const Hit& finishingBlow);
+    /// Monsters leave a creature alone while it is out, and it does not act.
+    void SetKnockedOut(bool out);
     /// Stops a knock-out's routine and leaves the creature as it is.
     void StopPetsImmortal();
     void CreateBlood();
@@ -263,7 +265,6 @@ private:
     bool IsOnlyKnockedOut() const;
     void RewardKiller(Controller& killer, bool str, const WeaponEffectList& effects);
     Routine ImmortalPetCoroutine();
-    void WakeUp();
     void CreateBloodBurst();
 
     void UpdateBuffs();

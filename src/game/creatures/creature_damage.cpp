@@ -2,12 +2,14 @@
 
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
+#include "game/creatures/creature_network.h"
 #include "game/creatures/creature_rig.h"
 #include "game/creatures/damage_intake.h"
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_input_manager.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/sfx_controller.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -37,11 +39,18 @@ void Creature::SetDamage(const Hit& hit) {
     if (Immortal || !alive || dying || HP <= 0) return;
     // A creature that was made this frame can be hit before it starts.
     if (!ctrl) ctrl = Get<Controller>();
+    if (const auto copy = CreatureNetworkController::OfCopy(*this)) {
+        if (AsHero()) return copy->PassOn(hit);
+        // Poison and traps work on every peer, and must count once.
+        if (hit.notPlayerDamage && !hit.source.As<Controller>()) return;
+    }
     DamageIntake(*this, hit).Resolve();
 }
 
 void Creature::DamageReaction(float dmg, bool crit) {
     SetHP_cur(HP - dmg);
+    // Two peers' blows can add up to a death that neither saw.
+    if (Network::Sender() != Network::LocalPlayer() && Network::IsMine(*this) && AsMob() && HP < 1) OnDie();
     const float emphasis = crit ? kCriticalEmphasis : 1;
     if (const Ref<BossAI> boss = ctrl.As<BossAI>()) {
         boss->AddDamageLimitValue(std::min(dmg * 0.5f, kMaxStaggerPerHit) * emphasis);
@@ -58,7 +67,7 @@ void Creature::DamageReaction(float dmg, bool crit) {
 void Creature::GetDamage() {
     if (const Ref<CreatureRig> rig = object->GetInChildren<CreatureRig>()) rig->Hit();
     CreateBlood();
-    if (AsHero() && Hud()) PIM->GetDamageScreen();
+    if (AsHero() && Network::IsMine(*this) && Hud()) PIM->GetDamageScreen();
     SFXController::PlaySFX(GetDamageSound, Position());
 }
 

@@ -191,14 +191,10 @@ bool Creature::IsOnlyKnockedOut() const {
 }
 
 Routine Creature::ImmortalPetCoroutine() {
-    lockAsTarget = false;
-    alive = false;
-    if (stuningParticles) stuningParticles->SetActive(true);
-    ctrl->staing = 0;
+    SetKnockedOut(true);
     if (ctrl->controlled) {
         SetHP_cur(1);
         ctrl->ChangeControlled(false);
-        ShakeOffHunters(object);
         for (float elapsed = 0; elapsed < kKnockOutTime; elapsed += Time::kPhysicsStep) {
             SetHP_cur(HP + HP_max() * Time::kPhysicsStep * kKnockOutHealing / kKnockOutTime);
             ctrl->anim->SetBool("stun", true);
@@ -209,15 +205,15 @@ Routine Creature::ImmortalPetCoroutine() {
     } else {
         AWAIT(Seconds(kKnockOutTime));
     }
-    WakeUp();
+    SetKnockedOut(false);
 }
 
-void Creature::WakeUp() {
-    if (stuningParticles) stuningParticles->SetActive(false);
-    lockAsTarget = true;
-    alive = true;
-    ctrl->anim->SetBool("stun", false);
-    ctrl->staing = 1;
+void Creature::SetKnockedOut(bool out) {
+    lockAsTarget = alive = !out;
+    if (stuningParticles) stuningParticles->SetActive(out);
+    ctrl->anim->SetBool("stun", out);
+    ctrl->staing = out ? 0 : 1;
+    if (out) ShakeOffHunters(object);
 }
 
 void Creature::StopPetsImmortal() {

@@ -4,6 +4,7 @@
 #include "engine/gui/texts.h"
 #include "game/combat/arrow_controller.h"
 #include "game/creatures/character.h"
+#include "game/creatures/creature_network.h"
 #include "game/creatures/effect_catalogue.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
@@ -13,6 +14,8 @@
 
 namespace gm {
 namespace {
+
+using Affliction = CreatureNetworkController::Affliction;
 
 constexpr Color kDebuffColor{1, 0.1f, 0.4f};
 constexpr float kEffectNameSize = 1.2f;
@@ -85,6 +88,11 @@ void Creature::AddEffect(Asset<IEffect> effect, bool pop) {
     if (!effect) return;
     // A creature that was made this frame can get effects before it starts.
     if (!ctrl) ctrl = Get<Controller>();
+    if (const auto copy = CreatureNetworkController::OfCopy(*this)) {
+        if (const Asset<Debuff> debuff = effect.As<Debuff>()) copy->PassOn(Affliction::debuff, *debuff, pop);
+        // Nothing counts a remote hero's effects down.
+        if (AsHero()) return;
+    }
     if (UseInstantEffect(*effect)) return;
     NormalizeEffects(*effect);
     if (Is(*effect, DebuffTypes::Stun) && Random::Value() < kStunRefusalChance &&
@@ -139,7 +147,7 @@ void Creature::ReviveAndHealPets(float hp) {
         if (knockedOut) {
             pet->StopPetsImmortal();
             pet->ctrl->ChangeControlled(true);
-            pet->WakeUp();
+            pet->SetKnockedOut(false);
         }
         if (knockedOut || !Contains(before, petObject)) pet->SetHP_cur(hp);
     }
@@ -249,6 +257,8 @@ Asset<Buff> Creature::InventoryGetBuffs(BuffTypes kind) const {
 
 void Creature::AddPoison(Asset<Debuff> poison) {
     if (!poison || Mob::IsOfClass(*this, Mob::MobClassess::elemental) || debuffDamage != 0) return;
+    if (const auto copy = CreatureNetworkController::OfCopy(*this))
+        return copy->PassOn(Affliction::poison, *poison);
     SetPoisonCur(pois + poison->value / poison->time);
     if (pois < PoisonMaxFull()) return;
     AddEffect(poison, true);
@@ -258,6 +268,9 @@ void Creature::AddPoison(Asset<Debuff> poison) {
 
 void Creature::AddPetrification(Asset<Debuff> effect) {
     if (!effect || Mob::IsOfClass(*this, Mob::MobClassess::elemental) || BuffsContains(effect, true)) return;
+    if (const auto copy = CreatureNetworkController::OfCopy(*this)) {
+        return copy->PassOn(Affliction::petrification, *effect);
+    }
     SetPertificationCur(pert + effect->value);
     if (pert < PertificationMaxFull()) return;
     AddEffect(effect, true);

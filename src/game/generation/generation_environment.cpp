@@ -5,6 +5,7 @@
 #include "game/generation/palace_room.h"
 #include "game/items/random_chest.h"
 #include "game/mobs/random_mob.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -95,7 +96,7 @@ void Generation::BuildEnvironment(Room& room) {
 }
 
 void Generation::BuildManualRoom(const Room& room) {
-    const Ref<SceneObject> made = Scene::Create(room.manualRoom->object, room.Pivot());
+    const Ref<SceneObject> made = Network::Create(room.manualRoom->object, room.Pivot());
     const PalaceRoom& layout = *made->Get<PalaceRoom>();
     for (const RoomSide side : kRoomSides) {
         const bool open = floor->Count(room.Wall(side), c::TileTypes::floor) > 0;

@@ -98,7 +98,8 @@ void Container::Break() {
 
 void Container::PoisonBystanders() {
     for (const Ref<Collider>& collider : Physics::OverlapCircle(Position(), explRange)) {
-        if (const Ref<Creature> creature = collider->Get<Creature>()) creature->AddPoison(AttackDebuff);
+        const Ref<Creature> creature = collider->Get<Creature>();
+        if (creature && Network::IsMine(*creature)) creature->AddPoison(AttackDebuff);
     }
 }
 

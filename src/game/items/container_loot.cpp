@@ -43,6 +43,8 @@ private:
     void CoinStep() {
         value_ += TenthOfBudget();
         if (Random::Value() >= kCoinChance || coins_ >= box_.maxCoins) return;
+        // Coins are made once, for the whole room; items by each player for itself.
+        if (!Network::IsMine(box_)) return;
         ItemDrop& coin = *Network::Create(Random::Pick(box_.coinsDrop), Vec2())->Get<ItemDrop>();
         Keep(coin, coin.Worth(), coins_);
     }
@@ -108,7 +110,7 @@ private:
 }  // namespace
 
 void Container::GenerateLoot() {
-    if (EDITOR_OBJECT || !Network::IsMine(*this) || (itemsList.empty() && coinsDrop.empty())) return;
+    if (EDITOR_OBJECT || (itemsList.empty() && coinsDrop.empty())) return;
     LootRoll(*this).Run();
     ShowRolledItems();
 }

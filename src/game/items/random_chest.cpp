@@ -3,6 +3,7 @@
 #include "engine/core.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 
@@ -25,7 +26,7 @@ void RandomChest::Initialize() {
 void RandomChest::CreateVariant(int level) {
     std::erase_if(objects, [level](const GenerationObject& row) { return row.minDeep > level; });
     if (objects.empty()) return;
-    Scene::Create(Random::Pick(objects).obj, Position(), object->Rotation());
+    if (Network::IsHost()) Network::Create(Random::Pick(objects).obj, Position(), object->Rotation());
     object->Destroy();
 }
 

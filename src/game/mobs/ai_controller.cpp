@@ -81,7 +81,7 @@ void AIController::OnEnabled() {
     SetShown(CA_effectGO, false);
 
     const Ref<GameManager> hub = GameManager::Instance;
-    if (autoAddToGM && controlled && hub && !Contains(hub->mobsAI, Ref<AIController>(this))) {
+    if (autoAddToGM && hub && !Contains(hub->mobsAI, Ref<AIController>(this))) {
         hub->AddMob(this, false);
         hub->mobsAI.emplace_back(this);
     }

@@ -121,6 +121,8 @@ void AIController::AddExplosionOnDie() {
 void AIController::Explode() {
     ShowEffect(explorationGo, Position(), 2, object->Rotation());
     const bool hurtsFriends = Has(EXPLORATION_ON_DIE_DAMAGE_FRIENDS);
+    SFXController::PlaySFX(_creature->ExplosionSound, Position());
+    if (!Network::IsMine(*this)) return;
     for (const Ref<SceneObject>& found : ObjectsInCircle(Position(), kExplosionRadius, targets)) {
         if (const Ref<Container> container = found->Get<Container>()) container->SetDamage(1, true, false);
         const Ref<Creature> victim = found != object ? found->Get<Creature>() : nullptr;
@@ -128,7 +130,6 @@ void AIController::Explode() {
             victim->SetDamage({.dmg = _creature->Damage(), .notPlayerDamage = true, .source = this});
         }
     }
-    SFXController::PlaySFX(_creature->ExplosionSound, Position());
 }
 
 Ref<Mob> AIController::CreateOffspring() {

@@ -83,6 +83,8 @@ public:
     void InitializeSpawnedMob(float time);
     /// Registers another peer's monster with the hub.
     void AddToGM_RPC();
+    /// Items drop for each player alone, so the copy of another peer's monster rolls them too, once.
+    void RollOwnShareOfLoot();
 
 protected:
     void OnDeath() override;
@@ -91,10 +93,12 @@ private:
     void ApplyLevel();
     void ChooseModifier(const AIController& ai);
     void GrowWithLevel();
-    /// Creates the drops, hidden, on the peer that owns the monster.
+    /// Creates the drops, hidden.
     void GenerateLoot();
     Routine KillDelay(float time);
     void ScatterRemains();
+
+    bool rolledOwnShare_ = false;
 };
 
 }  // namespace gm

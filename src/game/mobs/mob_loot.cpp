@@ -59,16 +59,27 @@ private:
             {mob.Coin5, 600}, {mob.Coin4, 400}, {mob.Coin3, 240}, {mob.Coin2, 115}, {mob.Coin1, 0}};
         for (const auto& [coin, leastPrice] : coins) {
             if (!coin || mob.mobPrice < leastPrice) continue;
-            const Ref<SceneObject> drop = Network::Create(coin, mob.Position());
-            drop->Get<ItemDrop>()->DefInit();
-            return Keep(drop, coin->Get<ItemDrop>()->Worth(), 1);
+            if (const Ref<ItemDrop> drop = KeepShared(coin->Get<ItemDrop>())) drop->DefInit();
+            return;
         }
     }
 
     void AddHeal() {
         if (Random::Value() >= kHealChance || mob.dropHeals.empty()) return;
-        const Ref<ItemDrop> sphere = Random::Pick(mob.dropHeals);
-        Keep(Network::Create(sphere->object, mob.Position()), sphere->Worth(), 1);
+        KeepShared(Random::Pick(mob.dropHeals));
+    }
+
+    /// The monster's owner makes these for the whole room; on other peers they only take their part of the
+    /// value.
+    Ref<ItemDrop> KeepShared(Ref<ItemDrop> original) {
+        if (!Network::IsMine(mob)) {
+            value += original->Worth();
+            ++slots;
+            return nullptr;
+        }
+        const Ref<ItemDrop> drop = Network::Create(original, mob.Position());
+        Keep(drop->object, original->Worth(), 1);
+        return drop;
     }
 
     void AddItem() {
@@ -123,7 +134,11 @@ private:
 }  // namespace
 
 void Mob::GenerateLoot() {
-    if (Network::IsMine(*this)) LootRoll(*this).Roll();
+    LootRoll(*this).Roll();
+}
+
+void Mob::RollOwnShareOfLoot() {
+    if (!std::exchange(rolledOwnShare_, true) && GameManager::Instance) GenerateLoot();
 }
 
 }  // namespace gm

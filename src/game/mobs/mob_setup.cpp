@@ -12,6 +12,7 @@
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/ui/settings_manager.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -117,10 +118,12 @@ float SizeAt(int level, float size) {
 
 void Mob::Init() {
     if (!GameManager::Instance) return;
-    if (autoSetLvl) lvl = Generation::GetRandomMobLvl();
-    if (useLevelBonuses) ApplyLevel();
+    // A copy is told its level by the owner.
+    const bool mine = Network::IsMine(*this);
+    if (mine && autoSetLvl) lvl = Generation::GetRandomMobLvl();
+    if (mine && useLevelBonuses) ApplyLevel();
     Creature::Init();
-    if (mobPrice >= 1) GenerateLoot();
+    if (mine) GenerateLoot();
     EnableShadows(SettingsManager::IsOn(&SettingsManager::vid_shadows));
 }
 

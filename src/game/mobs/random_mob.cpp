@@ -8,13 +8,14 @@
 #include "game/generation/location_skins.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/range_trigger.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 
 REGISTER_COMPONENT(RandomMob, Component)
 
 void RandomMob::Init() {
-    if (Random::Value() > chance) return object->Destroy();
+    if (!Network::IsHost() || Random::Value() > chance) return object->Destroy();
     location = MapTypeOfScene(next).value_or(location);
     Replace();
 }
@@ -36,7 +37,7 @@ void RandomMob::Replace() {
     if (mobs == nullptr || mobs->empty()) return;
     const float rotation =
         object->Rotation() != 0 ? object->Rotation() : static_cast<float>(Random::Int(0, 360));
-    const Ref<SceneObject> monster = Scene::Create(Random::Pick(*mobs), Position(), rotation);
+    const Ref<SceneObject> monster = Network::Create(Random::Pick(*mobs), Position(), rotation);
     monster->Get<Creature>()->lvl = Generation::GetRandomMobLvl();
 
     const Ref<AIController> ai = monster->Get<AIController>();

@@ -3,6 +3,7 @@
 #include "engine/core.h"
 #include "engine/gui/gui.h"
 #include "engine/render/picture.h"
+#include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/ui/sfx_controller.h"
@@ -79,7 +80,6 @@ void CoopRoom::OnCreated() {
     NetworkNotices& notices = Network::Notices();
     notices.roomChanged.Listen(this, [this] { OnRoomChanged(); });
     notices.roomJoined.Listen(this, [this] {
-        starting_ = false;
         SelectDeep(StartFloorIndex(*Network::Room()));
         SFXController::PlaySFX(joinSound);
         OnRoomChanged();
@@ -88,7 +88,11 @@ void CoopRoom::OnCreated() {
         SFXController::PlaySFX(joinSound);
         OnRoomChanged();
     });
-    notices.playerLeft.Listen(this, [this](int) {
+    notices.disconnected.Listen(this, [this](const std::string&) { CallOffStart(); });
+    notices.roomLeft.Listen(this, [this] { CallOffStart(); });
+    notices.playerLeft.Listen(this, [this](int player) {
+        // The host has the lowest id. If it goes while the screen fades, the floor never comes.
+        if (starting_ && player < Network::HostPlayer()) return Network::LeaveRoom();
         SFXController::PlaySFX(leaveSound);
         OnRoomChanged();
     });
@@ -156,6 +160,13 @@ void CoopRoom::StartGame() {
         if (const Ref<Button> button = found ? found->Get<Button>() : nullptr) button->interactable = false;
     }
     lobby.Btn_StartGame();
+}
+
+void CoopRoom::CallOffStart() {
+    if (!std::exchange(starting_, false)) return;
+    PrefStore::SetInt(pref::kCurDeep, 1);
+    PrefStore::SetInt(pref::kEndless, 0);
+    Fading::LoadScene("world", false, false, false);
 }
 
 /// Each peer's stairs pick the next scene from its own keys, so all must begin with the same.

@@ -69,6 +69,7 @@ public:
 
 private:
     void OnRoomChanged();
+    void CallOffStart();
     void StoreRun(int endless) const;
 
     /// The host has closed the room for the run.

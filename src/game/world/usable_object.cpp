@@ -4,7 +4,7 @@
 #include "engine/render/picture.h"
 #include "game/base/dialogue_system.h"
 #include "game/core/game_manager.h"
-#include "game/creatures/creature.h"
+#include "game/creatures/character.h"
 #include "game/ui/sfx_controller.h"
 #include "game/world/door.h"
 #include "game/world/iuo.h"
@@ -52,9 +52,10 @@ void UsableObject::OnTriggerEntered(Collider& other) {
 }
 
 void UsableObject::OnTriggerExited(Collider& other) {
-    if (!IsLive() || !IsHero(other) || other.Get<Creature>() != _IUO->target) return;
+    if (!IsLive() || !IsHero(other)) return;
+    if (Network::IsMine(other)) GM->CheckIUO(this);
+    if (other.Get<Creature>() != _IUO->target) return;
     _IUO->target = nullptr;
-    GM->CheckIUO(this);
     _IUO->OnExit();
 }
 
@@ -63,7 +64,12 @@ void UsableObject::OnUse() {
 }
 
 void UsableObject::OnUseRPC() {
-    if (!IsLive() || (_IUO->target && _IUO->target->HP <= 0)) return;
+    if (!IsLive()) return;
+    // Of several heroes in reach, it is used by the one whose player asked.
+    for (const Ref<Character>& hero : GM->playerList) {
+        if (Network::InRoom() && hero && Network::SenderOwns(*hero)) _IUO->target = hero;
+    }
+    if (_IUO->target && _IUO->target->HP <= 0) return;
     if (!AudioFromIUO) SFXController::PlaySFX(SFX_OnUse, Position());
     _IUO->OnUse();
 }

@@ -4,7 +4,6 @@
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
 #include "game/core/fading.h"
-#include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
@@ -13,6 +12,7 @@
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 #include "game/world/coop_room.h"
+#include "game/world/multiplayer_manager.h"
 #include "game/world/room_keys.h"
 #include "game/world/world_manager.h"
 #include "services/multiplayer/lobby.h"
@@ -50,8 +50,6 @@ constexpr int kShortestTitle = 6;
 constexpr float kDotSeconds = 0.4f;
 constexpr float kLongestWait = 25;
 
-std::string lostCause;
-
 int HeroClass() {
     return ToInt(HeroProgress::CurrentClass());
 }
@@ -72,7 +70,6 @@ bool HasPassword(const RoomListing& room) {
 
 REGISTER_COMPONENT(RoomContainer, Component)
 REGISTER_COMPONENT(WorldNetworkManager, Component)
-REGISTER_COMPONENT(MultiplayerManager, Component)
 
 void RoomContainer::Initialize(int index, const RoomListing& listing) {
     const auto property = [&](const char* key) { return PropertyText(listing.properties, key); };
@@ -354,29 +351,6 @@ void WorldNetworkManager::WarningConfirm() {
         CoopRoom::Instance->LeftRoomConfirm();
     }
     warningGo->Hide();
-}
-
-// On a floor
-
-std::string MultiplayerManager::TakeLostCause() {
-    return std::exchange(lostCause, "");
-}
-
-void MultiplayerManager::OnCreated() {
-    if (Instance) return object->Destroy();
-    Instance = this;
-    if (!Network::InRoom()) return;
-    Network::Notices().roomLeft.Listen(this, [this] { ReturnToMap(); });
-    Network::Notices().disconnected.Listen(this, [this](const std::string& cause) {
-        if (cause != kClosedByPlayer) lostCause = cause;
-        ReturnToMap();
-    });
-}
-
-void MultiplayerManager::ReturnToMap() {
-    // Leaving as the player would keeps what the run has earned.
-    GameManager::Instance->ButtonLeave();
-    Fading::LoadScene("world", false, true, true);
 }
 
 }  // namespace gm

@@ -124,18 +124,4 @@ private:
     RoutineHandle dots_;
 };
 
-/// Takes the player from a floor back to the world map when the room or the connection ends.
-class MultiplayerManager : public Component {
-public:
-    static inline Ref<MultiplayerManager> Instance;
-
-    /// Why the last run's connection ended, once; empty when it did not.
-    static std::string TakeLostCause();
-
-    void OnCreated() override;
-
-private:
-    void ReturnToMap();
-};
-
 }  // namespace gm

@@ -30,6 +30,7 @@ REGISTER_SYSTEM(NetworkSystem, 10)
 
 void NetworkSystem::SetTransport(std::unique_ptr<Transport> newTransport) {
     transport = std::move(newTransport);
+    lastLocalPlayer = Network::LocalPlayer();
     sceneNumber = 0;
     held.clear();
 }
@@ -114,9 +115,11 @@ Ref<SceneObject> NetworkSystem::CreateShared(Ref<SceneObject> original, Vec2 pos
     return CreateFor(Network::LocalPlayer(), original, position, rotation, firstId);
 }
 
-void NetworkSystem::RemoveObjectsOf(int player) {
+void NetworkSystem::RemoveObjectsOfAbsentPlayers() {
     for (const auto& [id, view] : views) {
-        if (view && view->creator == player && view->endsWithOwner) view->object->Destroy();
+        if (!view || !view->shared || !view->endsWithOwner || view->creator == 0) continue;
+        const bool present = Room() ? view->Owner() == view->creator : view->creator == lastLocalPlayer;
+        if (!present) view->object->Destroy();
     }
 }
 
@@ -174,15 +177,16 @@ void NetworkSystem::Handle(const TransportNotice& notice) {
         case roomJoined:
             sceneNumber = 0;
             held.clear();
+            lastLocalPlayer = Network::LocalPlayer();
             return notices.roomJoined.Raise();
-        case roomLeft: return notices.roomLeft.Raise();
+        case roomLeft: RemoveObjectsOfAbsentPlayers(); return notices.roomLeft.Raise();
         case roomChanged: return notices.roomChanged.Raise();
         case playerJoined: return notices.playerJoined.Raise(notice.player);
         case playerLeft:
             std::erase_if(held, [&](const Arrival& arrival) { return arrival.from == notice.player; });
-            RemoveObjectsOf(notice.player);
+            RemoveObjectsOfAbsentPlayers();
             return notices.playerLeft.Raise(notice.player);
-        case disconnected: return notices.disconnected.Raise(notice.payload);
+        case disconnected: RemoveObjectsOfAbsentPlayers(); return notices.disconnected.Raise(notice.payload);
     }
 }
 

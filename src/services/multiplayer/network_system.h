@@ -57,7 +57,7 @@ private:
     Ref<SceneObject> CreateFor(int creator, Ref<SceneObject> original, Vec2 position, float rotation,
                                int firstId);
     void StreamOwnViews();
-    void RemoveObjectsOf(int player);
+    void RemoveObjectsOfAbsentPlayers();
     static std::vector<Streamed*> StreamedPartsOf(const NetworkView& view);
 
     // Receiving
@@ -74,6 +74,8 @@ private:
 
     std::map<int, Ref<NetworkView>> views;
     int idsTaken = 0;
+    /// This peer's id in the room that it is in, or was in last.
+    int lastLocalPlayer = 0;
     /// Messages from peers that are already in a later scene.
     std::vector<Arrival> held;
     std::optional<int> announcedScene;
