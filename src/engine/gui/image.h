@@ -24,9 +24,11 @@ public:
     bool stretch = false;
     bool flipX = false;
     bool additive = false;
+    /// Drained of colour.
+    bool grey = false;
     /// Canvas units to a pixel of the picture, for nine-slice borders and for size-to-content.
     float pixelSize = 3;
-    FIELDS(image, frame, fps, fill, fillDirection, stretch, flipX, additive, pixelSize)
+    FIELDS(image, frame, fps, fill, fillDirection, stretch, flipX, additive, grey, pixelSize)
 
     /// A control's state: shown in place of `image`, and brightened.
     Asset<Picture> stateImage;

@@ -1,11 +1,7 @@
 #include "game/base/pet_ui_container.h"
 #include "game/base/pets_db.h"
-#include "game/base/quest_manager.h"
 
 namespace gm {
-
-void QuestManager::SendCondition(QuestTypes, const std::string&, int) {}
-REGISTER_COMPONENT(QuestManager, Component)
 
 REGISTER_COMPONENT(PetsDB, Component)
 Ref<SceneObject> PetsDB::LoadPet(Pets) {

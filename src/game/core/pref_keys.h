@@ -12,6 +12,7 @@ inline constexpr char kBldArts[] = "bld_arts";
 inline constexpr char kBldBlacksmith[] = "bld_blacksmith";
 inline constexpr char kBldBoat[] = "bld_boat";
 inline constexpr char kBldCrit[] = "bld_crit";
+inline constexpr char kBldCritChance[] = "bld_critChance";
 inline constexpr char kBldCritDmg[] = "bld_critDmg";
 inline constexpr char kBldDefence[] = "bld_defence";
 inline constexpr char kBldFght[] = "bld_fght";

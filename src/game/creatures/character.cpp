@@ -1,3 +1,5 @@
+#include "game/base/camp_calendar.h"
+#include "game/base/camp_keys.h"
 #include "game/creatures/character.h"
 
 #include "engine/animation/animation_set.h"
@@ -29,6 +31,7 @@ constexpr float kBareBlockDefence = 0.7f;
 /// How much further a player with a keyboard and mouse sees.
 constexpr float kDesktopView = 1.75f;
 constexpr float kStenchRadius = 3;
+constexpr float kCriticalPerBuildingLevel = 0.5f;
 constexpr int kMaxQuickSlots = 5;
 constexpr float kAchievementStat = 200;
 
@@ -141,6 +144,8 @@ void Character::OnCreated() {
     defAttackDamage = attackDamage;
     invSize = BagSize(PrefStore::GetInt(pref::kBldBoat));
     armorMod += kArmorPerBuildingLevel * PrefStore::GetInt(pref::kBldDefence);
+    criticalChance += kCriticalPerBuildingLevel * PrefStore::GetInt(pref::kBldCritChance);
+    xpMod += XP_Bonus(PrefStore::GetInt(pref::kDailyXP)) - 100;
     SendStoredStats();
     usablesSize = Clamp(PrefStore::GetInt(pref::kBldPockets), 0, kMaxQuickSlots);
     usables.assign(usablesSize, nullptr);

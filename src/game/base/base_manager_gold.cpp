@@ -1,0 +1,190 @@
+#include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
+#include "game/base/base_coins_upper.h"
+#include "game/base/base_manager.h"
+#include "game/base/building.h"
+#include "game/base/camp_calendar.h"
+#include "game/base/camp_keys.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/ui/popup_text_manager.h"
+#include "game/ui/sfx_controller.h"
+#include "services/games/games_service.h"
+
+namespace gm {
+namespace {
+
+/// By the level of the first building, from 1.
+constexpr int kGoldPerHour[] = {50, 100, 200, 300, 400, 500, 600, 700, 800, 1000};
+
+constexpr int kCoinScatter = 30;
+constexpr int kGemScatter = 60;
+constexpr float kReleaseInterval = 0.05f;
+constexpr float kFlightPerFrame = 25;
+constexpr float kArrivalSqrDistance = 200;
+
+constexpr float kTodayScale = 1.5f;
+constexpr float kDailyPanelSeconds = 7;
+
+struct MoneyAchievement {
+    int above;
+    const char* id;
+};
+constexpr MoneyAchievement kMoneyAchievements[] = {{25'000, "achievement_pocket_money"},
+                                                   {50'000, "achievement_banker"},
+                                                   {200'000, "achievement_golden_mountains"},
+                                                   {1'000'000, "achievement_underground_king"}};
+
+DateTime LastCollection() {
+    return {PrefStore::GetInt(pref::kGoldYear), PrefStore::GetInt(pref::kGoldMonth),
+            PrefStore::GetInt(pref::kGoldDay), PrefStore::GetInt(pref::kGoldHour)};
+}
+
+void StoreCollection(const DateTime& now) {
+    PrefStore::SetInt(pref::kGoldYear, now.year);
+    PrefStore::SetInt(pref::kGoldMonth, now.month);
+    PrefStore::SetInt(pref::kGoldDay, now.day);
+    PrefStore::SetInt(pref::kGoldHour, now.hour);
+}
+
+/// A point on the screen as the `pos` of a centred child.
+Vec2 PlaceIn(SceneObject& parent, Vec2 screenPoint) {
+    return UiRect::Of(parent).ToLocal(screenPoint);
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(BaseCoinsUpper, Component)
+
+Ref<SceneObject> BaseCoinsUpper::Counter() const {
+    return Scene::FindByTag(type == MoneyType::gems ? "gems" : "coins");
+}
+
+void BaseCoinsUpper::Initialize() {
+    object->SetActive(true);
+    const Vec2 onScreen = object->Parent()->WorldPose().ToWorld(UiRect::Of(*object).pos);
+    Scene::Find<PopupTextManager>()->CreatePopupText(
+        onScreen, "+" + ToText(value), type == MoneyType::gems ? Color::kGreen : Color::kYellow,
+        Random::Float(0.8f, 1.2f));
+    SFXController::PlaySFX(goldSpawn);
+}
+
+void BaseCoinsUpper::FrameStep() {
+    const Vec2 targetPosition = PlaceIn(*object->Parent(), Counter()->Position());
+    Vec2& pos = UiRect::Of(*object).pos;
+    pos += Normalized(targetPosition - pos) * kFlightPerFrame;
+    if (SqrDistance(pos, targetPosition) >= kArrivalSqrDistance) return;
+    Counter()->Get<Animator>()->SetTrigger("Up");
+    SFXController::PlaySFX(goldSFX);
+    Destr();
+    BaseManager::Instance->UpdateMoneyText();
+}
+
+void BaseCoinsUpper::Destr() {
+    if (std::exchange(paid_, true)) return;
+    PrefStore::AddInt(type == MoneyType::gems ? pref::kGems : pref::kMoney, value);
+    object->Destroy();
+}
+
+void BaseManager::UpdateGold() {
+    const int rate = buildingsDB.front()->lvl - 1;
+    if (HasIndex(kGoldPerHour, rate)) perHGold = kGoldPerHour[rate];
+    curGold = CountHours(LastCollection(), Calendar::Now()).value_or(maxGoldTime) * perHGold;
+    DrawWaitingGold();
+    GoldPool();
+}
+
+void BaseManager::DrawWaitingGold() {
+    const bool ready = curGold > 0;
+    txtGold->text = ready ? "+" + ToText(curGold) : "";
+    imgGold->fill = static_cast<float>(curGold) / static_cast<float>(maxGoldTime * perHGold);
+    btnGold->interactable = ready;
+    btnGold->Get<Animator>()->SetBool("Ready", ready);
+}
+
+Ref<BaseCoinsUpper> BaseManager::MakePiece(Ref<BaseCoinsUpper> original) const {
+    const Ref<BaseCoinsUpper> piece = Scene::CreateUnder(original, canvasGO);
+    piece->object->SetActive(false);
+    return piece;
+}
+
+void BaseManager::GoldPool() {
+    const int share = std::max(perHGold / 2, 1);
+    for (int i = 0; i < curGold / share; ++i) {
+        goldPool.push_back(MakePiece(goldGo));
+        goldPool.back()->value = share;
+    }
+}
+
+void BaseManager::GetCurGold() {
+    if (curGold <= 0) return;
+    Release(std::exchange(goldPool, {}), UiRect::Of(*btnGold->object).ScreenBounds().Centre(), kCoinScatter);
+    curGold = 0;
+    DrawWaitingGold();
+    StoreCollection(Calendar::Now());
+    needSaving = true;
+}
+
+void BaseManager::GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times) {
+    std::vector<Ref<BaseCoinsUpper>> gems;
+    for (int i = 0; i < times; ++i) gems.push_back(MakePiece(go));
+    Release(std::move(gems), position, kGemScatter);
+}
+
+void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {
+    owed_.insert(owed_.end(), pieces.begin(), pieces.end());
+    Run(ReleaseOneByOne(std::move(pieces), position, scatter));
+}
+
+Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {
+    for (const Ref<BaseCoinsUpper>& piece : pieces) {
+        if (!piece) break;
+        const auto offset = static_cast<float>(Random::Int(-scatter, scatter));
+        UiRect::Of(*piece->object).pos = PlaceIn(*canvasGO, position) + Vec2(offset);
+        piece->Initialize();
+        AWAIT(RealSeconds(kReleaseInterval));
+    }
+}
+
+void BaseManager::PayWhatIsOwed() {
+    for (const Ref<BaseCoinsUpper>& piece : std::exchange(owed_, {})) {
+        if (piece) piece->Destr();
+    }
+}
+
+void BaseManager::UpdateMoneyText() {
+    const int money = PrefStore::GetInt(pref::kMoney);
+    txt_coins->text = GroupedText(money);
+    txt_gems->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    for (const auto& [above, id] : kMoneyAchievements) {
+        if (money > above) GamesService::UnlockOnce(id, id);
+    }
+    RefreshPrices();
+}
+
+void BaseManager::CheckEveryday() {
+    if (!CountDailyVisit(Calendar::Now())) return;
+    DailyXP_go->SetActive(true);
+    DrawDailyToday();
+    After(kDailyPanelSeconds, [this] { DailyClose(); });
+}
+
+void BaseManager::DrawDailyToday() {
+    for (int i = 0; i < Count(days); ++i) {
+        const int day = i + 1;
+        const bool today = PrefStore::GetInt(pref::kDailyXP) == day;
+        Text& name = *days[i];
+        Text& bonus = *bonuses.at(i);
+        name.text = today ? Tr("daily_today") : Tr("daily_day") + " " + ToText(day);
+        name.color = today ? dayToday : dayNormal;
+        bonus.text = fmt::format("×{}%", XP_Bonus(day));
+        bonus.color = today ? xpToday : xpNormal;
+        for (const Text* label : {&name, &bonus}) label->object->SetLocalScale(Vec2(today ? kTodayScale : 1));
+    }
+}
+
+void BaseManager::DailyClose() {
+    DailyXP_go->SetActive(false);
+}
+
+}  // namespace gm

@@ -1,0 +1,148 @@
+#include "engine/gui/gui.h"
+#include "engine/platform/device.h"
+#include "game/base/base_manager.h"
+#include "game/base/camp_keys.h"
+#include "game/core/fading.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/ui/settings_keys.h"
+#include "game/ui/settings_manager.h"
+#include "services/games/games_service.h"
+
+namespace gm {
+namespace {
+
+constexpr int kUnanswered = 0;
+constexpr int kDeclined = 1;
+constexpr int kAccepted = -1;
+
+constexpr int kRunsBeforeRating = 7;
+constexpr int kRunsBeforeCommunity = 11;
+constexpr int kCommunityGems = 25;
+constexpr int kPageByLanguage = -1;
+
+}  // namespace
+
+std::string BaseManager::CommunityPage(int index) const {
+    if (index == kPageByLanguage) index = PrefStore::GetInt(pref::kLang) == 1 ? 1 : 0;
+    return HasIndex(communityPages, index) ? communityPages[index] : "";
+}
+
+void BaseManager::HideLinksWithoutAddress() {
+    for (int i = 0; i < Count(communityLinks); ++i) communityLinks[i]->SetActive(!CommunityPage(i).empty());
+    communityButton->SetActive(!Join(communityPages, "").empty());
+    rateButton->SetActive(!storePage.empty());
+    CheckInvite();
+}
+
+void BaseManager::OfferInvitation() {
+    const int runs = PrefStore::GetInt(pref::kMaxRaids);
+    if (runs > kRunsBeforeRating && CheckRateInvite() && !storePage.empty()) {
+        ShowRateInvite(true);
+    } else if (runs > kRunsBeforeCommunity && CheckInvite()) {
+        ShowInvite(true);
+    }
+}
+
+bool BaseManager::CheckInvite() {
+    const int answer = PrefStore::GetInt(pref::kInvite);
+    InviteInd->SetActive(answer != kAccepted);
+    return answer == kUnanswered && !CommunityPage(kPageByLanguage).empty();
+}
+
+void BaseManager::ShowInvite(bool value) {
+    InviteWindow->SetActive(value);
+    if (value) UpdateDefGamepad(ScreenStates::invCommunity);
+}
+
+void BaseManager::InviteCancel() {
+    PrefStore::SetInt(pref::kInvite, kDeclined);
+    UpdateDefGamepad(ScreenStates::_default);
+}
+
+void BaseManager::ComunityConfirm(int index) {
+    const std::string page = CommunityPage(index);
+    if (!page.empty()) {
+        Device::OpenAddress(page);
+        if (PrefStore::GetInt(pref::kInvite) != kAccepted) PrefStore::AddInt(pref::kGems, kCommunityGems);
+        PrefStore::SetInt(pref::kInvite, kAccepted);
+        UpdateMoneyText();
+        CheckInvite();
+    }
+    ComunityClose();
+}
+
+void BaseManager::Comunity() {
+    (CheckInvite() ? InviteWindow : SetComunityScreen)->SetActive(true);
+    UpdateDefGamepad(ScreenStates::comun);
+}
+
+void BaseManager::ComunityClose() {
+    UpdateDefGamepad(ScreenStates::_default);
+    Click();
+}
+
+bool BaseManager::CheckRateInvite() {
+    return PrefStore::GetInt(pref::kRate) == kUnanswered;
+}
+
+void BaseManager::ShowRateInvite(bool value) {
+    InviteRateWindow->SetActive(value);
+    if (value) UpdateDefGamepad(ScreenStates::invRate);
+}
+
+void BaseManager::InviteRateCancel() {
+    PrefStore::SetInt(pref::kRate, kDeclined);
+    UpdateDefGamepad(ScreenStates::_default);
+}
+
+void BaseManager::InviteRateContinue() {
+    SupportConfirm();
+    UpdateDefGamepad(ScreenStates::_default);
+}
+
+void BaseManager::SupportConfirm() {
+    Device::OpenAddress(storePage);
+    PrefStore::SetInt(pref::kRate, kAccepted);
+    ShowRateInvite(false);
+}
+
+void BaseManager::SupportMessage() {
+    if (CheckRateInvite()) {
+        ShowRateInvite(true);
+    } else {
+        SupportConfirm();
+    }
+    Click();
+}
+
+void BaseManager::OpenGamesScreen(void (*show)()) {
+    Click();
+    if (!GamesService::IsSignedIn()) GamesService::SignIn();
+    UpdateDefGamepad(ScreenStates::help);
+    show();
+}
+
+void BaseManager::ShowAchievements() {
+    OpenGamesScreen([] { GamesService::ShowAchievements(); });
+}
+
+void BaseManager::ShowLeadership() {
+    OpenGamesScreen([] { GamesService::ShowLeaderboard(); });
+}
+
+void BaseManager::ButResetWarning(bool show) {
+    Warning->SetActive(show);
+    Interface::SetFocus(show ? nullptr : SettingsManager::Instance->def_settings);
+}
+
+void BaseManager::ButResetAll() {
+    if (!BeginLeaving()) return;
+    PrefStore::DeleteAll();
+    // The empty profile must not replace the saves that could bring the old one back.
+    PrefStore::SetBool(pref::kAutosaveLocal, false);
+    PrefStore::SetBool(pref::kAutosaveCloud, false);
+    Fading::LoadScene("mainMenu", true, false, true);
+}
+
+}  // namespace gm

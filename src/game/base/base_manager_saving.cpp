@@ -1,0 +1,169 @@
+#include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
+#include "game/base/base_manager.h"
+#include "game/core/fading.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/saving/account_login.h"
+#include "game/saving/saving_data.h"
+#include "game/ui/settings_keys.h"
+
+namespace gm {
+namespace {
+
+constexpr char kHeroScreen[] = "characters";
+/// What the fetch gives for an account that holds no copy.
+constexpr char kNoCloudCopy[] = "null";
+constexpr int kLeastCloudGuildLevel = 9;
+constexpr float kPollSeconds = 0.05f;
+
+Asset<SavingData> Profile() {
+    return Catalogue::Load<SavingData>("Save");
+}
+
+/// Asks for a missing permission; the player then tries again.
+bool MayUseStorage() {
+    if (StoragePermission::Granted()) return true;
+    StoragePermission::Request();
+    return false;
+}
+
+void ShowNotice(SceneObject& dialog, const std::string& message) {
+    dialog.Child("Panel/Message")->Get<Text>()->text = message;
+    dialog.SetActive(true);
+}
+
+std::string LoadQuestion(const SavingDataClass& saved) {
+    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {})?\n{}", Tr("cloudSave_LoadWarning1"), saved.date_day,
+                       saved.date_month, saved.date_year, saved.date_hour, saved.date_minute,
+                       Tr("cloudSave_LoadWarning2"), saved.guildLvl(), Tr("cloudSave_LoadWarning3"));
+}
+
+}  // namespace
+
+void BaseManager::Autosave_Local() {
+    if (!PrefStore::GetBool(pref::kAutosaveLocal, true) || !MayUseStorage()) return;
+    PrefStore::ManualySave();
+    try {
+        if (Files::Exists(SavingData::ExportPath()) && GuildLevel() < SavingData::GetDATA().guildLvl()) return;
+        Profile()->CreateSave();
+    } catch (const std::exception& failure) {
+        Log::Error("The local autosave is switched off: {}", failure.what());
+        PrefStore::SetBool(pref::kAutosaveLocal, false);
+        needSaving = false;
+    }
+}
+
+void BaseManager::Autosave_Cloud() {
+    if (PrefStore::GetBool(pref::kAutosaveCloud, true)) Run(CloudAutosave());
+}
+
+Routine BaseManager::CloudAutosave() {
+    const Ref<AccountLogin> account = AccountLogin::Instance;
+    if (account && GuildLevel() >= kLeastCloudGuildLevel) {
+        while (!account->login_success && !account->crash && !account->initialized) {
+            AWAIT(RealSeconds(kPollSeconds));
+        }
+        if (account->login_success) {
+            account->GameData.clear();
+            account->GetDataFromCloud_ToString();
+            while (account->GameData.empty() && !account->complete) AWAIT(RealSeconds(kPollSeconds));
+            if (ShouldUpload(account->GameData)) {
+                account->SetSavingData_Silent(Profile()->GameDataToString());
+                co_return;
+            }
+        }
+    }
+    // With no upload to answer, this is what lets the player leave.
+    needSaving = false;
+}
+
+bool BaseManager::ShouldUpload(const std::string& cloudText) const {
+    if (cloudText.empty()) return false;
+    if (cloudText == kNoCloudCopy) return true;
+    try {
+        const SavingDataClass cloud = SavingDataClass::LoadFromCloud(cloudText);
+        if (cloud.guildLvl() != GuildLevel()) return cloud.guildLvl() < GuildLevel();
+        return cloud.gold != PrefStore::GetInt(pref::kMoney);
+    } catch (const std::exception& failure) {
+        Log::Error("The cloud copy cannot be read, so it is left as it is: {}", failure.what());
+        return false;
+    }
+}
+
+Routine BaseManager::LoadNextScene() {
+    const Ref<AccountLogin> account = AccountLogin::Instance;
+    if (!needSaving || !PrefStore::GetBool(pref::kCloudSync) || !account) {
+        Fading::LoadScene(kHeroScreen, false, false, true);
+        co_return;
+    }
+    account->savingSucces = false;
+    Autosave_Local();
+    if (!PrefStore::GetBool(pref::kAutosaveCloud, true)) needSaving = false;
+    Autosave_Cloud();
+
+    Fading::Instance->Run(Fading::Instance->FadeToBlack_Simple());
+    while (needSaving && !account->savingSucces) AWAIT(RealSeconds(kPollSeconds));
+    PrefStore::SetString(pref::kLoc, kHeroScreen);
+    PrefStore::ManualySave();
+    Scene::Load(kHeroScreen);
+}
+
+void BaseManager::LocalSave() {
+    PayWhatIsOwed();
+    UpdateMoneyText();
+    PrefStore::ManualySave();
+    if (!MayUseStorage()) return;
+    try {
+        Profile()->CreateSave();
+        ShowNotice(*SaveGameCompleteWarning, Tr("cloudSave_SaveComplete") + "\n(" + SavingData::ExportPath() + ")");
+    } catch (const std::exception& failure) {
+        Log::Error("The save failed: {}", failure.what());
+        ShowNotice(*SaveGameCompleteWarning, failure.what());
+    }
+}
+
+void BaseManager::LocalLoad() {
+    if (!MayUseStorage()) return;
+    try {
+        ShowNotice(*LoadGameWarning, LoadQuestion(SavingData::GetDATA()));
+    } catch (const std::exception& failure) {
+        ReportFailedLoad(failure.what());
+    }
+}
+
+void BaseManager::LoadComplete() {
+    // What is still flying belongs to the profile that is being replaced.
+    PayWhatIsOwed();
+    try {
+        Profile()->LoadData();
+    } catch (const std::exception& failure) {
+        return ReportFailedLoad(failure.what());
+    }
+    ButtonNext->interactable = false;
+    LockScreen->SetActive(true);
+    Fading::LoadScene("mainMenu", true, false, true);
+}
+
+void BaseManager::ReportFailedLoad(const std::string& reason) {
+    Log::Error("The export file cannot be loaded: {}", reason);
+    CloseLoadWarning();
+    ShowNotice(*LoadGameNotFoundWarning, Tr("cloudSave_LoadNotFound"));
+}
+
+void BaseManager::CloudSave() {
+    PrefStore::ManualySave();
+    if (AccountLogin::Instance) AccountLogin::Instance->SetSavingData(Profile()->GameDataToString());
+}
+
+void BaseManager::CloudLoad() {
+    if (AccountLogin::Instance) AccountLogin::Instance->GetSavingData();
+}
+
+void BaseManager::CloseLoadWarning() {
+    for (const Ref<SceneObject>& dialog : {LoadGameNotFoundWarning, LoadGameWarning, SaveGameCompleteWarning}) {
+        dialog->SetActive(false);
+    }
+}
+
+}  // namespace gm
