@@ -83,7 +83,11 @@ std::optional<BotRoutes::Key> BotRoutes::NearestReached(Vec2 point) const {
 
 std::optional<float> BotRoutes::CostTo(Vec2 point) const {
     const std::optional<Key> cell = NearestReached(point);
-    return cell ? std::optional(reached_.at(*cell).cost) : std::nullopt;
+    if (!cell) return std::nullopt;
+    // What stands at the end is the goal, not something in the way.
+    const auto ground = grounds_.find(*cell);
+    const bool endsOnObstacle = ground != grounds_.end() && ground->second.obstacle;
+    return std::max(reached_.at(*cell).cost - (endsOnObstacle ? kObstacleCost : 0), 0.f);
 }
 
 std::vector<Vec2> BotRoutes::PathTo(Vec2 point) const {

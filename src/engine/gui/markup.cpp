@@ -44,7 +44,9 @@ private:
     }
 
     bool OpenColor(std::string_view name) {
-        colors_.push_back(Color::Parse(name));
+        // Plain red and green can hardly be read on the dark panels.
+        const std::string lower = ToLower(name);
+        colors_.push_back(Color::Parse(lower == "red" ? "#ff5a48" : lower == "green" ? "#7fd65a" : name));
         return true;
     }
 

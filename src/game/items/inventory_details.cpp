@@ -59,8 +59,9 @@ std::string TitleOf(const Asset<SO_Item>& item) {
 
 void Offer(Button& button, const std::string& caption, Color color = kPlainTextColor) {
     button.object->SetActive(true);
-    button.label->text = caption;
-    button.label->color = color;
+    Text& label = *button.object->GetInChildren<Text>(Search::All);
+    label.text = caption;
+    label.color = color;
 }
 
 std::string WithCoins(std::string_view key, std::string_view gap, int coins) {

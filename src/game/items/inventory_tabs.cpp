@@ -7,6 +7,7 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/items/inventory_manager.h"
+#include "game/player/player_input_manager.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -128,6 +129,8 @@ void InventoryTabs::PollQuickSlots() {
     if (PadReleased(AllButtons::UseItem)) {
         IM->SetUsableSlotButton(cursor);
         PrefStore::SetInt(pref::kCurUsableIndex, cursor);
+        // The HUD's cursor follows, or it could be left on the slot that the item came from.
+        GameManager::Instance->PIM->curUsableIndex = IM->character->usables[cursor] ? cursor : -1;
     } else if (PadReleased(AllButtons::NextSlot)) {
         cursor = (cursor + 1) % slots;
     } else if (PadReleased(AllButtons::PrevSlot)) {

@@ -138,11 +138,11 @@ TEST_F(Screens, AWorldColliderHearsThePointerUnlessTheInterfaceCoversIt) {
 }
 
 TEST(Markup, TagsNestAndAnythingElseStaysAsItIs) {
-    const auto marked = ParseMarkup("<color=RED>a<size=30><color=#0f0>b</color>c</size></color>d");
+    const auto marked = ParseMarkup("<color=YELLOW>a<size=30><color=#0f0>b</color>c</size></color>d");
     ASSERT_EQ(marked.size(), 4u);
-    EXPECT_EQ(marked[0].color, Color::kRed);
+    EXPECT_EQ(marked[0].color, Color::Parse("yellow"));
     EXPECT_EQ(marked[1].color, Color::kGreen);
-    EXPECT_EQ(marked[2].color, Color::kRed);
+    EXPECT_EQ(marked[2].color, marked[0].color);
     EXPECT_EQ(marked[2].size, 30);
     EXPECT_FALSE(marked[3].color);
     EXPECT_EQ(StripMarkup("1 < 2 <b>and</b> <size=x></color>\xff"), "1 < 2 and <size=x>\uFFFD");
