@@ -21,7 +21,7 @@ struct DamageSprites {
     FIELDS(hp, sprite)
 };
 
-/// A breakable thing. Its owner rolls its loot when it starts, and keeps that hidden until it breaks.
+/// A breakable thing. It rolls its loot when it starts, and keeps that hidden until it breaks.
 class Container : public Component {
 public:
     // Loot (container_loot.cpp)

@@ -1,5 +1,10 @@
+#include <map>
+#include <set>
+
 #include "engine/platform/files.h"
 #include "engine/render/sprite.h"
+#include "game/core/pref_keys.h"
+#include "game/items/random_chest.h"
 #include "game/mobs/ai_controller.h"
 #include "game/world/npc.h"
 #include "loot_test.h"
@@ -139,13 +144,28 @@ TEST_F(Containers, AStallShowsItsGoodsAndItsGuardAvengesIt) {
     EXPECT_TRUE(guard->atFight);
 }
 
-TEST_F(Containers, AGuestRollsNothingAndSharesItsHits) {
+TEST_F(Containers, APlaceholderBecomesOnlyWhatTheDepthAllows) {
+    Start();
+    const auto variantsAt = [](int depth) {
+        PrefStore::SetInt(pref::kCurDeep, depth);
+        std::set<std::string> variants;
+        for (int i = 0; i < 100; ++i) {
+            Scene::Create(Scene::Template("treasure_spot"))->Get<RandomChest>()->Initialize();
+            variants.emplace(LastSegment(Scene::FindAll<Container>().back()->object->TemplateKey()));
+        }
+        return variants;
+    };
+    EXPECT_THAT(variantsAt(1), testing::ElementsAre("chest"));
+    EXPECT_THAT(variantsAt(4), testing::ElementsAre("chest", "rich_chest", "sarcophagus"));
+}
+
+TEST_F(Containers, AGuestMakesNoCoinsAndSharesItsHits) {
     Start();
     FakeRoom& room = FakeRoom::Join(2);
     const int view = room.Create(1, "containers/rich_chest", hero->Position() + Vec2(3, 0));
     Wait(0.1f);
     const Ref<Container> chest = Network::FindView(view)->Get<Container>();
-    EXPECT_TRUE(chest->droped.empty());
+    for (const Ref<SceneObject>& loot : chest->droped) EXPECT_TRUE(loot->Get<ItemDrop>()->item);
     chest->SetDamage(1, false, false);
     EXPECT_THAT(room.SentCalls(), testing::Contains("SetDamagePrivat"));
     room.Call(1, *chest, "SetDamagePrivat", {7.f, true, false});

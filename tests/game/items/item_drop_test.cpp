@@ -1,5 +1,6 @@
 #include "engine/gui/gui.h"
 #include "engine/render/sprite.h"
+#include "game/base/quest_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/ui/settings_manager.h"
 #include "loot_test.h"
@@ -107,6 +108,23 @@ TEST_F(Drops, WithoutAutoPickUpTheUseButtonTakesItemsAndOnlyJunkSellsItself) {
     EXPECT_TRUE(hero->Art1 || hero->InventoryContainsItem(Named("heart_troll")));
     EXPECT_EQ(hub->activeLoot, 0);
     EXPECT_EQ(Named("heart_troll")->itemColor, definitionColor);
+}
+
+TEST_F(Drops, AFindCountsOnceForAQuestAndNotAtAllWhenThrownByAPlayer) {
+    Start();
+    const auto quest = Asset<Quest>::Make();
+    quest->questID = "findPotions";
+    quest->QType = QuestTypes::FIND_ITEM;
+    quest->conditionString = "potion_healing";
+    quest->conditionValue = 10;
+    hub->QM->QL->questsMain.push_back(quest);
+
+    for (const bool byPlayer : {false, false, true}) {
+        const Ref<ItemDrop> drop = LayItem("potion_healing");
+        drop->isPlayerDrop = byPlayer;
+        EXPECT_TRUE(Touch(drop));
+    }
+    EXPECT_EQ(quest->CurrentValue(), 2);
 }
 
 TEST_F(Drops, QualityIsRolledOnACopyAndShowsOnTheFloor) {
