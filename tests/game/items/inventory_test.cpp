@@ -287,6 +287,7 @@ TEST_F(StorageChest, ReadsBackWhatItStoredAndSurvivesDamagedEntries) {
     }
     EXPECT_THAT(load("sword_rusty:e:77:of_thorns:gone:").As<SO_ItemWeapon>()->effects, IsEmpty());
     EXPECT_TRUE(load("junk_dice:u:3").As<SO_ItemTrash>());
+    EXPECT_EQ(load("ring_plain:e:4:")->PriceNormal, 100);
 }
 
 TEST_F(StorageChest, TakesAStackAndHandsItBackToAFullBagsFloor) {
