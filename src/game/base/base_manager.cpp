@@ -18,6 +18,7 @@
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -39,12 +40,13 @@ void SwitchAutosaveOnOnce(int guildLevel) {
     constexpr char kMarker[] = "AutosaverCheck";
     if (guildLevel <= kAutosaveGuildLevel || PrefStore::HasKey(kMarker)) return;
     PrefStore::SetInt(kMarker, 1);
-    PrefStore::SetInt("Autosave", 1);
+    PrefStore::SetInt(pref::kAutosave, 1);
 }
 
 void StoreOpeningTime() {
     const DateTime now = Calendar::Now();
-    const std::string stamp = fmt::format("{}:{}:{}:{}:{}", now.year, now.month, now.day, now.hour, now.minute);
+    const std::string stamp =
+        fmt::format("{}:{}:{}:{}:{}", now.year, now.month, now.day, now.hour, now.minute);
     Log::Info("NEW DATE: {}", stamp);
     PrefStore::SetString("lastSavedTime", stamp);
 }
@@ -112,15 +114,17 @@ void BaseManager::UpdateDefGamepad(ScreenStates state, bool thisIsChangelog) {
     switch (state) {
         case ScreenStates::_default: Interface::SetFocus(def_building); break;
         case ScreenStates::quests: Interface::SetFocus(def_dailyQuestClose); break;
-        case ScreenStates::comun: Interface::SetFocus(IsShown(SetComunityScreen) ? def_comunClose : nullptr); break;
+        case ScreenStates::comun:
+            Interface::SetFocus(IsShown(SetComunityScreen) ? def_comunClose : nullptr);
+            break;
         case ScreenStates::settings: break;
         default: Interface::SetFocus(nullptr);
     }
 }
 
 void BaseManager::CloseAllPanels(bool changelogToo) {
-    for (const Ref<SceneObject>& panel :
-         {Warning, ExitWindow, InviteWindow, InviteRateWindow, SetComunityScreen, LockScreen, QuestsListObject}) {
+    for (const Ref<SceneObject>& panel : {Warning, ExitWindow, InviteWindow, InviteRateWindow,
+                                          SetComunityScreen, LockScreen, QuestsListObject}) {
         panel->SetActive(false);
     }
     CloseLoadWarning();

@@ -4,6 +4,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/window.h"
 #include "engine/render/picture.h"
+#include "game/base/camp_keys.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/player/touch_controls.h"
@@ -159,7 +160,7 @@ void SettingsManager::Initialize() {
 void SettingsManager::FillControls() {
     main_language->SetValueQuietly(PrefStore::GetInt(pref::kLang));
     vid_fps->SetValueQuietly(static_cast<float>(PrefStore::GetInt(pref::kFrameRateStep)));
-    const bool bigGuild = PrefStore::GetInt("guildLvl") > kAutosaveGuildLevel;
+    const bool bigGuild = PrefStore::GetInt(pref::kGuildLvl) > kAutosaveGuildLevel;
     for (const auto& row : kToggles) {
         const Ref<Toggle> toggle = this->*row.control;
         if (!toggle || toggle == vid_pixelPerfect) continue;

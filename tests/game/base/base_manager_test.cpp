@@ -1,0 +1,159 @@
+#include "camp_test.h"
+#include "engine/platform/files.h"
+#include "game/base/base_changelog.h"
+#include "game/base/building.h"
+#include "game/core/game_manager.h"
+#include "game/creatures/character.h"
+
+#include "services/games/games_service.h"
+
+namespace gm {
+namespace {
+
+using Camps = CampTest;
+
+TEST_F(Camps, ABuildingCostsItsPriceAndOpensItsNeighbour) {
+    Open("pref money 1400");
+    EXPECT_TRUE(FindObject("Buildings/critChance").Get<Building>()->IsLocked());
+    game.Run(R"(click Buildings/fght
+        expect text About " +3% damage"
+        click Details/Buy
+        expect pref bld_fght == 1
+        expect pref money == 900
+        expect pref guildLvl == 3
+        expect text About "Next level:  +6% damage"
+        click Details/Buy
+        pad x
+        expect pref bld_fght == 2
+        expect pref money == 100
+        wait 1
+        tap Buildings/critChance
+        expect text BuildingName Watchtower)");
+}
+
+TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {
+    Open("pref bld_boat 99\npref bld_map -3\npref money 99999");
+    game.Run("click Buildings/boat\nexpect hidden Details/Buy\npad x\nexpect pref money == 99999");
+    game.Run("expect pref guildLvl == 6\nexpect pref bld_boat == 99");
+}
+
+TEST_F(Camps, EveryLevelOfEveryBuildingHasTextsThatFitInBothLanguages) {
+    Open();
+    ASSERT_EQ(Count(Camp().buildingsDB), 24);
+    for (const Language language : {Language::english, Language::russian}) {
+        Texts::SetLanguage(language);
+        for (int index = 0; index < Count(Camp().buildingsDB); ++index) {
+            Building& building = *Camp().buildingsDB[index];
+            for (int level = 0; level <= std::min(Count(building.levels), 10); ++level) {
+                building.lvl = level;
+                Camp().ButtBuilding(index);
+                Interface::UpdateLayout();
+                EXPECT_EQ(Interface::FindTextProblems(), std::vector<std::string>())
+                    << building.nameID << level;
+            }
+        }
+    }
+}
+
+TEST_F(Camps, PassiveGoldAccruesAndIsPaidOnce) {
+    Open();
+    game.Run("click Collect\npad y\nwait 3\nexpect pref money == 600");
+    Reopen();
+    game.Run("pad y\nwait 1\nexpect pref money == 600\ncalendar forward 3");
+    Reopen();
+    game.Run("expect text Collect +150\npad y\nwait 2\nexpect pref money == 750\nexpect text Coins 750");
+}
+
+TEST_F(Camps, LeavingPaysAStartedCollectionInFullAndNoOther) {
+    Open();
+    Reopen();
+    game.Run("expect pref money == 0\nclick Collect\nwait 0.5\nexpect pref money < 600");
+    game.Run("click ButtonNext\nexpect pref money == 600\nwait 2\nexpect pref money == 600");
+}
+
+TEST_F(Camps, QuittingPaysAStartedCollection) {
+    Open();
+    game.Run("click Collect");
+    Camp().OnQuit();
+    game.Run("expect pref money == 600\nwait 3\nexpect pref money == 600");
+}
+
+TEST_F(Camps, AMoneyAchievementIsMarkedOnlyWhenAcceptedAndThenListed) {
+    Open("pref money 30000");
+    game.Run("click Achievements\nexpect text Records (0/\nkey Escape\nexpect hidden ExitWindow");
+    {
+        const FileFailure failure(1);
+        Camp().UpdateMoneyText();
+        game.Run("wait 0.2\nexpect unset achievement_pocket_money");
+    }
+    Camp().UpdateMoneyText();
+    GamesService::ReportScore("maxDeep", 17);
+    game.Run(R"(wait 0.2
+        expect pref achievement_pocket_money == 1
+        expect unset achievement_banker
+        click Achievements
+        expect text Records (1/
+        click Records/Close
+        click Leaderboards
+        expect text Records 17
+        expect texts fit)");
+}
+
+TEST_F(Camps, WithNoServerAndNoAddressesNothingWarnsWaitsOrInvites) {
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](Log::Level level, std::string_view line) {
+        if (level != Log::Level::Info) warnings.emplace_back(line);
+    });
+    Open(
+        "pref bld_fght 12\npref maxRaids 20\npref radiantQuest_DAY 62\npref set_CloudSync 1\npref "
+        "set_autosaveCloud 1");
+    game.Run(
+        "expect hidden CommunityButton\nexpect hidden RateButton\nclick Collect\nclick ButtonNext\nwait 1.5");
+    EXPECT_EQ(Scene::Name(), "characters");
+    EXPECT_EQ(warnings, std::vector<std::string>());
+}
+
+TEST_F(Camps, TheCommunityPaysItsGemsOnceEvenAfterARefusal) {
+    Open();
+    Camp().communityPages = {"https://example.org/"};
+    Camp().Comunity();
+    game.Run("wait 0.3\nclick Invite/No\nexpect pref invite == 1\nexpect pref gems == 0");
+    for (int visit = 0; visit < 2; ++visit) {
+        Camp().Comunity();
+        game.Run(
+            "wait 0.3\nkey E\nexpect hidden Dialogs/Community\nexpect pref invite == -1\nexpect pref gems == "
+            "25");
+    }
+}
+
+TEST_F(Camps, TheNewsComeOnceAndInThreeColumns) {
+    EXPECT_EQ(BaseChangelog::Columns("News*First*Second"),
+              (std::array<std::string, 3>{"News", " -First", " -Second"}));
+    game.Run("pref maxRaids 5\nstart base\nwait 1.5\nexpect shown Changelog\npad b\nexpect pref 1.0 == 1");
+    Reopen();
+    game.Run("expect hidden Changelog");
+}
+
+TEST_F(Camps, ErasingAllLeavesAnEmptyProfileWithTheAutosavesOff) {
+    Open();
+    game.Run(R"(click Collect
+        click SettingsButton
+        click AccountTab
+        click ResetAll
+        wait 0.2
+        click ResetWarning/Yes
+        wait scene mainMenu
+        expect unset bld_base
+        expect pref money == 0)");
+    EXPECT_EQ(PrefStore::GetInt("set_autosaveLocal", 1), 0);
+}
+
+TEST_F(Camps, TheStreakAndTheWatchtowerReachTheHero) {
+    game.Run("pref dailyXP 3\npref bld_critChance 4\nstart test_floor\nwait 0.2");
+    EXPECT_EQ(GameManager::LocalHero()->xpMod, 50);
+    EXPECT_EQ(GameManager::LocalHero()->criticalChance,
+              Scene::Template("heroes/warrior")->Get<Character>()->criticalChance + 2);
+}
+
+}  // namespace
+}  // namespace gm

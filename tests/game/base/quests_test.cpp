@@ -1,0 +1,97 @@
+#include "camp_test.h"
+#include "game/base/quest_manager_ui.h"
+#include "game/core/game_manager.h"
+#include "game/creatures/character.h"
+
+namespace gm {
+namespace {
+
+class DailyQuests : public CampTest {
+protected:
+    /// Three known quests on today's board, worth 6, 10 and 12 gems.
+    static std::string Listed() {
+        return R"(pref maxRaids 7
+            pref radiantQuest_DAY 62
+            pref radiantToday 0~rat*1~animal*3~crypt
+            pref questInList0 0~rat
+            pref 0~rat 3
+            pref 0~rat_reward 6
+            pref 1~animal 3
+            pref 1~animal_reward 10
+            pref 3~crypt 4
+            pref 3~crypt_reward 12
+        )";
+    }
+};
+
+TEST(QuestRewards, FollowTheRawTarget) {
+    const int cases[][3] = {{0, 2, 6}, {4, 2, 10}, {5, 5, 31}, {15, 3, 55}, {60, 4, 61}};
+    for (const auto& [target, factor, gems] : cases) EXPECT_EQ(QuestManager::RewardFor(target, factor), gems);
+}
+
+TEST_F(DailyQuests, AreHiddenFromNewcomers) {
+    Open("pref maxRaids 6");
+    game.Run("expect hidden QuestsButton\nexpect hidden QuestBoard\nexpect unset radiantToday");
+}
+
+TEST_F(DailyQuests, NameOnlyMonstersAlreadyMetAndHaveTextsInBothLanguages) {
+    Open("pref rat 1");
+    for (int i = 0; i < 200; ++i) {
+        Texts::SetLanguage(i % 2 ? Language::english : Language::russian);
+        const Asset<Quest> quest = Scene::Find<QuestManager>()->GenerateQuest(i % 12);
+        EXPECT_TRUE(quest->QType != QuestTypes::KILLING_MONSTERS || quest->conditionString == "rat");
+        EXPECT_TRUE(quest->conditionValue >= 3 && quest->conditionValue <= 26);
+        EXPECT_EQ(Quest::LoadDaily(quest->questID)->rewardValue, quest->rewardValue);
+        PrefStore::DeleteKey(quest->questID);
+    }
+    EXPECT_EQ(Texts::TakeMissingKeys(), std::vector<std::string>());
+}
+
+TEST_F(DailyQuests, ThePadClaimsEachFinishedQuestOnceAndNoOther) {
+    Open(Listed() + "pref 0~rat_value 3\npref 1~animal_value 3");
+    game.Run("expect shown QuestBoard\npad y\npad y\nwait 3\nexpect pref gems == 16\nexpect hidden Entry1");
+    EXPECT_EQ(PrefStore::GetString("radiantToday"), "3~crypt**");
+
+    game.Run(
+        "calendar forward 24\npad b\nclick QuestsButton\nwait 1\nexpect shown Entry2\nexpect pref gems == "
+        "16");
+    EXPECT_EQ(Count(QuestManager::GetRadiantQuestsList()), 3);
+}
+
+TEST_F(DailyQuests, ANewDayPaysWhatWasFinishedAndCarriesTheStreak) {
+    Open(Listed() +
+         "pref 3~crypt_value 4\npref radiantQuest_DAY_COMPLETED 62\npref consecutive 1\ncalendar forward 24");
+    game.Run("wait 2\nexpect pref gems == 12\nexpect text QuestBoard \"DAY 2\"\ncalendar forward 24");
+    Reopen();
+    game.Run("expect text QuestBoard \"DAY 1\"\nexpect pref consecutive == 0\nexpect pref gems == 12");
+}
+
+TEST_F(DailyQuests, AdvanceInARunAndAreClaimedInTheCamp) {
+    game.Run(Listed() + "pref 1.0 1\npref input 3\nstart test_floor\nwait 1\nsturdy");
+    for (int i = 0; i < 4; ++i)
+        Scene::Create(Scene::Template("monsters/rat"), GameManager::LocalHero()->Position() + Vec2(1.5f, 0));
+    game.Run(
+        "bot 10 stay\nexpect pref 0~rat_value == 3\nexpect pref 1~animal_value == 3\nexpect pref consecutive "
+        "== 1");
+    const int gems = PrefStore::GetInt("gems");
+    Reopen();
+    game.Run("tap Entry1/Claim\nclick Entry0/Claim\nwait 3\nexpect hidden Entry0/Claim");
+    EXPECT_EQ(PrefStore::GetInt("gems"), gems + 16);
+}
+
+TEST_F(DailyQuests, TheJournalFollowsAndCompletesThem) {
+    game.Run(Listed() + "start test_floor\nwait 1.5\nkey Tab\nwait 0.4\nclick Inventory/QuestsTab\nwait 0.1");
+    game.Run("click Daily/journal_row\nexpect text Follow Stop\npad x\nexpect text Follow Follow");
+    QuestManager::QUI->SelectQuest(QuestManager::QUI->QL->questsRadiant[2]);
+    game.Run("click Follow");
+    EXPECT_EQ(PrefStore::GetString("questInList0"), "3~crypt");
+
+    QuestManager& quests = *Scene::Find<QuestManager>();
+    quests.SendCondition(QuestTypes::MOVE_TO_FLOOR, "crypt", 4);
+    quests.SendCondition(QuestTypes::MOVE_TO_FLOOR, "crypt", 1);
+    game.Run("expect pref 3~crypt_value == 4\nexpect pref todayCompleted == 1\nexpect pref consecutive == 0");
+    EXPECT_TRUE(FindObject("Followed0/Done").ActiveSelf());
+}
+
+}  // namespace
+}  // namespace gm
