@@ -22,5 +22,4 @@ target_link_libraries(soci INTERFACE soci_core soci_sqlite3 soci_postgresql)
 
 if(GRAVEMIRE_TESTS)
     find_package(GTest REQUIRED)
-    find_package(benchmark REQUIRED)
 endif()

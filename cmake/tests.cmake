@@ -28,6 +28,8 @@ foreach(file IN LISTS test_files)
 endforeach()
 
 target_link_libraries(test-server PRIVATE server)
+# The other players of these tests.
+add_dependencies(test-coop gravemire-playtest)
 
 add_test(NAME sources COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-sources)
 add_test(NAME content COMMAND gravemire --check-content)

@@ -30,5 +30,6 @@ Figures MeasureStart();
 Figures MeasureFrames();
 Figures MeasureDescent();
 Figures MeasureCrowds();
+Figures MeasureRelay();
 
 }  // namespace gm

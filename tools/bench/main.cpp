@@ -1,5 +1,3 @@
-#include <benchmark/benchmark.h>
-
 #include "bench/figures.h"
 #include "engine/base/command_line.h"
 #include "engine/core.h"
@@ -10,7 +8,8 @@ namespace {
 const std::pair<std::string, Figures (*)()> kGroups[] = {{"start", MeasureStart},
                                                          {"frames", MeasureFrames},
                                                          {"descent", MeasureDescent},
-                                                         {"crowds", MeasureCrowds}};
+                                                         {"crowds", MeasureCrowds},
+                                                         {"relay", MeasureRelay}};
 
 void Print(const Figure& figure) {
     const bool met = figure.moreIsBetter ? figure.value >= figure.budget : figure.value <= figure.budget;
@@ -36,7 +35,6 @@ int Measure(const CommandLine& options) {
     for (const auto& [name, measure] : kGroups) {
         if (wanted(name)) std::ranges::for_each(measure(), Print);
     }
-    if (wanted("relay")) benchmark::RunSpecifiedBenchmarks();
     return 0;
 }
 

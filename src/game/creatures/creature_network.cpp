@@ -74,22 +74,18 @@ void CreatureNetworkController::SerializeState(NetworkStream& stream) {
     if (stream.IsWriting()) {
         ShareTraits();
         stream.Write(creature.HP);
-        stream.Write(IsShown(creature.stuningParticles));
-        if (!creature.AsHero()) return;
-        stream.Write(creature.ST);
-        stream.Write(creature.alive);
-        return;
+        if (creature.AsHero()) stream.Write(creature.ST);
+        if (creature.AsHero()) stream.Write(creature.alive);
+        return stream.Write(IsShown(creature.stuningParticles));
     }
     float amount = 0;
     bool flag = false;
     if (stream.Read(amount)) creature.SetHP_cur(amount);
-    if (stream.Read(flag)) {
-        SetShown(creature.stuningParticles, flag);
-        creature.ctrl->anim->SetBool("stun", flag);
-    }
-    if (!creature.AsHero()) return;
-    if (stream.Read(amount)) creature.SetST_cur(amount);
-    if (stream.Read(flag) && flag != creature.alive) creature.SetKnockedOut(!flag);
+    if (creature.AsHero() && stream.Read(amount)) creature.SetST_cur(amount);
+    if (creature.AsHero() && stream.Read(flag) && flag != creature.alive) creature.SetKnockedOut(!flag);
+    if (!stream.Read(flag)) return;
+    SetShown(creature.stuningParticles, flag);
+    creature.ctrl->anim->SetBool("stun", flag);
 }
 
 void CreatureNetworkController::ShareTraits() {
