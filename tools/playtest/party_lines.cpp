@@ -55,7 +55,7 @@ std::string SharedState() {
         const std::string name = fmt::format("{} {}", view->Id(), view->object->TemplateKey());
         const Ref<Creature> creature = view->Get<Creature>();
         if (creature && creature->AsHero()) {
-            things.insert(name);
+            things.insert(name + (creature->alive ? "" : " knocked out"));
         } else if (creature && creature->alive && creature->object->Tag() != "Boss") {
             things.insert(fmt::format("{} HP {:.1f} of {:.1f}", name, creature->HP, creature->HP_max()));
         } else if (const Ref<Container> container = view->Get<Container>()) {

@@ -38,7 +38,8 @@ Routine Mob::KillDelay(float time) {
 
 void Mob::AddToGM_RPC() {
     if (!GameManager::Instance || !Network::SenderOwns(*this)) return;
-    GameManager::Instance->AddMob(Get<AIController>(), false);
+    // The hub ticks a copy too: its effects must run out, and it becomes this peer's if the host leaves.
+    GameManager::Instance->AddMob(Get<AIController>(), true);
 }
 
 void Mob::OnDeath() {

@@ -47,6 +47,12 @@ void MultiplayerManager::OnHostChanged() {
 void MultiplayerManager::ReturnToMap(const std::string& cause) {
     if (std::exchange(returning_, true)) return;
     lostCause = cause;
+    Run(LeaveFloor());
+}
+
+Routine MultiplayerManager::LeaveFloor() {
+    // By then the others' heroes are gone, and the one that is left is this player's.
+    AWAIT(NextFrame());
     // Leaving as the player would keeps what the run has earned.
     GameManager::Instance->ButtonLeave();
     Network::Disconnect();

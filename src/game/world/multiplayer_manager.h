@@ -20,6 +20,7 @@ public:
 private:
     void OnHostChanged();
     void ReturnToMap(const std::string& cause);
+    Routine LeaveFloor();
 
     int host_ = 0;
     bool returning_ = false;

@@ -183,6 +183,7 @@ void WorldNetworkManager::OnConnected() {
 void WorldNetworkManager::OnLobbyJoined() {
     nickname_ = PrefStore::GetString("playerName");
     if (nickname_.empty()) nickname_ = "Random Player #" + ToText(Random::Int(100, 999));
+    roomsContainerRoot->DestroyChildren();
     ShowRooms(true);
     Lobby::SetPlayer(nickname_, {{room_key::kPlayerGuildLvl, GuildLevel()},
                                  {room_key::kPlayerCharLvl, HeroLevel()},
@@ -197,7 +198,7 @@ void WorldNetworkManager::OnDisconnected(const std::string& cause) {
         SetShown(warningGo, false);
         ShowConnectionError(cause);
     }
-    ShowRooms(false);
+    SetShown(bg, false);
     HidePanels();
 }
 
@@ -211,7 +212,6 @@ void WorldNetworkManager::ShowRooms(bool show) {
     SetShown(bg, show);
     SetShown(roomsContainerScreen, show);
     if (show) return GetRoomList();
-    roomsContainerRoot->DestroyChildren();
     Network::Disconnect();
 }
 

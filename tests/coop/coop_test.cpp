@@ -1,0 +1,301 @@
+// Real games on a real server. One player is this process; the others are gravemire-playtest.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <list>
+
+#include "coop/lossy_proxy.h"
+#include "engine/gui/gui.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/creatures/character.h"
+#include "game/mobs/mob.h"
+#include "game/world/uo_stairs.h"
+#include "playtest/playtest.h"
+#include "services/multiplayer/network.h"
+#include "support/server_process.h"
+
+namespace gm {
+namespace {
+
+using enum CharacterClasses;
+
+const std::string kConnect = R"(
+    start world
+    wait ready ButtonConnect
+    click ButtonConnect
+    wait ready CreateRoom
+)";
+const std::string kCreateRoom = kConnect + R"(
+    click CreateRoom
+    wait ready UsePassword
+    click UsePassword
+    click NewRoom/Password
+    type 4711
+    click Counts/Four
+    expect texts fit
+    click NewRoom/Create
+    wait ready Room/Leave
+)";
+
+std::string Knock(const std::string& password) {
+    return fmt::format(R"(
+        wait ready Rows/Join
+        click Rows/Join
+        wait ready PasswordPrompt/Yes
+        type {}
+        click PasswordPrompt/Yes
+    )",
+                       password);
+}
+
+std::string Profile(CharacterClasses hero) {
+    return fmt::format("seed {0}\npref curChar {0}\npref playerName {1}\npref input 3\npref helloWorld 1\n",
+                       ToInt(hero), EnumName(hero));
+}
+
+/// The lines that take a party to its first floor.
+std::string AsHost(int players, int startFloor = 1) {
+    return kCreateRoom + fmt::format(R"(
+        click Floors/Floor{1}
+        meet room {0}
+        wait players {0}
+        click StartRun
+        wait heroes {0}
+    )",
+                                     players, startFloor);
+}
+std::string AsGuest(int players) {
+    return fmt::format("meet room {}", players) + kConnect + Knock("4711") +
+           fmt::format("wait heroes {}\n", players);
+}
+
+std::vector<Ref<Mob>> SharedMonsters() {
+    std::vector<Ref<Mob>> monsters = Scene::FindAll<Mob>();
+    std::erase_if(monsters, [](const Ref<Mob>& mob) {
+        return !mob->alive || mob->faction == c::Factions::Human || !mob->Get<NetworkView>()->IsShared();
+    });
+    return monsters;
+}
+
+class Coop : public testing::Test {
+protected:
+    Coop() { current_path(meetings.Path()); }
+
+    void Open(CharacterClasses hero, std::string address = "") {
+        game.emplace("", address.empty() ? server.Address() : address);
+        game->Run(Profile(hero));
+    }
+    void Play(const std::string& lines) { game->Run(lines); }
+    ChildProcess& Launch(CharacterClasses hero, const std::string& lines, std::string address = "") {
+        const std::string script = EnumName(hero) + ".play";
+        std::ofstream(script) << Profile(hero) << lines;
+        return others.emplace_back(std::vector<std::string>{ChildProcess::Program("gravemire-playtest"),
+                                                            script, "--server",
+                                                            address.empty() ? server.Address() : address});
+    }
+
+    /// Every line of the others' scripts held.
+    void ExpectOthersToFinish() {
+        game->WaitUntil([&] { return std::ranges::none_of(others, &ChildProcess::IsRunning); }, "the others");
+        for (ChildProcess& other : others) EXPECT_EQ(other.Wait(), 0);
+    }
+    void TearDown() override {
+        for (const ChildProcess& other : others) std::cout << "--- another player\n" << other.Output();
+        game.reset();
+    }
+
+    static Character& Hero() { return *GameManager::LocalHero(); }
+    /// Spares the test a walk across the floor.
+    void TakeTheStairs() {
+        Hero().object->SetPosition(Scene::Find<UO_Stairs>()->Position());
+        const int loads = Scene::LoadCount();
+        for (int tries = 0; Scene::LoadCount() == loads && tries < 50; ++tries) Play("wait 0.3\nkey E");
+        game->WaitUntil([&] { return Scene::LoadCount() == loads + 2; }, "the next floor");
+    }
+    /// Stands by a monster, without striking, until that hurts.
+    void BeHit() {
+        const float before = Hero().HP = Hero().HP_max();
+        game->WaitUntil(
+            [&] {
+                Hero().object->SetPosition(SharedMonsters().at(0)->Position() + Vec2(0.4f, 0));
+                return Hero().HP < before;
+            },
+            "a monster's blow");
+    }
+    /// Returns when the party has killed some monsters.
+    void Hunt(int kills) {
+        const int left = Count(SharedMonsters()) - kills;
+        for (int round = 0; Count(SharedMonsters()) > left; ++round) {
+            ASSERT_LT(round, 15);
+            Hero().object->SetPosition(SharedMonsters().at(0)->Position());
+            Play("bot 3 stay");
+        }
+    }
+
+    void FightLootAndDescend(const std::string& hostsWay, const std::string& guestsWay) {
+        ChildProcess& guest = Launch(ARCHER, "meet room 2" + kConnect + Knock("1234") + R"(
+            wait ready Warning/Yes
+            expect text Warning "Wrong password"
+            click Warning/Yes)" + Knock("4711") + R"(
+            wait heroes 2
+            sturdy
+            agree start 2
+            bot 12 stay
+            agree fought 2
+            expect shown Hud
+            meet down 2
+            wait heroes 2
+            agree below 2
+            expect pref curDeep == 2
+            expect pref money > 0
+            meet end 2)",
+                                     guestsWay);
+        Open(WARRIOR, hostsWay);
+        Play(AsHost(2) + "sturdy\nagree start 2");
+        Hunt(3);
+        Play("bot 5 stay\nagree fought 2");
+        TakeTheStairs();
+        Play("meet down 2\nwait heroes 2\nagree below 2\nexpect pref curDeep == 2\nmeet end 2");
+        ExpectOthersToFinish();
+        EXPECT_THAT(guest.Output(), testing::Not(testing::HasSubstr("no such method")));
+    }
+
+    TemporaryFolder meetings;
+    ServerProcess server;
+    std::list<ChildProcess> others;
+    std::optional<Playtest> game;
+};
+
+TEST_F(Coop, TwoPlayersFightLootAndDescend) {
+    FightLootAndDescend("", "");
+}
+
+TEST_F(Coop, ThePeersAgreeOverALateAndLossyLine) {
+    const LossyProxy line(server.Port());
+    FightLootAndDescend("", line.Address());
+}
+
+TEST_F(Coop, FourClassesGoFromTheWaterDungeonToItsBoss) {
+    const std::string location = "pref waterDung 1\npref CurLocation 8\n";
+    const std::string fight = "sturdy\nexpect scene floor_waterDung\nbot 10 stay\nagree fought 4\n";
+    const std::string arena =
+        "wait scene floor_waterDungBoss\nwait heroes 4\nagree arena 4\nbot 8 stay\nmeet end 4";
+    for (const CharacterClasses hero : {WIZARD, HUNTER, NECROM})
+        Launch(hero, location + AsGuest(4) + fight + arena);
+    Open(BERSERKER);
+    Play(location + AsHost(4, 5) + fight);
+    TakeTheStairs();
+    Play(arena);
+    ExpectOthersToFinish();
+}
+
+class CoopGuest : public Coop, public testing::WithParamInterface<CharacterClasses> {};
+
+TEST_P(CoopGuest, KillsIsHitIsKnockedOutAndRises) {
+    Launch(
+        WIZARD,
+        AsHost(2) + "sturdy\nagree killed 2\nmeet down 2\nagree out 2\nmeet up 2\nagree risen 2\nmeet end 2");
+    Open(GetParam());
+    Play(AsGuest(2));
+    Hero().damageMod_Value = 60;
+    Hero().defenceMod = 0.9f;
+    Hunt(2);
+    Play("agree killed 2");
+    Hero().defenceMod = 0;
+    BeHit();
+
+    game->WaitUntil(
+        [] {
+            if (!Hero().alive) return true;
+            Hero().HP = 0.01f;
+            Hero().object->SetPosition(SharedMonsters().at(0)->Position() + Vec2(0.4f, 0));
+            return false;
+        },
+        "the knock-out");
+    Play("meet down 2\nagree out 2");
+    EXPECT_FALSE(Hero().alive);
+    game->WaitUntil([] { return Hero().alive; }, "the hero to rise");
+    EXPECT_GT(Hero().HP, Hero().HP_max() / 3);
+    Play("sturdy\nmeet up 2\nagree risen 2\nmeet end 2");
+    ExpectOthersToFinish();
+}
+INSTANTIATE_TEST_SUITE_P(WithSwordAndBow, CoopGuest, testing::Values(WARRIOR, ARCHER));
+
+TEST_F(Coop, PlayGoesOnAfterAGuestQuitsAndTheHostIsKilled) {
+    ChildProcess& host = Launch(WIZARD, AsHost(3) + "sturdy\nagree start 3\nwait 200");
+    Launch(HUNTER, AsGuest(3) + "agree start 3\nquit");
+    Open(WARRIOR);
+    Play(AsGuest(3) + "agree start 3\nwait heroes 2");
+    host.Signal(SIGKILL);
+    Play("wait heroes 1");
+    EXPECT_TRUE(Network::IsHost());
+    BeHit();
+    Play("sturdy");
+    Hunt(1);
+    TakeTheStairs();
+    Play("wait heroes 1\nexpect pref curDeep == 2");
+}
+
+TEST_F(Coop, AVanishedServerSendsEverybodyToTheMapWithTheirCoins) {
+    const std::string before = "sturdy\nmeet playing 2\n";
+    const std::string after = R"(
+        wait scene world
+        wait ready Warning/Yes
+        expect text Warning connectionLost
+        expect none Figure/Head
+        expect pref money >= 500
+        click Warning/Yes
+        wait ready ButtonConnect
+    )";
+    Launch(ARCHER, "pref money 500\n" + AsGuest(2) + before + after + "restart\nexpect pref money >= 500");
+    Open(WARRIOR);
+    Play(AsHost(2) + before);
+    GameManager::Instance->AddMoney(500, true);
+    server.Process().Signal(SIGKILL);
+    Play(after);
+    ExpectOthersToFinish();
+}
+
+TEST_F(Coop, TheHostLocksUnlocksKicksAndTakesTheOthersAlongWhenItLeaves) {
+    const std::string refused = "wait ready Warning/Yes\nexpect texts fit\nexpect text Warning ";
+    const std::string goOn = "\nclick Warning/Yes\n";
+    Launch(ARCHER, "pref lang 1\nmeet locked 2" + kConnect + Knock("4711") + refused + "свободных" + goOn +
+                       "meet refused 2\nmeet unlocked 2" + Knock("4711") + refused + "исключил" + goOn +
+                       Knock("4711") + "wait ready Room/Leave\nexpect texts fit\nmeet back 2\n" + refused +
+                       "исключил" + goOn + "wait ready CreateRoom");
+    Open(WARRIOR);
+    Play(kCreateRoom);
+    for (const int place : {3, 2, 1}) {
+        Play(fmt::format("click Place{0}/Lock\nwait ready Place{0}/Unlock", place));
+    }
+    Play(R"(
+        meet locked 2
+        meet refused 2
+        click Place1/Unlock
+        wait ready Place1/Lock
+        meet unlocked 2
+        wait ready Place1/Kick
+        expect text Place1 ARCHER
+        click Place1/Kick
+        meet back 2
+        wait players 2
+        key Escape
+        wait ready Warning/Yes
+        expect text Warning "the other players"
+        click Warning/Yes
+        wait ready CreateRoom
+        wait shown NoRooms
+        wait hidden Warning
+        key Escape
+        wait ready ButtonConnect
+        expect hidden Warning
+    )");
+    EXPECT_FALSE(Network::IsConnected());
+    ExpectOthersToFinish();
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,126 @@
+#include "engine/gui/gui.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/creatures/creature_network.h"
+#include "game/world/world_network_manager.h"
+#include "support/fake_room.h"
+#include "support/floor_test.h"
+#include "support/mutation.h"
+
+namespace gm {
+namespace {
+
+using Kind = NetworkMessage::Kind;
+
+/// Plays as the host for a while, and returns all that a guest would have got.
+std::vector<NetworkMessage> RecordHost() {
+    Playtest host;
+    host.Game();
+    const FakeRoom& room = FakeRoom::Join(1);
+    host.Run("pref helloWorld 1\npref curChar 1\nstart floor_catacombs\nsturdy\nwait 0.5");
+    GameManager::LocalHero()->object->SetPosition(Scene::Find<Mob>()->Position());
+    host.Run("bot 6 stay");
+    std::vector<NetworkMessage> messages;
+    for (const FakeRoom::Sent& sent : room.sent) messages.push_back(sent.message);
+    return messages;
+}
+
+TEST(HostilePeer, AHundredThousandMutatedMessagesRaiseNoFault) {
+    const std::vector<NetworkMessage> recorded = RecordHost();
+    Playtest guest;
+    guest.Game();
+    FakeRoom& room = FakeRoom::Join(2);
+    guest.Run("pref helloWorld 1\nstart floor_catacombs\nsturdy");
+    // Calls are where the game's own code meets the bytes, so each method gets as many as a whole other kind.
+    std::map<std::string, std::vector<std::string>> families;
+    for (const NetworkMessage& message : recorded) {
+        room.DeliverBytes(1, message.Encode());
+        const std::string method = message.kind == Kind::call ? *message.fields[1].As<std::string>() : "";
+        families[EnumName(message.kind) + method].push_back(message.Encode());
+    }
+    guest.Run("wait heroes 2");
+    const int heroView = GameManager::LocalHero()->Get<NetworkView>()->Id();
+    const int hostsView = NetworkSystem::FirstIdOf(1);
+    const auto call = [&](const char* method, Value::List arguments) {
+        families[method] = {NetworkMessage{Kind::call, 1, {heroView, method, arguments}}.Encode()};
+    };
+    call("HitRPC", {1.f, 1.f, hostsView, 0, std::vector(5, Value(false))});
+    call("AfflictRPC", {0, DebuffTypes::Slowly, 1.f, 1.f, true});
+
+    Log::SetPrintLevel(Log::Level::Fault);
+    std::mt19937 random(1);
+    for (int sent = 0; sent < 100'000; sent += Count(families)) {
+        for (const auto& [name, family] : families) {
+            room.DeliverBytes(1, Mutated(family[random() % family.size()], random));
+        }
+        if (random() % 16 == 0) guest.Step();
+    }
+    guest.Run("wait 1\nexpect scene floor_catacombs");
+    guest.Step(true);
+}
+
+class LobbyScreen : public FloorTest {
+protected:
+    void OpenMap() { game.Run("start world\nwait ready ButtonConnect"); }
+};
+
+TEST_F(LobbyScreen, WithoutAServerItSaysHowToSetOne) {
+    OpenMap();
+    game.Run(
+        "click ButtonConnect\nwait ready Warning/Yes\nexpect text Warning servers.yaml\nexpect texts fit");
+}
+
+TEST_F(LobbyScreen, AMapThatOpensConnectedDisconnectsSilently) {
+    FakeRoom::Join(1);
+    OpenMap();
+    EXPECT_FALSE(Network::IsConnected());
+    game.Run("expect hidden Warning");
+}
+
+TEST_F(LobbyScreen, AProgressTextThatStaysTimesOut) {
+    OpenMap();
+    WorldNetworkManager::Instance->ShowProgressText("Waiting");
+    game.Run(
+        "wait 24\nexpect text Progress Waiting..\nwait 3\nexpect hidden Progress\nexpect text Warning \"too "
+        "long\"");
+}
+
+class StartFloor : public LobbyScreen, public testing::WithParamInterface<std::pair<std::string, int>> {};
+
+TEST_P(StartFloor, AGuestStoresTheHostsOnlyIfItIsOnOffer) {
+    OpenMap();
+    FakeRoom& room = FakeRoom::Join(2);
+    room.state.properties = {{"startFloor", GetParam().first}, {"Endless", 1}};
+    Network::Notices().roomChanged.Raise();
+    EXPECT_EQ(PrefStore::GetInt(pref::kCurDeep), GetParam().second);
+    EXPECT_EQ(PrefStore::GetInt(pref::kEndless), 1);
+}
+INSTANTIATE_TEST_SUITE_P(LobbyScreen, StartFloor,
+                         testing::Values(std::pair("25", 25), std::pair("9999", 1), std::pair("", 1)));
+
+using Copies = FloorTest;
+
+TEST_F(Copies, ARemoteHerosOwnerWorksOutItsHitsAndTrapsCountOnce) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    const int id = room.Create(2, "heroes/archer", hero->Position() + Vec2(3, 0));
+    const Ref<Mob> rat = Network::Create("monsters/rat", hero->Position() + Vec2(0, 3))->Get<Mob>();
+    Wait(0.1f);
+    Creature& guest = *Network::FindView(id)->Get<Creature>();
+    const float health = guest.HP;
+    room.sent.clear();
+
+    guest.SetDamage({.dmg = 5, .notPlayerDamage = true});
+    guest.SetDamage({.dmg = 5, .source = rat->ctrl});
+    guest.AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), true);
+    EXPECT_THAT(room.SentCalls(), testing::ElementsAre("HitRPC", "AfflictRPC"));
+    EXPECT_EQ(guest.HP, health);
+    EXPECT_FALSE(guest.BuffsContainsType(DebuffTypes::Stun));
+
+    room.Call(2, *rat, "AfflictRPC", {0, DebuffTypes::Slowly, 0.5f, 3.f, true});
+    Wait(0.1f);
+    EXPECT_TRUE(rat->BuffsContainsType(DebuffTypes::Slowly));
+}
+
+}  // namespace
+}  // namespace gm

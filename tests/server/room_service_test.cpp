@@ -1,0 +1,239 @@
+#include "server/rooms/room_service.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/base/log.h"
+#include "server/rooms/room_filter.h"
+#include "services/wire/packet_host.h"
+#include "support/mutation.h"
+#include "support/server_process.h"
+
+namespace gm {
+namespace {
+
+using namespace rooms;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The service with links that only note what is sent on them.
+class Rooms : public testing::Test, public RoomLinks {
+protected:
+    void Send(std::span<const int> links, std::string_view bytes, bool) override {
+        everythingSent += bytes;
+        for (const int link : links) inbox[link].push_back(DecodeReply(bytes).value());
+    }
+    void Close(int link, Dismissal dismissal) override { dismissed[link] = dismissal; }
+
+    void Ask(int link, const Request& request) { service->OnPacket(link, Encode(request)); }
+    void Enter(int link, const std::string& lobby = "crypt", const std::string& version = "1") {
+        service->OnOpened(link, "10.0.0.1");
+        Ask(link, Hello{.gameVersion = version});
+        Ask(link, JoinLobby{lobby});
+    }
+    /// The first creates it.
+    void Gather(const std::string& room, std::vector<int> links) {
+        for (const int link : links) {
+            Enter(link);
+            link == links[0] ? Ask(link, CreateRoom{room, "", 4, {}}) : Ask(link, JoinRoom{room, ""});
+        }
+    }
+    void Say(int link, const std::string& text, Delivery delivery = Delivery::reliable, int receiver = 0) {
+        Ask(link, Relay{receiver, delivery, {text}});
+    }
+
+    template <class T>
+    T Last(int link) {
+        return std::get<T>(inbox[link].back());
+    }
+    RoomRefusal Refusal(int link, const Request& request) {
+        Ask(link, request);
+        return Last<Refused>(link).reason;
+    }
+    /// As "sender:text".
+    std::vector<std::string> Heard(int link) {
+        std::vector<std::string> heard;
+        for (const Reply& reply : inbox[link]) {
+            const auto* relayed = std::get_if<Relayed>(&reply);
+            if (relayed) heard.push_back(fmt::format("{}:{}", relayed->sender, relayed->payload.bytes));
+        }
+        return heard;
+    }
+
+    std::optional<RoomService> service{std::in_place, *this};
+    std::map<int, std::vector<Reply>> inbox;
+    std::map<int, Dismissal> dismissed;
+    std::string everythingSent;
+};
+
+TEST(RoomFilters, CompareAndRefuseAnythingElse) {
+    const NetworkProperties room{{"C0", "prison"}, {"startFloor", 5}};
+    const std::pair<const char*, std::optional<bool>> cases[] = {{"", true},
+                                                                 {" C0 = 'prison'", true},
+                                                                 {"C0='crypt'", false},
+                                                                 {"C0 != 'crypt' and startFloor >= 5", true},
+                                                                 {"startFloor < 5", false},
+                                                                 {"startFloor = '5'", false},
+                                                                 {"missing != 1", false},
+                                                                 {"C0 = 'prison", {}},
+                                                                 {"C0 = 'prison' AND", {}},
+                                                                 {"C0 = '' OR 1 = 1", {}},
+                                                                 {"C0 = 'x'; DROP TABLE accounts", {}}};
+    for (const auto& [text, expected] : cases) {
+        const std::optional<RoomFilter> filter = RoomFilter::Parse(text);
+        EXPECT_EQ(filter ? std::optional(filter->Matches(room)) : std::nullopt, expected) << text;
+    }
+}
+
+TEST_F(Rooms, ThePasswordStaysWithTheService) {
+    const Log::Listener log([&](Log::Level, std::string_view line) { everythingSent += line; });
+    Enter(1);
+    Enter(2);
+    Ask(1, CreateRoom{"den", "471147", 2, {{"pass", "471147"}}});
+    Ask(1, ChangeRoom{.properties = {{"pass", ""}}});
+    Ask(2, ListRooms{});
+    EXPECT_EQ(PropertyText(Last<RoomList>(2).rooms.at(0).properties, "pass"), "*");
+    EXPECT_EQ(Refusal(2, JoinRoom{"den", ""}), RoomRefusal::wrongPassword);
+    EXPECT_EQ(Refusal(2, JoinRoom{"den", "*"}), RoomRefusal::wrongPassword);
+    Ask(2, JoinRoom{"den", "471147"});
+    EXPECT_EQ(Last<RoomUpdate>(2).room.localPlayer, 2);
+    EXPECT_THAT(everythingSent, testing::Not(testing::HasSubstr("471147")));
+
+    Enter(3);
+    Ask(3, CreateRoom{"inn", "  ", 2, {}});
+    EXPECT_EQ(PropertyText(Last<RoomUpdate>(3).room.properties, "pass"), "");
+}
+
+TEST_F(Rooms, RefusalsSayWhyAndLobbiesAreApart) {
+    Gather("den", {1, 2});
+    Enter(3);
+    EXPECT_EQ(Refusal(3, CreateRoom{"den", "", 4, {}}), RoomRefusal::nameTaken);
+    EXPECT_EQ(Refusal(3, CreateRoom{"inn", "", 5, {}}), RoomRefusal::badRequest);
+    EXPECT_EQ(Refusal(3, JoinRoom{"inn", ""}), RoomRefusal::roomGone);
+    Ask(1, ChangeRoom{.open = false});
+    EXPECT_EQ(Refusal(3, JoinRoom{"den", ""}), RoomRefusal::roomClosed);
+    Ask(1, ChangeRoom{.open = true, .maxPlayers = 0});
+    EXPECT_EQ(Refusal(3, JoinRoom{"den", ""}), RoomRefusal::roomFull);
+
+    Enter(4, "tomb");
+    Enter(5, "crypt", "2");
+    for (const int stranger : {4, 5}) {
+        Ask(stranger, ListRooms{});
+        EXPECT_THAT(Last<RoomList>(stranger).rooms, IsEmpty());
+        EXPECT_EQ(Refusal(stranger, JoinRoom{"den", ""}), RoomRefusal::roomGone);
+    }
+}
+
+TEST_F(Rooms, AClientSpeaksOnlyAsItselfAndOnlyToItsRoom) {
+    Gather("den", {10, 11, 12});
+    Gather("inn", {20, 21});
+    Enter(30);
+    Say(11, "all");
+    Say(11, "host", Delivery::reliable, 1);
+    Say(21, "third", Delivery::reliable, 3);
+    Say(21, "link", Delivery::reliable, 10);
+    Say(30, "outside");
+    EXPECT_THAT(Heard(10), ElementsAre("2:all", "2:host"));
+    EXPECT_THAT(Heard(12), ElementsAre("2:all"));
+    for (const int link : {11, 20, 21, 30}) EXPECT_THAT(Heard(link), IsEmpty());
+
+    // The service's own message, with a sender of the client's choice, is no request.
+    service->OnPacket(11, Encode(Reply(Relayed{1, {"forged"}})));
+    EXPECT_THAT(Heard(12), ElementsAre("2:all"));
+}
+
+TEST_F(Rooms, OnlyTheHostRulesAndTheLongestStandingFollowsIt) {
+    Gather("den", {1, 2, 3});
+    const size_t before = inbox[3].size();
+    Ask(2, ChangeRoom{.properties = {{"startFloor", 50}}});
+    Ask(2, Kick{3});
+    EXPECT_EQ(inbox[3].size(), before);
+
+    service->OnClosed(1);
+    EXPECT_EQ(Last<RoomUpdate>(3).room.hostPlayer, 2);
+    Ask(2, Kick{3});
+    EXPECT_TRUE(Last<RoomLeft>(3).kicked);
+    Ask(2, LeaveRoom{});
+    EXPECT_EQ(service->RoomCount(), 0u);
+}
+
+TEST_F(Rooms, LateJoinersGetWhatIsBufferedUpToTheLimit) {
+    service.emplace(*this, RoomLimits{.bufferedBytes = 200});
+    Gather("den", {1, 2});
+    Say(2, "cleared", Delivery::buffered);
+    Say(1, "kept", Delivery::buffered);
+    Say(1, "passing");
+    Say(1, std::string(200, 'x'), Delivery::buffered);
+    Ask(2, ClearBuffered{});
+    Enter(3);
+    Ask(3, JoinRoom{"den", ""});
+    EXPECT_THAT(Heard(3), ElementsAre("1:kept"));
+    EXPECT_EQ(Heard(2).size(), 3u);
+}
+
+TEST_F(Rooms, LimitsHold) {
+    service.emplace(*this, RoomLimits{.connectionsPerAddress = 5, .rooms = 1});
+    Gather("den", {1, 2});
+    Enter(3);
+    EXPECT_EQ(Refusal(3, CreateRoom{"inn", "", 4, {}}), RoomRefusal::serverFull);
+    Enter(4);
+    for (const int link : {5, 6}) service->OnOpened(link, "10.0.0.1");
+
+    for (int i = 0; i < 100; ++i) Say(2, std::string(kLargestPayload, 'x'), Delivery::unreliable);
+    EXPECT_LT(Heard(1).size(), 31u);
+    EXPECT_FALSE(dismissed.contains(2));
+    for (int i = 0; i < 20; ++i) Ask(3, JoinRoom{"inn", "guess"});
+    Say(4, std::string(kLargestPayload + 1, 'x'));
+    service->SetTime(60);
+    service->DismissMutes();
+    EXPECT_EQ(dismissed, (std::map<int, Dismissal>{{3, Dismissal::tooFast},
+                                                   {4, Dismissal::badMessage},
+                                                   {5, Dismissal::tooSlow},
+                                                   {6, Dismissal::serverFull}}));
+}
+
+TEST_F(Rooms, AHundredThousandMutatedMessagesLeaveItWhole) {
+    const NetworkProperties properties{{"C0", "crypt"}, {"startFloor", 5}};
+    const Request samples[] = {Hello{},
+                               JoinLobby{"crypt"},
+                               ListRooms{"C0 = 'crypt' AND startFloor >= 5"},
+                               SetPlayer{"Имя", properties},
+                               CreateRoom{"den", "1", 4, properties},
+                               JoinRoom{"den", "1"},
+                               LeaveRoom{},
+                               ChangeRoom{true, 3, properties},
+                               Kick{2},
+                               Relay{0, Delivery::buffered, {"payload"}},
+                               ClearBuffered{}};
+    Log::SetPrintLevel(Log::Level::Error);
+    std::mt19937 random(1);
+    const auto sample = [&] { return samples[random() % std::size(samples)]; };
+    Gather("bystanders", {100, 101});
+    for (int i = 0; i < 100'000; ++i) {
+        service->SetTime(i);
+        const int link = int(random() % 6);
+        if (dismissed.erase(link) || inbox[link].empty()) Enter(link);
+        Ask(link, i % 3 == 0 ? samples[5] : sample());
+        service->OnPacket(link, Mutated(Encode(sample()), random));
+        // The game reads the answers with the same care.
+        DecodeReply(Mutated(Encode(inbox[link].back()), random));
+        inbox[link].resize(1);
+    }
+    Say(100, "still here");
+    EXPECT_THAT(Heard(101), ElementsAre("1:still here"));
+}
+
+TEST(RoomServer, SaysFarewellAndStopsOnSigterm) {
+    ServerProcess server;
+    PacketHost client;
+    const int link = client.Connect({"127.0.0.1", server.Port()}).value();
+    ASSERT_EQ(client.Poll(30'000).value().kind, LinkEvent::Kind::opened);
+    client.Send(link, Encode(Hello{}));
+    ASSERT_EQ(client.Poll(30'000).value().bytes, Encode(Welcome{}));
+
+    server.Process().Signal(SIGTERM);
+    EXPECT_EQ(client.Poll(30'000).value().dismissal, Dismissal::serverStopped);
+    EXPECT_EQ(server.Process().Wait(), 0);
+}
+
+}  // namespace
+}  // namespace gm
