@@ -18,6 +18,7 @@ constexpr float kUpgradablePlotSize = 135;
 constexpr Color kLockedPlot{0.2f, 0.2f, 0.2f, 0.5f};
 constexpr Color kAvailablePlot{0.4f, 0.4f, 0.4f, 0.8f};
 constexpr Color kMoonlight{1.05f, 1.25f, 1.7f};
+constexpr Color kLamplight{1.3f, 1.2f, 1.1f};
 constexpr Color kCorridor{0.6f, 0.6f, 0.6f};
 /// By whether it is built, then by whether the next level is affordable.
 constexpr Color kIconColors[2][2] = {{{0.4f, 0.4f, 0.4f, 0.8f}, {0.55f, 0.55f, 0.55f}},
@@ -90,7 +91,8 @@ bool Building::IsAffordable() const {
 
 std::string Building::Title() const {
     if (lvl == 0 || IsComplete()) return Tr(Key());
-    return fmt::format("{} ({} {})", Tr(Key()), lvl, Tr("main_lvl_short"));
+    // The no-break space keeps the bracket on one line.
+    return fmt::format("{} ({}\u00a0{})", Tr(Key()), lvl, Tr("main_lvl_short"));
 }
 
 std::string Building::Description() const {
@@ -99,7 +101,8 @@ std::string Building::Description() const {
 
 std::string Building::Benefit(int level) const {
     const std::string stem = "bld_dsc_" + nameID;
-    if (updType == UpdTypes::automatic) return "+" + ToText(autoLvl_lvlBonusStep * level) + Tr(stem + "_value");
+    if (updType == UpdTypes::automatic)
+        return "+" + ToText(autoLvl_lvlBonusStep * level) + Tr(stem + "_value");
     if (updType == UpdTypes::character && level > 2) return Tr("bld_dsc_char") + " " + ToText(level);
     return Tr(stem + ToText(level - 1));
 }
@@ -123,7 +126,9 @@ void Building::DrawPlot() const {
     const BaseManager& camp = *BaseManager::Instance;
     const bool upgradable = lvl > 0 && !IsComplete() && IsAffordable();
     const Ref<Image> plot = Get<Image>();
-    plot->image = lvl == 0 ? camp.butImageClosed : upgradable ? camp.butImageOpened_CanBuild : camp.butImageOpened;
+    plot->image = lvl == 0     ? camp.butImageClosed
+                  : upgradable ? camp.butImageOpened_CanBuild
+                               : camp.butImageOpened;
     plot->color = lvl > 0 ? defColor : IsLocked() ? kLockedPlot : kAvailablePlot;
     plot->Rect().size = Vec2(upgradable ? kUpgradablePlotSize : kPlotSize);
     Get<Button>()->interactable = !IsLocked();
@@ -133,7 +138,7 @@ void Building::CreateChildImage() const {
     const bool affordable = !IsLocked() && IsAffordable();
     iconImage->image = icon;
     iconImage->grey = lvl == 0;
-    iconImage->tint = lvl == 0 ? kMoonlight : Color::kWhite;
+    iconImage->tint = lvl == 0 ? kMoonlight : affordable ? Color::kWhite : kLamplight;
     iconImage->color = IsLocked() ? Color::kClear : kIconColors[lvl > 0][affordable];
     colorMod->color = IsComplete() ? fullUpgradeColor : affordable ? canUpgradeColor : Color::kClear;
 }
@@ -171,7 +176,8 @@ void Building::Select() {
 void Building::OnFocusGained() {
     BaseManager& camp = *BaseManager::Instance;
     // A press gives the focus too, but scrolling would pull the button from under the pointer.
-    const bool byPointer = Input::LastDevice() == DeviceKind::mouse || Input::LastDevice() == DeviceKind::touch;
+    const bool byPointer =
+        Input::LastDevice() == DeviceKind::mouse || Input::LastDevice() == DeviceKind::touch;
     if (camp.initialized && !byPointer && camp.temp != this) {
         camp.ButtBuildingAnimation(IndexOf(camp.buildingsDB, this));
     }
