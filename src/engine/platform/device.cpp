@@ -45,7 +45,11 @@ std::string Language() {
 }
 
 std::string UniqueId() {
-    const std::string path = DataFolder::Root() + "/device-id";
+    return Secret("device-id");
+}
+
+std::string Secret(const std::string& name) {
+    const std::string path = DataFolder::Root() + "/" + name;
     if (const auto stored = Files::Read(path); stored && stored->size() == kIdLength) return *stored;
 
     // Not from the game's stream: two players with one seed must not share an account.

@@ -15,6 +15,8 @@ std::string Description();
 std::string Language();
 /// Made at random on first use and kept in the data folder. It logs the device in, so treat it as a secret.
 std::string UniqueId();
+/// Another such secret, kept in the file of that name.
+std::string Secret(const std::string& name);
 
 /// Opens a web or mail address in the player's own program; anything else is refused.
 /// Without a window it is only logged.

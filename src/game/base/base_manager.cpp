@@ -14,6 +14,7 @@
 #include "game/core/help.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/saving/account_login.h"
 #include "game/ui/games_screens.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
@@ -196,7 +197,8 @@ void BaseManager::ButEditor() {
 }
 
 void BaseManager::FrameStep() {
-    if (stateChangedAt_ == Time::FrameCount() || !ButtonNext->interactable) return;
+    if (stateChangedAt_ == Time::FrameCount() || !ButtonNext->interactable || AccountLogin::IsAsking())
+        return;
     if (screenState == ScreenStates::_default) {
         StepPlan();
     } else if (screenState == ScreenStates::settings) {

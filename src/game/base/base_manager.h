@@ -21,7 +21,17 @@ class Text;
 class BaseManager : public Component {
 public:
     /// Which panel is open, and so what the keys and the pad do.
-    enum class ScreenStates { _default, quests, invRate, invCommunity, changelog, settings, comun, help, exit };
+    enum class ScreenStates {
+        _default,
+        quests,
+        invRate,
+        invCommunity,
+        changelog,
+        settings,
+        comun,
+        help,
+        exit
+    };
 
     static inline Ref<BaseManager> Instance;
 
@@ -177,12 +187,12 @@ public:
            EverydayQuestsText, communityPages, storePage, InviteWindow, InviteInd, InviteRateWindow,
            SetComunityScreen, Warning, communityButton, rateButton, communityLinks, SaveGameCompleteWarning,
            LoadGameWarning, LoadGameNotFoundWarning)
-    METHODS(_UpdDefGamepad, ShowSettings, CloseChangelog, ButtonShowExitWarning, ExitCancel, ExitButton, ButNext,
-            ButEditor, ButtBuilding, ButBuy, GetCurGold, DailyClose, ShowDailyQuests,
-            ShowDailyQuestsWithoutChangeState, CompleteQuests, GenerateNewQuests, InviteCancel, InviteContinue,
-            ComunityConfirm, Comunity, ComunityClose, InviteRateCancel, InviteRateContinue, SupportMessage,
-            ShowAchievements, ShowLeadership, ButResetWarning, ButResetAll, LocalSave, LocalLoad, LoadComplete,
-            CloudSave, CloudLoad, CloseLoadWarning)
+    METHODS(_UpdDefGamepad, ShowSettings, CloseChangelog, ButtonShowExitWarning, ExitCancel, ExitButton,
+            ButNext, ButEditor, ButtBuilding, ButBuy, GetCurGold, DailyClose, ShowDailyQuests,
+            ShowDailyQuestsWithoutChangeState, CompleteQuests, GenerateNewQuests, InviteCancel,
+            InviteContinue, ComunityConfirm, Comunity, ComunityClose, InviteRateCancel, InviteRateContinue,
+            SupportMessage, ShowAchievements, ShowLeadership, ButResetWarning, ButResetAll, LocalSave,
+            LocalLoad, LoadComplete, CloudSave, CloudLoad, CloseLoadWarning)
 
 private:
     void OfferOpeningPanel();
@@ -215,7 +225,7 @@ private:
     void OfferInvitation();
     void OpenGamesScreen(void (*show)());
 
-    void ReportFailedLoad(const std::string& reason);
+    void ReportFailedLoad();
     Routine CloudAutosave();
     bool ShouldUpload(const std::string& cloudText) const;
 

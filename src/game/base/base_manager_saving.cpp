@@ -12,13 +12,17 @@ namespace gm {
 namespace {
 
 constexpr char kHeroScreen[] = "characters";
-/// What the fetch gives for an account that holds no copy.
-constexpr char kNoCloudCopy[] = "null";
 constexpr int kLeastCloudGuildLevel = 9;
 constexpr float kPollSeconds = 0.05f;
 
-Asset<SavingData> Profile() {
-    return Catalogue::Load<SavingData>("Save");
+/// Leaves an export of a higher guild level alone.
+FileResult ExportUnlessBehind(int guildLevel) {
+    if (Files::Exists(SavingData::ExportPath())) {
+        const std::optional<SavingDataClass> saved = SavingData::GetDATA();
+        if (!saved) return {"the export file cannot be read"};
+        if (guildLevel < saved->guildLvl()) return {};
+    }
+    return SavingData::Profile()->CreateSave();
 }
 
 /// Asks for a missing permission; the player then tries again.
@@ -44,11 +48,8 @@ std::string LoadQuestion(const SavingDataClass& saved) {
 void BaseManager::Autosave_Local() {
     if (!PrefStore::GetBool(pref::kAutosaveLocal, true) || !MayUseStorage()) return;
     PrefStore::ManualySave();
-    try {
-        if (Files::Exists(SavingData::ExportPath()) && GuildLevel() < SavingData::GetDATA().guildLvl()) return;
-        Profile()->CreateSave();
-    } catch (const std::exception& failure) {
-        Log::Error("The local autosave is switched off: {}", failure.what());
+    if (const FileResult exported = ExportUnlessBehind(GuildLevel()); !exported) {
+        Log::Error("The local autosave is switched off: {}", exported.error);
         PrefStore::SetBool(pref::kAutosaveLocal, false);
         needSaving = false;
     }
@@ -69,7 +70,7 @@ Routine BaseManager::CloudAutosave() {
             account->GetDataFromCloud_ToString();
             while (account->GameData.empty() && !account->complete) AWAIT(RealSeconds(kPollSeconds));
             if (ShouldUpload(account->GameData)) {
-                account->SetSavingData_Silent(Profile()->GameDataToString());
+                account->SetSavingData_Silent(SavingData::Profile()->GameDataToString());
                 co_return;
             }
         }
@@ -80,15 +81,11 @@ Routine BaseManager::CloudAutosave() {
 
 bool BaseManager::ShouldUpload(const std::string& cloudText) const {
     if (cloudText.empty()) return false;
-    if (cloudText == kNoCloudCopy) return true;
-    try {
-        const SavingDataClass cloud = SavingDataClass::LoadFromCloud(cloudText);
-        if (cloud.guildLvl() != GuildLevel()) return cloud.guildLvl() < GuildLevel();
-        return cloud.gold != PrefStore::GetInt(pref::kMoney);
-    } catch (const std::exception& failure) {
-        Log::Error("The cloud copy cannot be read, so it is left as it is: {}", failure.what());
-        return false;
-    }
+    if (cloudText == AccountLogin::kNoCloudCopy) return true;
+    const std::optional<SavingDataClass> cloud = SavingDataClass::LoadFromCloud(cloudText);
+    if (!cloud) return false;
+    if (cloud->guildLvl() != GuildLevel()) return cloud->guildLvl() < GuildLevel();
+    return cloud->gold != PrefStore::GetInt(pref::kMoney);
 }
 
 Routine BaseManager::LoadNextScene() {
@@ -114,54 +111,50 @@ void BaseManager::LocalSave() {
     UpdateMoneyText();
     PrefStore::ManualySave();
     if (!MayUseStorage()) return;
-    try {
-        Profile()->CreateSave();
-        ShowNotice(*SaveGameCompleteWarning, Tr("cloudSave_SaveComplete") + "\n(" + SavingData::ExportPath() + ")");
-    } catch (const std::exception& failure) {
-        Log::Error("The save failed: {}", failure.what());
-        ShowNotice(*SaveGameCompleteWarning, failure.what());
+    if (const FileResult written = SavingData::Profile()->CreateSave()) {
+        ShowNotice(*SaveGameCompleteWarning,
+                   Tr("cloudSave_SaveComplete") + "\n(" + SavingData::ExportPath() + ")");
+    } else {
+        Log::Error("The save failed: {}", written.error);
+        ShowNotice(*SaveGameCompleteWarning, written.error);
     }
 }
 
 void BaseManager::LocalLoad() {
     if (!MayUseStorage()) return;
-    try {
-        ShowNotice(*LoadGameWarning, LoadQuestion(SavingData::GetDATA()));
-    } catch (const std::exception& failure) {
-        ReportFailedLoad(failure.what());
-    }
+    const std::optional<SavingDataClass> saved = SavingData::GetDATA();
+    saved ? ShowNotice(*LoadGameWarning, LoadQuestion(*saved)) : ReportFailedLoad();
 }
 
 void BaseManager::LoadComplete() {
     // What is still flying belongs to the profile that is being replaced.
     PayWhatIsOwed();
-    try {
-        Profile()->LoadData();
-    } catch (const std::exception& failure) {
-        return ReportFailedLoad(failure.what());
-    }
+    if (!SavingData::Profile()->LoadData()) return ReportFailedLoad();
     ButtonNext->interactable = false;
     LockScreen->SetActive(true);
     Fading::LoadScene("mainMenu", true, false, true);
 }
 
-void BaseManager::ReportFailedLoad(const std::string& reason) {
-    Log::Error("The export file cannot be loaded: {}", reason);
+void BaseManager::ReportFailedLoad() {
+    Log::Error("The export file cannot be loaded");
     CloseLoadWarning();
     ShowNotice(*LoadGameNotFoundWarning, Tr("cloudSave_LoadNotFound"));
 }
 
 void BaseManager::CloudSave() {
     PrefStore::ManualySave();
-    if (AccountLogin::Instance) AccountLogin::Instance->SetSavingData(Profile()->GameDataToString());
+    if (AccountLogin::Instance)
+        AccountLogin::Instance->SetSavingData(SavingData::Profile()->GameDataToString());
 }
 
 void BaseManager::CloudLoad() {
+    PayWhatIsOwed();
     if (AccountLogin::Instance) AccountLogin::Instance->GetSavingData();
 }
 
 void BaseManager::CloseLoadWarning() {
-    for (const Ref<SceneObject>& dialog : {LoadGameNotFoundWarning, LoadGameWarning, SaveGameCompleteWarning}) {
+    for (const Ref<SceneObject>& dialog :
+         {LoadGameNotFoundWarning, LoadGameWarning, SaveGameCompleteWarning}) {
         dialog->SetActive(false);
     }
 }

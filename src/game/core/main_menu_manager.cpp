@@ -9,6 +9,7 @@
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/settings_keys.h"
@@ -165,6 +166,8 @@ void MainMenuManager::LoadDungCancel() {
     LoadDungWarn->SetActive(false);
     // Otherwise the next start would offer to resume the camp.
     PrefStore::SetInt(pref::kNeedLoading, 0);
+    DungeonSaving::RemoveSaves();
+    DungeonSaving::RemoveStaticSaves();
     LoadNormal();
 }
 
@@ -185,13 +188,9 @@ void MainMenuManager::LangButton(int index) {
 }
 
 bool MainMenuManager::HasLocalSave() {
-    try {
-        data = SavingData::GetDATA();
-        return true;
-    } catch (const std::exception& error) {
-        Log::Warning("no local save: {}", error.what());
-        return false;
-    }
+    const std::optional<SavingDataClass> saved = SavingData::GetDATA();
+    if (saved) data = *saved;
+    return saved.has_value();
 }
 
 void MainMenuManager::ShowLoadWarning(bool show) {
@@ -200,7 +199,7 @@ void MainMenuManager::ShowLoadWarning(bool show) {
 
 void MainMenuManager::LoadComplete() {
     for (const Ref<Button>& button : LoadWarning->GetAllInChildren<Button>()) button->interactable = false;
-    Catalogue::Load<SavingData>("Save")->LoadData();
+    SavingData::Profile()->LoadData();
     Fading::LoadScene("mainMenu", true, false, true);
 }
 

@@ -176,7 +176,7 @@ void SettingsManager::ResetAccountTab() {
     if (login_onChangeNicknameWarning) login_onChangeNicknameWarning->text.clear();
     SetShown(login_fieldNewNickname, false);
     SetShown(login_buttonChangeNameFinish, false);
-    SetShown(login_buttonSignUp, true);
+    SetShown(login_buttonSignUp, static_cast<bool>(accountLogin));
 }
 
 void SettingsManager::SelectTab(int tab) {

@@ -132,6 +132,7 @@ public:
     void Login_OnChange_CloudSync() { Store(&SettingsManager::login_CloudSync); }
     void Login_OnChange_AutosaveCloud() { Store(&SettingsManager::login_autosaveCloud); }
     void Login_OnChange_AutosaveLocal() { Store(&SettingsManager::login_autosaveLocal); }
+    bool HasBadWord(const std::string& name) const;
     void LoginButton_SignUp();
     void LoginButton_ChangeNickname();
     void LoginInputField_OnChangeNickname();

@@ -25,12 +25,10 @@ int NameLength(std::string_view name) {
 }
 
 /// The text key of what is wrong with a display name; empty for a good one.
-std::string NameProblem(const std::string& name, const std::vector<std::string>& badWords) {
+std::string NameProblem(const std::string& name, const SettingsManager& settings) {
     if (NameLength(name) < kShortestName) return "settings_name_short";
     if (NameLength(name) > kLongestName) return "settings_name_long";
-    const std::string plain = ToLower(name);
-    const auto occurs = [&](const std::string& word) { return plain.find(word) != std::string::npos; };
-    return std::ranges::any_of(badWords, occurs) ? "settings_name_obscene" : "";
+    return settings.HasBadWord(name) ? "settings_name_obscene" : "";
 }
 
 std::string SecondLine(const std::string& text) {
@@ -153,6 +151,12 @@ void SettingsManager::Inp_StickPosSettings() {
     }
 }
 
+bool SettingsManager::HasBadWord(const std::string& name) const {
+    const std::string plain = ToLower(name);
+    const auto occurs = [&](const std::string& word) { return plain.find(word) != std::string::npos; };
+    return std::ranges::any_of(badWords, occurs);
+}
+
 void SettingsManager::LoginButton_SignUp() {
     if (accountLogin) accountLogin->ShowSignInScreen();
 }
@@ -170,7 +174,7 @@ void SettingsManager::LoginButton_ChangeNickname() {
 }
 
 void SettingsManager::LoginInputField_OnChangeNickname() {
-    const std::string problem = NameProblem(login_fieldNewNickname->GetText(), badWords);
+    const std::string problem = NameProblem(login_fieldNewNickname->GetText(), *this);
     login_onChangeNicknameWarning->text = problem.empty() ? "" : Tr(problem);
     login_buttonChangeNameFinish->interactable = problem.empty();
 }

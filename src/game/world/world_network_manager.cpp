@@ -7,6 +7,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
+#include "game/saving/account_keys.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
@@ -181,7 +182,7 @@ void WorldNetworkManager::OnConnected() {
 }
 
 void WorldNetworkManager::OnLobbyJoined() {
-    nickname_ = PrefStore::GetString("playerName");
+    nickname_ = PrefStore::GetString(pref::kPlayerName);
     if (nickname_.empty()) nickname_ = "Random Player #" + ToText(Random::Int(100, 999));
     roomsContainerRoot->DestroyChildren();
     ShowRooms(true);

@@ -25,6 +25,10 @@ void Accounts::SetServer(std::unique_ptr<AccountServer> server) {
     currentServer = std::move(server);
 }
 
+bool Accounts::HasServer() {
+    return currentServer != nullptr;
+}
+
 bool Accounts::IsLoggedIn() {
     return currentServer && currentServer->IsLoggedIn();
 }

@@ -23,6 +23,7 @@ public:
 class Accounts {
 public:
     static void SetServer(std::unique_ptr<AccountServer> server);
+    static bool HasServer();
     static bool IsLoggedIn();
 
     /// The back-end's id of this game, sent with every request.

@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/device.h"
 #include "engine/platform/json.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
@@ -124,6 +125,10 @@ void GamesService::SignIn(Reply reply) {
 
 void GamesService::SignOut() {
     GetSystem<GamesSystem>().signedIn = false;
+}
+
+std::string GamesService::ServerAuthCode() {
+    return Device::Secret("games/auth-code");
 }
 
 bool GamesService::IsSignedIn() {

@@ -18,6 +18,8 @@ public:
     static void SignIn(Reply reply = {});
     static void SignOut();
     static bool IsSignedIn();
+    /// Proves to the account server who this player is: a secret.
+    static std::string ServerAuthCode();
 
     // Achievements
     /// Progress is in percent and never falls; 100 unlocks.
