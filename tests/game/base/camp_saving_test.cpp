@@ -1,0 +1,101 @@
+#include "camp_test.h"
+#include "engine/platform/data_folder.h"
+#include "game/saving/saving_data.h"
+#include "services/accounts/accounts.h"
+
+namespace gm {
+namespace {
+
+/// A named account whose cloud copy the test holds. It answers on the next frame.
+class FakeCloud : public AccountServer {
+public:
+    std::string copy;
+    int uploads = 0;
+
+    void Send(const std::string&, AccountFields request, AccountCallback answer) override {
+        if (request.contains("value")) {
+            copy = request["value"];
+            ++uploads;
+        }
+        AccountReply reply;
+        reply.fields = {{"playerId", "1"}, {"userName", "tester"}, {"displayName", "tester"}};
+        if (!copy.empty()) reply.fields["value"] = copy;
+        pending_.push_back([answer, reply] { answer(reply); });
+    }
+    bool IsLoggedIn() const override { return true; }
+    void Answer() {
+        for (const auto& answer : std::exchange(pending_, {})) answer();
+    }
+
+private:
+    std::vector<std::function<void()>> pending_;
+};
+
+class CampSaves : public CampTest {
+protected:
+    /// At guild level 10, with a cloud that holds this copy.
+    FakeCloud& OpenSignedIn(const std::string& copy) {
+        auto server = std::make_unique<FakeCloud>();
+        FakeCloud& cloud = *server;
+        cloud.copy = copy;
+        Accounts::SetServer(std::move(server));
+        game.EveryFrame([&cloud] { cloud.Answer(); });
+        Open("pref bld_fght 8\npref set_CloudSync 1\npref set_autosaveCloud 1");
+        return cloud;
+    }
+    void CollectAndLeave() { game.Run("click Collect\nclick ButtonNext\nwait scene characters"); }
+    ~CampSaves() override { Accounts::SetServer(nullptr); }
+};
+
+TEST_F(CampSaves, LeavingUploadsAllOfTheCollectedGold) {
+    const FakeCloud& cloud = OpenSignedIn("");
+    CollectAndLeave();
+    EXPECT_EQ(cloud.uploads, 2);
+    EXPECT_EQ(SavingDataClass::LoadFromCloud(cloud.copy).value().gold, 600);
+}
+
+TEST_F(CampSaves, ACloudCopyThatGotAheadMeanwhileIsKept) {
+    FakeCloud& cloud = OpenSignedIn("");
+    cloud.copy = R"({"buildingsLvls":[40]})";
+    CollectAndLeave();
+    EXPECT_EQ(cloud.uploads, 1);
+}
+
+TEST_F(CampSaves, AnUnreadableCloudCopyIsKeptAndHoldsNobodyUp) {
+    const FakeCloud& cloud = OpenSignedIn("{broken");
+    CollectAndLeave();
+    EXPECT_EQ(cloud.uploads, 0);
+}
+
+TEST_F(CampSaves, TheAutosaveSparesABetterExportWhichCanThenBeLoaded) {
+    Open("pref bld_fght 5");
+    game.Run("pref bld_fght 1");
+    Reopen();
+    EXPECT_EQ(SavingData::GetDATA().value().guildLvl(), 7);
+    game.Run(R"(click SettingsButton
+        click AccountTab
+        click LocalLoad
+        wait 0.3
+        expect text LoadQuestion "3/3/2025 12:00"
+        click LoadQuestion/Yes
+        wait scene mainMenu
+        expect pref bld_fght == 5)");
+}
+
+TEST_F(CampSaves, ADamagedExportIsKeptAndSwitchesTheAutosaveOff) {
+    Open();
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), "{broken"));
+    Reopen();
+    EXPECT_EQ(PrefStore::GetInt("set_autosaveLocal", 1), 0);
+    EXPECT_EQ(Files::Read(SavingData::ExportPath()), "{broken");
+}
+
+TEST_F(CampSaves, ASaveIsReportedOnlyOnceItIsWritten) {
+    Open();
+    StoragePermission::Deny(true);
+    game.Run("click SettingsButton\nclick AccountTab\nclick LocalSave\nexpect hidden NoticeSave");
+    game.Run("click LocalSave\nwait 0.3\nexpect text NoticeSave saved\nexpect texts fit");
+}
+
+}  // namespace
+}  // namespace gm
