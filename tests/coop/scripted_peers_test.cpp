@@ -120,6 +120,10 @@ TEST_F(Copies, ARemoteHerosOwnerWorksOutItsHitsAndTrapsCountOnce) {
     room.Call(2, *rat, "AfflictRPC", {0, DebuffTypes::Slowly, 0.5f, 3.f, true});
     Wait(0.1f);
     EXPECT_TRUE(rat->BuffsContainsType(DebuffTypes::Slowly));
+
+    room.Call(2, *rat, "CharmRPC", {5.f, id});
+    Wait(0.1f);
+    EXPECT_EQ(rat->faction, c::Factions::Human);
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ Value::List TraitsOf(const Character& hero) {
 }
 
 Value::List TraitsOf(const Mob& mob) {
-    return {mob.lvl,   mob.upper,    mob.HP_max(), mob.attackDamage,
-            mob.Armor, mob.mobPrice, mob.XP_price, mob.object->LocalScale().x};
+    return {mob.lvl,      mob.upper,        mob.faction,
+            mob.HP_max(), mob.attackDamage, mob.Armor,
+            mob.mobPrice, mob.XP_price,     mob.object->LocalScale().x};
 }
 
 /// The catalogue's debuff of that kind, for its icon and what it creates.
@@ -108,13 +109,15 @@ void CreatureNetworkController::HeroTraitsRPC(float hpMax, float stMax,
     }
 }
 
-void CreatureNetworkController::MonsterTraitsRPC(int level, Mob::MobUppers upper, float hpMax, float damage,
-                                                 int armor, int price, int experience, float size) {
+void CreatureNetworkController::MonsterTraitsRPC(int level, Mob::MobUppers upper, c::Factions faction,
+                                                 float hpMax, float damage, int armor, int price,
+                                                 int experience, float size) {
     Mob* mob = creature_ ? creature_->AsMob() : nullptr;
     if (!mob || !Network::SenderOwns(*this)) return;
     const bool unhurt = !mob->initialed || mob->HP >= mob->HP_max();
     if (upper != Mob::MobUppers::_endValue) mob->upper = upper;
     if (mob->upper != Mob::MobUppers::normal && mob->Get<AIController>()) mob->UseUppers();
+    mob->faction = faction;
     mob->lvl = Clamp(level, 0, kHighestLevel);
     mob->hpMax = Clamp(hpMax, 0, kLargestFigure) - mob->hpMod;
     mob->attackDamage = Clamp(damage, 0, kLargestFigure);
@@ -165,6 +168,18 @@ void CreatureNetworkController::AfflictRPC(Affliction how, DebuffTypes type, flo
         case Affliction::poison: return creature_->AddPoison(debuff);
         case Affliction::petrification: return creature_->AddPetrification(debuff);
     }
+}
+
+void CreatureNetworkController::PassOnCharm(float seconds, const Controller& caster) {
+    Network::Call(*this, Peers::owner, "CharmRPC", seconds, SharedViewId(caster._creature));
+}
+
+void CreatureNetworkController::CharmRPC(float seconds, int casterView) {
+    const Ref<AIController> ai = Get<AIController>();
+    const Ref<Character> caster = OnView<Character>(casterView);
+    if (!ai || !ai->IsRunning() || !Network::IsMine(*this) || !caster || !Network::SenderOwns(*caster))
+        return;
+    seconds > 0 ? ai->Control({}, std::min(seconds, kLongestDebuff), caster->object) : ai->ControllOff();
 }
 
 }  // namespace gm

@@ -13,7 +13,7 @@ class CreatureNetworkController : public Component, public Streamed {
 public:
     enum class Affliction { debuff, poison, petrification };
 
-    REMOTE_METHODS(HeroTraitsRPC, MonsterTraitsRPC, HitRPC, AfflictRPC)
+    REMOTE_METHODS(HeroTraitsRPC, MonsterTraitsRPC, HitRPC, AfflictRPC, CharmRPC)
 
     /// Empty unless the creature is another peer's.
     static Ref<CreatureNetworkController> OfCopy(const Creature& creature);
@@ -21,12 +21,15 @@ public:
     /// Drops a hit whose source every peer has for itself, such as a trap: the owner's own will strike.
     void PassOn(const Hit& hit);
     void PassOn(Affliction how, const Debuff& debuff, bool pop = true);
+    /// No seconds end the charm.
+    void PassOnCharm(float seconds, const Controller& caster);
 
     void HeroTraitsRPC(float hpMax, float stMax, const std::vector<std::string>& pictures);
-    void MonsterTraitsRPC(int level, Mob::MobUppers upper, float hpMax, float damage, int armor, int price,
-                          int experience, float size);
+    void MonsterTraitsRPC(int level, Mob::MobUppers upper, c::Factions faction, float hpMax, float damage,
+                          int armor, int price, int experience, float size);
     void HitRPC(float dmg, float critical, int sourceView, int arrowView, const std::vector<bool>& flags);
     void AfflictRPC(Affliction how, DebuffTypes type, float value, float time, bool pop);
+    void CharmRPC(float seconds, int casterView);
 
     void OnCreated() override { creature_ = Get<Creature>(); }
     void SerializeState(NetworkStream& stream) override;

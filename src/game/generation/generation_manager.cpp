@@ -54,7 +54,7 @@ void GenerationManager::GenerateFunction() {
 }
 
 bool GenerationManager::ShouldRestore() const {
-    if (PrefStore::GetInt(pref::kNeedLoading) != 1) return false;
+    if (Network::InRoom() || PrefStore::GetInt(pref::kNeedLoading) != 1) return false;
     const GameManager& hub = *GameManager::Instance;
     return (!hub.BossArena && DungeonSaving::HaveSave()) ||
            (hub.location == Locations::_shop && DungeonSaving::HaveStaticSave());

@@ -5,6 +5,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
 #include "game/core/object_layers.h"
+#include "game/creatures/creature_network.h"
 #include "game/items/container.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
@@ -65,6 +66,8 @@ void AIController::Control(Ref<SceneObject> marker, float seconds, Ref<SceneObje
     targetPos = {};
     OverlapTargets(false);
     control_IE = Run(controlTime(seconds));
+    if (const auto copy = CreatureNetworkController::OfCopy(*_creature))
+        copy->PassOnCharm(seconds, *caster->Get<Controller>());
 }
 
 Routine AIController::controlTime(float seconds) {
@@ -76,6 +79,8 @@ void AIController::ControllOff() {
     if (!std::exchange(friendly, false)) return;
     // Or its time would cut a later charm short.
     control_IE.Stop();
+    const auto copy = CreatureNetworkController::OfCopy(*_creature);
+    if (copy && followTarget) copy->PassOnCharm(0, *followTarget->Get<Controller>());
     if (particle) particle->Destroy();
     followTarget = particle = {};
     _creature->faction = oldFaction;

@@ -262,6 +262,7 @@ void PlayerController::ChangeTarget(Ref<Creature> creature) {
 
 void PlayerController::Roll() {
     if (!canMove || staing <= 0 || _direction == Vec2()) return;
+    Network::Call(*this, Peers::others, "ShowRollRPC");
     _direction = ClampLength(_direction, 1);
     object->SetRotation(AngleOf(_direction));
     ShoveWhileRolling();
@@ -270,6 +271,13 @@ void PlayerController::Roll() {
     anim->SetTrigger(_creature->ST >= kRollCost ? "roll" : "rollSlow");
     canMove = false;
     _creature->SetST_cur(_creature->ST - kRollCost);
+    Run(RollDust(Position()));
+}
+
+void PlayerController::ShowRollRPC() {
+    if (!Network::SenderOwns(*this)) return;
+    anim->ResetTrigger("Reset");
+    anim->SetTrigger("roll");
     Run(RollDust(Position()));
 }
 

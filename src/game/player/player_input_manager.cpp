@@ -216,7 +216,7 @@ void PlayerInputManager::Block(bool press) {
 
 void PlayerInputManager::Roll() {
     const Ref<PlayerController> fighter = Fighter();
-    if (fighter && CanRoll() && fighter->object->IsActive()) Network::Call(*fighter, Peers::all, "Roll");
+    if (fighter && CanRoll() && fighter->object->IsActive()) fighter->Roll();
 }
 
 void PlayerInputManager::UpdateTarget(std::optional<Vec2> offset) {

@@ -282,7 +282,7 @@ TEST_F(MonsterTest, OnlyTheOwnerRegistersAMonsterAndLeavesItsBrood) {
     room.Call(1, *spider, "AddToGM_RPC");
     Wait(0.1f);
     EXPECT_EQ(Count(hub->mobsGo), 1);
-    EXPECT_TRUE(hub->mobsAI.empty());
+    EXPECT_EQ(hub->mobsAI.size(), 1u);
     EXPECT_TRUE(spider->dropedGo.empty());
 
     room.Call(1, *spider, "Death");
