@@ -65,7 +65,7 @@ float RadiusOf(const SceneObject& object) {
 
 /// The key that closes what covers the floor; none when nothing does.
 Key PanelKey() {
-    if (DialogueSystem::IsShowing()) return Key::e;
+    if (DialogueSystem::IsShowing()) return Key::digit1;
     switch (GameManager::Instance->screenState) {
         case ScreenStates::GAME: return Interface::Focused() ? Key::enter : Key::none;
         case ScreenStates::INVENTORY: return Key::tab;

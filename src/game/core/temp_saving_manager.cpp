@@ -1,6 +1,7 @@
 #include "game/core/temp_saving_manager.h"
 
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/world/iuo.h"
@@ -9,10 +10,11 @@ namespace gm {
 namespace {
 
 constexpr char kListKey[] = "tso__LIST";
+constexpr char kMarkStem[] = "tso_";
 constexpr int kUsedUp = -1;
 
 std::string MarkKey(const TempSavingManager::TempSavingObject& entry) {
-    return "tso_" + entry.key;
+    return kMarkStem + entry.key;
 }
 
 bool IsFloorEnteredAgain() {
@@ -42,6 +44,13 @@ void TempSavingManager::RestoreMarks() {
     }
     PrefStore::SetString(kListKey, keys);
     Log::Info("SAVED STRING: {}", keys);
+}
+
+void TempSavingManager::ClearMarks() {
+    for (const std::string& key : Split(PrefStore::GetString(kListKey), ':')) {
+        if (!key.empty()) PrefStore::SetInt(kMarkStem + key, 0);
+    }
+    PrefStore::DeleteKey(kListKey);
 }
 
 void TempSavingManager::OnDestroyFunction() {

@@ -24,6 +24,8 @@ public:
 
     /// Stores the marks; called when the floor is left.
     void OnDestroyFunction();
+    /// Forgets the marks of the floor that was last entered again.
+    static void ClearMarks();
 
     void OnStart() override;
 

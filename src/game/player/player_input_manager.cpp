@@ -98,7 +98,7 @@ void PlayerInputManager::FrameStep() {
         hero->ctrl->necrBreathActive = false;
     }
     if (KeyBinding::GetButtonDown(AllButtons::Roll)) Roll();
-    if (KeyBinding::GetButtonUp(AllButtons::NextRightMenu) && RightTopBar) {
+    if (KeyBinding::GetButtonUp(AllButtons::NextRightMenu) && RightTopBar && !DialogueSystem::IsShowing()) {
         RightTopBar->ChangeTab(ToInt(RightTopBar->cur_state) + 1);
     }
     if (hub.inputType == InputTypes::GAMEPAD) PollGamepad(*hero);
@@ -110,7 +110,8 @@ void PlayerInputManager::FrameStep() {
 void PlayerInputManager::PollAttacks(const Character& hero) {
     using Tutorial = LocationManager_TutorialLight;
     const bool free = GameManager::Instance->location != Locations::tutorial;
-    if (free || Tutorial::CanUse_AttackSpd) {
+    const bool clicksAnswer = DialogueSystem::IsShowing() && Interface::IsPointerOver();
+    if ((free || Tutorial::CanUse_AttackSpd) && !clicksAnswer) {
         // A click can begin and end within one frame.
         const bool held = KeyBinding::GetButton(AllButtons::Attack_Spd);
         if (held || KeyBinding::GetButtonDown(AllButtons::Attack_Spd)) Attack(true);
@@ -129,6 +130,7 @@ void PlayerInputManager::PollAttacks(const Character& hero) {
 }
 
 void PlayerInputManager::PollGamepad(const Character& hero) {
+    if (DialogueSystem::IsShowing()) return;
     const auto moveTo = [this](int slot) {
         if (slot != -1) SelectSlot(slot);
     };

@@ -1,5 +1,6 @@
 #include "game/world/npc.h"
 
+#include "game/base/dialogue_node.h"
 #include "game/mobs/ai_controller.h"
 
 namespace gm {

@@ -4,6 +4,8 @@
 
 namespace gm {
 
+class DialogueNode;
+
 /// A peaceful creature that talks, drives its own AI and dies without loot.
 class NPC : public Creature {
 public:
@@ -12,9 +14,10 @@ public:
     /// The name of its dialogue, and the node that opens it; empty or negative for none.
     std::string Dialogue;
     int dialogueIndex = 0;
+    std::vector<Asset<DialogueNode>> Nodes;
     /// What scripts switch on when it fights.
     Ref<SceneObject> RangeObj, WeaponRightHandSprite;
-    FIELDS(atFight, Dialogue, dialogueIndex, RangeObj, WeaponRightHandSprite)
+    FIELDS(atFight, Dialogue, dialogueIndex, Nodes, RangeObj, WeaponRightHandSprite)
 
     void OnCreated() override;
     void FrameStep() override;

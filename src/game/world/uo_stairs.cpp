@@ -24,7 +24,6 @@ using Music = MusicController::MUSIC_STATE;
 constexpr int kFloorsBeforeBoss = 5;
 constexpr float kTutorialPause = 0.2f;
 constexpr char kClearFloors[] = "clearFloors";
-constexpr char kUsedMarks[] = "tso__LIST";
 
 /// A location of the campaign, with the boss behind its last floor and what the boss's defeat opens.
 struct Chapter {
@@ -125,13 +124,6 @@ void Descend(Locations location, int depth) {
     Travel(SceneOf(location));
 }
 
-void ClearUsedMarks() {
-    for (const std::string& key : Split(PrefStore::GetString(kUsedMarks), ':')) {
-        if (!key.empty()) PrefStore::SetInt("tso_" + key, 0);
-    }
-    PrefStore::DeleteKey(kUsedMarks);
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(UO_Stairs, IUO)
@@ -165,7 +157,7 @@ void UO_Stairs::OnUse() {
         Descend(hub.location, hub.curDungLvl);
     }
     PrefStore::SetInt(pref::kHelloFromGates, 0);
-    if (!returning) ClearUsedMarks();
+    if (!returning) TempSavingManager::ClearMarks();
 }
 
 /// Offline the game stands still until the class choice lets time run again.

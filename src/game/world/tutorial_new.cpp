@@ -1,0 +1,103 @@
+#include "game/world/tutorial_new.h"
+
+#include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
+#include "game/core/game_manager.h"
+#include "game/ui/camera_controller.h"
+#include "game/ui/key_binding.h"
+#include "game/ui/sfx_controller.h"
+
+namespace gm {
+namespace {
+
+constexpr int kPageTurnFrames = 10;
+constexpr char kPendingHint[] = "hint";
+
+void ShiftCamera(bool aside) {
+    if (CameraController::Instance) CameraController::Instance->dialogueOffset = aside;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(ScriptManager, Component)
+REGISTER_COMPONENT(TutorialNew, Component)
+
+void TutorialNew::OnCreated() {
+    animator = Get<ClipPlayer>();
+    tutMessageAnim = tutMessageText->object->GetInParents<Animator>();
+}
+
+void TutorialNew::FrameStep() {
+    // In a menu the same button presses what has the focus.
+    const bool playing = GameManager::Instance->screenState == GameManager::ScreenStates::GAME;
+    if (playing && KeyBinding::GetButtonDown(AllButtons::Confirm)) RequestMessage(false);
+}
+
+void TutorialNew::ShowMessage(std::vector<std::string> pages, bool closable, bool onTheRight) {
+    canClose = closable;
+    if (pages.empty()) return;
+    StopAllRoutines();
+    strs = std::move(pages);
+    right = onTheRight;
+    index = 0;
+    PlayClip("tutorial_show");
+    ShowPage();
+    ShiftCamera(true);
+}
+
+void TutorialNew::RequestMessage(bool closeAnyway) {
+    if (!showed || !(canClose || closeAnyway)) return;
+    showed = false;
+    if (!closeAnyway) SFXController::PlayMenuSound();
+    if (++index < Count(strs)) {
+        PlayClip("tutorial_change");
+        Run(TurnPage());
+        return;
+    }
+    PlayClip("tutorial_hide");
+    ShiftCamera(false);
+    Scene::Find<ScriptManager>()->EndOfTutorial();
+}
+
+Routine TutorialNew::TurnPage() {
+    for (int frame = 0; frame < kPageTurnFrames; ++frame) AWAIT(NextFrame());
+    ShowPage();
+}
+
+void TutorialNew::PlayClip(const std::string& rightClip) {
+    animator->Play(right ? rightClip : rightClip + "Left");
+}
+
+void TutorialNew::ShowPage() {
+    showed = true;
+    const std::string prompt = Prompt();
+    (right ? tutorialText : tutorialTextLeft)->text =
+        strs.at(index) + (prompt.empty() ? "" : "\n\n<color=white> -" + prompt + "- </color>");
+}
+
+/// The message on the right that cannot be closed waits for the bag to be opened.
+std::string TutorialNew::Prompt() const {
+    if (!canClose && !right) return "";
+    switch (GameManager::Instance->inputType) {
+        case GameManager::InputTypes::PC: return Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc");
+        case GameManager::InputTypes::GAMEPAD: return Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad");
+        default: return canClose ? Tr("tutorial_confirmTouch") : "";
+    }
+}
+
+void TutorialNew::ShowTutorialMessage(const std::string& hint, float delay) {
+    tutMessageText->text = hint;
+    After(delay, [this] { tutMessageAnim->SetBool("pingPong", true); }, kPendingHint);
+}
+
+void TutorialNew::HideTutorialMessage() {
+    CancelDelayed(kPendingHint);
+    tutMessageAnim->SetBool("pingPong", false);
+}
+
+void TutorialNew::SetHandPosition(Vec2 position, float turn) {
+    Hand->pos = position;
+    Hand->object->SetLocalRotation(Hand->object->LocalRotation() + turn);
+}
+
+}  // namespace gm
