@@ -246,17 +246,16 @@ void GameManager::OnFocusChanged(bool focused) {
 void GameManager::StoreSnapshot() {
     const Ref<Character> hero = Player_Mine();
     if (!CanStoreFloor() || !hero || !hero->object->IsActive() || !hero->alive) return;
+    // The coins and levels gained here are no longer on the floor to be gained again.
+    SavePrefs();
     if (Network::IsHost()) StoreFloor();
     deleteKey = false;
     PrefStore::SetInt(pref::kNeedLoading, 1);
 }
 
-void GameManager::StoreFloor() {
-    if (location == Locations::_shop) {
-        Get<DungeonSaving>()->SaveStaticLocation();
-    } else {
-        Get<DungeonSaving>()->SaveFloor(true);
-    }
+bool GameManager::StoreFloor() {
+    DungeonSaving& saving = *Get<DungeonSaving>();
+    return location == Locations::_shop ? saving.SaveStaticLocation() : saving.SaveFloor(true);
 }
 
 void GameManager::DropSnapshot() {

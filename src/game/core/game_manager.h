@@ -365,7 +365,7 @@ private:
     Routine StartFloor();
     /// Of the arenas, only the trader's can be saved.
     bool CanStoreFloor() const { return !BossArena || location == Locations::_shop; }
-    void StoreFloor();
+    bool StoreFloor();
     void StoreSnapshot();
     void DropSnapshot();
 

@@ -209,8 +209,13 @@ void GameManager::ButtonSaveAndExitCancel() {
 }
 
 void GameManager::ButtonSaveAndExit() {
+    if (!StoreFloor()) {
+        // Quitting now would end the run that the player asked to keep.
+        ButtonSaveAndExitCancel();
+        ChangeState(ScreenStates::GAME);
+        return ShowMessage(Tr("saving_floorFailed"));
+    }
     deleteKey = false;
-    StoreFloor();
     PrefStore::SetInt(pref::kNeedLoading, 1);
     if (const auto marks = Scene::Find<TempSavingManager>(); marks && BossArena) marks->OnDestroyFunction();
     PrefStore::ManualySave();

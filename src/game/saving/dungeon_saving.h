@@ -1,24 +1,44 @@
 #pragma once
 
-#include "engine/core.h"
+#include "engine/platform/files.h"
+#include "game/saving/dung.h"
 
 namespace gm {
 
-/// Writes the floor snapshot, from which a floor that was left is rebuilt.
+class Character;
+
+/// Writes the floor snapshot, from which a floor that was left is rebuilt. See docs/saving.md.
 class DungeonSaving : public Component {
 public:
-    void SaveFloor(bool fullSaving);
-    /// The same for the trader's floor, which has a snapshot of its own.
-    void SaveStaticLocation();
-    /// Rebuilds the waiting snapshot's grid and tiles and returns where the hero stood; nothing, with the
-    /// floor untouched, when the snapshot cannot be read.
+    /// The trader's floor has the static set, so that it can be saved without losing the other.
+    static FileSet FloorSet();
+    static FileSet StaticSet();
+    static bool HaveSave() { return FloorSet().Exists(); }
+    static bool HaveStaticSave() { return StaticSet().Exists(); }
+    static void RemoveSaves() { Remove(FloorSet()); }
+    static void RemoveStaticSaves() { Remove(StaticSet()); }
+
+    /// The local hero, whom the hub may not have registered yet.
+    static Ref<Character> Hero();
+
+    // Writing (dungeon_saving.cpp). A failure is logged, leaves the old set and gives false.
+
+    bool SaveFloor(bool fullSaving);
+    bool SaveStaticLocation();
+
+    // Rebuilding (dungeon_saving_rebuild.cpp)
+
+    /// Rebuilds the waiting snapshot's grid and tiles and returns where the hero stood. A snapshot that
+    /// cannot be read is removed, and gives nothing with the floor untouched.
     std::optional<Vec2> LoadFloor();
     /// Brings back everything that stood on the floor, once the hero is there.
     void LoadObjects();
-    static bool HaveSave();
-    static bool HaveStaticSave();
-    static void RemoveSaves();
-    static void RemoveStaticSaves();
+
+private:
+    static void Remove(const FileSet& set);
+
+    /// What `LoadFloor` read, until `LoadObjects` has used it.
+    FloorSnapshot loaded_;
 };
 
 }  // namespace gm

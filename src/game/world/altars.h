@@ -35,6 +35,7 @@ private:
 /// An altar stays dark until somebody comes near after its rest.
 class AltarIUO : public CooldownIUO {
 public:
+    bool IsUsedUp() const override { return used; }
     /// Leaves out the bursts of a use.
     void DisableIUO() override;
 

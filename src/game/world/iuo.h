@@ -31,6 +31,8 @@ public:
     virtual void Initialize() {}
     /// Whether the creature, which may be none, can use this; asked when it comes into range.
     virtual bool Condition([[maybe_unused]] Ref<Creature> creature) { return true; }
+    /// Whether a snapshot must bring it back in its used state.
+    virtual bool IsUsedUp() const { return false; }
     /// Puts the object into its used state without running the use.
     virtual void DisableIUO() {}
     /// Anything came into range, whatever `Condition` says.
