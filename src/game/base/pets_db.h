@@ -1,29 +1,57 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "engine/core.h"
+#include "game/progression/hero_progress.h"
 
 namespace gm {
 
-/// The pets that a hero can own.
+/// The pets that a hero can own. Everything here is about the current hero class.
 class PetsDB : public Component {
 public:
     enum class Pets { dog, lynx, golem, _MAX };
+    enum class Stat { hp, dmg, def };
+
+    static constexpr int kKindCount = static_cast<int>(Pets::_MAX);
+    static constexpr std::array kStats = {Stat::hp, Stat::dmg, Stat::def};
+    static constexpr int kMaxLevel = 50;
+    /// What a level of each stat adds: percent of health, percent of damage, points of armour.
+    static constexpr std::array kGainPerLevel = {7, 12, 5};
 
     static inline Ref<PetsDB> Instance;
 
     /// The templates, by kind.
-    std::vector<Ref<SceneObject>> AllPets;
+    std::array<Ref<SceneObject>, kKindCount> AllPets;
     FIELDS(AllPets)
 
     /// The instance, made from its template when there is none.
-    static Ref<PetsDB> Load() {
-        if (const auto original = Scene::Template("PetsDB"); original && !Instance) Scene::Create(original);
-        return Instance;
-    }
-    /// The current class's pet of that kind, with its stored levels.
+    static Ref<PetsDB> Load();
+
+    Ref<SceneObject> GetPet(Pets kind) const { return AllPets.at(ToInt(kind)); }
+    /// The pet of that kind, which is created on first use.
+    Ref<SceneObject> CreatePet(Pets kind);
+    /// The same, with its stored levels applied.
     Ref<SceneObject> LoadPet(Pets kind);
 
+    // What is stored
+
+    /// 0: not owned; negative: owned; positive: owned and taken into runs.
+    static int Ownership(Pets kind);
+    static std::optional<Pets> Selected();
+    /// Takes that pet into runs, or none; the one taken so far stays owned.
+    static void Select(std::optional<Pets> kind);
+    static std::string StatKey(Pets kind, Stat stat);
+    static int StatLevel(Pets kind, Stat stat);
+    static int Level(Pets kind);
+    /// Lowers a stat by that many levels and gives their price back.
+    static void Refund(Pets kind, Stat stat, int levels);
+
     void OnCreated() override { Instance = this; }
+
+private:
+    std::array<std::array<Ref<SceneObject>, kKindCount>, kClassCount> pets;
 };
 
 }  // namespace gm

@@ -141,7 +141,7 @@ void GameManager::HiringBuy() {
 
 void GameManager::HiringBuyForGems() {
     if (const Ref<Creature> hired = std::exchange(hiringPet, nullptr)) {
-        const int price = ToInt(MercenaryController::RoundToFraction(static_cast<float>(hired->lvl + 25), 5));
+        const int price = HiringController::GemPrice(*hired);
         MercenaryController::SetAsMercenary(hired);
         AddCrystall(-price);
         PrefStore::ManualySave();

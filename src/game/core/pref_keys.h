@@ -8,6 +8,7 @@ inline constexpr char kMusic[] = "music";
 inline constexpr char kSound[] = "sound";
 
 // Levels of the camp's buildings
+inline constexpr char kBldAnimals[] = "bld_animals";
 inline constexpr char kBldArts[] = "bld_arts";
 inline constexpr char kBldBlacksmith[] = "bld_blacksmith";
 inline constexpr char kBldBoat[] = "bld_boat";

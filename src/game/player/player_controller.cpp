@@ -72,17 +72,6 @@ Vec2 FixedAxes() {
     return Vec2(axis(Key::left, Key::right), axis(Key::down, Key::up)) + Input::LeftStick();
 }
 
-/// The kind of pet that was bought for the current class.
-std::optional<PetsDB::Pets> OwnPetKind() {
-    const std::string heroClass = ToText(PrefStore::GetInt(pref::kCurChar));
-    const std::string stored = PrefStore::GetString("pet" + heroClass);
-    const Ref<PetsDB> pets = PetsDB::Load();
-    for (int kind = 0; pets && kind < Count(pets->AllPets); ++kind) {
-        if (pets->AllPets[kind]->Get<Mob>()->creatureID + heroClass == stored) return PetsDB::Pets{kind};
-    }
-    return {};
-}
-
 bool HasCreature(const std::vector<Ref<SceneObject>>& list, const std::string& id) {
     return std::ranges::any_of(list, [&](const Ref<SceneObject>& entry) {
         return entry && entry->Get<Creature>()->creatureID == id;
@@ -311,8 +300,8 @@ std::vector<Ref<SceneObject>> PlayerController::Companions() const {
 }
 
 void PlayerController::LoadPets() {
-    if (const auto kind = OwnPetKind()) {
-        if (!HasOwnPet()) AddPet(PetsDB::Instance->LoadPet(*kind), false);
+    if (const auto kind = PetsDB::Selected()) {
+        if (!HasOwnPet()) AddPet(PetsDB::Load()->LoadPet(*kind), false);
     } else if (GameManager::Instance) {
         GameManager::Instance->CheckPetsUiRightButton();
     }
@@ -336,7 +325,7 @@ void PlayerController::AddPet(Ref<SceneObject> pet, bool temp) {
 }
 
 bool PlayerController::HasOwnPet() const {
-    const auto kind = OwnPetKind();
+    const auto kind = PetsDB::Selected();
     return kind && HasCreature(Pets, EnumName(*kind));
 }
 

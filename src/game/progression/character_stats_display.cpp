@@ -15,45 +15,10 @@ namespace {
 
 using HeroProgress::Attribute;
 
-constexpr Color kMainAttributeColor{1, 0.6f, 0};
 constexpr float kSituationalSpeed = 15;
 
-/// By class.
-constexpr Attribute kMainAttributes[] = {Attribute::endurance, Attribute::agility,  Attribute::intelegence,
-                                         Attribute::agility,   Attribute::strength, Attribute::intelegence};
-
 bool IsMain(const Character& hero, Attribute attribute) {
-    return kMainAttributes[ToInt(hero.charClass)] == attribute;
-}
-
-/// What one point of an attribute gives, and with how many decimals the sum is shown.
-struct Gain {
-    float perPoint;
-    int decimals;
-    const char* unit = "";
-};
-
-std::vector<Gain> GainsOf(Attribute attribute, bool main) {
-    using Gains = std::vector<Gain>;
-    switch (attribute) {
-        case Attribute::endurance: return main ? Gains{{1.5f, 1}, {0.02f, 2}} : Gains{{1, 0}, {0.01f, 2}};
-        case Attribute::strength: return main ? Gains{{0.75f, 2}, {1.5f, 1}} : Gains{{0.5f, 1}, {1, 0}};
-        case Attribute::agility:
-            return main ? Gains{{0.7f, 1, "%"}, {0.6f, 1, "%"}, {1.5f, 1}}
-                        : Gains{{0.5f, 1, "%"}, {0.4f, 1, "%"}, {1, 0}};
-        case Attribute::intelegence: break;
-    }
-    return main ? Gains{{1.5f, 1}, {0.03f, 2}, {1, 0}} : Gains{{1, 0}, {0.02f, 2}, {0.5f, 1}};
-}
-
-std::string GainsText(Attribute attribute, bool main, int total) {
-    if (total < 1) return "";
-    std::vector<std::string> parts;
-    for (const Gain& gain : GainsOf(attribute, main)) {
-        parts.push_back("+" + FixedText(gain.perPoint * static_cast<float>(total), gain.decimals) +
-                        gain.unit);
-    }
-    return Join(parts, " / ");
+    return HeroProgress::MainAttribute(hero.charClass) == attribute;
 }
 
 float Resistance(float base, int heroLevel, int attribute, bool main) {
@@ -123,13 +88,13 @@ void CharacterStatsManager::ShowAttribute(int index) {
     Text& value = *line.Child("Value")->Get<Text>();
     label.text = Tr("stats_" + EnumName(attribute)) +
                  (bonus >= 1 ? Fill("<color=#FF9900> (+{0})</color>", bonus) : "") + ":";
-    value.text = GainsText(attribute, main, base + bonus);
-    label.color = value.color = main ? kMainAttributeColor : Color::kWhite;
+    value.text = HeroProgress::GainsText(attribute, main, base + bonus);
+    label.color = value.color = main ? HeroProgress::kMainAttributeColor : Color::kWhite;
     line.Child("Base")->Get<Text>()->text = ToText(base);
     line.Child("Track/Bar")->Get<Image>()->fill = static_cast<float>(base) / HeroProgress::kMaxAttributeLevel;
 
     const int cost = HeroProgress::RaiseCost(base);
-    const bool capped = base >= AttributeCap();
+    const bool capped = base >= HeroProgress::AttributeCap();
     Button& buy = *line.Child("Buy")->Get<Button>();
     buy.label->text = capped ? "-" : ToText(cost);
     OfferUpgrade(buy, !capped && hero.lvl >= cost);

@@ -22,13 +22,7 @@ namespace {
 
 using HeroProgress::kAttributes;
 
-/// By class: the camp's building whose level caps the skills.
-constexpr const char* kClassBuildings[] = {"bld_war",  "bld_arch", "bld_wzrd",
-                                           "bld_hunt", "bld_bers", "bld_necr"};
-/// A skill that is known from the start goes this far without its building.
-constexpr int kFreeDefaultLevel = 3;
 constexpr float kSkillCostPerLevel = 1.5f;
-constexpr int kAttributesPerBuildingLevel = 10;
 constexpr float kArmorForFullShare = 500;
 constexpr float kLargestArmorShare = 0.9f;
 
@@ -47,8 +41,8 @@ int SkillContainer::Cost() const {
 }
 
 bool SkillContainer::IsAllowed() const {
-    const int building = PrefStore::GetInt(kClassBuildings[ToInt(CSM->character->charClass)]);
-    const int cap = std::max(building, skill->_default ? kFreeDefaultLevel : 0);
+    const int building = HeroProgress::BuildingLevel(CSM->character->charClass);
+    const int cap = std::max(building, skill->_default ? HeroProgress::kFreeDefaultLevel : 0);
     return skill->lvl < std::min(cap, HeroProgress::kMaxSkillLevel);
 }
 
@@ -93,10 +87,6 @@ int& CharacterStatsManager::BaseAttribute(int index) const {
     return (*character).*values.at(index);
 }
 
-int CharacterStatsManager::AttributeCap() {
-    return kAttributesPerBuildingLevel * (1 + PrefStore::GetInt("bld_attributes"));
-}
-
 int CharacterStatsManager::HeroLevel() const {
     // The three skills that a new hero knows make level 1.
     int level = 1 - HeroProgress::kSlotCount;
@@ -136,7 +126,7 @@ void CharacterStatsManager::UpgradeAttribute(int index) {
     if (!HasIndex(kAttributes, index)) return;
     int& value = BaseAttribute(index);
     const int cost = HeroProgress::RaiseCost(value);
-    if (character->lvl < cost || value >= AttributeCap()) return;
+    if (character->lvl < cost || value >= HeroProgress::AttributeCap()) return;
     ++value;
     Spend(cost);
 }

@@ -96,7 +96,6 @@ private:
     std::array<Ref<SkillContainer>, 3> SkillSlots() const { return {skill_1, skill_2, skill_3}; }
     /// The bought value of an attribute, without the items' bonus.
     int& BaseAttribute(int index) const;
-    static int AttributeCap();
     /// With the pending purchases.
     int HeroLevel() const;
     void DropPurchases();

@@ -5,10 +5,56 @@
 #include <numeric>
 
 #include "engine/base/enum_names.h"
+#include "engine/base/strings.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 
 namespace gm::HeroProgress {
+namespace {
+
+constexpr int kAttributesPerBuildingLevel = 10;
+
+/// What one point of an attribute gives, and with how many decimals the sum is shown.
+struct Gain {
+    float perPoint;
+    int decimals;
+    const char* unit = "";
+};
+
+std::vector<Gain> GainsOf(Attribute attribute, bool main) {
+    using Gains = std::vector<Gain>;
+    switch (attribute) {
+        case Attribute::endurance: return main ? Gains{{1.5f, 1}, {0.02f, 2}} : Gains{{1, 0}, {0.01f, 2}};
+        case Attribute::strength: return main ? Gains{{0.75f, 2}, {1.5f, 1}} : Gains{{0.5f, 1}, {1, 0}};
+        case Attribute::agility:
+            return main ? Gains{{0.7f, 1, "%"}, {0.6f, 1, "%"}, {1.5f, 1}}
+                        : Gains{{0.5f, 1, "%"}, {0.4f, 1, "%"}, {1, 0}};
+        case Attribute::intelegence: break;
+    }
+    return main ? Gains{{1.5f, 1}, {0.03f, 2}, {1, 0}} : Gains{{1, 0}, {0.02f, 2}, {0.5f, 1}};
+}
+
+}  // namespace
+
+Attribute MainAttribute(CharacterClasses hero) {
+    using enum Attribute;
+    static constexpr std::array kByClass = {endurance, agility, intelegence, agility, strength, intelegence};
+    return kByClass.at(ToInt(hero));
+}
+
+std::string GainsText(Attribute attribute, bool main, int total) {
+    if (total < 1) return "";
+    std::vector<std::string> parts;
+    for (const Gain& gain : GainsOf(attribute, main)) {
+        parts.push_back("+" + FixedText(gain.perPoint * static_cast<float>(total), gain.decimals) +
+                        gain.unit);
+    }
+    return Join(parts, " / ");
+}
+
+int AttributeCap() {
+    return kAttributesPerBuildingLevel * (1 + PrefStore::GetInt("bld_attributes"));
+}
 
 std::string OptionKey(CharacterClasses hero, int slot) {
     static constexpr std::array<std::string_view, kSlotCount> kSuffixes = {"spd", "str", "spc"};
@@ -33,6 +79,24 @@ std::string AttributeKey(CharacterClasses hero, Attribute attribute) {
 
 std::string SkillKey(std::string_view nameID) {
     return fmt::format("skill_{}", nameID);
+}
+
+std::string BuildingKey(CharacterClasses hero) {
+    static constexpr std::array kByClass = {"bld_war",  "bld_arch", "bld_wzrd",
+                                            "bld_hunt", "bld_bers", "bld_necr"};
+    return kByClass.at(ToInt(hero));
+}
+
+int BuildingLevel(CharacterClasses hero) {
+    return PrefStore::GetInt(BuildingKey(hero));
+}
+
+int Points() {
+    return PrefStore::GetInt(PointsKey(CurrentClass()));
+}
+
+void AddPoints(int points) {
+    PrefStore::AddInt(PointsKey(CurrentClass()), points);
 }
 
 CharacterClasses CurrentClass() {

@@ -4,22 +4,33 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/color.h"
 #include "game/creatures/hero_kinds.h"
 
 /// The preference keys that hold each class's progress between runs, and the rules between them.
 namespace gm::HeroProgress {
 
-inline constexpr int kClassCount = 6;
 /// The slots are speed, strength and special; a class's skills are listed slot by slot.
 inline constexpr int kSlotCount = 3;
 inline constexpr int kOptionsPerSlot = 3;
 inline constexpr int kSkillsPerClass = kSlotCount * kOptionsPerSlot;
 inline constexpr int kMaxSkillLevel = 25;
+/// A skill that is known from the start goes this far without its building.
+inline constexpr int kFreeDefaultLevel = 3;
 inline constexpr int kMaxAttributeLevel = 50;
 
 enum class Attribute { endurance, strength, agility, intelegence };
 inline constexpr std::array kAttributes = {Attribute::endurance, Attribute::strength, Attribute::agility,
                                            Attribute::intelegence};
+
+inline constexpr Color kMainAttributeColor{1, 0.6f, 0};
+
+/// The attribute of which the class gets more.
+Attribute MainAttribute(CharacterClasses hero);
+/// What that many levels give, as "+3 / +0.03"; empty for none.
+std::string GainsText(Attribute attribute, bool main, int total);
+/// The highest level that the camp's building allows.
+int AttributeCap();
 
 /// The option chosen for a slot.
 std::string OptionKey(CharacterClasses hero, int slot);
@@ -30,6 +41,13 @@ std::string PriceKey(CharacterClasses hero);
 std::string LevelKey(CharacterClasses hero);
 std::string AttributeKey(CharacterClasses hero, Attribute attribute);
 std::string SkillKey(std::string_view nameID);
+/// The camp's building that opens the class and caps its skills; also the key of its name.
+std::string BuildingKey(CharacterClasses hero);
+int BuildingLevel(CharacterClasses hero);
+
+/// The current class's unspent points.
+int Points();
+void AddPoints(int points);
 
 // A stored value out of range reads as 0.
 

@@ -60,7 +60,7 @@ TEST_F(SkillTest, ACopyLoadsItsClampedLevelAndLeavesTheDatabaseAlone) {
 }
 
 TEST_F(SkillTest, AllSkillsStandInTheirPlacesAndHaveTheirTexts) {
-    for (int hero = 0; hero < HeroProgress::kClassCount; ++hero) {
+    for (int hero = 0; hero < kClassCount; ++hero) {
         const auto& skills = SkillsDataBase::Load()->Of(static_cast<CharacterClasses>(hero));
         for (int i = 0; i < Count(skills); ++i) {
             const auto skill = skills[i].Copy();

@@ -1,0 +1,148 @@
+#include "game/progression/chose_chars_manager.h"
+
+#include "engine/audio/sound.h"
+#include "engine/gui/gui.h"
+#include "game/base/pet_ui_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/help.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/progression/hero_screen_parts.h"
+#include "game/shop/items_shop_manager.h"
+#include "game/ui/key_binding.h"
+#include "game/ui/shown.h"
+
+namespace gm {
+namespace {
+
+using namespace HeroProgress;
+
+constexpr std::array<const char*, kClassCount> kClassHelp = {
+    "help_warrior", "help_archer", "help_wizard", "help_hunter", "help_berserker", "help_necromancer"};
+
+bool IsHelpOpen() {
+    return Help::Instance && IsShown(Help::Instance->TextBox);
+}
+
+/// Why a skill cannot be raised.
+std::string LimitText(const Skill& skill) {
+    if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
+    return Fill("<color=RED>{0} '{1}'</color>\n", Tr("ui_skillNeedUpdateBuilding"),
+                Tr(BuildingKey(CurrentClass())));
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(ChoseCharsManager, Component)
+
+void ChoseCharsManager::OnStart() {
+    const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
+    NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
+    UpdateCounters();
+    SelectClass(ToInt(CurrentClass()));
+}
+
+void ChoseCharsManager::UpdateCounters() {
+    CoinsText->text = GroupedText(PrefStore::GetInt(pref::kMoney));
+    GemsText->text = GroupedText(PrefStore::GetInt(pref::kGems));
+}
+
+void ChoseCharsManager::SelectClass(int index) {
+    if (!HasIndex(classCards, index)) return;
+    PrefStore::SetInt(pref::kCurChar, index);
+    skillIndex.reset();
+    for (int i = 0; i < kClassCount; ++i) portraits[i]->SetActive(i == index);
+    heroName->text = GameManager::charClass(index);
+    classHelp->text = Tr(kClassHelp[index]);
+    shop->UpdateSlotsScreen();
+    petPanel->CheckMyPet();
+    Load();
+}
+
+void ChoseCharsManager::Load() {
+    const SkillsDataBase::Skills& definitions = SkillsDataBase::Load()->Of(CurrentClass());
+    const bool onlyDefaults = BuildingLevel(CurrentClass()) == 1;
+    for (int i = 0; i < kSkillsPerClass; ++i) {
+        skills[i]->Load(*definitions[i], onlyDefaults && !definitions[i]->_default);
+        skills[i]->Draw(IsSkillSelected(i), skillIndex == i);
+    }
+    UpdateSkillPoints();
+}
+
+void ChoseCharsManager::ChoseSkillButton(int index) {
+    if (!HasIndex(skills, index)) return;
+    skillIndex = index;
+    Load();
+}
+
+void ChoseCharsManager::SelectSkill() {
+    if (!skillIndex || skills[*skillIndex]->lvl < 1) return;
+    PrefStore::SetInt(OptionKey(CurrentClass(), *skillIndex / kOptionsPerSlot),
+                      *skillIndex % kOptionsPerSlot);
+    SaveAll();
+    Load();
+}
+
+bool ChoseCharsManager::IsSkillSelected(int index) const {
+    return index == ChosenSkillIndex(CurrentClass(), index / kOptionsPerSlot);
+}
+
+bool ChoseCharsManager::CanLearn(const Skill& skill) const {
+    const int limit = std::max(BuildingLevel(CurrentClass()), skill._default ? kFreeDefaultLevel : 1);
+    return skill.lvl != Skill::kLocked && skill.lvl < std::min(limit, kMaxSkillLevel);
+}
+
+void ChoseCharsManager::DrawDetails() {
+    details->SetActive(skillIndex.has_value());
+    introduction->SetActive(!skillIndex);
+    if (!skillIndex) return;
+
+    const Skill& skill = *skills[*skillIndex];
+    icon->image = skill.icon;
+    title->text = skill.Name();
+    description->text = skill.Description();
+    upgrade->text = (CanLearn(skill) ? "" : LimitText(skill)) + skill.Upgrage();
+
+    const bool chosen = IsSkillSelected(*skillIndex);
+    SelectButton->interactable = skill.lvl >= 1;
+    SelectButton->label->SetKey(chosen ? "heroScreen_selected" : "ui_slctBut");
+    SelectButton->Face()->color = chosen ? skillColor_selected : skillColor_def;
+    DrawBuyButton(skill);
+}
+
+void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
+    SetShown(BuyButton, CanLearn(skill));
+    const int cost = RaiseCost(skill.lvl);
+    const std::string price = Fill(" ({0} {1})", cost, Tr("ui_skills_pointsShort"));
+    BuyButton->label->text = Tr(skill.lvl == 0 ? "heroScreen_learn" : "ui_updBut") +
+                             (Points() < cost ? "<color=red>" + price + "</color>" : price);
+}
+
+void ChoseCharsManager::FrameStep() {
+    if (KeyBinding::GetButtonUp_B()) {
+        GoBack();
+    } else if (IsHelpOpen()) {
+        return;
+    } else if (shop->IsAsking()) {
+        if (KeyBinding::GetButtonUp_X()) shop->ConfirmPrompt();
+    } else if (KeyBinding::GetButtonUp(AllButtons::Pause, true)) {
+        NextButton->Click();
+    } else if (!shop->IsListOpen()) {
+        if (KeyBinding::GetButtonUp_X()) BuyButton->Click();
+        if (KeyBinding::GetButtonUp_Y()) SelectButton->Click();
+    }
+}
+
+void ChoseCharsManager::GoBack() {
+    if (shop->IsAsking()) {
+        shop->CloseWarning();
+    } else if (IsHelpOpen()) {
+        Help::Instance->HelpClose();
+    } else if (shop->IsListOpen()) {
+        shop->CloseList();
+    } else {
+        BackButton->Click();
+    }
+}
+
+}  // namespace gm

@@ -1,0 +1,132 @@
+// The hero screen's purchases with points, and the ways out of it.
+
+#include "engine/gui/gui.h"
+#include "game/base/pet_ui_controller.h"
+#include "game/core/fading.h"
+#include "game/core/pref_store.h"
+#include "game/progression/chose_chars_manager.h"
+#include "game/progression/hero_screen_parts.h"
+#include "game/ui/settings_keys.h"
+#include "game/ui/sfx_controller.h"
+
+namespace gm {
+namespace {
+
+using namespace HeroProgress;
+
+int AttributeLevel(Attribute attribute) {
+    return PrefStore::GetInt(AttributeKey(CurrentClass(), attribute));
+}
+
+bool CanRaise(Attribute attribute) {
+    const int level = AttributeLevel(attribute);
+    return Points() >= RaiseCost(level) && level < std::min(AttributeCap(), kMaxAttributeLevel);
+}
+
+bool IsFocusStranded() {
+    const Ref<SceneObject> focused = Interface::Focused();
+    const Ref<Button> button = focused ? focused->Get<Button>() : nullptr;
+    return !focused || (button && !button->interactable);
+}
+
+}  // namespace
+
+void ChoseCharsManager::UpdateSkillPoints() {
+    for (int i = 0; i < kClassCount; ++i) classCards[i]->Show(static_cast<CharacterClasses>(i));
+    heroLevel->text = ToText(HeroLevel());
+    heroPoints->text = ToText(Points());
+    DrawDetails();
+    UpdateAttributes();
+    petPanel->CheckUPD();
+    if (IsFocusStranded()) classCards[ToInt(CurrentClass())]->button->Focus();
+}
+
+void ChoseCharsManager::UpdateAttributes() {
+    for (const Attribute attribute : kAttributes) {
+        UpgradeRow& row = *attributes[ToInt(attribute)];
+        const int level = AttributeLevel(attribute);
+        const bool main = attribute == MainAttribute(CurrentClass());
+        row.Show(level, kMaxAttributeLevel, CanRaise(attribute));
+        row.bonus->text = GainsText(attribute, main, level);
+        row.title->color = row.bonus->color = main ? kMainAttributeColor : Color::kWhite;
+    }
+}
+
+void ChoseCharsManager::UpgradeAttribute(int index) {
+    if (!HasIndex(kAttributes, index) || !CanRaise(kAttributes[index])) return;
+    AddPoints(-RaiseCost(AttributeLevel(kAttributes[index])));
+    PrefStore::AddInt(AttributeKey(CurrentClass(), kAttributes[index]));
+    attributes[index]->PlayRaise();
+    SaveAll();
+    UpdateSkillPoints();
+}
+
+void ChoseCharsManager::BuySkillButton() {
+    if (!skillIndex || !CanLearn(*skills[*skillIndex])) return;
+    Skill& skill = *skills[*skillIndex];
+    if (Points() < RaiseCost(skill.lvl)) {
+        classCards[ToInt(CurrentClass())]->PlayShortOfPoints();
+        SFXController::PlaySFX(refusedSound);
+        return;
+    }
+    AddPoints(-RaiseCost(skill.lvl));
+    ++skill.lvl;
+    skill.SaveSkill();
+    const std::string priceKey = PriceKey(CurrentClass());
+    PrefStore::SetInt(priceKey, PrefStore::GetInt(priceKey, 1) + 1);
+    SFXController::PlaySFX(boughtSound);
+    SelectSkill();
+}
+
+void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
+    for (const Ref<Skill>& skill : skills) {
+        skill->ReloadSkill();
+        AddPoints(SkillRefund(skill->lvl, skill->BaseLevel()));
+        skill->lvl = skill->BaseLevel();
+        skill->SaveSkill();
+    }
+    ResetChoices(CurrentClass());
+    SaveAll();
+    skillIndex.reset();
+    Load();
+    SFXController::PlaySFX(AudioPotion);
+}
+
+void ChoseCharsManager::GrantPoints(int points, Asset<Sound> sound) {
+    AddPoints(points);
+    UpdateSkillPoints();
+    SFXController::PlaySFX(sound);
+}
+
+int ChoseCharsManager::HeroLevel() const {
+    std::array<int, kSlotCount> levels{};
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        levels[slot] = skills[ChosenSkillIndex(CurrentClass(), slot)]->lvl;
+    return HeroProgress::HeroLevel(CurrentClass(), levels);
+}
+
+void ChoseCharsManager::SaveAll() {
+    PrefStore::SetInt(LevelKey(CurrentClass()), HeroLevel());
+}
+
+void ChoseCharsManager::ButNext() {
+    Leave("world", false);
+}
+
+void ChoseCharsManager::ButBack() {
+    Leave("base", PrefStore::GetInt(pref::kCloudSync) == 1 && PrefStore::GetInt("needSync") != -1);
+}
+
+void ChoseCharsManager::Leave(const std::string& scene, bool loadingScreen) {
+    if (!NextButton->interactable) return;
+    NextButton->interactable = BackButton->interactable = false;
+    SaveAll();
+    PrefStore::ManualySave();
+    Fading::LoadScene(scene, false, loadingScreen, true);
+}
+
+void ChoseCharsManager::OnQuit() {
+    PrefStore::ManualySave();
+}
+
+}  // namespace gm

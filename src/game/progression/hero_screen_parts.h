@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core.h"
+#include "game/progression/so_skill.h"
+
+namespace gm {
+
+class Button;
+class Image;
+class Text;
+
+/// A class's place on the hero screen.
+class HeroCard : public Component {
+public:
+    Ref<Button> button;
+    Ref<Text> points;
+    /// Takes one of the two colours.
+    Ref<Image> pointsPanel;
+    Color currentColor, otherColor;
+    /// Active for the current class, and in place of the button until the class's building stands.
+    Ref<SceneObject> currentMark, closed;
+    FIELDS(button, points, pointsPanel, currentColor, otherColor, currentMark, closed)
+    REQUIRED(button, points, pointsPanel, currentMark, closed)
+
+    void Show(CharacterClasses hero);
+    void PlayShortOfPoints();
+};
+
+/// One of the nine skill buttons, which stands for a skill of the current class.
+class Skill : public Component, public SkillData {
+public:
+    /// The `lvl` of a skill that its building does not teach yet.
+    static constexpr int kLocked = -1;
+
+    Ref<Image> background, picture;
+    Ref<Text> level;
+    Ref<SceneObject> lockImage, shownMark;
+    Asset<Picture> skillBG_def, skillBG_selected;
+    FIELDS(background, picture, level, lockImage, shownMark, skillBG_def, skillBG_selected)
+    REQUIRED(background, picture, level, lockImage, shownMark, skillBG_def, skillBG_selected)
+
+    /// Becomes that skill, at its stored level.
+    void Load(const SkillData& definition, bool locked);
+    /// `chosen`: its slot uses it. `shown`: the details panel describes it.
+    void Draw(bool chosen, bool shown);
+};
+
+/// A level that points can raise: a hero's attribute or a pet's stat.
+class UpgradeRow : public Component {
+public:
+    Ref<Text> title, bonus, value, cost;
+    Ref<Image> bar;
+    Ref<Button> button;
+    Ref<SceneObject> plus;
+    FIELDS(title, bonus, value, cost, bar, button, plus)
+    REQUIRED(title, bonus, value, cost, bar, button, plus)
+
+    void Show(int level, int maxLevel, bool canRaise);
+    void PlayRaise();
+};
+
+}  // namespace gm
