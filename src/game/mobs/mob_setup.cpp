@@ -105,7 +105,7 @@ void GrowWithRun(Mob& mob) {
     const float depth = static_cast<float>(PrefStore::GetInt(pref::kRealDeep));
     mob.hpMax = mob.HP_max() + depth;
     if (depth >= 4) mob.attackDamage += Clamp(depth / 3, 0.5f, 10);
-    if (depth >= 5) mob.lvl += ToInt(Random::Float(0.5f * mob.normalLvl, 1.5f * mob.normalLvl));
+    if (depth >= 5 && mob.FullHP) mob.lvl += ToInt(Random::Float(0.5f * mob.normalLvl, 1.5f * mob.normalLvl));
 }
 
 float SizeAt(int level, float size) {
@@ -130,7 +130,7 @@ void Mob::Init() {
 void Mob::ApplyLevel() {
     if (lvl <= 0) {
         lvl = 1;
-    } else if (lvl < normalLvl && Random::Value() < kLevelLiftChance) {
+    } else if (FullHP && lvl < normalLvl && Random::Value() < kLevelLiftChance) {
         lvl = normalLvl;
     }
     const Ref<AIController> ai = Get<AIController>();
@@ -185,7 +185,7 @@ void Mob::UseUppers() {
     if (factors.tint) Tint(*factors.tint);
     GrantTraits(*this, ai);
     GrowWithRun(*this);
-    SetHP_cur(HP_max());
+    if (FullHP) SetHP_cur(HP_max());
 
     mobPriority = MobPriority::upper;
     mobPrice = ToInt(kModifierReward * mobPrice);

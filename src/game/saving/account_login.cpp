@@ -69,7 +69,7 @@ Routine AccountLogin::ReopenAccountTab() {
     onReopenSettings.Raise();
     settings_->ShowSettings(true);
     settings_->SelectTab(kAccountTab);
-    settings_->login_buttonSignUp->Focus();
+    Interface::SetFocus(settings_->tabs_buttons.at(kAccountTab)->object);
 }
 
 void AccountLogin::FrameStep() {

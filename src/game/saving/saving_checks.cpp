@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/content/content_check.h"
+#include "engine/scene/template_builder.h"
 #include "game/base/building.h"
 #include "game/base/pets_db.h"
 #include "game/creatures/character.h"
@@ -17,10 +18,10 @@
 namespace gm {
 namespace {
 
-using Templates = std::vector<Ref<SceneObject>>;
+using Originals = std::vector<Ref<SceneObject>>;
 
 /// What a rebuilt floor gets only from its snapshot.
-constexpr Templates Generation::*kPlacedLists[] = {&Generation::MonsterHeroes,
+constexpr Originals Generation::*kPlacedLists[] = {&Generation::MonsterHeroes,
                                                    &Generation::doors,
                                                    &Generation::trapsObjects1,
                                                    &Generation::trapsObjects2,
@@ -39,8 +40,8 @@ constexpr Templates Generation::*kPlacedLists[] = {&Generation::MonsterHeroes,
                                                    &Generation::destrObjectRandomRotation90};
 
 /// A template that does not load is some other check's problem.
-Templates AllTemplates() {
-    Templates all;
+Originals AllTemplates() {
+    Originals all;
     ContentProblems ignored;
     for (const std::string& key : Catalogue::List("templates")) {
         if (Catalogue::File("templates", key)["abstract"].BoolOr(false)) continue;
@@ -54,9 +55,9 @@ std::string PlaceOf(const SceneObject& original) {
     return "templates/" + original.TemplateKey() + ".yaml:1: ";
 }
 
-Templates PlacedBy(const Generation& builder) {
-    Templates placed = builder.GenerateOnAnyFloor.mobsList;
-    const auto add = [&](const Templates& more) { placed.insert(placed.end(), more.begin(), more.end()); };
+Originals PlacedBy(const Generation& builder) {
+    Originals placed = builder.GenerateOnAnyFloor.mobsList;
+    const auto add = [&](const Originals& more) { placed.insert(placed.end(), more.begin(), more.end()); };
     for (const auto list : kPlacedLists) add(builder.*list);
     for (const LevelLists& level : builder.monstersLevelLists) add(level.mobsList);
     if (builder.stairs) placed.push_back(builder.stairs);
@@ -86,7 +87,7 @@ std::string MarkerProblem(const Ref<SceneObject>& original, bool placedOnFloors)
 }
 
 void CheckSavingObjects(ContentProblems& problems) {
-    const Templates all = AllTemplates();
+    const Originals all = AllTemplates();
     std::set<std::string> placed;
     for (const Ref<SceneObject>& original : all) {
         const Ref<Generation> builder = original->Get<Generation>();
@@ -104,14 +105,15 @@ std::set<std::string> KeysOfTheGame() {
     for (const Asset<SO_Skill>& skill : Catalogue::LoadAll<SO_Skill>())
         keys.insert(HeroProgress::SkillKey(skill->nameID));
     for (const Asset<SO_Item>& item : Catalogue::LoadAll<SO_Item>()) {
-        // Junk is never unlocked or bought.
+        // Junk, and what cannot be worn, is never unlocked or bought.
+        if (item.As<SO_ItemRing>() || item.As<SO_ItemAmulet>()) continue;
         const Asset<SO_ItemTrash> trash = item.As<SO_ItemTrash>();
         if (!trash || trash->Artifact) keys.insert(item->Name);
     }
+    const std::unique_ptr<SceneObject> camp = Templates::BuildScene("base");
+    for (const Ref<Building>& building : camp->GetAllInChildren<Building>(Search::All))
+        keys.insert(building->Key());
     for (const Ref<SceneObject>& original : AllTemplates()) {
-        for (const Ref<Building>& building : original->GetAllInChildren<Building>(Search::All)) {
-            if (!building->nameID.empty()) keys.insert("bld_" + building->nameID);
-        }
         const Ref<Mob> mob = original->Get<Mob>();
         if (mob && mob->faction != c::Factions::Human && !mob->creatureID.empty())
             keys.insert(mob->creatureID);

@@ -1,0 +1,324 @@
+#include "game/saving/dungeon_saving.h"
+
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/items/container.h"
+#include "game/items/inventory_manager.h"
+#include "game/items/item_drop.h"
+#include "game/mobs/mercenary_controller.h"
+#include "game/saving/saving_object.h"
+#include "game/world/altars.h"
+#include "game/world/uo_stairs.h"
+#include "support/floor_test.h"
+#include "support/mutation.h"
+#include "support/temporary_folder.h"
+
+namespace gm {
+namespace {
+
+using testing::HasSubstr;
+using FileTexts = std::vector<std::string>;
+
+FileTexts Stored(const FileSet& set = DungeonSaving::FloorSet()) {
+    return set.Read().value();
+}
+
+FloorSnapshot Parsed(const FileTexts& texts) {
+    return FloorSnapshot::FromTexts(texts).value();
+}
+
+DungeonSaving& Saving() {
+    return *GameManager::Instance->Get<DungeonSaving>();
+}
+
+FileTexts SaveNow() {
+    EXPECT_TRUE(Saving().SaveFloor(true));
+    return Stored();
+}
+
+/// Without the monsters' sizes, which are drawn anew, and with every rotation rounded as a rebuild does.
+FileTexts Comparable(const FileTexts& texts) {
+    FloorSnapshot snapshot = Parsed(texts);
+    const auto round = [](Quaternion& turn) {
+        turn = Quaternion::FromDegrees(std::fmod(turn.Degrees(), 360.f));
+    };
+    round(snapshot.dung.rotation);
+    for (DungObject& kept : snapshot.DO) round(kept.rotation);
+    for (DungMob& mob : snapshot.DO_mob) {
+        round(mob.rotation);
+        mob.size = {};
+    }
+    return snapshot.ToTexts();
+}
+
+Asset<SO_Item> ItemOf(const std::string& name, Qualities quality) {
+    const auto item = SO_Item::Copy(Catalogue::Load<SO_ItemEquip>(name));
+    item->ChangeQuality(quality, true);
+    return item;
+}
+
+/// Stops in the frame of the load, before anything has moved.
+void AwaitLoad(Playtest& game, const std::string& scene) {
+    const int loads = Scene::LoadCount();
+    game.WaitUntil([&] { return Scene::LoadCount() > loads && Scene::Name() == scene; }, scene);
+}
+
+struct Departure {
+    const char* name;
+    const char* scene;
+    bool killed;
+};
+
+class Resuming : public testing::TestWithParam<Departure> {};
+
+TEST_P(Resuming, BringsBackTheFloorAndTheHero) {
+    const std::string scene = GetParam().scene;
+    const TemporaryFolder played, atDeparture;
+    FileTexts left;
+    float hpMax = 0;
+    int money = 0;
+    {
+        Playtest game(played.Path());
+        game.Run("pref bld_base 1\npref helloWorld 1\npref input 3\npref curChar 4\npref set_autoEquip 1");
+        game.Run("pref loc " + scene + "\nstart " + scene + "\nwait 1.5");
+        GameManager& hub = *GameManager::Instance;
+        Character& hero = *hub.Player_Mine();
+        for (const char* name : {"axe_bearded", "hammer_grave", "helm_horned"})
+            hub.Inventory->EquipItem(ItemOf(name, Qualities::RARE3).As<SO_ItemEquip>());
+        hero.EquipArtifact(hero.Art1 = SO_Item::Copy(Catalogue::Load<SO_ItemTrash>("heart_troll")));
+        game.Run("give potion_healing 5\ngive satchel_pedlar");
+        hero.inventory.push_back(ItemOf("mail_chain", Qualities::EPIC4));
+        ItemOf("bow_yew", Qualities::UNCOMMON2)->CreateDrop({1, 1})->Get<ItemDrop>()->wasLoaded = true;
+        hub.mobsGo.front()->Get<Creature>()->HP = 1.25f;
+        hub.AddMoney(77, false);
+        money = hub.curMoney + hub.moneyMod;
+        hero.Get<PlayerController>()->AddScore(1230);
+        hero.xp_cur = 41;
+        hero.HP = (hpMax = hero.HP_max()) - 1.5f;
+
+        game.Run(GetParam().killed ? "focus off"
+                                   : "key Escape\nwait ready SaveAndExit\nclick SaveAndExit\n"
+                                     "wait ready SaveWarning/Yes\nclick SaveWarning/Yes\nwait quit");
+        left = Stored();
+        // What is on disk at this moment is all that a killed game leaves.
+        std::filesystem::copy(played.Path(), atDeparture.Path(), std::filesystem::copy_options::recursive);
+    }
+    const FloorSnapshot saved = Parsed(left);
+    EXPECT_EQ(saved.dung.shieldWeapon.quality, Qualities::RARE3);
+    EXPECT_FALSE(saved.dung.shieldWeapon.effects.empty());
+    EXPECT_GT(saved.dung.inv_mod, 0);
+    EXPECT_EQ(saved.inv.size(), 3u);
+    EXPECT_TRUE(std::ranges::any_of(saved.DO, &DungObject::drop));
+
+    Playtest game(atDeparture.Path());
+    game.Run("start mainMenu\nwait ready Resume/Yes\nclick Resume/Yes");
+    AwaitLoad(game, scene);
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
+    EXPECT_EQ(Comparable(SaveNow()), Comparable(left));
+
+    game.Wait(0.2f);
+    const FloorSnapshot later = Parsed(SaveNow());
+    EXPECT_EQ(later.DO.size(), saved.DO.size());
+    EXPECT_EQ(later.DO_mob.size(), saved.DO_mob.size());
+    EXPECT_LT(GameManager::LocalHero()->HP, hpMax);
+    EXPECT_EQ(GameManager::LocalHero()->HP_max(), hpMax);
+    EXPECT_EQ(GameManager::Instance->curMoney, money);
+    game.Run("sturdy\nbot 400 until floors 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(After, Resuming,
+                         testing::Values(Departure{"SaveAndExit", "floor_catacombs", false},
+                                         Departure{"FocusLossAndKill", "floor_tomb", true}),
+                         [](const auto& test) { return test.param.name; });
+
+class Snapshot : public FloorTest {
+protected:
+    void SetUp() override { Start(CharacterClasses::WARRIOR, InputTypes::PC, "floor_crypt"); }
+
+    /// Opens the floor again with a new hero, as a resumed game does.
+    void Resume(const std::string& scene = "floor_crypt") {
+        PrefStore::SetInt(pref::kNeedLoading, 1);
+        GameManager::LocalHero()->object->Destroy();
+        Scene::Load(scene);
+        AwaitLoad(game, scene);
+    }
+
+    int errors = 0;
+    Log::Listener listener{
+        [this](Log::Level level, std::string_view) { errors += level == Log::Level::Error; }};
+};
+
+TEST_F(Snapshot, KeepsOnlyWhatIsThereAndMarked) {
+    const std::size_t objects = Parsed(SaveNow()).DO.size();
+    const std::size_t mobs = Parsed(Stored()).DO_mob.size();
+    Place("containers/urn", {0, 40})->SetActive(false);
+    Place("containers/urn", {0, 42})->Get<SavingObject>()->active = false;
+    hub->mobsGo.front()->Get<Creature>()->alive = false;
+    hero->HP = 0.4f;
+
+    const FileTexts texts = SaveNow();
+    EXPECT_EQ(Parsed(texts).DO.size(), objects);
+    EXPECT_EQ(Parsed(texts).DO_mob.size(), mobs - 1);
+    EXPECT_EQ(Parsed(texts).dung.hp_cur, 1);
+    EXPECT_THAT(texts[0], HasSubstr(R"("head":{"path":"","effects":[],"count":0,"quality":0})"));
+    EXPECT_THAT(texts[2], HasSubstr(R"("activeAltar":true,"lvl":)"));
+    EXPECT_EQ(texts[3], R"({"Items":[]})");
+}
+
+TEST_F(Snapshot, AUsedAltarStaysUsedAndAMercenaryHired) {
+    const auto usedAltars = [] {
+        return std::ranges::count_if(Scene::FindAll<UO_Altar>(),
+                                     [](const auto& altar) { return altar->used; });
+    };
+    Place("test_altar", {0, 40});
+    Place("test_altar", {0, 42})->Get<UO_Altar>()->DisableIUO();
+    const Ref<Creature> hired =
+        Scene::Create(Scene::Template("test_mercenary"), hero->Position())->Get<Creature>();
+    hired->FullHP = false;
+    hired->HP = 5;
+    MercenaryController::SetAsMercenary(hired);
+    SaveNow();
+    hired->object->Destroy();
+
+    Resume();
+    Wait(0.5f);
+    EXPECT_EQ(usedAltars(), 1);
+    EXPECT_TRUE(GameManager::LocalHero()->Get<PlayerController>()->HasPet("test_mercenary"));
+}
+
+TEST_F(Snapshot, AClearedFloorComesBackCleared) {
+    hub->veterans = 3;
+    game.Run("call Hub KillThemAll");
+    game.WaitUntil([&] { return hub->floorWasCleared; }, "the floor to be cleared");
+    SaveNow();
+    Resume();
+    game.Run("wait 1\nexpect shown HealButton\nexpect shown PortalButton\nexpect shown guide_arrow");
+    EXPECT_TRUE(GameManager::Instance->floorWasCleared);
+}
+
+TEST_F(Snapshot, AGateLeadsBackToTheSameFloorWithTheHeroAsItIsNow) {
+    const Ref<UO_Move_to_Location> gate = Scene::CreateEmpty("Gate")->Add<UO_Move_to_Location>();
+    game.Run("give potion_healing");
+    const FloorSnapshot left = Parsed(SaveNow());
+    gate->targetSceneID = "test_trader";
+    gate->OnUse();
+    game.Run("wait scene test_trader\nwait 1\ngive potion_mana");
+    GameManager::LocalHero()->HP = 7;
+
+    const Ref<UO_Move_to_Location> wayBack = Scene::CreateEmpty("Gate")->Add<UO_Move_to_Location>();
+    wayBack->_returnToDungeon = true;
+    wayBack->OnUse();
+    AwaitLoad(game, "floor_crypt");
+    const FloorSnapshot back = Parsed(SaveNow());
+    EXPECT_EQ(back.dung.floor, left.dung.floor);
+    EXPECT_EQ(back.dung.position, left.dung.position);
+    EXPECT_EQ(back.DO_mob.size(), left.DO_mob.size());
+    EXPECT_EQ(back.inv.size(), 2u);
+    EXPECT_LT(back.dung.hp_cur, left.dung.hp_cur);
+}
+
+TEST_F(Snapshot, TheTradersFloorKeepsItsDropsAndDoublesNothing) {
+    PrefStore::SetString(pref::kPrevLocation, "floor_crypt");
+    Scene::Load("test_trader");
+    game.Run("wait scene test_trader\nwait 1\ngive potion_healing 2");
+    ItemOf("bow_yew", Qualities::RARE3)->CreateDrop({1, 1})->Get<ItemDrop>()->wasLoaded = true;
+    const auto count = [] {
+        return std::pair(Scene::FindAll<ItemDrop>().size(), Scene::FindAll<Container>().size());
+    };
+    const auto before = count();
+    game.Run("focus off\nexpect pref loc == test_trader");
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+
+    PrefStore::DeleteKey(pref::kPrevLocation);
+    Resume("test_trader");
+    game.Run("wait 1\nexpect pref prevLocation == floor_crypt\nexpect pref NeedLoading == 0");
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(GameManager::LocalHero()->inventory.at(0).As<SO_ItemUsable>()->count, 2);
+    EXPECT_FALSE(DungeonSaving::HaveStaticSave());
+}
+
+TEST_F(Snapshot, AnyFailedFileOperationLeavesTheOldOrTheNewSetWhole) {
+    const FileTexts old = SaveNow();
+    game.Run("give potion_healing\nspawn containers/urn 0 40\nwait 0.5");
+    const FileTexts fresh = SaveNow();
+    for (const auto kind : {FileFailure::Kind::once, FileFailure::Kind::powerCut}) {
+        for (int nth = 1, failed = true; failed; ++nth) {
+            ASSERT_TRUE(DungeonSaving::FloorSet().Write(old));
+            const FileFailure failure(nth, kind);
+            const bool reported = Saving().SaveFloor(true);
+            failed = failure.Happened();
+            EXPECT_TRUE(Stored() == fresh || (!reported && Stored() == old)) << "operation " << nth;
+        }
+    }
+}
+
+TEST_F(Snapshot, SaveAndExitStaysInTheGameWhenNothingCouldBeWritten) {
+    const FileFailure failure(1, FileFailure::Kind::powerCut);
+    game.Run("key Escape\ncall Hub ButtonSaveAndExit\nwait 0.5\nexpect pref NeedLoading == 0");
+    EXPECT_FALSE(game.HasQuit());
+}
+
+TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
+    game.Run("give potion_healing\npref money 500");
+    const FileTexts whole = SaveNow();
+    const auto changed = [&](auto change) {
+        FloorSnapshot snapshot = Parsed(whole);
+        change(snapshot);
+        return snapshot.ToTexts();
+    };
+    std::vector<FileTexts> damaged{
+        changed([](FloorSnapshot& s) {
+            s.dung.floorSize = {-1, 40};
+        }),
+        changed([](FloorSnapshot& s) {
+            s.dung.floorSize = {90000, 90000};
+        }),
+        changed([](FloorSnapshot& s) { s.dung.floor.push_back(s.dung.floorSize); }),
+        changed([](FloorSnapshot& s) { s.dung.location = static_cast<Locations>(99); }),
+        changed([](FloorSnapshot& s) { s.dung.staticLocation = true; }),
+        changed([](FloorSnapshot& s) { s.inv[0].count = 2'000'000'000; }),
+        {"{}", "{}", "{}", "{}"},
+    };
+    for (std::size_t file = 0; file < whole.size(); ++file)
+        damaged.emplace_back(whole)[file].resize(whole[file].size() / 2);
+
+    for (const FileTexts& texts : damaged) {
+        ASSERT_TRUE(DungeonSaving::FloorSet().Write(texts));
+        errors = 0;
+        Resume();
+        game.Run("wait 0.1\nexpect pref NeedLoading == 0\nexpect pref money == 500");
+        EXPECT_EQ(errors, 1);
+        EXPECT_FALSE(DungeonSaving::HaveSave());
+        EXPECT_TRUE(Scene::FindByTag("Stairs"));
+    }
+}
+
+TEST_F(Snapshot, NoMutationOfAFileCrashesTheFloor) {
+    game.Run("give potion_healing\ngive sword_knight 1 2");
+    const FileTexts whole = SaveNow();
+    std::mt19937 random(1);
+    for (int round = 0; round < 120; ++round) {
+        FileTexts texts = whole;
+        texts[round % 4] = Mutated(texts[round % 4], random);
+        ASSERT_TRUE(DungeonSaving::FloorSet().Write(texts));
+        Resume();
+        game.Wait(0.1f);
+    }
+}
+
+TEST_F(Snapshot, AnEntryThatNamesNothingKeptIsSkippedAndABareNameIsFound) {
+    FloorSnapshot snapshot = Parsed(SaveNow());
+    const std::size_t objects = snapshot.DO.size();
+    for (const char* path : {"no/such_thing", "CAMERA", "heroes/warrior", "old/folder/urn"})
+        snapshot.DO.emplace_back(*hero->object, path);
+    snapshot.inv = {{"no/such_item", {}, 1}, {"old/folder/potion_mana", {}, 2}};
+    ASSERT_TRUE(DungeonSaving::FloorSet().Write(snapshot.ToTexts()));
+    Resume();
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(Parsed(SaveNow()).DO.size(), objects + 1);
+    EXPECT_EQ(Parsed(Stored()).inv.at(0).count, 2);
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,249 @@
+#include "game/saving/saving_data.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/content/content_check.h"
+#include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/json.h"
+#include "game/core/pref_store.h"
+#include "game/saving/profile_keys.h"
+#include "game/saving/save_generator_manager.h"
+#include "playtest/playtest.h"
+#include "services/games/games_service.h"
+#include "support/mutation.h"
+
+namespace gm {
+namespace {
+
+class Profile : public testing::Test {
+protected:
+    void SetUp() override {
+        game.Game();
+        save = SavingData::Profile();
+    }
+
+    /// Gives every integer key of a profile a value of its own.
+    std::map<std::string, int> FillPreferences() {
+        std::vector<std::string> keys{"money",    "gems",     "invite",       "rate",
+                                      "maxRaids", "tutorial", "tutorialCheck"};
+        for (const auto& list : ProfileKeys::kLists)
+            keys.insert(keys.end(), (*save.*list.keys).begin(), (*save.*list.keys).end());
+        int hero = 0;
+        for (const char* name : {"WARRIOR", "ARCHER", "WIZARD", "HUNTER", "BERSERKER", "NECROM"}) {
+            for (const char* pattern :
+                 {"curPoints{0}", "curSkill{0}_spd", "curSkill{0}_str", "curSkill{0}_spc", "{1}_endurance",
+                  "{1}_strength", "{1}_agility", "{1}_intelegence"})
+                keys.push_back(Fill(pattern, hero, name));
+            for (const char* pet : {"dog", "lynx", "golem"}) {
+                for (const char* suffix : {"", "_hp", "_dmg", "_def"})
+                    keys.push_back(pet + ToText(hero) + suffix);
+            }
+            ++hero;
+        }
+        std::map<std::string, int> values;
+        for (const std::string& key : keys)
+            PrefStore::SetInt(key, values.emplace(key, Count(values) + 2).first->second);
+        return values;
+    }
+
+    SavingDataClass Current() {
+        save->GameDataToString();
+        return *save->DATA;
+    }
+
+    Playtest game;
+    Asset<SavingData> save;
+    std::vector<std::pair<Log::Level, std::string>> log;
+    Log::Listener listener{
+        [this](Log::Level level, std::string_view line) { log.emplace_back(level, line); }};
+};
+
+TEST_F(Profile, SurvivesExportAndImportKeyForKey) {
+    const std::map<std::string, int> values = FillPreferences();
+    game.Run("pref chestSlots 7\npref chest6 меч:2\npref chest7 locked\npref pet5 lynx\npref radiantToday x");
+    ASSERT_TRUE(save->CreateSave());
+    PrefStore::DeleteAll();
+    game.Run("calendar 2026-07-09 18:30");
+
+    ASSERT_TRUE(save->LoadData());
+    for (const auto& [key, value] : values) EXPECT_EQ(PrefStore::GetInt(key), value) << key;
+    game.Run(R"(expect pref chestSlots == 7
+        expect pref chest6 == меч:2
+        expect pref pet5 == lynx
+        expect unset chest7
+        expect unset radiantToday
+        expect pref year == 2025
+        expect pref hour == 12)");
+}
+
+TEST_F(Profile, AFreshOneHasItsStartingSkillsAndRestoringItSpendsNoFirstKill) {
+    const SavingDataClass fresh = Current();
+    EXPECT_EQ(std::ranges::count(fresh.heroSkillsLvls, 1), 18);
+    save->LoadConfirm(fresh);
+    game.Run("expect unset rat");
+    game.Run("pref rat 3\npref skill_block 9");
+    save->LoadConfirm(fresh);
+    game.Run("expect pref rat == 0\nexpect pref skill_block == 1");
+}
+
+TEST_F(Profile, ARecordOfAnotherShapeRestoresWhatItHolds) {
+    game.Run("pref chestSlots 40\npref bld_arch 5\npref WARRIOR_endurance 4");
+    SavingDataClass record = Current();
+    EXPECT_EQ(record.chestContent.size(), 15u);
+
+    record.buildingsLvls = {3, 1};
+    record.mobs.resize(500, 2);
+    record.freeSkillPoints.clear();
+    record.attributes_End = {9, 9, 9, 9, 9};
+    record.allPets = {{{{1, 2, 3, 4}}}};
+    record.curPet = {"dog"};
+    record.chestContent = {"a", "b"};
+    save->LoadConfirm(record);
+    EXPECT_EQ(record.guildLvl(), 4);
+    game.Run(R"(expect pref bld_base == 3
+        expect pref bld_arch == 5
+        expect pref WARRIOR_endurance == 4
+        expect pref dog0_def == 4
+        expect pref chest1 == b
+        expect unset chest2)");
+
+    record.attributes_End.push_back(9);
+    record.attributes_Str = {8};
+    record.chestSize = 1;
+    save->LoadConfirm(record);
+    game.Run(
+        "expect pref NECROM_endurance == 9\nexpect pref WARRIOR_strength == 8\nexpect pref chestSlots == 40");
+}
+
+TEST_F(Profile, AnyFailedFileOperationLeavesTheOldOrTheNewExportWhole) {
+    for (const auto kind : {FileFailure::Kind::once, FileFailure::Kind::powerCut}) {
+        for (int nth = 1, failed = true; failed; ++nth) {
+            PrefStore::SetInt("money", 1);
+            ASSERT_TRUE(save->CreateSave());
+            PrefStore::SetInt("money", 2);
+            const FileFailure failure(nth, kind);
+            const bool reported = static_cast<bool>(save->CreateSave());
+            failed = failure.Happened();
+            const int gold = SavingData::GetDATA().value().gold;
+            EXPECT_TRUE(gold == 2 || (!reported && gold == 1)) << "operation " << nth;
+        }
+    }
+}
+
+TEST_F(Profile, ADamagedExportIsLoggedAndRestoresNothing) {
+    const std::string exported = save->GameDataToString();
+    FillPreferences();
+    const std::string before = save->GameDataToString();
+    std::vector<std::string> damaged{"{}", "null", "[]", Replace(exported, R"("gold":0)", R"("gold":"x")")};
+    for (std::size_t size = 0; size < exported.size(); size += 97)
+        damaged.push_back(exported.substr(0, size));
+    for (const std::string& text : damaged) {
+        ASSERT_TRUE(Files::Write(SavingData::ExportPath(), text));
+        EXPECT_FALSE(save->LoadData()) << text;
+        EXPECT_EQ(log.back().first, Log::Level::Error);
+        ASSERT_EQ(save->GameDataToString(), before);
+    }
+
+    // A changed digit still makes a record; whatever does not must change nothing.
+    std::mt19937 random(1);
+    save->loadMe = true;
+    for (int round = 0; round < 300; ++round) {
+        const std::string kept = save->GameDataToString();
+        const bool restored = save->StringToGameData(Mutated(exported, random));
+        ASSERT_TRUE(restored || save->GameDataToString() == kept);
+    }
+}
+
+TEST_F(Profile, WithoutThePermissionAnExportOnlyAsksForIt) {
+    StoragePermission::Deny(true);
+    EXPECT_FALSE(save->CreateSave());
+    EXPECT_FALSE(Files::Exists(SavingData::ExportPath()));
+    EXPECT_TRUE(save->CreateSave());
+}
+
+TEST_F(Profile, TheSavedGameCarriesItAndAFailedWriteIsNoSuccess) {
+    const auto success = std::pair(Log::Level::Info, std::string("Cloud save success!"));
+    GamesService::SignIn();
+    game.Run("wait 0.1\npref gems 12");
+    {
+        const FileFailure failure(1, FileFailure::Kind::powerCut);
+        save->SaveDataCloud();
+        game.Wait(0.1f);
+    }
+    EXPECT_TRUE(save->saveComplete);
+    EXPECT_FALSE(Contains(log, success));
+    save->SaveDataCloud();
+    game.Run("wait 0.1\npref gems 0");
+    EXPECT_TRUE(Contains(log, success));
+
+    save->GetDATA_Cloud();
+    game.Run("wait 0.1\nexpect pref gems == 0");
+    EXPECT_TRUE(save->isCloudDataLoaded);
+    save->LoadDataCloud(true);
+    game.Run("wait 0.1\nexpect pref gems == 12");
+}
+
+TEST_F(Profile, TheTitleOffersTheExportToANewPlayer) {
+    game.Run("pref bld_base 4\npref money 321");
+    ASSERT_TRUE(save->CreateSave());
+    PrefStore::DeleteAll();
+    game.Run(R"(start mainMenu
+        wait ready Language/English
+        click Language/English
+        wait ready LocalSave/Yes
+        expect texts fit
+        click LocalSave/Yes
+        wait scene base
+        expect pref money == 321)");
+}
+
+TEST_F(Profile, TheContentCheckNamesWhatSavesWouldLose) {
+    for (SavingData::Keys* keys : {&save->buildings, &save->heroes, &save->itemsEquipment, &save->mobs})
+        keys->erase(keys->begin());
+    const std::string problems = Join(CheckContent(), "\n");
+    for (const char* key : {"'bld_base'", "'skill_spdAtck'", "'cap_leather'", "'rat'"})
+        EXPECT_THAT(problems, testing::HasSubstr(key));
+}
+
+using SaveEditor = Profile;
+
+TEST_F(SaveEditor, EveryPageShowsTheFileAndWritesBackWhatWasChanged) {
+    const std::map<std::string, int> values = FillPreferences();
+    ASSERT_TRUE(save->CreateSave());
+    game.Run("pref lang 1\npref gems 5\nstart _saveEditor\nwait ready Save");
+    SaveGenerator_Manager& editor = *SaveGenerator_Manager::Instance;
+    EXPECT_EQ(editor.gemsField->GetText(), "5");
+    for (int page = 0; page < 7; ++page) {
+        editor.dropdown->SetValue(page);
+        game.Run("wait 0.1\nexpect texts fit");
+        ASSERT_FALSE(editor.items.empty());
+        for (const auto& row : editor.items)
+            EXPECT_EQ(row->textField->GetText(), ToText(values.at(row->key)));
+    }
+    EXPECT_EQ(editor.items.size(), 72u);
+
+    game.Run("click Reset");
+    EXPECT_EQ(PrefStore::GetInt("golem5_def"), values.at("golem5_def"));
+    game.Run("click Save\nexpect pref golem5_def == 0");
+    EXPECT_EQ(SavingData::GetDATA()->allPets[5].pets[2].spd, 0);
+    EXPECT_EQ(SavingData::GetDATA()->gems, 5);
+}
+
+TEST_F(SaveEditor, AnOlderFileHasFewerRowsAndABadFieldStoresNothing) {
+    SavingDataClass older = Current();
+    older.buildingsLvls = {2, 3};
+    older.allPets.clear();
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), ToJson(older)));
+    game.Run("pref bld_arch 8\nstart _saveEditor\nwait ready Save");
+    SaveGenerator_Manager& editor = *SaveGenerator_Manager::Instance;
+    ASSERT_EQ(editor.items.size(), 2u);
+
+    editor.items[1]->textField->SetText("3x");
+    game.Run("click Save\nexpect unset bld_base\nexpect text Status bld_war");
+    editor.items[1]->textField->SetText("4");
+    game.Run("click Save\nexpect pref bld_base == 2\nexpect pref bld_war == 4\nexpect pref bld_arch == 8");
+}
+
+}  // namespace
+}  // namespace gm
