@@ -4,7 +4,7 @@
 #include "game/combat/arrow_controller.h"
 #include "game/creatures/character.h"
 #include "game/creatures/damage_intake.h"
-#include "game/mobs/boss_ai.h"
+#include "game/mobs/boss_ai_paladin.h"
 #include "game/ui/sfx_controller.h"
 
 namespace gm {

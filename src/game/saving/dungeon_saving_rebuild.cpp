@@ -8,7 +8,7 @@
 #include "game/generation/generation_manager.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
-#include "game/mobs/ai_controller.h"
+#include "game/mobs/boss_ai.h"
 #include "game/mobs/mercenary_controller.h"
 #include "game/mobs/mob.h"
 #include "game/player/player_controller.h"
@@ -131,14 +131,15 @@ void RestoreCreature(const DungMob& record) {
     creature->FullHP = false;
     // One that draws its own level was scaled only once, as it started; so it is again, at the level it had.
     const bool scaledOnce = creature->AsMob() && std::exchange(creature->AsMob()->autoSetLvl, false);
-    if (!scaledOnce) creature->Init();
+    // A boss scales itself as it starts.
+    if (!scaledOnce && !made->Get<BossAI>()) creature->Init();
     creature->HP = record.hp_cur;
     creature->ST = creature->ST_max();
 
     if (record.mercenary && made->Get<MercenaryController>()) {
         MercenaryController::SetAsMercenary(creature);
     } else if (const Ref<AIController> ai = made->Get<AIController>()) {
-        GameManager::Instance->AddMob(ai, true);
+        GameManager::Instance->AddMob(ai, !ai.As<BossAI>());
     }
 }
 

@@ -1,0 +1,126 @@
+#include "game/mobs/boss_ai_ghost.h"
+
+#include "game/combat/hit_rules.h"
+#include "game/core/pref_store.h"
+#include "game/items/container.h"
+#include "game/ui/camera_controller.h"
+
+namespace gm {
+namespace {
+
+using namespace combat;
+
+constexpr float kFirstSkillDelay = 10;
+constexpr float kStopsAt = 2;
+constexpr float kBlastRadius = 4;
+constexpr float kBlastPush = 2;
+
+constexpr float kOuter = 3, kInner = 1.3765f;
+constexpr Vec2 kOuterOrbs[] = {{0, -kOuter}, {-kOuter, 0}, {0, kOuter}, {kOuter, 0}};
+constexpr Vec2 kInnerOrbs[] = {{-kInner, -kInner}, {-kInner, kInner}, {kInner, kInner}, {kInner, -kInner}};
+constexpr float kInnerOrbsHealth = 0.4f;
+
+}  // namespace
+
+REGISTER_COMPONENT(BossAI_Ghost, BossAI)
+
+Routine BossAI_Ghost::Open() {
+    TakeLevelFromWins();
+    AWAIT(Seconds(0.05f));
+    AWAIT(HeroArrives());
+    FitHealthToHero(0.5f, 3, 6);
+    circleParent->DestroyChildren();
+    mob->Init();
+    AWAIT(MakeEntrance());
+    circleOrbsTime = Time::Now() + kFirstSkillDelay;
+}
+
+void BossAI_Ghost::FrameStep() {
+    if (!FightStarted) return;
+    UpdateStatsUI();
+    circleParent->SetPosition(Position());
+    if (mob->HP <= 0) OnDeath();
+    if (_target) Rotate(ToTarget());
+    BossAI::FrameStep();
+}
+
+void BossAI_Ghost::PhysicsStep() {
+    if (!FightStarted) return;
+    CheckOtherTargets();
+    if (!_target) return;
+    const float distance = Length(ToTarget());
+    if (distance <= mob->attackDistance + 0.5f * mob->attackRange && Time::Now() >= nextAttack) {
+        Attack(kWarriorHumanoidBlow);
+        nextAttack = Time::Now() + mob->attackCD;
+        return;
+    }
+    if (IsPast(circleOrbsTime)) ChooseSkill();
+    if (distance > kStopsAt) Move(Normalized(ToTarget()));
+}
+
+void BossAI_Ghost::ChooseSkill() {
+    const float draw = Random::Value();
+    if (draw > 0.8f) {
+        Trigger("Skill");
+    } else if (draw > 0.2f) {
+        multiArch = VolleySize();
+        Trigger("Arch");
+    } else {
+        Trigger("Expl");
+    }
+    circleOrbsTime = Time::Now() + 0.2f * circleOrbsTimeNext;
+}
+
+int BossAI_Ghost::VolleySize() const {
+    if (mob->lvl <= 3) return mob->HP > 0.6f * mob->HP_max() ? 3 : 5;
+    return mob->HP > 0.5f * mob->HP_max() ? 5 : 7;
+}
+
+void BossAI_Ghost::RestAfterSkill() {
+    circleOrbsTime = Time::Now() + circleOrbsTimeNext * Random::Float(0.6f, 1.4f);
+}
+
+void BossAI_Ghost::InstanceExpl() {
+    RestAfterSkill();
+    if (const Ref<SceneObject> blast = ShowEffect(fireExpl, Position(), 2)) blast->SetParent(object);
+}
+
+void BossAI_Ghost::ExplEffect() {
+    for (const Ref<SceneObject>& found : ObjectsInCircle(Position(), kBlastRadius)) {
+        if (const Ref<Creature> enemy = EnemyOn(*this, *found)) {
+            enemy->SetDamage({.dmg = mob->attackDamage});
+            if (enemy->ctrl) enemy->ctrl->PushMeFromPoint(Position(), kBlastPush);
+        } else if (const Ref<Container> container = found->Get<Container>()) {
+            container->SetDamage(1, false, false);
+        }
+    }
+    CameraController::Instance->Shake(0.8f, 0.12f);
+}
+
+void BossAI_Ghost::UseSkill() {
+    RestAfterSkill();
+    SkillCircleOrbs();
+}
+
+void BossAI_Ghost::SkillCircleOrbs() {
+    circleParent->DestroyChildren();
+    for (const Vec2& offset : kOuterOrbs) RaiseOrb(offset);
+    if (!IsHealthBelow(kInnerOrbsHealth)) return;
+    for (const Vec2& offset : kInnerOrbs) RaiseOrb(offset);
+}
+
+void BossAI_Ghost::RaiseOrb(Vec2 offset) {
+    const Ref<ArrowController> orb = Scene::Create(circleOrb, Position() + offset);
+    orb->object->SetParent(circleParent);
+    ShowEffect(mob->bloodParticle, orb->Position(), 1);
+    orb->inited = true;
+    orb->object->Destroy(circleOrbsTimeActive);
+}
+
+void BossAI_Ghost::OnDefeated() {
+    const std::string tomb = EnumName(Locations::tomb) + "Endless";
+    if (PrefStore::GetInt(tomb) == 0) PrefStore::SetInt(tomb, 1);
+    PrefStore::SetInt(EnumName(Locations::waterDung), 1);
+}
+
+}  // namespace gm
