@@ -64,7 +64,7 @@ void CooldownIUO::StartRest() {
     _time = Time::Now() + timeUseOffset;
 }
 
-void AltarIUO::DisableIUO() {
+void CooldownIUO::DisableIUO() {
     SetAllActive(disableOnUse, false);
     for (const Ref<SceneObject>& shown : enableOnUse) {
         if (shown && !shown->GetInChildren<Particles>(Search::All)) shown->SetActive(true);
@@ -72,7 +72,7 @@ void AltarIUO::DisableIUO() {
     StartRest();
 }
 
-bool AltarIUO::ServesOwnCreature() const {
+bool CooldownIUO::ServesOwnCreature() const {
     return target && Network::IsMine(*target);
 }
 
@@ -84,7 +84,7 @@ void UO_Altar::Act() {
 }
 
 void UO_Altar::ShowReady() {
-    AltarIUO::ShowReady();
+    CooldownIUO::ShowReady();
     SetAllActive(randomEnableOnUse, false);
 }
 
@@ -168,9 +168,8 @@ void UO_SpawnObject::Act() {
 }
 
 REGISTER_COMPONENT(CooldownIUO, IUO)
-REGISTER_COMPONENT(AltarIUO, CooldownIUO)
-REGISTER_COMPONENT(UO_Altar, AltarIUO)
-REGISTER_COMPONENT(UO_AltarSpawnCreature, AltarIUO)
+REGISTER_COMPONENT(UO_Altar, CooldownIUO)
+REGISTER_COMPONENT(UO_AltarSpawnCreature, CooldownIUO)
 REGISTER_COMPONENT(GadgetIUO, CooldownIUO)
 REGISTER_COMPONENT(UO_ActivateComponent, GadgetIUO)
 REGISTER_COMPONENT(UO_AnimationLegacy, GadgetIUO)

@@ -20,32 +20,26 @@ public:
 
     bool Condition(Ref<Creature> creature) override;
     void OnUse() override;
+    /// Leaves out the bursts of a use.
+    void DisableIUO() override;
+    bool IsUsedUp() const override { return used; }
 
 protected:
     virtual void Act() = 0;
     virtual void ShowReady();
     bool HasRested() const { return Time::Now() > _time; }
-    void StartRest();
+    /// False without a target, and on the peers that only have a copy of it.
+    bool ServesOwnCreature() const;
 
 private:
+    void StartRest();
+
     /// The game time from which it may be used.
     float _time = 0;
 };
 
-/// An altar stays dark until somebody comes near after its rest.
-class AltarIUO : public CooldownIUO {
-public:
-    bool IsUsedUp() const override { return used; }
-    /// Leaves out the bursts of a use.
-    void DisableIUO() override;
-
-protected:
-    /// False without a target, and on the peers that only have a copy of it.
-    bool ServesOwnCreature() const;
-};
-
 /// Grants an effect.
-class UO_Altar : public AltarIUO {
+class UO_Altar : public CooldownIUO {
 public:
     Asset<Buff> effect;
     /// A use hides each of these with that chance.
@@ -60,7 +54,7 @@ protected:
 };
 
 /// Summons creatures that cannot be killed, for a while.
-class UO_AltarSpawnCreature : public AltarIUO {
+class UO_AltarSpawnCreature : public CooldownIUO {
 public:
     std::vector<RandomCreature> creatures;
     /// Otherwise it takes the last row that the depth allows.
