@@ -26,6 +26,8 @@ public:
                           bool useRandomEvents);
     /// Takes the whole co-op room to the scene; neither flag changes anything.
     static void LoadScene_Network(const std::string& sceneName, bool destroyCamera, bool useLoadingScreen);
+    /// The picture is fading out for the next scene.
+    static bool IsLeaving() { return Instance && Instance->leaving_; }
     /// The chance of the trader's detour, by the level of his building.
     static float TraderChance(int lvl);
 

@@ -7,6 +7,7 @@
 #include "game/base/pet_ui_container.h"
 #include "game/base/quest_manager.h"
 #include "game/core/analytics_manager.h"
+#include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
@@ -245,6 +246,8 @@ void GameManager::OnFocusChanged(bool focused) {
 /// The system may kill a game that is out of sight; the snapshot lets the run go on afterwards.
 void GameManager::StoreSnapshot() {
     const Ref<Character> hero = Player_Mine();
+    // The snapshot of a floor that is being left would be taken for the next one.
+    if (Fading::IsLeaving()) return;
     if (!CanStoreFloor() || !hero || !hero->object->IsActive() || !hero->alive) return;
     // The coins and levels gained here are no longer on the floor to be gained again.
     SavePrefs();
@@ -259,6 +262,8 @@ bool GameManager::StoreFloor() {
 }
 
 void GameManager::DropSnapshot() {
+    // A gate has just written the one to come back to.
+    if (Fading::IsLeaving()) return;
     if (location == Locations::_shop) {
         DungeonSaving::RemoveStaticSaves();
     } else if (!BossArena) {

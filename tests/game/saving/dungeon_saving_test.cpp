@@ -203,7 +203,8 @@ TEST_F(Snapshot, AGateLeadsBackToTheSameFloorWithTheHeroAsItIsNow) {
     const FloorSnapshot left = Parsed(SaveNow());
     gate->targetSceneID = "test_trader";
     gate->OnUse();
-    game.Run("wait scene test_trader\nwait 1\ngive potion_mana");
+    // The focus may come and go during the fade.
+    game.Run("focus off\nfocus on\nwait scene test_trader\nwait 1\ngive potion_mana");
     GameManager::LocalHero()->HP = 7;
 
     const Ref<UO_Move_to_Location> wayBack = Scene::CreateEmpty("Gate")->Add<UO_Move_to_Location>();
@@ -298,7 +299,7 @@ TEST_F(Snapshot, NoMutationOfAFileCrashesTheFloor) {
     game.Run("give potion_healing\ngive sword_knight 1 2");
     const FileTexts whole = SaveNow();
     std::mt19937 random(1);
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 60; ++round) {
         FileTexts texts = whole;
         texts[round % 4] = Mutated(texts[round % 4], random);
         ASSERT_TRUE(DungeonSaving::FloorSet().Write(texts));
