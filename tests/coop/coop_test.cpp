@@ -136,10 +136,13 @@ protected:
     }
 
     void FightLootAndDescend(const std::string& hostsWay, const std::string& guestsWay) {
-        ChildProcess& guest = Launch(ARCHER, "meet room 2" + kConnect + Knock("1234") + R"(
+        ChildProcess& guest =
+            Launch(ARCHER,
+                   "pref pet1 dog1\npref dog1 1\nmeet room 2" + kConnect + Knock("1234") + R"(
             wait ready Warning/Yes
             expect text Warning "Wrong password"
-            click Warning/Yes)" + Knock("4711") + R"(
+            click Warning/Yes)" +
+                       Knock("4711") + R"(
             wait heroes 2
             sturdy
             agree start 2
@@ -152,13 +155,15 @@ protected:
             expect pref curDeep == 2
             expect pref money > 0
             meet end 2)",
-                                     guestsWay);
+                   guestsWay);
         Open(WARRIOR, hostsWay);
         Play(AsHost(2) + "sturdy\nagree start 2");
         Hunt(3);
         Play("bot 5 stay\nagree fought 2");
         TakeTheStairs();
-        Play("meet down 2\nwait heroes 2\nagree below 2\nexpect pref curDeep == 2\nmeet end 2");
+        Play(
+            "meet down 2\nwait heroes 2\nagree below 2\nexpect shown dog\nexpect pref curDeep == 2\nmeet end "
+            "2");
         ExpectOthersToFinish();
         EXPECT_THAT(guest.Output(), testing::Not(testing::HasSubstr("no such method")));
     }

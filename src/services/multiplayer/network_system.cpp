@@ -259,7 +259,9 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     for (int id = firstId; id < firstId + count; ++id) {
         if (FindView(id)) return "view id in use";
     }
-    CreateFor(arrival.from, original, position, rotation, firstId);
+    const Ref<SceneObject> copy = CreateFor(arrival.from, original, position, rotation, firstId);
+    const Ref<NetworkView> view = copy->Get<NetworkView>();
+    if (view && view->endsWithOwner) copy->KeepAcrossScenes();
     return nullptr;
 }
 

@@ -46,7 +46,8 @@ protected:
 /// `Network::Create` to their creator. Any other view is this peer's own, and its calls stay here.
 class NetworkView : public Component {
 public:
-    /// The object goes when its owner leaves the room, instead of passing to the host.
+    /// The copies follow their owner from scene to scene and go when it leaves, instead of passing to the
+    /// host.
     bool endsWithOwner = false;
     FIELDS(endsWithOwner)
 
