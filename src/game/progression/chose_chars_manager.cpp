@@ -57,6 +57,7 @@ void ChoseCharsManager::SelectClass(int index) {
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();
+    SaveRealLvl();
 }
 
 void ChoseCharsManager::Load() {
@@ -79,7 +80,7 @@ void ChoseCharsManager::SelectSkill() {
     if (!skillIndex || skills[*skillIndex]->lvl < 1) return;
     PrefStore::SetInt(OptionKey(CurrentClass(), *skillIndex / kOptionsPerSlot),
                       *skillIndex % kOptionsPerSlot);
-    SaveAll();
+    SaveRealLvl();
     Load();
 }
 
@@ -99,7 +100,7 @@ void ChoseCharsManager::DrawDetails() {
 
     const Skill& skill = *skills[*skillIndex];
     icon->image = skill.icon;
-    title->text = skill.Name();
+    title->text = Replace(skill.Name(), " (", "\n(");
     description->text = skill.Description();
     upgrade->text = (CanLearn(skill) ? "" : LimitText(skill)) + skill.Upgrage();
 

@@ -89,7 +89,7 @@ private:
     void UpdateAttributes();
     void GrantPoints(int points, Asset<Sound> sound);
     int HeroLevel() const;
-    void SaveAll();
+    void SaveRealLvl();
     void Leave(const std::string& scene, bool loadingScreen);
 
     /// The skill in the details panel.

@@ -57,7 +57,7 @@ void ChoseCharsManager::UpgradeAttribute(int index) {
     AddPoints(-RaiseCost(AttributeLevel(kAttributes[index])));
     PrefStore::AddInt(AttributeKey(CurrentClass(), kAttributes[index]));
     attributes[index]->PlayRaise();
-    SaveAll();
+    SaveRealLvl();
     UpdateSkillPoints();
 }
 
@@ -86,7 +86,7 @@ void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
         skill->SaveSkill();
     }
     ResetChoices(CurrentClass());
-    SaveAll();
+    SaveRealLvl();
     skillIndex.reset();
     Load();
     SFXController::PlaySFX(AudioPotion);
@@ -105,7 +105,7 @@ int ChoseCharsManager::HeroLevel() const {
     return HeroProgress::HeroLevel(CurrentClass(), levels);
 }
 
-void ChoseCharsManager::SaveAll() {
+void ChoseCharsManager::SaveRealLvl() {
     PrefStore::SetInt(LevelKey(CurrentClass()), HeroLevel());
 }
 
@@ -120,7 +120,6 @@ void ChoseCharsManager::ButBack() {
 void ChoseCharsManager::Leave(const std::string& scene, bool loadingScreen) {
     if (!NextButton->interactable) return;
     NextButton->interactable = BackButton->interactable = false;
-    SaveAll();
     PrefStore::ManualySave();
     Fading::LoadScene(scene, false, loadingScreen, true);
 }

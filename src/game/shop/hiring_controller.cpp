@@ -78,7 +78,10 @@ void HiringController::ShowPetStats(Ref<Creature> creature) {
 void HiringController::ShowPrices(const Creature& creature) {
     Offer(*txt_PriceGems, PetsShopScreen ? creature.mobPrice : GemPrice(creature),
           PrefStore::GetInt(pref::kGems));
-    if (!PetsShopScreen) Offer(*txt_PriceGold, creature.mobPrice, GameManager::Instance->curMoney);
+    if (PetsShopScreen) return;
+    // The counter may still be catching up with an earlier payment.
+    const GameManager& hub = *GameManager::Instance;
+    Offer(*txt_PriceGold, creature.mobPrice, hub.curMoney + hub.moneyMod);
 }
 
 void HiringController::UpdateEffects(const std::vector<Asset<PetEffect>>& effects) {

@@ -184,7 +184,7 @@ void ItemsShopManager::ListPet(int index) {
     entry.Icon->image = pet.icon;
     entry.Description->text =
         Figure("skillUI_hp0", FixedText(pet.HP_max(), 1)) + "\n" +
-        Figure("itemStats_weaponDamage", FixedText(pet.attackDamage, 2)) + ", " +
+        Figure("itemStats_weaponDamage", FixedText(pet.attackDamage, 2)) + "\n" +
         Figure("skillUI_AtckSpd", FixedText(pet.Get<Controller>()->animSpeed * 100, 1) + "%");
     if (const int ownership = PetsDB::Ownership(PetsDB::Pets{index}); ownership != 0) {
         entry.Title->text = Fill("<color=ORANGE>{0} ({1} {2})</color>", name, pet.lvl, Tr("main_lvl_short"));

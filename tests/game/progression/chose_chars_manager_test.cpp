@@ -1,0 +1,76 @@
+#include "support/hero_screen_test.h"
+
+namespace gm {
+namespace {
+
+using HeroScreen = HeroScreenTest;
+using testing::HasSubstr;
+
+TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
+    Open({{"bld_arch", 5},
+          {"curPoints0", 50},
+          {"curPoints1", 50},
+          {"skill_spdArch", 4},
+          {"skill_strArch", 25}});
+    game.Run("expect hidden Wizard/Choose\nexpect shown Skill1/Lock");
+    Click({"Skill1"});
+    EXPECT_FALSE(CanPress("BuySkill") || CanPress("SelectSkill"));
+
+    Click({"Skill0", "BuySkill", "BuySkill"});
+    game.Run("pad x");
+    EXPECT_EQ(Pref("skill_spdAtck"), 3);
+    EXPECT_EQ(Pref("curPoints0"), 45);
+    EXPECT_THAT(TextOf("SkillDetails/Upgrade"), HasSubstr(Tr("bld_war")));
+
+    Click({"Archer/Choose", "Skill0", "BuySkill"});
+    EXPECT_EQ(Pref("skill_spdArch"), 5);
+    EXPECT_FALSE(CanPress("BuySkill"));
+    Click({"Skill3"});
+    EXPECT_THAT(TextOf("SkillDetails/Upgrade"), HasSubstr(Tr("ui_skills_max")));
+}
+
+TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
+    Open({{"bld_war", 5}, {"curPoints0", 4}});
+    Click({"Skill4"});
+    EXPECT_FALSE(CanPress("SelectSkill"));
+    Click({"BuySkill", "BuySkill", "BuySkill"});
+
+    EXPECT_EQ(Pref("skill_strAtck360"), 2);
+    EXPECT_EQ(Pref("curPoints0"), 1);
+    EXPECT_EQ(Pref("curPrice0"), 3);
+    EXPECT_EQ(Pref("curSkill0_str"), 1);
+    EXPECT_EQ(Pref("realLvl_0"), 2);
+    EXPECT_THAT(TextOf("BuySkill/Label"), HasSubstr("<color=red> (3"));
+}
+
+TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {
+    Open({{"curPoints0", 100}, {"WARRIOR_endurance", 9}, {"WARRIOR_strength", 49}});
+    Click({"Endurance/Buy"});
+    EXPECT_EQ(Pref("curPoints0"), 90);
+    EXPECT_EQ(TextOf("Endurance/Bonus"), "+15.0 / +0.20");
+    EXPECT_FALSE(CanPress("Endurance/Buy") || CanPress("Strength/Buy"));
+
+    Open({{"bld_attributes", 9}, {"curPoints0", 50}});
+    Click({"Strength/Buy"});
+    EXPECT_EQ(Pref("WARRIOR_strength"), 50);
+    EXPECT_EQ(Pref("curPoints0"), 0);
+    game.Run("expect hidden Strength/Buy");
+}
+
+TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
+    Open(
+        {{"bld_war", 5}, {"gems", 230}, {"skill_spdAtck", 3}, {"skill_strAtck360", 2}, {"curSkill0_str", 1}});
+    Click({"UsablesTab", "Kit/Slot0", "draught_oblivion", "BuyWarning/Yes"});
+    EXPECT_EQ(Pref("curPoints0"), 8);
+    EXPECT_EQ(Pref("skill_spdAtck"), 1);
+    EXPECT_EQ(Pref("curSkill0_str"), 0);
+    EXPECT_FALSE(CanPress("draught_parting")) << "there is no pet";
+
+    Click({"tome_wisdom", "BuyWarning/Yes", "tome_mastery", "BuyWarning/Yes"});
+    EXPECT_EQ(Pref("curPoints0"), 19);
+    EXPECT_EQ(Pref("gems"), 0);
+    EXPECT_EQ(Pref("tome_wisdom"), 1) << "a service stays out of the kit";
+}
+
+}  // namespace
+}  // namespace gm
