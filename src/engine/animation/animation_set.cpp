@@ -138,9 +138,10 @@ public:
     SetReader(AnimationSet& set, const Node& source) : set_(set), file_(WithAncestors(source)) {}
 
     void Read() {
-        file_.AllowKeys({"extends", "parameters", "rootMotion", "mute", "start", "restore", "states", "any",
-                         "layers", "switches"});
+        file_.AllowKeys({"extends", "parameters", "rootMotion", "mute", "optional", "start", "restore",
+                         "states", "any", "layers", "switches"});
         if (file_["mute"]) muted_ = ReadValue<std::vector<std::string>>(file_["mute"]);
+        if (file_["optional"]) set_.optionalParts = ReadValue<std::vector<std::string>>(file_["optional"]);
         for (const Node* entry : file_.Under("parameters").Entries()) {
             const bool isBool = entry->AsText() == "true" || entry->AsText() == "false";
             ParameterIndex(entry->Key(), isBool ? entry->AsBool() : entry->AsFloat());
@@ -262,7 +263,9 @@ private:
     static void ReadCalls(const Node& node, std::vector<ClipCall>& calls, float time = 0) {
         if (!node) return;
         for (const std::string& text : ReadValue<std::vector<std::string>>(node)) {
-            calls.emplace_back(ReadCall(text, node)).time = time;
+            ClipCall& call = calls.emplace_back(ReadCall(text, node));
+            call.time = time;
+            call.place = node.Place();
         }
     }
 
@@ -323,6 +326,19 @@ private:
     std::vector<std::string> muted_;
 };
 
+void CheckAnswered(const AnimationState& state, const SceneObject& object) {
+    for (const auto* calls : {&state.onEnter, &state.events, &state.onExit}) {
+        for (const ClipCall& call : *calls) {
+            const auto answers = [&](const auto& component) {
+                return component->Class().FindMethod(call.method);
+            };
+            if (std::ranges::any_of(object.Components(), answers)) continue;
+            throw ContentError(
+                fmt::format("{}: nothing on {} answers '{}'", call.place, object.Path(), call.method));
+        }
+    }
+}
+
 std::shared_ptr<Resource> LoadSet(const std::string& key) {
     const Node& file = Catalogue::File(kFolder, key);
     return file ? AnimationSet::Read(file)->shared_from_this() : nullptr;
@@ -340,6 +356,17 @@ REGISTER_DEFINITION(StateHook, Definition)
 const AnimationState* AnimationLayer::Find(std::string_view name) const {
     const auto state = std::ranges::find(states, name, &AnimationState::name);
     return state == states.end() ? nullptr : &*state;
+}
+
+void AnimationSet::CheckFits(SceneObject& object) const {
+    for (const Property& property : properties) {
+        if (property.Holds(property.FindIn(object)) || Contains(optionalParts, property.Path())) continue;
+        throw ContentError(
+            fmt::format("{}: {} has no '{}' to animate", property.Place(), object.Path(), property.Name()));
+    }
+    for (const AnimationLayer& layer : layers) {
+        for (const AnimationState& state : layer.states) CheckAnswered(state, object);
+    }
 }
 
 Asset<AnimationSet> AnimationSet::Read(const Node& source) {

@@ -14,6 +14,8 @@ struct ClipCall {
     std::string method;
     Value argument;
     float time = 0;
+    /// Where it was written, as "file:line".
+    std::string place{};
 };
 
 /// One test on the way from one state to another.
@@ -82,10 +84,15 @@ public:
 
     static Asset<AnimationSet> Read(const Node& source);
 
+    /// Throws for a track that finds nothing to animate on the object, or a call that nothing on it answers.
+    void CheckFits(SceneObject& object) const;
+
     /// Never empty.
     std::vector<AnimationLayer> layers;
     std::vector<Parameter> parameters;
     std::vector<Property> properties;
+    /// Children that an animated object may lack.
+    std::vector<std::string> optionalParts;
 };
 
 }  // namespace gm

@@ -45,8 +45,10 @@ REGISTER_COMPONENT(Animated, Component)
 REGISTER_COMPONENT(Animator, Animated)
 REGISTER_COMPONENT(ClipPlayer, Animated)
 
-void AnimationSource::Read(const Node& node, ReadContext&) {
+void AnimationSource::Read(const Node& node, ReadContext& context) {
     set = node.IsMap() ? AnimationSet::Read(node) : ReadValue<Asset<AnimationSet>>(node);
+    if (set && context.later)
+        context.later->push_back([clips = set, self = context.self] { clips->CheckFits(*self); });
 }
 
 void Animated::OnEnabled() {

@@ -67,7 +67,7 @@ float Eased(Ease ease, float t) {
 
 }  // namespace
 
-Property::Property(const std::string& name, const Node& place) : name_(name) {
+Property::Property(const std::string& name, const Node& place) : name_(name), place_(place.Place()) {
     if (const size_t colon = name.rfind(':'); colon != std::string::npos) path_ = name.substr(0, colon);
     std::vector<std::string> words = Split(LastSegment(name, ':'), '.');
     if (!ParseObjectProperty(words.front())) {

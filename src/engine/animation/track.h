@@ -30,6 +30,10 @@ public:
     Property(const std::string& name, const Node& place);
 
     const std::string& Name() const { return name_; }
+    /// The child that it lies on; empty for the animated object itself.
+    const std::string& Path() const { return path_; }
+    /// Where it was first written, as "file:line".
+    const std::string& Place() const { return place_; }
     /// Whether there are values between two keys.
     bool Blends() const;
     Sample Parse(const Node& value) const;
@@ -52,6 +56,7 @@ private:
 
     std::string name_;
     std::string path_;
+    std::string place_;
     Kind kind_ = Kind::Field;
     const ComponentClass* class_ = nullptr;
     const Field* field_ = nullptr;

@@ -183,7 +183,7 @@ void Controller::Attack(int index) {
 }
 
 void Controller::AttackRPC(int index) {
-    if (!anim) return;
+    if (!anim || !Network::SenderOwns(*this)) return;
     if (stealth) After(kStealthLingers, [this] { AlphaOff(); });
     if (staing <= 0 || Time::Now() <= nextAttack) return;
     AttackStart(*this).Apply(index);

@@ -3,6 +3,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "game/ui/sfx_controller.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -71,6 +72,7 @@ void Controller::HunterSpecial(bool press) {
 }
 
 void Controller::HunterAttack() {
+    if (!Network::IsMine(*this)) return SFXController::PlaySFX(_creature->HitSound, Position());
     SFXController::PlaySFX(_creature->HitSound);
     Pay(*_creature, kQuickPrice);
     const float reach = kThrustReach * _creature->attackDistance;

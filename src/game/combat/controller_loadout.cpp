@@ -2,6 +2,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
+#include "game/progression/so_skill.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -77,12 +78,21 @@ int StoredLevel(const SkillLevel& level) {
     // Older profiles keep the third block's level under its bare id.
     const int fallback =
         level.field == &L::warSpec3 ? PrefStore::GetInt(level.id, level.fallback) : level.fallback;
-    return PrefStore::GetInt(std::string("skill_") + level.id, fallback);
+    return PrefStore::GetInt(HeroProgress::SkillKey(level.id), fallback);
+}
+
+/// The screens show a class's first skills at level 1, but the fallbacks of some are 0.
+void StoreStartingSkills(CharacterClasses heroClass) {
+    for (const Asset<SO_Skill>& skill : SkillsDataBase::Load()->Of(heroClass)) {
+        const std::string key = HeroProgress::SkillKey(skill->nameID);
+        if (skill->_default && !PrefStore::HasKey(key)) PrefStore::SetInt(key, skill->BaseLevel());
+    }
 }
 
 }  // namespace
 
 void Controller::SetUpLoadout() {
+    if (const Ref<Character> hero = Get<Character>()) StoreStartingSkills(hero->charClass);
     LoadPrefs();
     if (GameManager::Instance->isConnected) {
         Network::Call(*this, Peers::allBuffered, "LoadLoadout_RPC", GetLoadoutForRPC());

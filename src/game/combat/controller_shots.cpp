@@ -231,7 +231,7 @@ Routine Controller::HUNTER_MultiArch(int count) {
 
 void Controller::ArchToAnyDirectionEvent() {
     const Ref<AIController> ai = AsAI();
-    if (!ai || !ai->_target) return;
+    if (!ai || !ai->_target || !Network::IsMine(*this)) return;
     const Vec2 aim = Normalized(ai->_target->Position() - Position());
     const Vec2 start = Position() + aim * 0.25f;
     if (!arrowGo->Get<ArrowController>()) {

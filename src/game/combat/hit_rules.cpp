@@ -149,14 +149,6 @@ Ref<SceneObject> ShowBlast(Ref<SceneObject> original, Vec2 position, float scale
     return effect;
 }
 
-void SetShown(Ref<SceneObject> object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-bool IsShown(Ref<SceneObject> object) {
-    return object && object->ActiveSelf();
-}
-
 void Jolt(float time, float strength) {
     Input::PlayHaptic(Haptic::medium);
     if (CameraController::Instance) CameraController::Instance->Shake(time, strength, false);

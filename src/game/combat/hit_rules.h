@@ -5,6 +5,7 @@
 #include "game/combat/arrow_controller.h"
 #include "game/combat/controller.h"
 #include "game/creatures/character.h"
+#include "game/ui/shown.h"
 
 // What the actions of all classes share: finding victims, paying, and handing a blow on.
 namespace gm::combat {
@@ -71,8 +72,6 @@ Ref<ArrowController> Launch(Controller& shooter, Ref<SceneObject> original, Vec2
 Ref<SceneObject> ShowEffect(Ref<SceneObject> original, Vec2 position, float seconds, float rotation = 0);
 /// An effect of one second, drawn as much larger as the skill has grown.
 Ref<SceneObject> ShowBlast(Ref<SceneObject> original, Vec2 position, float scale);
-void SetShown(Ref<SceneObject> object, bool shown);
-bool IsShown(Ref<SceneObject> object);
 /// A haptic impact and a camera shake.
 void Jolt(float time, float strength);
 

@@ -32,7 +32,7 @@ public:
 private:
     static void Write(const Controller& fighter, NetworkStream& stream) {
         for (const char* flag : kAnimatorFlags) stream.Write(fighter.anim->GetBool(flag));
-        for (const auto part : kShownParts) stream.Write(combat::IsShown(fighter.*part));
+        for (const auto part : kShownParts) stream.Write(IsShown(fighter.*part));
         stream.Write(fighter.stealth);
     }
 
@@ -42,7 +42,7 @@ private:
             if (stream.Read(on)) fighter.anim->SetBool(flag, on);
         }
         for (const auto part : kShownParts) {
-            if (stream.Read(on)) combat::SetShown(fighter.*part, on);
+            if (stream.Read(on)) SetShown(fighter.*part, on);
         }
         if (stream.Read(on)) ShowStealth(fighter, on);
     }

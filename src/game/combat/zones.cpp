@@ -21,7 +21,9 @@ constexpr float kZoneReach = 1.6f;
 void PoisonTrigger::Init(bool defaultTargets) {
     using enum Mob::MobClassess;
     classes.clear();
-    if (defaultTargets) classes = {animal, humanoid, mutant};
+    if (defaultTargets) {
+        for (const Mob::MobClassess living : {animal, humanoid, mutant}) AddClass(living);
+    }
     if (!defaultPoison) return;
     Tint(true);
     Get<CircleCollider>()->SetEnabled(true);

@@ -1,11 +1,11 @@
-#include "game/base/camp_calendar.h"
-#include "game/base/camp_keys.h"
 #include "game/creatures/character.h"
 
 #include "engine/animation/animation_set.h"
 #include "engine/gui/texts.h"
 #include "engine/render/picture.h"
 #include "engine/render/sprite.h"
+#include "game/base/camp_calendar.h"
+#include "game/base/camp_keys.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"

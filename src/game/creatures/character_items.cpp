@@ -6,6 +6,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
+#include "game/creatures/effect_catalogue.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/items_data_base.h"
 #include "game/player/player_input_manager.h"
@@ -64,10 +65,28 @@ EquipmentTypes PieceOf(const Asset<SO_ItemArmor>& item) {
     return item.As<SO_ItemBody>() ? EquipmentTypes::Body : EquipmentTypes::Shield;
 }
 
-/// Worn items never add up under one entry, or taking them off would leave a part of the sum behind.
+/// The buff at the strength of all the different ones of its kind that the hero wears.
+Asset<Buff> WithAllWorn(const Character& hero, const Asset<Buff>& buff) {
+    const Asset<Buff> sum = buff.Copy();
+    std::vector<Asset<Buff>> counted = {buff};
+    const Asset<SO_ItemEquip> worn[] = {hero.Head, hero.Body, hero.Shield, hero.Weapon, hero.ShieldWeapon};
+    for (const Asset<SO_ItemEquip>& item : worn) {
+        if (!item) continue;
+        for (const Asset<ItemEffect>& entry : item->Effects()) {
+            const Asset<Buff>& other = entry->effectBuff;
+            if (!other || !other->SameKind(*buff) || Contains(counted, other)) continue;
+            counted.push_back(other);
+            sum->value += other->value;
+        }
+    }
+    return sum;
+}
+
+/// The one entry of a kind holds the whole sum, so that taking it off leaves nothing behind.
 void Grant(Character& hero, const ItemEffect& entry) {
-    hero.RemoveEffect(hero.BuffsGet(*entry.effectBuff));
-    hero.AddEffect(entry.effectBuff, true);
+    const Asset<Buff>& buff = entry.effectBuff;
+    hero.RemoveEffect(hero.BuffsGet(*buff));
+    hero.AddEffect(EffectCatalogue::AddsUp(buff->buffType) ? WithAllWorn(hero, buff) : buff, true);
     if (entry.useEffectToPets) hero.ctrl->AddEffect_Pets(entry.effectBuff);
 }
 

@@ -15,6 +15,7 @@
 #include "game/player/touch_controls.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/popup_text_manager.h"
+#include "game/ui/shown.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -29,10 +30,6 @@ constexpr float kDebuffDamageInterval = 1;
 /// Each class draws half as much again from the attribute that it lives by.
 float Favoured(int attribute, bool favoured) {
     return attribute * (favoured ? 1.5f : 1.f);
-}
-
-bool IsActive(const Ref<SceneObject>& object) {
-    return object && object->ActiveSelf();
 }
 
 template <class Service>
@@ -70,12 +67,12 @@ void Creature::Init() {
         _light = object->GetInChildren<Light>();
     }
     AttachVisuals();
-    if (ctrl->wizShield) ctrl->wizShield->SetActive(false);
+    SetShown(ctrl->wizShield, false);
     if (const Ref<Animator> animator = Get<Animator>()) {
         animator->SetFloat("speed", ctrl->animSpeed);
         animator->SetFloat("speedAttack", 1);
     }
-    // Necromancy and the network find a creature's template by this name.
+    // Without "(Copy)" it bears its template's name.
     object->name = object->name.substr(0, object->name.find('('));
     initialed = true;
 }
@@ -88,7 +85,7 @@ void Creature::AttachVisuals() {
         stuningParticles = boss ? nullptr : Scene::CreateUnder(stuningParticles, visual);
         if (stuningParticles) stuningParticles->SetLocalPosition(kStunStarsOffset);
     }
-    if (stuningParticles) stuningParticles->SetActive(false);
+    SetShown(stuningParticles, false);
     if (ShieldEffectPrefab && !visual->Child(kShieldEffectName)) {
         Scene::CreateUnder(ShieldEffectPrefab, visual)->name = kShieldEffectName;
     }
@@ -229,7 +226,7 @@ void Creature::TickDebuffDamage(float dt) {
 float Creature::StaminaFactor() const {
     if (!AsHero()) return 1;
     if (ctrl->anim->GetBool("Block")) return 0.3f;
-    if (IsActive(ctrl->wizShield)) return -0.3f;
+    if (IsShown(ctrl->wizShield)) return -0.3f;
     if (ctrl->stealth || ctrl->run) return -0.5f;
     return 1 + stReg_mod;
 }
@@ -237,7 +234,7 @@ float Creature::StaminaFactor() const {
 void Creature::TickStamina(float dt) {
     SetST_cur(ST + dt * ST_reg() * StaminaFactor());
     if (ST > 0 || !AsHero()) return;
-    if (ctrl->wizShield) ctrl->wizShield->SetActive(false);
+    SetShown(ctrl->wizShield, false);
     if (ctrl->stealth) ctrl->ChangeAlpha();
     const Ref<PlayerController> player = ctrl->AsPlayer();
     if (player && player->RP) {

@@ -27,6 +27,8 @@ constexpr float kBurstLifetime = 1;
 constexpr float kExplosionRadius = 1.5f;
 constexpr float kExplosionLifetime = 1.5f;
 constexpr float kLifeDrainRadius = 4;
+/// All but black, which would be lost on a dark floor.
+constexpr Color kRisenColor{0.22f, 0.18f, 0.34f};
 
 /// Every monster that hunted the creature looks for somebody else.
 void ShakeOffHunters(const Ref<SceneObject>& prey) {
@@ -53,13 +55,13 @@ void SpillPuddle(const Creature& creature, float scatter) {
     const Vec2 offset{Random::Float(-0.5f, 0.5f), Random::Float(-0.5f, 0.5f)};
     const Ref<SceneObject> puddle =
         Scene::Create(creature.bloodGo, creature.Position() + offset * scatter, Random::Int(0, 360));
-    const float lessGreen = Random::Float(0, 0.5f);
-    const float shade = Random::Float(0, 0.2f);
-    Color& color = puddle->Get<Sprite>()->color;
     if (Mob::IsOfClass(creature, Mob::MobClassess::mutant)) {
-        color = {shade, 1 - lessGreen, shade, Random::Float(0.75f, 1)};
-        puddle->Get<PoisonTrigger>()->UsePoisoning = true;
+        const Ref<PoisonTrigger> venom = puddle->Get<PoisonTrigger>();
+        venom->Tint(true);
+        venom->UsePoisoning = true;
     } else {
+        const float shade = Random::Float(0, 0.2f);
+        Color& color = puddle->Get<Sprite>()->color;
         color = {Clamp01(color.r - shade), Clamp01(color.g - shade), Clamp01(color.b - shade),
                  Random::Float(0.6f, 1)};
     }
@@ -88,7 +90,9 @@ void Explode(Creature& corpse) {
 }
 
 void RaiseAsServant(const Creature& corpse) {
-    const Ref<SceneObject> original = Scene::Template(corpse.object->name);
+    // Several folders may have a template of the corpse's name.
+    const std::string& key = corpse.object->TemplateKey();
+    const Ref<SceneObject> original = Scene::Template(key.empty() ? corpse.object->name : key);
     if (!original) return;
     const Ref<Mob> servant =
         Scene::Create(original, corpse.Position(), corpse.object->Rotation())->Get<Mob>();
@@ -100,7 +104,9 @@ void RaiseAsServant(const Creature& corpse) {
     servant->Init();
     servant->uncheckInGM = true;
     servant->hpDamagePerSecond = corpse.hpDamagePerSecond_temp;
-    if (const Ref<Sprite> sprite = servant->object->GetInChildren<Sprite>()) sprite->color = Color::kBlack;
+    for (const Ref<Sprite>& sprite : servant->object->GetAllInChildren<Sprite>()) {
+        if (sprite->object->name == "Body") sprite->color = kRisenColor;
+    }
     if (const Ref<Character> hero = GameManager::LocalHero()) {
         hero->ctrl->AsPlayer()->AddPet(servant->object, true);
     }
@@ -194,6 +200,8 @@ Routine Creature::ImmortalPetCoroutine() {
     SetKnockedOut(true);
     if (ctrl->controlled) {
         SetHP_cur(1);
+        // No release will be heard while it is out.
+        ctrl->ReleaseHeldSkills();
         ctrl->ChangeControlled(false);
         for (float elapsed = 0; elapsed < kKnockOutTime; elapsed += Time::kPhysicsStep) {
             SetHP_cur(HP + HP_max() * Time::kPhysicsStep * kKnockOutHealing / kKnockOutTime);

@@ -105,19 +105,30 @@ void DamageIntake::ApplyDirectionAndRange() {
 }
 
 void DamageIntake::ApplyWeaponEffects() {
-    const auto slay = [&](bool prey) { damage_ *= prey ? kSlayerFactor : 1; };
     for (const Asset<ItemEffectWeapon>& entry : hit_.effects) {
         switch (entry->effect) {
             using enum WeaponEffects;
             case damageFire: victim_.WeaponEffect_FireDamage(damage_ * 0.3f, kBurnCount); break;
             case damagePoison: victim_.WeaponEffect_PoisonDamage(damage_); break;
-            case damageMod_Undead: slay(mob_ && mob_->mobClass == MobClass::undead); break;
-            case damageMod_Demons: slay(mob_ && mob_->mobClass == MobClass::demon); break;
-            case bossKilling: slay(mob_ && mob_->IsBoss()); break;
+            case damageMod_Undead: WeaponEffect_UndeadDamage(); break;
+            case damageMod_Demons: WeaponEffect_DemonDamage(); break;
+            case bossKilling: WeaponEffect_BossDamage(); break;
             case reaper: WeaponEffect_Reaper(); break;
             default: break;
         }
     }
+}
+
+void DamageIntake::WeaponEffect_UndeadDamage() {
+    if (Mob::IsOfClass(victim_, MobClass::undead)) damage_ *= kSlayerFactor;
+}
+
+void DamageIntake::WeaponEffect_DemonDamage() {
+    if (Mob::IsOfClass(victim_, MobClass::demon)) damage_ *= kSlayerFactor;
+}
+
+void DamageIntake::WeaponEffect_BossDamage() {
+    if (mob_ && mob_->IsBoss()) damage_ *= kSlayerFactor;
 }
 
 void DamageIntake::WeaponEffect_Reaper() {

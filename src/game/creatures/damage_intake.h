@@ -19,6 +19,9 @@ private:
     void ApplyAfterHitWindow();
     void ApplyDirectionAndRange();
     void ApplyWeaponEffects();
+    void WeaponEffect_UndeadDamage();
+    void WeaponEffect_DemonDamage();
+    void WeaponEffect_BossDamage();
     void WeaponEffect_Reaper();
     void ApplyMurderer();
 

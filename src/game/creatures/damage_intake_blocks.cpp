@@ -106,8 +106,12 @@ void DamageIntake::TryBreakBlock() {
 }
 
 void DamageIntake::MirrorProjectile(float mirrored) {
+    // A fresh one where possible: in a room the shot has already stuck when its hit arrives.
+    const Ref<SceneObject> shot = hit_.arrowSource->object;
+    const Ref<SceneObject> original =
+        shot->TemplateKey().empty() ? shot : Scene::Template(shot->TemplateKey());
     const Ref<ArrowController> arrow =
-        Scene::Create(hit_.arrowSource, victim_.Position(), victim_.object->Rotation());
+        Scene::Create(original, victim_.Position(), victim_.object->Rotation())->Get<ArrowController>();
     arrow->Init({.direction = -hit_.arrowSource->dir,
                  .parent = victim_.faction,
                  .dmg = mirrored,

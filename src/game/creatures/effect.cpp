@@ -78,7 +78,7 @@ void EffectIcon::PhysicsStep() {
     CD->text = FixedText(timeCD, 1);
 }
 
-/// A bonus badge that starts hidden.
+/// Hides the panel of the daily bonus until the camp shows it.
 class TempXP_Bonus : public Component {
 public:
     void OnCreated() override { object->SetActive(false); }

@@ -1,10 +1,10 @@
 #include "game/creatures/effect_catalogue.h"
-#include "game/core/object_layers.h"
 
 #include "engine/animation/animator.h"
 #include "engine/physics/body.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite.h"
+#include "game/core/object_layers.h"
 #include "game/creatures/character.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
@@ -340,6 +340,13 @@ void SwitchForHero(Character& hero, const Buff& buff, bool on) {
             break;
         default: break;
     }
+}
+
+bool AddsUp(BuffTypes kind) {
+    using enum BuffTypes;
+    constexpr BuffTypes kSummed[] = {WeaponEff_Duel,    WeaponEff_AddDamageValue, WeaponEff_Range,
+                                     ItemEff_DamageMod, ItemEff_DefencePersent,   ItemEff_DamagePersent};
+    return Contains(kSummed, kind);
 }
 
 void Reset(Creature& creature, BuffTypes kind) {

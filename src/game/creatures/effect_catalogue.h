@@ -13,6 +13,8 @@ namespace EffectCatalogue {
 void Switch(Creature& creature, const IEffect& effect, bool on);
 /// The kinds that act on heroes alone. Replacement and removal by kind do not undo these.
 void SwitchForHero(Character& hero, const Buff& buff, bool on);
+/// Whether the bonuses of several worn items of this kind count together.
+bool AddsUp(BuffTypes kind);
 
 /// Removal by kind: what the kind changes goes back to neutral, whatever raised it.
 void Reset(Creature& creature, BuffTypes kind);

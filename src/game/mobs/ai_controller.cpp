@@ -41,6 +41,8 @@ constexpr float kDodgingSpeed = 0.55f;
 constexpr float kCalmSpeed = 0.65f;
 constexpr float kRunningSpeed = 1.65f;
 constexpr float kFleeingSpeed = 2;
+/// A recalled shield strikes with a stun factor of 0, at which a flinch would never end.
+constexpr float kSlowestFlinch = 0.35f;
 
 constexpr float kRunningAnimSpeed = 1.2f;
 constexpr float kLeastStaminaToRun = 3;
@@ -197,7 +199,8 @@ void AIController::FixedUpdateTick() {
     }
     if (!KeepInTouch(distance)) return;
     if (followTarget && HasTarget()) distance = SqrDistanceTo(_target);
-    anim->speed = anim->StateName() == "GetDamage" ? _creature->stunningMod : animSpeed;
+    anim->speed =
+        anim->StateName() == "GetDamage" ? std::max(_creature->stunningMod, kSlowestFlinch) : animSpeed;
 
     if (!HasTarget()) {
         Idle(distance);

@@ -106,7 +106,7 @@ void UO_Switch::OnUse() {
 }
 
 void UO_Switch::ShowOnly(int shown) {
-    for (int i = 0; i < Count(); ++i) combat::SetShown(objects[i], i == shown);
+    for (int i = 0; i < Count(); ++i) SetShown(objects[i], i == shown);
 }
 
 void UO_Torch::Initialize() {

@@ -119,6 +119,8 @@ TEST_F(Content, EachMistakeIsNamedWithItsPlace) {
         {"Gadget: {onUse: Gadget.Shrink}", "Gadget has no method 'Shrink'"},
         {"Gadget: {onUse: Grow(much)}", "Grow does not take that argument"},
         {"NeedyGadget: {}", "NeedyGadget of bad8 needs 'target'"},
+        {"Animator: {states: {states: {Idle: {Arn:x: 1}}}}", "bad9 has no 'Arn:x' to animate"},
+        {"Animator: {states: {states: {Idle: {events: {1: Wave}}}}}", "nothing on bad10 answers 'Wave'"},
         {"tag: again", "duplicate key 'tag'"},
         {"extends: nothing", "no 'nothing' among the templates"},
         {"layer: ]", "did not find expected node content"},

@@ -1,7 +1,10 @@
 #include "game/combat/zones.h"
 
+#include "engine/render/particles.h"
 #include "fight_test.h"
 #include "game/combat/followers.h"
+#include "game/combat/hit_rules.h"
+#include "game/items/item_drop.h"
 
 namespace gm {
 namespace {
@@ -59,6 +62,51 @@ TEST_F(Zones, FollowersKeepToTheirBordersAndEndWithTheirTarget) {
     map->object->Destroy();
     Wait(0.1f);
     EXPECT_FALSE(root);
+}
+
+TEST_F(Zones, AWraithsChillSlowsShots) {
+    Place("monsters/wraith", {3, 1});
+    const Ref<ArrowController> arrow = combat::Launch(*player, Scene::Template("projectiles/arrow"),
+                                                      hero->Position(), combat::PlainShot(*player, 1));
+    const float speed = arrow->Get<Body>()->velocity.x;
+    Wait(0.25f);
+    EXPECT_NEAR(arrow->Get<Body>()->velocity.x, 0.45f * speed, 0.1f);
+}
+
+TEST_F(Zones, SpitLeavesOnePoolAtAWallUntilItDries) {
+    combat::Launch(*player, Scene::Template("projectiles/venom_glob"), hero->Position(),
+                   combat::PlainShot(*player, 1));
+    game.WaitUntil([] { return static_cast<bool>(Scene::Find<PoisonTrigger>()); }, "the pool", 10);
+    Wait(1);
+    EXPECT_EQ(Count(Scene::FindAll<PoisonTrigger>()), 1);
+    Wait(6);
+    EXPECT_FALSE(Scene::Find<PoisonTrigger>());
+}
+
+TEST_F(Zones, SporesStingAndABlastPushesOnlyAtFirst) {
+    const Vec2 start = hero->Position();
+    const Ref<SceneObject> cloud = Place("monsters/effects/spore_cloud", {-0.6f, 0});
+    Wait(1);
+    EXPECT_GT(hero->Position().x, start.x + 0.1f);
+
+    hero->object->SetPosition(start);
+    const float health = hero->HP = hero->HP_max();
+    cloud->Child("Spores")->Get<Particles>()->Emit(100);
+    Wait(0.5f);
+    EXPECT_LT(hero->HP, health);
+    EXPECT_EQ(hero->Position(), start);
+}
+
+TEST_F(Zones, ASphereDriftsToANearHeroOnly) {
+    const auto lay = [this](Vec2 offset) {
+        const auto asLying = [](SceneObject& drop) { drop.Get<ItemDrop>()->wasLoaded = true; };
+        return Scene::Create(Scene::Template("Drop/HealthSphere"),
+                             {.position = hero->Position() + offset, .prepare = asLying});
+    };
+    const Ref<SceneObject> near = lay({1.8f, 0}), far = lay({-3, 0});
+    Wait(0.4f);
+    EXPECT_LT(Distance(near->Position(), hero->Position()), 1.5f);
+    EXPECT_NEAR(Distance(far->Position(), hero->Position()), 3, 0.01f);
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(Block, WarriorVariantsHaveTheirSpecials) {
 
     raise(WarriorSkillsSpecial::spec1_block);
     Taken(hero, blow);
-    EXPECT_NEAR(kMonsterHP - mob->HP, 200 * 0.7f * 0.25f, kClose);
+    EXPECT_NEAR(kMonsterHP - mob->HP, 200 * 0.7f * 0.27f, kClose);
 
     raise(WarriorSkillsSpecial::spec2_getPain);
     for (int i = 0; i < 20; ++i) Taken(hero, blow);

@@ -1,0 +1,160 @@
+// The rules that an ordinary fight seldom reaches.
+
+#include "engine/render/sprite.h"
+#include "game/combat/hit_rules.h"
+#include "game/creatures/creature_test.h"
+#include "game/progression/so_skill.h"
+#include "support/fake_room.h"
+
+namespace gm {
+namespace {
+
+using enum CharacterClasses;
+
+class RareRules : public CreatureTest {
+protected:
+    Ref<Mob> Real(const std::string& kind, Vec2 offset) {
+        const Ref<Mob> mob = Place("monsters/" + kind, offset)->Get<Mob>();
+        hub->AddMob(mob->ctrl->AsAI(), true);
+        return mob;
+    }
+    static void Kill(Ref<Mob> mob) { mob->SetDamage({.dmg = 9999, .ignoreDefence = true}); }
+};
+
+TEST_F(RareRules, ALastStandSavesMostWarriorsButOnlyOnceInAWhile) {
+    Begin();
+    FakeRoom::Join(1);
+    int stands = 0;
+    for (int blow = 0; blow < 30; ++blow) {
+        hero->StopAllRoutines();
+        hero->SetKnockedOut(false);
+        hero->HP = 50;
+        hero->SetDamage({.dmg = 165, .critical = 0, .ignoreDefence = true});
+        stands += hero->alive;
+    }
+    EXPECT_EQ(stands, 1);
+}
+
+TEST_F(RareRules, StrongBlowsBreakAMonstersBlockButNotARestedHeros) {
+    Begin();
+    const Ref<Mob> mob = Monster();
+    for (const Ref<Creature>& blocker : {Ref<Creature>(mob), Ref<Creature>(hero)}) {
+        blocker->ctrl->Block(true);
+        for (int blow = 0; blow < 60; ++blow) {
+            blocker->ST = 10;
+            Taken(blocker, {.dmg = 1, .strAttack = true});
+        }
+        EXPECT_EQ(blocker->BuffsContainsType(DebuffTypes::Stun), blocker == mob);
+    }
+}
+
+TEST_F(RareRules, AMirrorBlockSendsBackEvenAShotThatHasStuck) {
+    Begin();
+    const Ref<Mob> archer = Monster({3, 0});
+    const Ref<ArrowController> arrow =
+        combat::Launch(*archer->ctrl, Scene::Template("projectiles/bone_arrow"),
+                       {2.f + hero->Position().x, hero->Position().y}, combat::PlainShot(*archer->ctrl, 0));
+    Wait(0.6f);
+    ASSERT_TRUE(arrow->object->IsWithin(*hero->object));
+    hero->ctrl->Block(true);
+    hero->SetDamage({.dmg = 100, .source = archer->ctrl, .arrowSource = arrow});
+    Wait(0.8f);
+    EXPECT_LT(archer->HP, kMonsterHP - 15);
+}
+
+TEST_F(RareRules, ARuneRaisesTheSlainAsADarkServantWhoWastesAway) {
+    Begin(NECROM);
+    const Ref<Mob> rat = Real("rat", {3, 0});
+    rat->AddEffect(Debuff::Of(DebuffTypes::NecroRessurection, 0.4f, 0), false);
+    Kill(rat);
+    ASSERT_EQ(Count(player->Pets), 1);
+    const Ref<Mob> servant = player->Pets.front()->Get<Mob>();
+    EXPECT_EQ(servant->faction, hero->faction);
+    EXPECT_LT(servant->object->Child("Visual/Figure/Body")->Get<Sprite>()->color.r, 0.3f);
+    Wait(1);
+    EXPECT_NEAR(servant->HP_persent(), 74, 2);
+    Wait(3.5f);
+    EXPECT_THAT(player->Pets, testing::IsEmpty());
+}
+
+TEST_F(RareRules, ADrainedCorpseHealsItsFoes) {
+    Begin(NECROM);
+    const Ref<Mob> rat = Real("rat", {2, 0});
+    rat->AddEffect(Debuff::Of(DebuffTypes::NecroLife, 1, 0), false);
+    hero->HP = 10;
+    Kill(rat);
+    EXPECT_GT(hero->HP, 10);
+    EXPECT_LT(hero->HP, 10 + rat->HP_max());
+}
+
+TEST_F(RareRules, AFullPetrificationMeterTakesAThirdAndSlowsForAWhile) {
+    Begin();
+    const Ref<Mob> mob = Monster();
+    const Asset<Debuff> gaze = Debuff::Of(DebuffTypes::Pertification, 5, 0.5f);
+    mob->AddPetrification(gaze);
+    EXPECT_EQ(mob->HP, kMonsterHP);
+    for (int glance = 0; glance < 4; ++glance) mob->AddPetrification(gaze);
+    EXPECT_THAT(mob->HP, testing::AnyOf(testing::FloatNear(667, 1), testing::FloatNear(500, 1)));
+    EXPECT_EQ(mob->ctrl->speed_modSlowly, 0.15f);
+    Wait(0.7f);
+    EXPECT_EQ(mob->ctrl->speed_modSlowly, 1);
+}
+
+TEST_F(RareRules, AKnockOutEndsAHeldSkill) {
+    Begin(WIZARD);
+    FakeRoom::Join(1);
+    player->WizSpecial(true);
+    ASSERT_TRUE(IsShown(player->darkFlame));
+    hero->OnDie();
+    EXPECT_FALSE(IsShown(player->darkFlame));
+    EXPECT_EQ(player->speed_mod, 1);
+}
+
+TEST_F(RareRules, OnlyItsOwnerStartsAndResolvesAMonstersThrust) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    const int id = room.Create(1, "monsters/pikeman", hero->Position() + Vec2(0.7f, 0), 180);
+    Wait(0.1f);
+    const Ref<Controller> copy = Network::FindView(id)->Get<Controller>();
+    for (const int sender : {3, 1}) {
+        room.Call(sender, *copy, "AttackRPC", {ToInt(kHunterThrust)});
+        Wait(0.1f);
+        EXPECT_EQ(copy->anim->StateName() == "attackForward", sender == 1);
+    }
+    Wait(1);
+    EXPECT_EQ(hero->HP, kHeroHP);
+}
+
+TEST_F(RareRules, WornBonusesOfOneKindAddUpAndLeaveNothingBehind) {
+    Begin();
+    hero->Head = Asset<SO_ItemHead>::Make();
+    hero->Head->effects = {ItemEffectOf<ItemEffectArmor>(ArmorEffect::_addEffect,
+                                                         Buff::Of(BuffTypes::ItemEff_DamagePersent, 10, 0))};
+    hero->EquipItem(hero->Head);
+    hero->Weapon = Asset<SO_ItemWeapon>::Make();
+    hero->Weapon->effects = {ItemEffectOf<ItemEffectWeapon>(
+        WeaponEffects::_addEffect, Buff::Of(BuffTypes::ItemEff_DamagePersent, 5, 0))};
+    hero->EquipItem(hero->Weapon);
+    EXPECT_NEAR(hero->damageMod, 0.15f, 1e-5);
+    hero->UnequipItem(std::exchange(hero->Head, nullptr));
+    hero->UnequipItem(std::exchange(hero->Weapon, nullptr));
+    EXPECT_NEAR(hero->damageMod, 0, 1e-5);
+}
+
+TEST_F(RareRules, SkillLinesTellWhatANewHeroAndTheContentDo) {
+    Begin(WIZARD);
+    EXPECT_EQ(hero->wizSpec3, 1);
+    EXPECT_EQ(player->wizSpec2, 1);
+
+    const auto base = [](const std::string& skill, int line) {
+        return Catalogue::Load<SO_Skill>("skills/" + skill)->upgrades.at(line).valueDefault;
+    };
+    EXPECT_FLOAT_EQ(base("berserker/bersSpecAngry", 0), 10 + 100 * player->BersRage->value);
+    EXPECT_FLOAT_EQ(base("berserker/bersSpecMad", 0), 20 + 100 * player->BersCombatMad->value);
+    EXPECT_FLOAT_EQ(base("hunter/huntSpecSign", 0), 100 * player->hunterSignDebuff->value);
+    EXPECT_FLOAT_EQ(base("hunter/huntArchStun", 1),
+                    player->arrowGoSlowly->Get<ArrowController>()->debuffChance);
+}
+
+}  // namespace
+}  // namespace gm
