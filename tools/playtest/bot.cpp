@@ -129,7 +129,9 @@ void Bot::Replan() {
 }
 
 Bot::Goal Bot::ChooseGoal() const {
+    if (destination) return Nearest(Errand::Collect, {destination}, kAnywhere);
     const auto enemies = ObjectsOf<Creature>(IsEnemy);
+    if (const Goal foe = fights ? Goal() : Nearest(Errand::Fight, enemies, kAnywhere); foe.object) return foe;
     const auto drops = ObjectsOf<ItemDrop>([&](const ItemDrop& drop) {
         return !drop.isPlayerDrop && (!drop.item || hero_->HasRoomFor(*drop.item));
     });
@@ -221,6 +223,7 @@ void Bot::GetUnstuck() {
 void Bot::Fight(Vec2 offset) {
     intent_.aim = offset;
     lastMove_ = Time::Now();
+    if (!fights && goal_.errand == Errand::Fight) return;
     // The dear attacks take turns, and only while stamina is in good supply.
     const bool rested = goal_.errand == Errand::Fight && hero_->ST > hero_->ST_max() * 0.35f;
     const bool strong = rested && Pulse(2, 0.5f);

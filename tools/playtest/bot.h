@@ -16,6 +16,10 @@ class Bot {
 public:
     /// Whether it leaves the floor when nothing else is left to do.
     bool takesStairs = true;
+    /// Off, it walks up to monsters and lets them have their way.
+    bool fights = true;
+    /// If set, it only walks there, and uses it.
+    Ref<SceneObject> destination;
 
     /// Decides on the input for the next frame.
     void Think();

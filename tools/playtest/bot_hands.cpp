@@ -65,7 +65,26 @@ void BotHands::Apply(const BotIntent& intent, Vec2 heroPosition) {
     constexpr float kNudge = 0.35f;
     const bool nudges = !pad && intent.walk == Vec2();
     const Vec2 walk = nudges ? Normalized(intent.aim) * kNudge : Normalized(intent.walk);
-    Tilt(pc ? Vec2() : walk, pad ? Normalized(intent.aim) : Vec2());
+    const bool onScreen = type == InputTypes::STICK;
+    DragStick(onScreen ? walk : Vec2());
+    Tilt(pc || onScreen ? Vec2() : walk, pad ? Normalized(intent.aim) : Vec2());
+}
+
+void BotHands::DragStick(Vec2 tilt) {
+    constexpr int kFinger = kFirstFinger - 1;
+    constexpr float kRadius = 45;
+    if (tilt == Vec2()) {
+        if (std::exchange(stickCentre_, std::nullopt)) VirtualDevices::Lift(kFinger);
+    } else if (stickCentre_) {
+        VirtualDevices::Touch(kFinger, *stickCentre_ + tilt * kRadius);
+    } else {
+        try {
+            stickCentre_ = PointOf("Stick/Base");
+            VirtualDevices::Touch(kFinger, *stickCentre_);
+        } catch (const PlayError&) {
+            // The stick is covered: a later frame tries again.
+        }
+    }
 }
 
 void BotHands::Hold(const std::vector<Binding>& controls) {

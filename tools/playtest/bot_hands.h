@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -32,11 +33,14 @@ public:
 private:
     void Hold(const std::vector<Binding>& controls);
     void Tilt(Vec2 left, Vec2 right);
+    void DragStick(Vec2 tilt);
     void Touch(const BotIntent& intent);
 
     std::vector<Binding> held_;
     std::array<bool, static_cast<int>(BotAction::Count)> touching_{};
     Vec2 leftStick_, rightStick_;
+    /// Where a finger holds the on-screen stick.
+    std::optional<Vec2> stickCentre_;
 };
 
 }  // namespace gm

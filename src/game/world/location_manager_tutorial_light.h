@@ -118,6 +118,7 @@ public:
 private:
     /// Places in the mentor's `Nodes`.
     enum MentorTalk : int {
+        kNoTalk = -1,
         kGreeting,
         kHitTheDummy,
         kTakeTheAxe,

@@ -1,12 +1,14 @@
 #include "game/world/service_objects.h"
 
-#include "engine/gui/texts.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/base/dialogue_system.h"
 #include "game/combat/controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
+#include "game/ui/key_binding.h"
+#include "game/ui/shown.h"
 #include "game/ui/ui_right_top_bar.h"
 #include "game/world/npc.h"
 #include "game/world/usable_object.h"
@@ -69,6 +71,27 @@ void UO_Dialogue::OnUse() {
     GameManager::Instance->CheckIUO(UO);
     SetTarget();
     DialogueSystem::Instance->StartDialogue();
+}
+
+void UO_Dialogue::FrameStep() {
+    AttentiveIUO::FrameStep();
+    if (!npc) return;
+    // The press that ended a talk must not begin the next on its way up.
+    const bool confirming =
+        KeyBinding::GetButton(AllButtons::Confirm) || KeyBinding::GetButtonUp(AllButtons::Confirm);
+    if (!Condition({})) {
+        wasBusy_ = true;
+    } else if (!confirming && std::exchange(wasBusy_, false)) {
+        OfferToBystander();
+    }
+}
+
+void UO_Dialogue::OfferToBystander() {
+    const Ref<CircleCollider> reach = UO->Get<CircleCollider>();
+    if (!reach || IsShown(GameManager::Instance->UseButton)) return;
+    for (const Ref<Collider>& other : Physics::OverlapCircle(reach->Position(), reach->Radius())) {
+        if (IsLocalHero(*other)) UO->OnTriggerEntered(*other);
+    }
 }
 
 void UO_Dialogue::CloseDialogue() {

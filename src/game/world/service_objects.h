@@ -37,6 +37,13 @@ public:
     bool Condition(Ref<Creature> creature) override;
     void OnUse() override;
     void OnExit() override { CloseDialogue(); }
+    void FrameStep() override;
+
+private:
+    /// The use button comes only to a hero who steps up; this brings it to one who is there already.
+    void OfferToBystander();
+
+    bool wasBusy_ = false;
 };
 
 /// The hiring point of a mercenary.

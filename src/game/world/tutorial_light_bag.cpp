@@ -50,6 +50,7 @@ void LocationManager_TutorialLight::WatchAxePickUp() {
 }
 
 void LocationManager_TutorialLight::AskToOpenBag() {
+    Mentor->dialogueIndex = kNoTalk;
     UO->CloseDialogue();
     GM->DisableIUO();
     arrow->ChangeTarget(nullptr);
