@@ -28,13 +28,15 @@ bool IsWritten(const std::string& words) {
 std::function<bool()> EndOf(const LineWords& arguments) {
     if (arguments.Count() == 1 || arguments[1] == "stay") return {};
     if (arguments[1] == "unarmed") return HeroIsDead;
-    if (arguments[1] != "until") throw PlayError("expected 'until', 'stay' or 'unarmed', not '" + arguments[1] + "'");
+    if (arguments[1] != "until")
+        throw PlayError("expected 'until', 'stay' or 'unarmed', not '" + arguments[1] + "'");
     if (arguments[2] == "scene")
         return [name = arguments[3], loads = Scene::LoadCount()] {
             return Scene::Name() == name && Scene::LoadCount() > loads;
         };
     if (arguments[2] == "text") return [words = arguments[3]] { return IsWritten(words); };
-    if (arguments[2] != "floors") throw PlayError("expected 'scene', 'text' or 'floors', not '" + arguments[2] + "'");
+    if (arguments[2] != "floors")
+        throw PlayError("expected 'scene', 'text' or 'floors', not '" + arguments[2] + "'");
     return [left = arguments.WholeNumber(3),
             floor = GameManager::Instance ? GameManager::Instance->Serial() : 0]() mutable {
         if (GameManager::Instance && std::exchange(floor, GameManager::Instance->Serial()) != floor) --left;
@@ -71,7 +73,8 @@ void Visit(Playtest& game, const LineWords& arguments) {
         Bot bot;
         const Ref<SceneObject> place = bot.destination = &FindObject(arguments[0]);
         const auto isOver = [&] {
-            if (!place || !place->IsActive() || DialogueSystem::IsShowing() || Time::Scale() == 0) return true;
+            if (!place || !place->IsActive() || DialogueSystem::IsShowing() || Time::Scale() == 0)
+                return true;
             const bool arrived = Distance(GameManager::LocalHero()->Position(), place->Position()) < kArrived;
             if (arrived && !GameManager::Instance->UseButton->object->IsActive()) return true;
             bot.Think();

@@ -1,6 +1,7 @@
 #include "game/world/location_manager_tutorial_light.h"
 
 #include "engine/gui/gui.h"
+#include "engine/navigation/path_grid.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
@@ -168,6 +169,8 @@ void LocationManager_TutorialLight::WalkMentorTo(Vec2 goal, Vec2 lookAt) {
 void LocationManager_TutorialLight::UnlockAndUse(UO_Door& entrance) {
     entrance.needKey = false;
     entrance.OnUse();
+    // This floor has no walkability grid through which a door could report that it moved.
+    PathGrid::Scan();
     SFXController::PlaySFX(entrance.UO->SFX_OnUse);
 }
 
@@ -179,14 +182,14 @@ bool LocationManager_TutorialLight::IsHeroMoving() {
 
 void LocationManager_TutorialLight::Greet() {
     const bool veteran = PrefStore::GetInt(pref::kMaxRaids) >= kVeteranRuns;
-    tutorial->ShowMessage({Tr(veteran ? "tutorial_greetVeteran" : "tutorial_greetNovice"), Tr("tutorial_listen"),
-                           Tr("tutorial_comeHere")},
+    tutorial->ShowMessage({Tr(veteran ? "tutorial_greetVeteran" : "tutorial_greetNovice"),
+                           Tr("tutorial_listen"), Tr("tutorial_comeHere")},
                           true, true);
     LetHeroWalk(false);
     ShowTutorialKnob(kNoKnob);
     for (const Ref<SceneObject>& hidden :
-         {Stick, AtckSpd, AtckSpd2, AtckStr, AtckStr2, AtckSpec, AtckSpec2, StatsAndInv, RightPanelHand, StickMask,
-          StatsAndInvMask, RightUpMask, BossStats, QuestText->object->Parent(), Mentor->RangeObj,
+         {Stick, AtckSpd, AtckSpd2, AtckStr, AtckStr2, AtckSpec, AtckSpec2, StatsAndInv, RightPanelHand,
+          StickMask, StatsAndInvMask, RightUpMask, BossStats, QuestText->object->Parent(), Mentor->RangeObj,
           Mentor->WeaponRightHandSprite, EnableBoss}) {
         hidden->SetActive(false);
     }

@@ -84,9 +84,9 @@ public:
 
     FIELDS(Stick, AtckSpd, AtckStr, AtckSpec, AtckSpd2, AtckStr2, AtckSpec2, StatsAndInv, StickMask,
            StatsAndInvMask, RightUpMask, knobObjects, knobMask, RightPanelHand, BossStats, BossStatesHPs,
-           BossStatesName, QuestText, StatsHeader, DISABLE_ME, Mentor, Dummy, door, door2, door3, door4, door5,
-           chestWithShield, AxeDrop, MentorHelpTable, stairs, AxeItem, Rats, Rats2, EnableBoss, DisableBoss,
-           Spawners, Boss, BossSquad, defSpeed)
+           BossStatesName, QuestText, StatsHeader, DISABLE_ME, Mentor, Dummy, door, door2, door3, door4,
+           door5, chestWithShield, AxeDrop, MentorHelpTable, stairs, AxeItem, Rats, Rats2, EnableBoss,
+           DisableBoss, Spawners, Boss, BossSquad, defSpeed)
     METHODS(MentorMoveToMe, TalkWithMentorBeforeBattle, ChangeStateToAttackSpeed, MentorDropAxe, KillRats,
             TeleportMentor_1, MentorOpenDoorRats_2, YouCanRUN, ShowBoss, StartBattle, EndBattle)
 

@@ -139,7 +139,8 @@ void WorldManager::LinkEntries() {
     for (const Ref<LocationsClass>& entry : locationsList) {
         if (entry->Opened()) open.push_back(entry->Get<Button>());
     }
-    std::ranges::stable_sort(open, {}, [](const Ref<Button>& button) { return button->Get<UiRect>()->pos.y; });
+    std::ranges::stable_sort(open, {},
+                             [](const Ref<Button>& button) { return button->Get<UiRect>()->pos.y; });
     for (int i = 1; i < Count(open); ++i) {
         open[i]->down = open[i - 1];
         open[i - 1]->up = open[i];
