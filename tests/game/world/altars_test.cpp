@@ -1,0 +1,205 @@
+#include "game/world/altars.h"
+
+#include "engine/physics/body.h"
+#include "game/combat/arrow_controller.h"
+#include "game/core/object_layers.h"
+#include "game/items/item_drop.h"
+#include "game/mobs/ai_controller.h"
+#include "game/world/contraptions.h"
+#include "game/world/usable_object.h"
+#include "place_test.h"
+
+namespace gm {
+namespace {
+
+using Altars = PlaceTest;
+using Contraptions = PlaceTest;
+
+constexpr Vec2 kWithinReach{0, 0.85f};
+
+TEST_F(Altars, EachBlessesOnce) {
+    const std::pair<const char*, BuffTypes> altars[] = {
+        {"altar_of_might", BuffTypes::damageMod},  {"altar_of_iron", BuffTypes::ArmorDefence_Mod},
+        {"altar_of_fortune", BuffTypes::Gold_mod}, {"saint_of_insight", BuffTypes::XP_mod},
+        {"saint_of_mending", BuffTypes::HP_reg},   {"saint_of_vigour", BuffTypes::ST_reg}};
+    Enter();
+    for (const auto& [key, blessing] : altars) {
+        const Ref<SceneObject> altar = Place(key, kWithinReach);
+        Use();
+        EXPECT_TRUE(hero->BuffsContainsType(blessing)) << key;
+        EXPECT_FALSE(altar->Child("Ready")->IsActive()) << key;
+        EXPECT_FALSE(altar->Get<IUO>()->Condition(hero)) << key;
+        altar->Destroy();
+    }
+
+    hero->SetHP_cur(5);
+    Place("altar_of_life", kWithinReach);
+    Use();
+    EXPECT_FALSE(IsHurt());
+}
+
+TEST_F(Altars, AreReadyAgainAfterTheirRestAndRestoredWithoutABurst) {
+    Enter();
+    const Ref<UO_Altar> altar = Place("altar_of_might", {4, 0})->Get<UO_Altar>();
+    altar->timeUseOffset = 1;
+    altar->DisableIUO();
+    game.Run("expect shown altar_of_might/Spent\nexpect hidden altar_of_might/Burst");
+    EXPECT_FALSE(altar->Condition(hero));
+    Wait(1.1f);
+    EXPECT_TRUE(altar->Condition(hero));
+    game.Run("expect shown altar_of_might/Ready\nexpect hidden altar_of_might/Spent");
+}
+
+TEST_F(Altars, AUseWithoutATargetOnlyStartsTheRest) {
+    Enter();
+    const Vec2 start = hero->Position();
+    Scene::Create(Scene::Template("portal_blue"), start + Vec2(-4, 0));
+    for (const char* key : {"portal_blue", "altar_of_might", "ossuary"}) {
+        const Ref<SceneObject> thing = Place(key, {4, 0});
+        thing->Get<UsableObject>()->OnUse();
+        EXPECT_EQ(thing->Get<IUO>()->IsUsedUp(), !thing->Get<UO_RandomTeleport>()) << key;
+    }
+    EXPECT_TRUE(hero->buffsList.empty());
+    EXPECT_FALSE(player->HasPets());
+    EXPECT_LT(Distance(hero->Position(), start), 0.01f);
+}
+
+TEST_F(Altars, TheOssuaryLendsTheBestRowAboveThisDepthForAWhile) {
+    PrefStore::SetInt(pref::kCurDeep, 5);
+    Enter();
+    Place("ossuary", kWithinReach)->Get<UO_AltarSpawnCreature>()->creatures[1].time = 4;
+    Use();
+    EXPECT_TRUE(player->HasPet("risen_soldier"));
+    EXPECT_FALSE(player->HasPet("risen_knight"));
+    EXPECT_EQ(FindObject("risen_soldier").Layer(), layer::kPets);
+    EXPECT_TRUE(hub->mobsAI.empty());
+    EXPECT_EQ(hero->buffsList.size(), 1u);
+
+    Wait(5);
+    EXPECT_FALSE(player->HasPet("risen_soldier"));
+    EXPECT_TRUE(hero->buffsList.empty());
+}
+
+TEST_F(Altars, TheBloodOssuarysBeastHuntsTheHeroAndLeavesNothing) {
+    Enter();
+    Place("blood_ossuary", kWithinReach);
+    Use();
+    const Ref<Mob> beast = Scene::Find<Mob>();
+    EXPECT_EQ(hub->mobsCount, 0);
+    EXPECT_EQ(beast->mobPrice, 0);
+    EXPECT_TRUE(beast->dropedGo.empty());
+    game.WaitUntil([&] { return IsHurt(); }, "a bite", 15);
+    game.Run("sturdy");
+    game.WaitUntil([&] { return !beast; }, "its time to run out", 25);
+}
+
+TEST_F(Contraptions, ASpawnerWithoutChanceTakesItsSecondTemplateAndRegistersAMonster) {
+    Enter();
+    UO_SpawnObject& box = *Place("reliquary", kWithinReach)->Get<UO_SpawnObject>();
+    box.RandomObject = false;
+    box.SpawnedPrefabs = {Scene::Template("containers/chest"), Scene::Template("buried_king")};
+    Use();
+    EXPECT_EQ(hub->mobsCount, 1);
+}
+
+TEST_F(Contraptions, TheBellStunsEnemiesAndTheBallistaShootsThemForAWhile) {
+    Enter();
+    const Ref<Mob> dummy = PlaceDummy({3, 0.85f}, 1000);
+    const Ref<SceneObject> bell = Place("warding_bell", kWithinReach);
+    Use();
+    EXPECT_TRUE(dummy->BuffsContainsType(DebuffTypes::Stun));
+    EXPECT_TRUE(hero->buffsList.empty());
+    bell->Destroy();
+
+    Place("ballista", kWithinReach)->SetRotation(0);
+    Use();
+    Wait(4);
+    EXPECT_LT(dummy->HP, 950);
+    dummy->SetHP_cur(1000);
+    game.Run("expect hidden ballista/Shine\nwait 6\nexpect shown ballista/Shine");
+    EXPECT_EQ(dummy->HP, 1000);
+}
+
+TEST_F(Contraptions, TeleportsPairByGroupAndWaystonesRecharge) {
+    Enter();
+    const Vec2 start = hero->Position();
+    const auto place = [&](const char* key, Vec2 offset) {
+        return Scene::Create(Scene::Template(key), start + offset);
+    };
+    const Ref<SceneObject> far = place("waystone", {4, 0});
+    const Ref<SceneObject> lonely = place("portal_red", {-4, 0});
+    place("waystone", {});
+    Wait(0.1f);
+    EXPECT_FALSE(lonely);
+
+    Use();
+    EXPECT_LT(Distance(hero->Position(), far->Position()), 0.1f);
+    Use();
+    EXPECT_LT(Distance(hero->Position(), far->Position()), 0.1f);
+    game.WaitUntil([&] { return far->Get<IUO>()->Condition(hero); }, "the recharge", 12);
+}
+
+TEST_F(Contraptions, APortalPassesOnAShotThatMeetsItHeadOn) {
+    Enter();
+    const Vec2 mouth = hero->Position() + Vec2(4, 0), exit = hero->Position() + Vec2(-4, -2);
+    Scene::Create(Scene::Template("portal_blue"), mouth, 180);
+    Scene::Create(Scene::Template("portal_blue"), exit, 90);
+    Wait(0.1f);
+    for (const auto& [heading, passedOn] : {std::pair{0.f, true}, {50.f, false}}) {
+        const Vec2 way = Direction(heading);
+        const auto arrow = Scene::Create(Scene::Template("projectiles/arrow"), mouth - way * 1.5f, heading)
+                               ->Get<ArrowController>();
+        arrow->Init({.direction = way, .parent = c::Factions::Human, .dmg = 8});
+        Wait(0.2f);
+        EXPECT_EQ(arrow->dmg, passedOn ? 4 : 8);
+        EXPECT_EQ(arrow->parent == c::Factions::_NoFaction, passedOn);
+        EXPECT_EQ(std::abs(arrow->Position().x - exit.x) < 0.1f, passedOn);
+    }
+}
+
+TEST_F(Contraptions, ALeverTogglesOneObjectAndCyclesThroughSeveral) {
+    Enter();
+    UO_Switch& lever = *Place("lever", kWithinReach)->Get<UO_Switch>();
+    const auto pull = [&](int times) {
+        std::string shown;
+        for (; times > 0; --times) {
+            Use();
+            for (const Ref<SceneObject>& object : lever.objects)
+                shown += object->IsActive() ? object->name : "";
+            shown += ",";
+        }
+        return shown;
+    };
+    lever.objects = {Scene::CreateEmpty("a")};
+    EXPECT_EQ(pull(4), "a,,a,,");
+    lever.objects = {Scene::CreateEmpty("a"), Scene::CreateEmpty("b"), Scene::CreateEmpty("c")};
+    EXPECT_EQ(pull(4), "a,b,c,a,");
+}
+
+TEST_F(Contraptions, ATorchGoesFromItsHolderToTheBagAndBackAgainAndAgain) {
+    Enter();
+    const Ref<SceneObject> holder =
+        Scene::Create(Scene::Template("torch_holder"), hero->Position() + Vec2(2, 0));
+    UO_Torch& torch = *holder->Get<UO_Torch>();
+    torch.active = true;
+    const Vec2 away = hero->Position();
+    for (int round = 0; round < 2; ++round) {
+        Use(*holder);
+        EXPECT_FALSE(torch.activeTorch->IsActive());
+        MoveTo(away);
+        Wait(1.5f);
+        EXPECT_FALSE(torch.Condition(hero));
+        MoveTo(Scene::Find<ItemDrop>()->Position());
+        Wait(0.3f);
+        ASSERT_TRUE(hero->InventoryContainsItem(torch.torchItem));
+
+        MoveTo(away);
+        Use(*holder);
+        EXPECT_TRUE(torch.activeTorch->IsActive());
+        EXPECT_FALSE(hero->InventoryContainsItem(torch.torchItem));
+        MoveTo(away);
+    }
+}
+
+}  // namespace
+}  // namespace gm

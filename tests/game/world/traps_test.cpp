@@ -1,0 +1,107 @@
+#include "game/world/traps.h"
+
+#include "place_test.h"
+
+namespace gm {
+namespace {
+
+using Traps = PlaceTest;
+
+TEST_F(Traps, EachHurtsAHeroWhoMeetsIt) {
+    const std::pair<const char*, Vec2> traps[] = {{"spike_trap", {}},    {"fire_vent", {}},
+                                                  {"fire_rune", {}},     {"warp_rune", {}},
+                                                  {"dart_trap", {3, 0}}, {"dart_battery", {0, 3}}};
+    Enter();
+    for (const auto& [key, offset] : traps) {
+        const Ref<SceneObject> trap =
+            Scene::Create(Scene::Template(key), hero->Position() + offset, offset.x > 0 ? 180 : 0);
+        game.WaitUntil([&] { return IsHurt(); }, std::string("a wound from ") + key, 7);
+        if (trap) trap->Destroy();
+        Wait(3);
+        hero->SetHP_cur(hero->HP_max());
+    }
+}
+
+TEST_F(Traps, TheirDamageGoesByTheVictimsFullHealth) {
+    Enter();
+    const Ref<Mob> pricked = PlaceDummy({3, 2}, 50);
+    const Ref<Mob> giant = PlaceDummy({-3, 2}, 5000);
+    const Ref<Mob> burnt = PlaceDummy({3, -2}, 100);
+    const auto firstWound = [&](const char* trap, Ref<Mob> victim) {
+        victim->hp_reg = 0;
+        Scene::Create(Scene::Template(trap), victim->Position());
+        game.WaitUntil([&] { return victim->HP < victim->hpMax; }, trap, 7);
+        return victim->hpMax - victim->HP;
+    };
+    // One hit in a hundred is critical.
+    Random::Seed(1);
+    EXPECT_NEAR(firstWound("spike_trap", pricked), 50 * 0.08 + 2 * 0.9, 0.01);
+    EXPECT_NEAR(firstWound("spike_trap", giant), 40, 0.01);
+    EXPECT_NEAR(firstWound("fire_vent", burnt), 5.3, 0.01);
+}
+
+TEST_F(Traps, ABlinkingTrapKeepsItsRhythmLateInARun) {
+    Enter();
+    Wait(30);
+    const Ref<SceneObject> fire = Place("fire_vent", {3, 0})->Child("Fire");
+    int switches = 0;
+    bool burning = false;
+    for (int frame = 0; frame < 3 * Playtest::kFramesPerSecond; ++frame) {
+        game.Step();
+        if (std::exchange(burning, fire->IsActive()) != fire->IsActive()) ++switches;
+    }
+    EXPECT_EQ(switches, 2);
+}
+
+TEST_F(Traps, VolleysGoRoundOnePoolOfArrows) {
+    Enter();
+    TrapArrow& trap = *Place("dart_battery", {4, 2})->Get<TrapArrow>();
+    trap.timeOffset = 0.1f;
+    game.WaitUntil([&] { return trap.poolIndex == 15; }, "the fifth volley", 5);
+    game.WaitUntil([&] { return trap.poolIndex == 0; }, "the sixth", 1);
+    EXPECT_EQ(trap.arrowsPool.size(), 18u);
+
+    trap.timeOffset = 0;
+    Wait(1);
+    EXPECT_EQ(trap.poolIndex, 0u);
+}
+
+TEST_F(Traps, ARuneWarnsAndThenLaysOneDebuffOrAll) {
+    Enter();
+    for (const auto& [random, laid] : {std::pair{true, 1u}, {false, 3u}}) {
+        const Ref<TrapRune> rune = Place("hex_rune", {})->Get<TrapRune>();
+        rune->RandomEffect = random;
+        Wait(0.3f);
+        EXPECT_TRUE(hero->buffsList.empty());
+        game.WaitUntil([&] { return !rune; }, "the discharge", 1);
+        EXPECT_EQ(hero->buffsList.size(), laid);
+        Wait(5);
+    }
+}
+
+TEST_F(Traps, RunesGrowWithTheDepth) {
+    Enter();
+    const float base = Place("fire_rune", {3, 0})->Get<TrapRune>()->damage;
+    PrefStore::SetInt(pref::kRealDeep, 10);
+    EXPECT_NEAR(Place("fire_rune", {3, 2})->Get<TrapRune>()->damage - base, 10, 2);
+}
+
+TEST_F(Traps, OnlyAHeroSetsOffAWarpRuneAndBothEndsAreSpent) {
+    Enter();
+    const Vec2 start = hero->Position();
+    const Vec2 near = start + Vec2(2, 0), far = start - Vec2(4, 0);
+    for (const Vec2& place : {near, far}) Scene::Create(Scene::Template("warp_rune"), place);
+    const Ref<Mob> bystander = PlaceDummy({2.4f, 0});
+    Wait(1.5f);
+    ASSERT_EQ(Scene::FindAll<TrapTeleport>().size(), 2u);
+
+    MoveTo(near - Vec2(0.3f, 0));
+    Wait(1.5f);
+    EXPECT_LT(Distance(hero->Position(), far), 1);
+    EXPECT_LT(Distance(bystander->Position(), far), 1);
+    EXPECT_FALSE(Scene::Find<TrapTeleport>());
+    EXPECT_FALSE(IsHurt());
+}
+
+}  // namespace
+}  // namespace gm
