@@ -24,6 +24,8 @@ void WorldMap_Tabs::SelectTab(int i) {
 void WorldMap_Tabs::UpdateScreen() {
     buttons.at(ToInt(tabs::endless))->object->SetActive(WM->Selected().Endless);
     but_next->interactable = _tab != tabs::endless;
+    for (const Ref<LocationsClass>& entry : WM->locationsList)
+        entry->Get<Button>()->right = _tab == tabs::endless ? but5 : but_next;
     for (int i = 0; i < Count(buttons); ++i) {
         const bool current = i == ToInt(_tab);
         buttons[i]->object->Child("Open")->SetActive(current);

@@ -30,7 +30,7 @@ constexpr char kAllOpen[] = R"(
 class WorldMap : public testing::Test {
 protected:
     void Open() {
-        game.Run("start world\nwait ready ButtonNext");
+        game.Run("start world\nwait 1");
         map = Scene::Find<WorldManager>();
     }
 

@@ -1,0 +1,82 @@
+#include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
+#include "game/items/inventory_manager.h"
+#include "game/world/location_manager_tutorial_light.h"
+#include "game/world/npc.h"
+#include "support/floor_test.h"
+
+namespace gm {
+namespace {
+
+using States = LocationManager_TutorialLight::States;
+
+class Lessons : public FloorTest {
+protected:
+    void Begin(InputTypes input) {
+        Start(CharacterClasses::ARCHER, input, "_tutorial_light");
+        script = Scene::Find<LocationManager_TutorialLight>();
+        panel = Scene::Find<TutorialNew>();
+    }
+    void SkipGreeting() {
+        while (script->state == States::Initialize) {
+            panel->RequestMessage(false);
+            game.Step();
+        }
+    }
+
+    Ref<LocationManager_TutorialLight> script;
+    Ref<TutorialNew> panel;
+};
+
+TEST_F(Lessons, TheGreetingHoldsAWarriorStillAndTakesOnePressAPage) {
+    Begin(InputTypes::PC);
+    EXPECT_EQ(hero->charClass, CharacterClasses::WARRIOR);
+    game.Run("key D 0.5\nmouse left\nexpect pref normalAttack == 0\nkey E\nkey E");
+    EXPECT_EQ(hero->Position(), Vec2(22.5f, 15));
+    EXPECT_EQ(panel->index, 1);
+}
+
+TEST_F(Lessons, TheDummyMustLoseNineAndAQuickPupilGetsNoLateHint) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    script->ChangeStateToAttackSpeed();
+    script->Dummy->HP = script->Dummy->HP_max() - 8.9f;
+    Wait(0.1f);
+    EXPECT_EQ(script->state, States::FightLightStrike);
+    script->Dummy->HP = script->Dummy->HP_max() - 9;
+    Wait(2);
+    EXPECT_EQ(script->state, States::ReturnAfterLightStrike);
+    EXPECT_FALSE(FindObject("Overlay/Hint").Get<Animator>()->GetBool("pingPong"));
+}
+
+TEST_F(Lessons, AHeroNearDeathIsHealed) {
+    Begin(InputTypes::PC);
+    hero->HP = 7;
+    Wait(0.1f);
+    EXPECT_EQ(hero->HP, hero->HP_max());
+}
+
+TEST_F(Lessons, AnAxeThatWasWieldedAtOnceGoesBackIntoTheBag) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    hub->Inventory->EquipItem(script->AxeItem.As<SO_ItemEquip>());
+    ASSERT_TRUE(hero->Weapon);
+    script->ChangeState(States::GiveAxe);
+    game.Run("wait 0.3\nkey E");
+    EXPECT_EQ(script->state, States::EquipAxeShowInventory);
+    EXPECT_FALSE(hero->Weapon);
+}
+
+TEST_F(Lessons, ARunLessonThatWasIgnoredCannotSkipTheBossFight) {
+    Begin(InputTypes::STICK);
+    SkipGreeting();
+    script->ChangeState(States::TalkWithMentor2);
+    script->YouCanRUN();
+    Wait(0.5f);
+    hero->object->SetPosition(script->Mentor->Position() - Vec2(1, 0));
+    game.Run("wait 0.5\ntap Answers/answer\nwait 1.5\ntap Answers/answer\nwait 0.3\ntap RunArea 0.2");
+    EXPECT_EQ(script->state, States::KillBossProcess);
+}
+
+}  // namespace
+}  // namespace gm
