@@ -57,7 +57,7 @@ void CreatureRig::FaceFront() {
 void CreatureRig::ShowHit() {
     const bool flashes = hitTimeLeft_ > kHitSeconds - kFlashSeconds;
     for (const Ref<Sprite>& sprite : flashing_) {
-        if (sprite) sprite->flash = flashes ? 1 : 0;
+        if (sprite) sprite->flash = flashes ? flash : 0;
     }
     const float share = hitTimeLeft_ / kHitSeconds;
     object->SetLocalPosition(Direction(frontAngle) * (-kRecoilDistance * share * share));

@@ -23,7 +23,9 @@ public:
     Ref<SceneObject> spark;
     /// Where the creature's front lies, in degrees from its local +x.
     float frontAngle = 0;
-    FIELDS(figure, aim, follow, pointers, spark, frontAngle)
+    /// How white a hit turns it; a large figure at full strength would dazzle.
+    float flash = 1;
+    FIELDS(figure, aim, follow, pointers, spark, frontAngle, flash)
     METHODS(Hit)
 
     /// A white flash, a recoil and a spark.

@@ -139,6 +139,7 @@ Routine BossAI::MakeEntrance() {
     camera->controled = false;
     camera->object->SetPosition(Position() + kEntranceCameraOffset);
     HoldHero(true);
+    Trigger("Opening");
     UpdateStatsUI();
 
     AWAIT(Seconds(kEntranceView));

@@ -37,6 +37,7 @@ void BossAI_M_Butcher::OnStart() {
     staing = 0;
     ChangeWeaponState(0);
     lastPosition_ = Position();
+    Trigger("Opening");
     FightStarted = isHero;
     if (isHero) return;
     ChallengeHero();

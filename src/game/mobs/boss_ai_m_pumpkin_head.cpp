@@ -52,6 +52,7 @@ void BossAI_M_PumpkinHead::OnStart() {
         Trigger("changePhase_Killer");
         phase = BossType;
     } else {
+        Trigger("Opening");
         ChallengeHero();
         StartBossMusic();
     }

@@ -1,0 +1,390 @@
+#include <set>
+
+#include "engine/animation/animator.h"
+#include "engine/gui/gui.h"
+#include "engine/navigation/path_agent.h"
+#include "game/combat/zones.h"
+#include "game/core/pref_keys.h"
+#include "game/core/pref_store.h"
+#include "game/items/item_drop.h"
+#include "game/mobs/boss_ai_ghost.h"
+#include "game/mobs/boss_ai_m_butcher.h"
+#include "game/mobs/boss_ai_m_pumpkin_head.h"
+#include "game/mobs/boss_ai_paladin.h"
+#include "game/mobs/boss_ai_slime.h"
+#include "game/ui/music_controller.h"
+#include "game/world/uo_door.h"
+#include "monster_test.h"
+
+namespace gm {
+namespace {
+
+using Names = std::set<std::string>;
+
+constexpr char kSlime[] = "floor_catacombsBoss";
+constexpr char kGhost[] = "floor_prisonBoss";
+constexpr char kPaladin[] = "floor_waterDungBoss";
+constexpr char kButcher[] = "_butcherArena";
+constexpr char kPumpkin[] = "_pumpkinArena";
+
+class BossTest : public MonsterTest {
+protected:
+    /// Walks in, and waits until the opening is over.
+    template <class Boss = BossAI>
+    Ref<Boss> Challenge(const std::string& arena) {
+        Start(CharacterClasses::WARRIOR, InputTypes::GAMEPAD, arena);
+        Take(Scene::Find<BossAI>());
+        if (arena == kPaladin) game.Run("stick left 0 1 3");
+        game.WaitUntil([&] { return boss->FightStarted && player->staing > 0; }, "the fight");
+        return boss.As<Boss>();
+    }
+
+    void Take(Ref<BossAI> fighter) {
+        boss = fighter;
+        mob = boss->Get<Mob>();
+        centre = boss->Position();
+    }
+
+    void SetHealth(float share) { mob->HP = share * mob->HP_max(); }
+    void KeepHeroAlive() {
+        game.EveryFrame([this] {
+            if (hero) hero->HP = hero->hpMax = kHeroHealth;
+        });
+    }
+
+    /// Puts the hero now here and now there, until the boss has been in all those states.
+    void ExpectToSee(Names states) {
+        RandomStream places(1);
+        const auto sawAll = [&] {
+            states.erase(std::string(boss->anim->StateName()));
+            return states.empty();
+        };
+        for (int i = 0; i < 600 && !Within(places.Float(0.3f, 2.5f), sawAll); ++i) {
+            const Vec2 place = boss->Position() + Direction(places.Float(0, 360)) * places.Float(1.1f, 5);
+            hero->object->SetPosition({Clamp(place.x, centre.x - 4, centre.x + 4),
+                                       Clamp(place.y, centre.y - 2.5f, centre.y + 2.5f)});
+        }
+        EXPECT_THAT(states, testing::IsEmpty());
+    }
+
+    /// The bot's heavy blows end it.
+    void Defeat() {
+        game.Run("sturdy");
+        for (int i = 0; i < 120 && boss->IsRunning(); ++i) game.Run("bot 1 stay");
+        ASSERT_FALSE(boss->IsRunning());
+        game.Run("bot 12 stay");
+    }
+
+    Ref<BossAI> boss;
+    Vec2 centre{};
+};
+
+// Whole fights
+
+struct Stage {
+    float health;
+    Names states;
+};
+struct Fight {
+    std::string name, arena;
+    std::vector<Stage> stages;
+    /// The preferences that the first win sets to 1, and where the way out leads.
+    Names keys;
+    std::string next;
+};
+
+void PrintTo(const Fight& fight, std::ostream* out) {
+    *out << fight.name;
+}
+
+const Fight kFights[] = {
+    {"Slime", kSlime, {{1, {"Attack", "Arch"}}, {0.5f, {"Mood"}}}, {"SlimeBoss", "prison"}, "floor_prison"},
+    {"Ghost",
+     kGhost,
+     {{1, {"Attack", "Arch", "Skill", "Expl"}}},
+     {"GhostBoss", "tombEndless", "waterDung"},
+     "floor_waterDung"},
+    {"Paladin",
+     kPaladin,
+     {{1, {"Attack", "AttackStr", "AttackHunt", "Hummer", "Arch"}},
+      {0.55f, {"rockPhase"}},
+      {0.4f, {"SecondPhase", "AttackStr2", "AttackHunt2", "Attack360"}}},
+     {"PaladinBoss", "waterDung", "ruins"},
+     "floor_ruins"},
+    {"Butcher",
+     kButcher,
+     {{1,
+       {"axeAttack", "attackKick", "blade180", "blade180_short", "attackLunge", "attack360", "throwKnives",
+        "attackRun", "Charge", "Skid"}}},
+     {},
+     "floor_crypt"},
+    {"PumpkinHead",
+     kPumpkin,
+     {{0.7f, {"atckStr", "atckKick", "atckShake", "atckDist", "pumpkins"}},
+      {0.6f, {"changePhase_Killer", "atckStr2", "atckDist2", "atck360", "atckSpikes"}}},
+     {},
+     "floor_crypt"},
+};
+
+class Bosses : public BossTest, public testing::WithParamInterface<Fight> {};
+INSTANTIATE_TEST_SUITE_P(, Bosses, testing::ValuesIn(kFights),
+                         [](const auto& entry) { return entry.param.name; });
+
+TEST_P(Bosses, ShowEveryAttackAndFallWithTheirRewards) {
+    const Fight& fight = GetParam();
+    PrefStore::SetString(pref::kPrevLocation, "floor_crypt");
+    Challenge(fight.arena);
+    KeepHeroAlive();
+    // The pumpkin-head calls nothing while its minions are many.
+    game.EveryFrame([] {
+        for (const Ref<Mob>& other : Scene::FindAll<Mob>()) {
+            if (other->creatureID == "gourdling" && other->initialed) Kill(other);
+        }
+    });
+    for (const Stage& stage : fight.stages) {
+        SetHealth(stage.health);
+        ExpectToSee(stage.states);
+        EXPECT_NEAR(boss->hp2->fill, stage.health, 0.05f);
+    }
+    game.Run("expect texts fit");
+    EXPECT_EQ(MusicController::Instance->MusicState, MusicController::MUSIC_STATE::BOSS);
+    for (const Ref<UO_Door>& door : boss->OpenAllOnDeath) EXPECT_TRUE(door->needKey);
+
+    Defeat();
+    game.Run("expect hidden BossBar");
+    EXPECT_FALSE(Scene::Find<Mob>());
+    EXPECT_GE(hub->curGems + hub->GemsMod - hub->gemsDefault, 15);
+    EXPECT_GT(hub->curMoney, 0);
+    for (const std::string& key : fight.keys) EXPECT_EQ(PrefStore::GetInt(key), 1) << key;
+    game.Run("bot 200 until scene " + fight.next);
+}
+
+TEST_P(Bosses, KillAHeroWhoStandsStill) {
+    Challenge(GetParam().arena);
+    EXPECT_TRUE(Within(90, [&] { return !hero->alive; }));
+}
+
+TEST_P(Bosses, HaveNoTargetOnceTheHeroHasLeftTheRun) {
+    Challenge(GetParam().arena);
+    hero->object->Destroy();
+    Wait(3);
+    EXPECT_FALSE(boss->_target);
+}
+
+// Single blows
+
+struct Blow {
+    std::string arena, state;
+    float distance;
+};
+
+const Blow kBlows[] = {
+    {kSlime, "Attack", 1.2f},
+    {kSlime, "Arch", 3},
+    {kGhost, "Attack", 2},
+    {kGhost, "Arch", 3},
+    {kGhost, "Expl", 2},
+    {kPaladin, "Attack", 1.4f},
+    {kPaladin, "AttackStr", 1.4f},
+    {kPaladin, "AttackStr2", 1.4f},
+    {kPaladin, "AttackHunt", 1.5f},
+    {kPaladin, "AttackHunt2", 1.5f},
+    {kPaladin, "Attack360", 1.4f},
+    {kPaladin, "Arch", 3},
+    {kButcher, "axeAttack", 1.7f},
+    {kButcher, "attackKick", 1.3f},
+    {kButcher, "blade180", 1.7f},
+    {kButcher, "blade180_short", 1.7f},
+    {kButcher, "attackLunge", 3},
+    {kButcher, "attack360", 2.3f},
+    {kButcher, "throwKnives", 3},
+    {kButcher, "attackRun", 3},
+    {kPumpkin, "atckStr", 1.5f},
+    {kPumpkin, "atckStr2", 1.5f},
+    {kPumpkin, "atckKick", 1.4f},
+    {kPumpkin, "atckShake", 1.5f},
+    {kPumpkin, "atck360", 1.3f},
+    {kPumpkin, "atckDist", 3},
+    {kPumpkin, "atckDist2", 3},
+    {kPumpkin, "atckKus", 2},
+    {kPumpkin, "atckFire", 3},
+    {kPumpkin, "atckArch", 3},
+    {kPumpkin, "atckArchMulti", 3},
+    {kPumpkin, "atckArchPumpk", 3},
+};
+
+TEST_P(Bosses, HitWhoStaysAndMissWhoWalksAwayInTime) {
+    constexpr float kReactionTime = 0.25f;
+    Challenge(GetParam().arena);
+    hero->hp_reg = 0;
+    hero->hpMax = kHeroHealth;
+    boss->FightStarted = false;
+    boss->multiArch = 1;
+
+    for (const Blow& blow : kBlows) {
+        if (blow.arena != GetParam().arena) continue;
+        for (const bool dodges : {false, true}) {
+            Wait(3);
+            if (boss->_ai) boss->_ai->destination.reset();
+            const Vec2 start = centre - Vec2(3, 0);
+            boss->object->SetPosition(start);
+            boss->object->SetRotation(blow.arena == kPumpkin ? 90 : 0);
+            boss->_target = {};
+            hero->object->SetPosition(start + Vec2(blow.distance, 0));
+            hero->RemoveEffect(DebuffTypes::Poison);
+            hero->HP = hero->HP_max();
+            boss->anim->SetTrigger(blow.state);
+            Wait(kReactionTime);
+            if (dodges) game.Run("stick left 0.5 0.87 1.6");
+            EXPECT_EQ(Within(2, [&] { return hero->HP < hero->HP_max(); }), !dodges)
+                << blow.state << (dodges ? ", dodged" : "");
+        }
+    }
+}
+
+// Each boss's own rules
+
+TEST(BossLevel, IsARomanNumeralUpToThirty) {
+    const std::pair<int, const char*> cases[] = {{0, ""},        {1, ""},       {2, " II"},    {14, " XIV"},
+                                                 {29, " XXIX"},  {30, " XXX"},  {31, " XXX+"}, {49, " XXX+"},
+                                                 {50, " XXX++"}, {-1, " XXX++"}};
+    for (const auto& [level, text] : cases) EXPECT_EQ(BossAI::LvlStr(level), text);
+}
+
+TEST_F(BossTest, FlinchesOnlyWithItsTargetInFront) {
+    Challenge(kSlime);
+    boss->object->SetRotation(AngleOf(boss->Position() - hero->Position()));
+    boss->AddDamageLimitValue(boss->dmg_limit);
+    EXPECT_FALSE(boss->anim->GetBool("BossGetDamage"));
+    boss->object->SetRotation(boss->object->Rotation() + 180);
+    boss->AddDamageLimitValue(0.1f);
+    EXPECT_EQ(boss->dmg_limit_curValue, 0);
+    EXPECT_TRUE(Within(2, [&] { return boss->anim->StateName() == "BossGetDamage"; }));
+}
+
+TEST_F(BossTest, AVeteranIsTougherAndGivesNoFirstWinGems) {
+    PrefStore::SetInt("SlimeBoss", 30);
+    Challenge(kSlime);
+    game.Run("expect text BossBar XXX");
+    EXPECT_GT(mob->HP, 11 * Scene::Template("amber_glutton")->Get<Mob>()->hpMax);
+    const int drops = Count(Scene::FindAll<ItemDrop>());
+    boss->OnDeath();
+    boss->OnDeath();
+    EXPECT_EQ(PrefStore::GetInt("SlimeBoss"), 30);
+    EXPECT_FALSE(mob->IsRunning());
+    EXPECT_LE(Count(Scene::FindAll<ItemDrop>()), drops + 4);
+}
+
+TEST_F(BossTest, ThePoisonedSlimeSplitsAndItsMinionsShakeOffAStun) {
+    using enum BossAI_Slime::BOSS_SLIME_PHASES;
+    const auto slime = Challenge<BossAI_Slime>(kSlime);
+    KeepHeroAlive();
+    SetHealth(0.5f);
+    ASSERT_TRUE(Within(600, [&] { return slime->BossPhase == AGGRESSIVE; }));
+    slime->OnDamage();
+    EXPECT_TRUE(slime->spawned.empty());
+    EXPECT_TRUE(slime->spawnersActive);
+
+    slime->timePoisoned = 1000;
+    ASSERT_TRUE(Within(600, [&] { return slime->BossPhase == POISONED; }));
+    for (int hit = 0; hit < 12; ++hit) {
+        mob->SetDamage({.dmg = 1});
+        Wait(0.8f);
+    }
+    ASSERT_EQ(Count(slime->spawned), 4);
+    const Ref<Creature> minion = slime->spawned.back()->_creature;
+    minion->AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), false);
+    EXPECT_TRUE(Within(2, [&] { return !minion->BuffsContainsType(DebuffTypes::Stun); }));
+
+    EXPECT_TRUE(Scene::Find<PoisonTrigger>());
+    boss->OnDeath();
+    Wait(0.1f);
+    EXPECT_FALSE(minion->IsRunning());
+    EXPECT_FALSE(Scene::Find<PoisonTrigger>());
+}
+
+TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
+    const auto ghost = Challenge<BossAI_Ghost>(kGhost);
+    ghost->speed_move = 0;
+    for (const auto& [health, orbs] : {std::pair{0.41f, 4}, {0.39f, 8}}) {
+        SetHealth(health);
+        ghost->UseSkill();
+        Wait(0.05f);
+        EXPECT_EQ(ghost->circleParent->ChildCount(), orbs);
+    }
+    hero->object->SetPosition(boss->Position() + Direction(45) * 3);
+    EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
+}
+
+TEST_F(BossTest, AShotAtTheWaitingPaladinDragsTheHeroIn) {
+    Start(CharacterClasses::ARCHER, InputTypes::GAMEPAD, kPaladin);
+    const auto paladin = Scene::Find<BossAI_Paladin>();
+    Wait(2);
+    EXPECT_FALSE(paladin->FightStarted);
+    paladin->mob->SetDamage({.dmg = 5});
+    Wait(0.1f);
+    EXPECT_TRUE(paladin->FightStarted);
+    EXPECT_NEAR(hero->Position().y, paladin->Position().y - 5.5f, 0.1f);
+    EXPECT_TRUE(paladin->doorEnter->Closed->IsActive());
+}
+
+TEST_F(BossTest, ThePaladinCatchesItsHammerAndPetrifiesWhoStaysNear) {
+    const auto paladin = Challenge<BossAI_Paladin>(kPaladin);
+    KeepHeroAlive();
+    paladin->UseHummerSkill();
+    EXPECT_TRUE(Within(4, [&] { return paladin->hummerSkill && !paladin->HummerChild->IsActive(); }));
+    EXPECT_TRUE(Within(6, [&] { return paladin->HummerChild->IsActive(); }));
+
+    const int armor = mob->Armor;
+    SetHealth(0.5f);
+    ASSERT_TRUE(Within(30, [&] { return mob->Armor == armor + 80; }));
+    hero->object->SetPosition(boss->Position() + Vec2(1.5f, 0));
+    EXPECT_TRUE(Within(5, [&] { return hero->BuffsContainsType(DebuffTypes::Pertification); }));
+    EXPECT_TRUE(Within(6, [&] { return !paladin->rockPhase && boss->staing > 0; }));
+    EXPECT_EQ(mob->Armor, armor);
+    EXPECT_FALSE(Within(19, [&] { return paladin->rockPhaseStart; }));
+}
+
+TEST_F(BossTest, ThePumpkinHeadTicksItsMinionsAndRaisesNoSpikeWithoutATarget) {
+    const auto pumpkin = Challenge<BossAI_M_PumpkinHead>(kPumpkin);
+    KeepHeroAlive();
+    while (pumpkin->pumpkins.empty()) pumpkin->SpawnPumpkins();
+    Wait(0.1f);
+    const Ref<Creature> minion = pumpkin->pumpkins.back()->_creature;
+    minion->AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), false);
+    EXPECT_TRUE(Within(2, [&] { return !minion->BuffsContainsType(DebuffTypes::Stun); }));
+
+    boss->FightStarted = false;
+    boss->_target = {};
+    pumpkin->GenerateSpikes();
+    EXPECT_FALSE(Within(3, [] { return static_cast<bool>(Scene::FindByName("thorn_warning(Copy)")); }));
+    pumpkin->InstantiateSpike(hero->Position());
+    EXPECT_TRUE(Scene::FindByName("thorn_warning(Copy)"));
+}
+
+TEST_F(BossTest, TheRoamingOnesFightWhatTheySeeAndLeaveTheFloorAlone) {
+    PrefStore::SetInt(pref::kCurDeep, 8);
+    Begin();
+    KeepHeroAlive();
+    const Vec2 home = hero->Position();
+    const std::pair<const char*, Names> roamers[] = {
+        {"bosses/roaming_butcher", {"axeAttack", "attackLunge"}},
+        {"bosses/roaming_pumpkin_head",
+         {"atckKus", "atckFire", "atckArch", "atckArchMulti", "atckArchPumpk", "dushBack", "dushBackArch"}}};
+    for (const auto& [key, states] : roamers) {
+        hero->object->SetPosition(home);
+        Take(Place(key, {2, 0})->Get<BossAI>());
+        EXPECT_EQ(mob->lvl, 2);
+        EXPECT_TRUE(Contains(hub->mobsGo, mob->object));
+        ExpectToSee(states);
+
+        const Ref<Mob> bystander = PlaceDummy({0, 1});
+        Kill(mob);
+        EXPECT_FALSE(mob->IsRunning());
+        EXPECT_TRUE(bystander->IsRunning());
+        bystander->object->Destroy();
+    }
+}
+
+}  // namespace
+}  // namespace gm
