@@ -60,7 +60,7 @@ extends: box
 NeedyGadget: {mode: fast, target: kit/part, parts: Row/*}
 children:
   Lid: ~
-  Row/Part{1..3}: {extends: part, Gadget: {size: $i}}
+  Row/Part{1..3}: {extends: kit/part, Gadget: {size: $i}}
 )");
     ASSERT_EQ(box->Components().size(), 1u);
     const Ref<NeedyGadget> gadget = box->Get<NeedyGadget>();
@@ -110,7 +110,7 @@ charm_moon: {extends: base, power: 2, twin: kit/charms/charm_sun}
 
 TEST_F(Content, EachMistakeIsNamedWithItsPlace) {
     const std::pair<std::string, std::string> cases[] = {
-        {"Gizmo: {}", "unknown component or key 'Gizmo'"},
+        {"Widgit: {}", "unknown component or key 'Widgit'"},
         {"Gadget: {sise: 1}", "Gadget has no field 'sise'"},
         {"Gadget: {size: big}", "expected a whole number"},
         {"Gadget: {mode: quick}", "unknown value 'quick'; expected one of slow, fast"},

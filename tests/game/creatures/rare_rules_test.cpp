@@ -11,6 +11,8 @@ namespace {
 
 using enum CharacterClasses;
 
+constexpr float kRounding = 0.01f;
+
 class RareRules : public CreatureTest {
 protected:
     Ref<Mob> Real(const std::string& kind, Vec2 offset) {
@@ -139,6 +141,75 @@ TEST_F(RareRules, WornBonusesOfOneKindAddUpAndLeaveNothingBehind) {
     hero->UnequipItem(std::exchange(hero->Head, nullptr));
     hero->UnequipItem(std::exchange(hero->Weapon, nullptr));
     EXPECT_NEAR(hero->damageMod, 0, 1e-5);
+}
+
+TEST_F(RareRules, ABurningMonsterAnswersAShotWithItsOwn) {
+    Begin();
+    const Ref<Mob> mob = Monster({4, 0});
+    mob->attackDamage = 40;
+    mob->ctrl->arrowGo = Scene::Template("projectiles/bone_arrow");
+    mob->ctrl->AsAI()->fireEffect = true;
+    combat::Launch(*player, Scene::Template("projectiles/arrow"), hero->Position(),
+                   combat::PlainShot(*player, 1));
+    Wait(1.5f);
+    EXPECT_LE(hero->HP, kHeroHP - 20);
+}
+
+TEST_F(RareRules, ARevivingDraughtRaisesAKnockedOutCompanion) {
+    Begin();
+    const Ref<Mob> pet = Real("hound", {1, 0});
+    pet->faction = hero->faction;
+    pet->ctrl->AsAI()->additional_behaviorsList.push_back(AIController::ADDITIONAL_BEHAVIORS::IMMORTAL);
+    player->AddPet(pet->object, false);
+    Kill(pet);
+    ASSERT_FALSE(pet->alive);
+    hero->AddEffect(Buff::Of(BuffTypes::Usable_ResAndHealPets, 5, 0), false);
+    EXPECT_TRUE(pet->alive && pet->lockAsTarget);
+    EXPECT_EQ(pet->HP, 5);
+    EXPECT_EQ(pet->ctrl->staing, 1);
+}
+
+TEST_F(RareRules, EveryArtifactGivesBackWhatItGave) {
+    Begin();
+    const auto figures = [this] {
+        return std::tuple(hero->HP_max(), hero->ST_max(), hero->Damage(), hero->AttackSpeed(),
+                          hero->FOV_normal(), hero->mirrorDamageMod, hero->art_moveSpeed,
+                          hero->art_armorSpeedAnti, hero->art_spheresMod_hp, hero->art_itemDropChanceMod,
+                          hero->art_Minimap);
+    };
+    const auto bare = figures();
+    for (const Asset<SO_ItemTrash>& item : Catalogue::LoadAll<SO_ItemTrash>()) {
+        if (!item->Artifact) continue;
+        hero->EquipArtifact(item);
+        EXPECT_NE(figures(), bare) << item->Name;
+        hero->UnequipArtifact(item);
+        EXPECT_EQ(figures(), bare) << item->Name;
+    }
+}
+
+TEST_F(RareRules, ItemsLendAWarriorACrossbowAndStealth) {
+    Begin();
+    const Ref<Mob> mob = Monster({4, 0});
+    hero->criticalChance = 0;
+    hero->Shield = Asset<SO_ItemShield>::Make();
+    hero->Shield->type = SO_ItemShield::Types::CrossBow;
+    hero->Shield->itemClass = ItemsClasses::Alternative;
+    game.Run("pad b");
+    Wait(1.2f);
+    EXPECT_FALSE(player->shieldThrowTemp);
+    EXPECT_NEAR(kMonsterHP - mob->HP, 0.51f * hero->Damage(), kRounding);
+
+    const Asset<Buff> cloak = Buff::Of(BuffTypes::CustomSkill_Spec, 0, 0);
+    cloak->_customSO = Catalogue::Load<SO_Skill>("skills/archer/spcArchHide");
+    cloak->targetStat = CharacterStats::AGL;
+    hero->_attAgility = 9;
+    hero->AddEffect(cloak, false);
+    game.Run("pad y");
+    Wait(0.5f);
+    EXPECT_TRUE(player->stealth);
+    EXPECT_NEAR(player->speed_mod, 0.35f + 4 * 0.03f, kRounding);
+    hero->RemoveEffect(cloak);
+    EXPECT_EQ(player->speed_mod, 1);
 }
 
 TEST_F(RareRules, SkillLinesTellWhatANewHeroAndTheContentDo) {
