@@ -11,6 +11,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
+#include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/world/uo_stairs.h"
 #include "playtest/playtest.h"
@@ -59,7 +60,7 @@ std::string Profile(CharacterClasses hero) {
 /// The lines that take a party to its first floor.
 std::string AsHost(int players, int startFloor = 1) {
     return kCreateRoom + fmt::format(R"(
-        click Floors/Floor{1}
+        click Room/Floor{1}
         meet room {0}
         wait players {0}
         click StartRun
@@ -78,6 +79,14 @@ std::vector<Ref<Mob>> SharedMonsters() {
         return !mob->alive || mob->faction == c::Factions::Human || !mob->Get<NetworkView>()->IsShared();
     });
     return monsters;
+}
+
+/// One that is sure to attack a hero who stands beside it.
+Vec2 BesideAFighter() {
+    for (const Ref<Mob>& mob : SharedMonsters()) {
+        if (mob->Get<AIController>()->IsMelee()) return mob->Position() + Vec2(0.4f, 0);
+    }
+    throw PlayError("no monster is left that fights at close quarters");
 }
 
 class Coop : public testing::Test {
@@ -117,10 +126,11 @@ protected:
     }
     /// Stands by a monster, without striking, until that hurts.
     void BeHit() {
+        Hero().ctrl->AlphaOff();
         const float before = Hero().HP = Hero().HP_max();
         game->WaitUntil(
             [&] {
-                Hero().object->SetPosition(SharedMonsters().at(0)->Position() + Vec2(0.4f, 0));
+                Hero().object->SetPosition(BesideAFighter());
                 return Hero().HP < before;
             },
             "a monster's blow");
@@ -130,7 +140,7 @@ protected:
         const int left = Count(SharedMonsters()) - kills;
         for (int round = 0; Count(SharedMonsters()) > left; ++round) {
             ASSERT_LT(round, 15);
-            Hero().object->SetPosition(SharedMonsters().at(0)->Position());
+            Hero().object->SetPosition(BesideAFighter());
             Play("bot 3 stay");
         }
     }
@@ -216,7 +226,7 @@ TEST_P(CoopGuest, KillsIsHitIsKnockedOutAndRises) {
         [] {
             if (!Hero().alive) return true;
             Hero().HP = 0.01f;
-            Hero().object->SetPosition(SharedMonsters().at(0)->Position() + Vec2(0.4f, 0));
+            Hero().object->SetPosition(BesideAFighter());
             return false;
         },
         "the knock-out");
@@ -294,6 +304,10 @@ TEST_F(Coop, TheHostLocksUnlocksKicksAndTakesTheOthersAlongWhenItLeaves) {
         wait ready CreateRoom
         wait shown NoRooms
         wait hidden Warning
+        call RoomList/Region SetValue 6
+        wait hidden Lobby/Progress
+        expect text RoomList/Region Japan
+        wait ready CreateRoom
         key Escape
         wait ready ButtonConnect
         expect hidden Warning
