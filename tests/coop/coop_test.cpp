@@ -305,6 +305,7 @@ TEST_F(Coop, TheHostLocksUnlocksKicksAndTakesTheOthersAlongWhenItLeaves) {
         wait shown NoRooms
         wait hidden Warning
         call RoomList/Region SetValue 6
+        wait 0.1
         wait hidden Lobby/Progress
         expect text RoomList/Region Japan
         wait ready CreateRoom
