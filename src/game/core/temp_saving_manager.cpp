@@ -25,8 +25,13 @@ bool IsFloorEnteredAgain() {
 
 REGISTER_COMPONENT(TempSavingManager, Component)
 
+void TempSavingManager::OnCreated() {
+    // By the start, the builder has used up the snapshot and cleared its flag.
+    enteredAgain_ = IsFloorEnteredAgain();
+}
+
 void TempSavingManager::OnStart() {
-    if (IsFloorEnteredAgain()) {
+    if (enteredAgain_) {
         RestoreMarks();
         return;
     }

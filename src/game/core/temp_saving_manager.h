@@ -27,10 +27,13 @@ public:
     /// Forgets the marks of the floor that was last entered again.
     static void ClearMarks();
 
+    void OnCreated() override;
     void OnStart() override;
 
 private:
     void RestoreMarks();
+
+    bool enteredAgain_ = false;
 };
 
 }  // namespace gm

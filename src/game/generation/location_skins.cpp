@@ -23,7 +23,8 @@ constexpr std::pair<std::string_view, MapTypes> kSceneLocations[] = {
 
 std::optional<MapTypes> MapTypeOfJourney(std::string sceneName) {
     if (sceneName.empty()) sceneName = PrefStore::GetString(pref::kLoc);
-    if (sceneName.empty()) sceneName = PrefStore::GetString(pref::kPrevLocation);
+    // A run that was resumed at the trader's was heading for the trader.
+    if (sceneName.empty() || sceneName == "_shop") sceneName = PrefStore::GetString(pref::kPrevLocation);
     return MapTypeOfScene(sceneName);
 }
 

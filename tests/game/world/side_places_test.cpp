@@ -105,6 +105,23 @@ TEST_F(SidePlaces, TheTraderBuysAndTheGuardAvengesHisStall) {
     EXPECT_TRUE(hub->InventoryGO->IsActive());
 }
 
+TEST_F(SidePlaces, ARunResumedAtTheTradersKeepsItsMercenaryAndTheStallStaysRobbed) {
+    PrefStore::SetInt(pref::kBldBase, 1);
+    PrefStore::SetInt("waterDung", 1);
+    PrefStore::SetInt("mercenary_poacher", 4);
+    Enter("_shop");
+    Wait(0.2f);
+    MercenaryController::SetAsMercenary(FindObject("Poacher").Get<Creature>());
+    FindObject("Stall").Get<Container>()->SetDamage(100, false, false);
+    game.Run("wait 0.2\ncall Hub ButtonSaveAndExit\nwait quit\nquit");
+
+    game.Run("start mainMenu\nwait ready Resume/Yes\nclick Resume/Yes");
+    ArriveIn("_shop");
+    game.Run("wait 0.2\nexpect hidden Stall");
+    EXPECT_TRUE(GameManager::LocalHero()->Get<PlayerController>()->HasPet("poacher"));
+    EXPECT_FALSE(Scene::FindByName("Poacher"));
+}
+
 TEST_F(SidePlaces, TheSextonBehindThePortcullisOpensTheCrypt) {
     Enter("_camp");
     game.Run("expect hidden Market\nexpect shown Cart");
