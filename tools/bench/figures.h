@@ -28,6 +28,7 @@ void HealHero();
 [[noreturn]] void ShowFirstPictureAndExit();
 Figures MeasureStart();
 Figures MeasureFrames();
+Figures MeasurePainting();
 Figures MeasureDescent();
 Figures MeasureCrowds();
 Figures MeasureRelay();

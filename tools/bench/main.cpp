@@ -5,11 +5,9 @@
 namespace gm {
 namespace {
 
-const std::pair<std::string, Figures (*)()> kGroups[] = {{"start", MeasureStart},
-                                                         {"frames", MeasureFrames},
-                                                         {"descent", MeasureDescent},
-                                                         {"crowds", MeasureCrowds},
-                                                         {"relay", MeasureRelay}};
+const std::pair<std::string, Figures (*)()> kGroups[] = {
+    {"start", MeasureStart},     {"frames", MeasureFrames}, {"painting", MeasurePainting},
+    {"descent", MeasureDescent}, {"crowds", MeasureCrowds}, {"relay", MeasureRelay}};
 
 void Print(const Figure& figure) {
     const bool met = figure.moreIsBetter ? figure.value >= figure.budget : figure.value <= figure.budget;
@@ -24,7 +22,8 @@ int Measure(const CommandLine& options) {
     if (options.Has("--first-picture")) ShowFirstPictureAndExit();
     if (options.Has("--help")) {
         fmt::print(
-            "Usage: gravemire-bench [start] [frames] [descent] [crowds] [relay]\nMeasures the game against "
+            "Usage: gravemire-bench [start] [frames] [painting] [descent] [crowds] [relay]\nMeasures the "
+            "game against "
             "its budgets.\n");
         return 0;
     }

@@ -82,4 +82,19 @@ Figures MeasureFrames() {
             {"Memory in play", ResidentMib(), "MiB", 150}};
 }
 
+Figures MeasurePainting() {
+    Playtest game;
+    game.Run(
+        "size 1280 720\nstart EDITOR_Scene\nwait 1\nclick Welcome/Begin\nwait 1\nclick width/Size\nclick "
+        "Option4\n"
+        "click height/Size\nclick Option4\nclick NewWindow/Yes\nclick Pick_tile_tomb_floor\nclick Brush1\n"
+        "draw on\nwait 0.5");
+    game.Record().frameMs.clear();
+    // Fast enough to enter a new cell in every frame.
+    for (int y = 110; y < 600; y += 30) game.Run(fmt::format("drag 30,{0} 950,{0} 0.35", y));
+    const std::vector<double> frames(game.Record().frameMs.begin(), game.Record().frameMs.end());
+    return {{"Drawn frame, painting the largest map", Percentile(frames, 0.5), "ms", 2},
+            {"  its 99th percentile", Percentile(frames, 0.99), "ms", 4}};
+}
+
 }  // namespace gm

@@ -14,6 +14,7 @@
 #include "game/core/help.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/editor/editor_options.h"
 #include "game/saving/account_login.h"
 #include "game/ui/games_screens.h"
 #include "game/ui/gvui_controller.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kAutosaveGuildLevel = 10;
 constexpr float kChangelogScrollSpeed = 0.3f;
-constexpr char kEditorScene[] = "EDITOR_Scene";
 
 void ScrollByStick(ScrollView& view, float speed) {
     const float push = Input::RightStick().y;
@@ -193,7 +193,7 @@ void BaseManager::ButNext() {
 }
 
 void BaseManager::ButEditor() {
-    if (Scene::Exists(kEditorScene) && BeginLeaving()) Fading::LoadScene(kEditorScene, false, false, false);
+    if (BeginLeaving()) Fading::LoadScene(kEditorScene, false, false, false);
 }
 
 void BaseManager::FrameStep() {

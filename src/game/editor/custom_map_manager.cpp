@@ -46,20 +46,14 @@ void CustomMapManager::LoadCustomMap(const std::string& mapJSON) {
     CurrentMap = GravemireMap::Parse(mapJSON, layers->Tiles());
     RedrawMap();
     Log::Info("SpawnPositions count: {}", CurrentMap.SpawnPosition.size());
+    Log::Info("SpawnRotation count: {}", CurrentMap.SpawnRotation.size());
     CreateHero();
     CurrentMap.LoadObjects(false);
     FitFloorToMap();
 }
 
 void CustomMapManager::RedrawMap() {
-    for (const Cell& wall : layers->Redraw(CurrentMap, EditorOptions::Current.wallsBorders)) {
-        minimap->SetTile(wall, wallsMinimap);
-    }
-    for (int x = 0; x < CurrentMap.SizeX(); ++x) {
-        for (int y = 0; y < CurrentMap.SizeY(); ++y) {
-            if (!layers->walls->HasTile({x, y})) minimap->SetTile({x, y}, floorMinimap);
-        }
-    }
+    layers->Redraw(CurrentMap, CurrentMap.WholeArea(), EditorOptions::Current.wallsBorders);
     layers->walls->UpdateCollider();
 }
 

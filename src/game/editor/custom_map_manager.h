@@ -7,7 +7,6 @@ namespace gm {
 class GridCollider;
 class MapLayers;
 class Text;
-class TileMap;
 
 /// Builds the play scene from the map that the editor handed over.
 class CustomMapManager : public Component {
@@ -17,13 +16,11 @@ public:
     std::vector<Ref<SceneObject>> characters;
     /// Runs round the grid, so that nobody walks off a map that has no outer wall.
     Ref<GridCollider> fence;
-    Ref<TileMap> minimap;
-    Asset<Tile> floorMinimap, wallsMinimap;
     /// With no hero there is no pause menu: this says why, and leads back.
     Ref<SceneObject> notice;
     Ref<Text> noticeText;
-    FIELDS(layers, characters, fence, minimap, floorMinimap, wallsMinimap, notice, noticeText)
-    REQUIRED(layers, fence, minimap, floorMinimap, wallsMinimap, notice, noticeText)
+    FIELDS(layers, characters, fence, notice, noticeText)
+    REQUIRED(layers, fence, notice, noticeText)
     METHODS(BackToEditor)
 
     GravemireMap CurrentMap;

@@ -15,6 +15,17 @@ class MapError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The cells from one corner to the other, both included.
+struct MapArea {
+    Cell min;
+    Cell max;
+
+    MapArea Grown(int cells) const { return {min - cells, max + cells}; }
+    bool Contains(Cell cell) const {
+        return cell.x >= min.x && cell.x <= max.x && cell.y >= min.y && cell.y <= max.y;
+    }
+};
+
 /// A custom map: a grid of tiles inside a border, with what was placed on it.
 class GravemireMap {
 public:
@@ -65,6 +76,7 @@ public:
     const InEditor_Tile* At(int x, int y) const {
         return CheckPoint(x, y, false) ? Map[PlaceOf(x, y)] : nullptr;
     }
+    MapArea WholeArea() const { return {{0, 0}, size_ - 1}; }
     Vec2 Centre() const { return Vec2(size_ - 1) / 2; }
     Vec2 NearestOnGrid(Vec2 point) const;
     void FillMap(int x, int y, int sizeX, int sizeY, const InEditor_Tile& tile);

@@ -22,10 +22,6 @@ constexpr float kAngleByCtrl = 45;
 constexpr float kAngleByR = 90;
 constexpr float kNotchesPerWheelUnit = 10;
 
-std::pair<int, int> KeyOf(Cell cell) {
-    return {cell.x, cell.y};
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(InEditor_Manager, Component)
@@ -107,22 +103,28 @@ void InEditor_Manager::RemoveAllObjects() {
 }
 
 void InEditor_Manager::RedrawMap() {
-    if (!CurrentMap) return;
+    if (CurrentMap) RedrawArea(CurrentMap->WholeArea());
+}
+
+void InEditor_Manager::RedrawArea(MapArea area) {
     const EditorOptions& options = EditorOptions::Current;
-    wallsTempList = layers->Redraw(*CurrentMap, options.wallsBorders);
+    std::erase_if(wallsTempList, [&](const CellKey& key) { return area.Contains({key.first, key.second}); });
+    for (const Cell& cell : layers->Redraw(*CurrentMap, area, options.wallsBorders))
+        wallsTempList.emplace(cell.x, cell.y);
     if (options.autoupdateShadows) RegenerateShadows();
     if (options.generateLight) InEditor_System::Instance->GenerateShadowPolygons();
 }
 
 void InEditor_Manager::RegenerateShadows() {
     std::erase_if(shadowsDictionary, [&](const auto& entry) {
-        const bool gone = !std::ranges::binary_search(wallsTempList, entry.first, {}, KeyOf);
+        const bool gone = !wallsTempList.contains(entry.first);
         if (gone) entry.second->Destroy();
         return gone;
     });
-    for (const Cell& cell : wallsTempList) {
-        Ref<SceneObject>& shadow = shadowsDictionary[KeyOf(cell)];
-        if (!shadow) shadow = Scene::Create(wallShadowTemplate, Placement{shadowsParent, Vec2(cell)});
+    for (const CellKey& key : wallsTempList) {
+        Ref<SceneObject>& shadow = shadowsDictionary[key];
+        if (!shadow)
+            shadow = Scene::Create(wallShadowTemplate, Placement{shadowsParent, Vec2(key.first, key.second)});
     }
 }
 

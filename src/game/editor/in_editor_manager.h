@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -124,6 +125,7 @@ public:
     void FrameStep() override;
 
 private:
+    using CellKey = std::pair<int, int>;
     struct Selected {
         Ref<SceneObject> thing;
         Ref<InEditor_ObjSelector> frame;
@@ -134,6 +136,7 @@ private:
     };
 
     void RemoveAllObjects();
+    void RedrawArea(MapArea area);
     void ResetShadows();
     void LogFloorTiles(Cell cell) const;
     /// By how many degrees the keys and the wheel ask to turn in this frame.
@@ -159,16 +162,16 @@ private:
     void StepSelection();
     void SelectInZone();
     void SelectUnderPointer();
-    bool IsSelected(const SceneObject& thing) const;
+    bool CanSelect(const SceneObject& thing) const;
     void AddToSelection(Ref<SceneObject> thing);
     void DestroyAllSelectedObjects();
     void UpdateSelectedObjects();
     void UpdateAxisPosition();
 
     EditorPointer pointer_;
-    /// The exposed wall cells of the last redraw, by x and then y.
-    std::vector<Cell> wallsTempList;
-    std::map<std::pair<int, int>, Ref<SceneObject>> shadowsDictionary;
+    /// The exposed wall cells.
+    std::set<CellKey> wallsTempList;
+    std::map<CellKey, Ref<SceneObject>> shadowsDictionary;
     std::vector<Ref<Button>> tempButtons;
     Templates objects;
     std::vector<TintedSprite> defObjColors;

@@ -14,6 +14,9 @@ namespace {
 const Cell kAllBrushPos[] = {{0, 0},  {1, 0},  {0, 1}, {1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1},
                              {-1, 1}, {-1, 2}, {0, 2}, {1, 2}, {2, 2},  {2, 1},  {2, 0},   {2, -1}};
 
+/// The widest brush, and the walls next to it.
+constexpr int kBrushReach = 3;
+
 constexpr Color kFreeTint{1, 1, 1, 0.5f};
 constexpr Color kBlockedTint{1, 0, 0, 0.5f};
 constexpr char kUntintedTag[] = "OtherLight";
@@ -108,7 +111,7 @@ void InEditor_Manager::DrawWithBrush(Cell cell) {
     for (int i = 0; i < GetBrushPosCount(); ++i) {
         CurrentMap->DrawOnMap(*DrawedTile, cell.x + kAllBrushPos[i].x, cell.y + kAllBrushPos[i].y);
     }
-    RedrawMap();
+    RedrawArea(MapArea{cell, cell}.Grown(kBrushReach));
 }
 
 void InEditor_Manager::StepPlacing() {

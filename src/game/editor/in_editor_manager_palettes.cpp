@@ -13,6 +13,8 @@
 namespace gm {
 namespace {
 
+constexpr float kTipWidth = 210;
+
 /// A creature's first sprite is its shadow, so it shows its portrait instead.
 Asset<Picture> IconOf(const SceneObject& thing) {
     if (const Ref<Mob> mob = thing.Get<Mob>()) return mob->icon;
@@ -65,6 +67,7 @@ Button& InEditor_Manager::AddPaletteButton(SceneObject& holder, const std::strin
     tip.text_EN = Texts::In(Language::english, nameKey);
     tip.text_RU = Texts::In(Language::russian, nameKey);
     tip.left = true;
+    tip.customSize.x = kTipWidth;
     return button;
 }
 

@@ -44,7 +44,7 @@ void InEditor_Manager::SelectInZone() {
 
     Cursor_SelectObject({});
     for (const Ref<Collider>& found : Physics::OverlapBox(zone.Centre(), zone.Size(), 0, selectableObjects)) {
-        if (!IsSelected(*found->object)) AddToSelection(found->object);
+        if (CanSelect(*found->object)) AddToSelection(found->object);
     }
     UpdateAxisPosition();
 }
@@ -53,16 +53,18 @@ void InEditor_Manager::SelectUnderPointer() {
     const std::vector<Ref<Collider>> colliders = Physics::OverlapPoint(pointer_.world, selectableObjects);
     if (colliders.empty()) return Cursor_SelectObject({});
     for (const Ref<Collider>& found : colliders) {
-        if (IsSelected(*found->object) || (!found->Get<BoxCollider>() && !found->Get<CircleCollider>()))
+        if (!CanSelect(*found->object) || (!found->Get<BoxCollider>() && !found->Get<CircleCollider>()))
             continue;
         SFXController::PlayMenuSound();
         return Cursor_SelectObject(found->object);
     }
 }
 
-bool InEditor_Manager::IsSelected(const SceneObject& thing) const {
-    return std::ranges::any_of(SelectedObjects,
-                               [&](const Selected& one) { return one.thing.Peek() == &thing; });
+/// A part of a placed thing is not saved by itself, so it is never taken alone.
+bool InEditor_Manager::CanSelect(const SceneObject& thing) const {
+    if (thing.Parent() != HolderFor(thing)) return false;
+    return std::ranges::none_of(SelectedObjects,
+                                [&](const Selected& one) { return one.thing.Peek() == &thing; });
 }
 
 void InEditor_Manager::AddToSelection(Ref<SceneObject> thing) {

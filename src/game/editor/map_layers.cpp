@@ -42,10 +42,11 @@ void MapLayers::Clear() {
     for (const Ref<TileMap>& floor : floors_) floor->Clear();
 }
 
-std::vector<Cell> MapLayers::Redraw(GravemireMap& map, bool wallsBorders) {
+std::vector<Cell> MapLayers::Redraw(GravemireMap& map, MapArea area, bool wallsBorders) {
     std::vector<Cell> exposed;
-    for (int x = 0; x < map.SizeX(); ++x) {
-        for (int y = 0; y < map.SizeY(); ++y) {
+    for (int x = area.min.x; x <= area.max.x; ++x) {
+        for (int y = area.min.y; y <= area.max.y; ++y) {
+            if (!map.CheckPoint(x, y, false)) continue;
             const InEditor_Tile* tile = map.At(x, y);
             if (!IsWall(tile)) {
                 walls->SetTile({x, y}, nullptr);
@@ -58,8 +59,9 @@ std::vector<Cell> MapLayers::Redraw(GravemireMap& map, bool wallsBorders) {
             DrawFloors(map, {x, y});
         }
     }
-    for (int x = 0; x < map.SizeX(); ++x) {
-        for (int y = 0; y < map.SizeY(); ++y) ContinueFloorUnderWalls(map, {x, y});
+    const MapArea around = area.Grown(1);
+    for (int x = around.min.x; x <= around.max.x; ++x) {
+        for (int y = around.min.y; y <= around.max.y; ++y) ContinueFloorUnderWalls(map, {x, y});
     }
     return exposed;
 }
