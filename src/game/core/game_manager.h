@@ -363,8 +363,10 @@ private:
     void SetUpCamera();
     void HidePanels();
     Routine StartFloor();
-    /// Of the arenas, only the trader's can be saved.
-    bool CanStoreFloor() const { return !BossArena || location == Locations::_shop; }
+    /// Of the arenas, only the trader's can be saved. Nor can the tutorial's lessons.
+    bool CanStoreFloor() const {
+        return BossArena ? location == Locations::_shop : location != Locations::tutorial;
+    }
     bool StoreFloor();
     void StoreSnapshot();
     void DropSnapshot();

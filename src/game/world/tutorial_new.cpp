@@ -42,7 +42,8 @@ void TutorialNew::ShowMessage(std::vector<std::string> pages, bool closable, boo
     index = 0;
     PlayClip("tutorial_show");
     ShowPage();
-    ShiftCamera(true);
+    // The camera makes room on the right only.
+    ShiftCamera(right);
 }
 
 void TutorialNew::RequestMessage(bool closeAnyway) {
@@ -80,14 +81,16 @@ std::string TutorialNew::Prompt() const {
     if (!canClose && !right) return "";
     switch (GameManager::Instance->inputType) {
         case GameManager::InputTypes::PC: return Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc");
-        case GameManager::InputTypes::GAMEPAD: return Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad");
+        case GameManager::InputTypes::GAMEPAD:
+            return Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad");
         default: return canClose ? Tr("tutorial_confirmTouch") : "";
     }
 }
 
 void TutorialNew::ShowTutorialMessage(const std::string& hint, float delay) {
     tutMessageText->text = hint;
-    After(delay, [this] { tutMessageAnim->SetBool("pingPong", true); }, kPendingHint);
+    After(
+        delay, [this] { tutMessageAnim->SetBool("pingPong", true); }, kPendingHint);
 }
 
 void TutorialNew::HideTutorialMessage() {

@@ -20,7 +20,7 @@ protected:
     void SkipGreeting() {
         while (script->state == States::Initialize) {
             panel->RequestMessage(false);
-            game.Step();
+            Wait(0.3f);
         }
     }
 
@@ -47,6 +47,11 @@ TEST_F(Lessons, TheDummyMustLoseNineAndAQuickPupilGetsNoLateHint) {
     Wait(2);
     EXPECT_EQ(script->state, States::ReturnAfterLightStrike);
     EXPECT_FALSE(FindObject("Overlay/Hint").Get<Animator>()->GetBool("pingPong"));
+}
+
+TEST_F(Lessons, LosingTheFocusLeavesNoFloorToResume) {
+    Begin(InputTypes::PC);
+    game.Run("focus off\nexpect pref NeedLoading == 0");
 }
 
 TEST_F(Lessons, AHeroNearDeathIsHealed) {
