@@ -10,6 +10,7 @@ namespace {
 
 constexpr size_t kSmallestRegion = 50;
 constexpr int kRockRing = 3;
+constexpr int kPassageRadius = 1;
 /// A cell with more rock neighbours than this turns to rock, one with fewer opens.
 constexpr int kBalancedRockCount = 4;
 
@@ -61,8 +62,8 @@ CaveLayout::Region CaveLayout::GetRegionTiles(Cell start, Grid<bool>& visited) c
     return region;
 }
 
-CaveLayout::Chamber CaveLayout::MakeChamber(const Region& region) const {
-    Chamber chamber;
+CaveLayout::Room2 CaveLayout::MakeChamber(const Region& region) const {
+    Room2 chamber;
     chamber.roomSize = region.size();
     for (const Cell& cell : region) {
         const bool besideRock =
@@ -79,36 +80,36 @@ bool CaveLayout::ProcessMap() {
             for (const Cell& cell : region) rock.Set(cell, !ofRock);
         }
     }
-    std::vector<Chamber> chambers;
+    std::vector<Room2> chambers;
     for (const Region& region : GetRegions(false)) chambers.push_back(MakeChamber(region));
     if (chambers.empty()) return false;
 
-    std::ranges::stable_sort(chambers, std::greater{}, &Chamber::roomSize);
+    std::ranges::stable_sort(chambers, std::greater{}, &Room2::roomSize);
     chambers.front().isAccessibleFromMainRoom = true;
     ConnectClosestRooms(chambers);
     return true;
 }
 
-void CaveLayout::Chamber::SetAccessibleFromMainRoom() {
+void CaveLayout::Room2::SetAccessibleFromMainRoom() {
     if (isAccessibleFromMainRoom) return;
     isAccessibleFromMainRoom = true;
-    for (Chamber* other : connectedRooms) other->SetAccessibleFromMainRoom();
+    for (Room2* other : connectedRooms) other->SetAccessibleFromMainRoom();
 }
 
 /// Joins every lone chamber to its nearest, then the islands that result to the main chamber.
-void CaveLayout::ConnectClosestRooms(std::vector<Chamber>& chambers) {
-    for (Chamber& from : chambers) {
+void CaveLayout::ConnectClosestRooms(std::vector<Room2>& chambers) {
+    for (Room2& from : chambers) {
         if (!from.connectedRooms.empty()) continue;
         Passage best;
-        for (Chamber& to : chambers) {
+        for (Room2& to : chambers) {
             if (&to != &from) KeepShorterPassage(best, from, to);
         }
         if (best.from != nullptr) CreatePassage(best);
     }
     while (true) {
         Passage best;
-        for (Chamber& from : chambers) {
-            for (Chamber& to : chambers) {
+        for (Room2& from : chambers) {
+            for (Room2& to : chambers) {
                 if (!from.isAccessibleFromMainRoom && to.isAccessibleFromMainRoom)
                     KeepShorterPassage(best, from, to);
             }
@@ -118,7 +119,7 @@ void CaveLayout::ConnectClosestRooms(std::vector<Chamber>& chambers) {
     }
 }
 
-void CaveLayout::KeepShorterPassage(Passage& best, Chamber& from, Chamber& to) {
+void CaveLayout::KeepShorterPassage(Passage& best, Room2& from, Room2& to) {
     for (const Cell& start : from.edgeTiles) {
         for (const Cell& end : to.edgeTiles) {
             if (best.from == nullptr || SqrCellDistance(start, end) < SqrCellDistance(best.start, best.end)) {
@@ -128,15 +129,21 @@ void CaveLayout::KeepShorterPassage(Passage& best, Chamber& from, Chamber& to) {
     }
 }
 
-void CaveLayout::CreatePassage(const Passage& passage) {
-    if (passage.from->isAccessibleFromMainRoom) passage.to->SetAccessibleFromMainRoom();
-    if (passage.to->isAccessibleFromMainRoom) passage.from->SetAccessibleFromMainRoom();
-    passage.from->connectedRooms.push_back(passage.to);
-    passage.to->connectedRooms.push_back(passage.from);
+void CaveLayout::Room2::ConnectRooms(Room2& a, Room2& b) {
+    if (a.isAccessibleFromMainRoom) b.SetAccessibleFromMainRoom();
+    if (b.isAccessibleFromMainRoom) a.SetAccessibleFromMainRoom();
+    a.connectedRooms.push_back(&b);
+    b.connectedRooms.push_back(&a);
+}
 
-    for (const Cell& cell : GetLine(passage.start, passage.end)) {
-        rock.Set(cell, false);
-        for (const Cell& step : kSideSteps) rock.Set(cell + step, false);
+void CaveLayout::CreatePassage(const Passage& passage) {
+    Room2::ConnectRooms(*passage.from, *passage.to);
+    for (const Cell& cell : GetLine(passage.start, passage.end)) DrawCircle(cell, kPassageRadius);
+}
+
+void CaveLayout::DrawCircle(Cell centre, int radius) {
+    for (const Cell& cell : CellArea{centre, {1, 1}}.Grown(radius)) {
+        if (SqrCellDistance(cell, centre) <= radius * radius) rock.Set(cell, false);
     }
 }
 

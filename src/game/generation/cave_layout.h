@@ -26,18 +26,20 @@ public:
 private:
     using Region = std::vector<Cell>;
 
-    struct Chamber {
+    /// A chamber: an open region that is large enough to stay.
+    struct Room2 {
         Region edgeTiles;
         size_t roomSize = 0;
-        std::vector<Chamber*> connectedRooms;
+        std::vector<Room2*> connectedRooms;
         bool isAccessibleFromMainRoom = false;
 
         void SetAccessibleFromMainRoom();
+        static void ConnectRooms(Room2& a, Room2& b);
     };
 
     struct Passage {
-        Chamber* from = nullptr;
-        Chamber* to = nullptr;
+        Room2* from = nullptr;
+        Room2* to = nullptr;
         Cell start{0, 0};
         Cell end{0, 0};
     };
@@ -45,11 +47,12 @@ private:
     int GetSurroundingWallCount(Cell cell) const;
     std::vector<Region> GetRegions(bool ofRock) const;
     Region GetRegionTiles(Cell start, Grid<bool>& visited) const;
-    Chamber MakeChamber(const Region& region) const;
+    Room2 MakeChamber(const Region& region) const;
 
-    void ConnectClosestRooms(std::vector<Chamber>& chambers);
-    static void KeepShorterPassage(Passage& best, Chamber& from, Chamber& to);
+    void ConnectClosestRooms(std::vector<Room2>& chambers);
+    static void KeepShorterPassage(Passage& best, Room2& from, Room2& to);
     void CreatePassage(const Passage& passage);
+    void DrawCircle(Cell centre, int radius);
 
     Grid<bool> rock;
 };

@@ -20,7 +20,7 @@ public:
     c::TileTypes GetTile(Cell cell) const;
     void SetTile(Cell cell, c::TileTypes type) { map.Set(cell, type); }
     void FillArea(CellArea area, c::TileTypes type) { map.Fill(area, type); }
-    void ClearMap() { map.Fill(Cells(), c::TileTypes::empty); }
+    void ClearMap() { FillArea(Cells(), c::TileTypes::empty); }
 
     bool IsFloor(Cell cell) const { return GetTile(cell) == c::TileTypes::floor; }
     bool IsWall(Cell cell) const { return GetTile(cell) == c::TileTypes::wall; }

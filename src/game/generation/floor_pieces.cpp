@@ -49,6 +49,7 @@ void SpriteOverride::OnCreated() {
 }
 
 void SpriteOverride::Initialize() {
+    if (!SpriteOverrideManager::Instance) return;
     const Pictures* const byPlace[3][3] = {{&TopLeftSprites, &TopSprites, &TopRightSprites},
                                            {&LeftSprites, &defaults, &RightSprites},
                                            {&DownLeftSprites, &DownSprites, &DownRightSprites}};
@@ -64,12 +65,6 @@ void SpriteOverrideManager::AddToDictionary(Vec2 position, Ref<SpriteOverride> b
 
 bool SpriteOverrideManager::HasBlockAt(Vec2 position) const {
     return dictionary.contains(HalfCellAt(position));
-}
-
-void SpriteOverrideManager::OnStart() {
-    for (const auto& [place, block] : dictionary) {
-        if (block) block->Initialize();
-    }
 }
 
 void GenerateShadowsUnderTilemap::OnStart() {

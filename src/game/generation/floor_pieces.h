@@ -25,9 +25,11 @@ public:
 
     void Initialize();
     void OnCreated() override;
+    /// By now its neighbours are known, even in a room that reaches a co-op guest after the scene's start.
+    void OnStart() override { Initialize(); }
 };
 
-/// On the hub's object: knows where the scene's `SpriteOverride` blocks stand, and dresses them as it starts.
+/// On the hub's object: knows where the scene's `SpriteOverride` blocks stand.
 class SpriteOverrideManager : public Component {
 public:
     static inline Ref<SpriteOverrideManager> Instance;
@@ -37,7 +39,6 @@ public:
     bool HasBlockAt(Vec2 position) const;
 
     void OnCreated() override { Instance = this; }
-    void OnStart() override;
 
 private:
     std::map<std::pair<int, int>, Ref<SpriteOverride>> dictionary;

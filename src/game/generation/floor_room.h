@@ -67,7 +67,9 @@ struct FloorRoom {
     std::optional<size_t> neighbour;
 };
 
-/// True when the first room whose surroundings hold the cell is a hand-made one.
+/// The first room whose surroundings hold the cell; null for none.
+const FloorRoom* TileFromRoom(const std::vector<FloorRoom>& rooms, Cell cell);
+/// That room is a hand-made one.
 bool NearManualRoom(const std::vector<FloorRoom>& rooms, Cell cell);
 
 }  // namespace gm

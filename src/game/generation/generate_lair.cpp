@@ -35,12 +35,13 @@ REGISTER_COMPONENT(GenerateLair, Generation)
 
 void GenerateLair::Generate() {
     SetSize(GenerManager->Size() + 2 * GenerManager->offset + kMargin);
+    floor.emplace(sizeX, sizeY);
     Run(InitializeMiner());
 }
 
 Routine GenerateLair::InitializeMiner() {
     while (true) {
-        floor.emplace(sizeX, sizeY);
+        floor->ClearMap();
         ends.clear();
         const Cell start = RandomCell(Cell(4 * GenerManager->offset), GenerManager->Size());
         for (int miner = 0; miner < countOfMiners; ++miner) AWAIT(Mine(start));

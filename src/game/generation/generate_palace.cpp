@@ -24,12 +24,16 @@ int DrawGap() {
 
 REGISTER_COMPONENT(GeneratePalace, Generation)
 
-void GeneratePalace::Generate() {
+void GeneratePalace::GeneratePalaceVoid() {
     SetSize(GenerManager->Size() + kMargin);
     floor.emplace(sizeX, sizeY);
     rooms.clear();
     tempPalaceRooms.clear();
     GenerateRooms();
+}
+
+void GeneratePalace::Generate() {
+    GeneratePalaceVoid();
 
     floor->NormalizeMap();
     BuildFloor(false);

@@ -157,16 +157,21 @@ Routine Generation::WaitWhileHostLoad() {
     CreatreCharacter(HostsHero()->Position());
 }
 
-bool GenerateCave::Generate() {
+std::optional<Floor> GenerateCave::GenerateMap() const {
     const Cell size = GenerManager->Size();
-    SetSize(size + 2 * GenerManager->offset + kLayoutMargin);
     CaveLayout cave(CaveLayout::RandomFillMap(size.x, size.y, randomFillPercent));
     cave.SmoothMap();
-    if (!cave.ProcessMap()) {
+    if (!cave.ProcessMap()) return std::nullopt;
+    return cave.ReturnFloor();
+}
+
+bool GenerateCave::Generate() {
+    SetSize(GenerManager->Size() + 2 * GenerManager->offset + kLayoutMargin);
+    floor = GenerateMap();
+    if (!floor) {
         Scene::Load(Scene::Name());
         return false;
     }
-    floor = cave.ReturnFloor();
     floor->NormalizeMap();
     BuildFloor(true);
     RandomGen();

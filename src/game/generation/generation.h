@@ -159,6 +159,9 @@ private:
     void PlaceHeroAndStairs();
     Room* LargestFreeRoom(const Room* except);
     void PlaceInSomeWall(const Templates& templates);
+    /// Puts the hero, or else the stairs, on a free cell anywhere on the floor.
+    void Gen2(bool character);
+    Cell FindHeroCell() const;
     Cell FindStairsCell(Cell hero) const;
 
     // generation_creatures.cpp
@@ -173,7 +176,7 @@ private:
 
     // generation_environment.cpp
     void BuildAltars(const Room& room);
-    std::optional<RoomSide> FindGoodWall(const Room& room) const;
+    std::optional<RoomSide> GetGoodWall(const Room& room) const;
     static Spot WallSpot(const Room& room, RoomSide side, Vec2 middle);
     void CreateWide(const Templates& templates, Spot spot);
     void BuildEnvironment(Room& room);
@@ -187,6 +190,8 @@ private:
     std::vector<Ref<RandomMob>> randomMobsTempList;
     Ref<SceneObject> placedRoot;
     RoutineHandle floorWait;
+    /// Where the hero starts in a cave.
+    Cell charPos{0, 0};
 };
 
 /// The builder of rooms-and-corridors floors, and of hand-made ones.

@@ -54,15 +54,14 @@ float RandomEighthTurn() {
 void Generation::BuildAltars(const Room& room) {
     if (!Altars.empty() && (AltarsOnWall.empty() || Random::Value() < kStandingAltarShare)) {
         CreateWide(Altars, {CellAt(room.Center())});
-    } else if (const std::optional<RoomSide> side =
-                   AltarsOnWall.empty() ? std::nullopt : FindGoodWall(room)) {
+    } else if (const std::optional<RoomSide> side = AltarsOnWall.empty() ? std::nullopt : GetGoodWall(room)) {
         CreateWide(AltarsOnWall, WallSpot(room, *side, room.Center()));
     }
 }
 
 /// Looks for three cells of wall with a free cell before their middle. Wide things go against the north and
 /// east walls only, so a try that draws another side is lost.
-std::optional<RoomSide> Generation::FindGoodWall(const Room& room) const {
+std::optional<RoomSide> Generation::GetGoodWall(const Room& room) const {
     for (int tries = 0; tries < kWallTries; ++tries) {
         const RoomSide side = Random::Pick(kRoomSides);
         if (side != RoomSide::north && side != RoomSide::east) continue;

@@ -92,7 +92,7 @@ Generation::Room* Generation::LargestFreeRoom(const Room* except) {
 void Generation::PlaceInSomeWall(const Templates& templates) {
     for (int tries = 0; tries < kWallRoomTries && !templates.empty(); ++tries) {
         const Room& room = Random::Pick(rooms);
-        const std::optional<RoomSide> side = room.manualRoom == nullptr ? FindGoodWall(room) : std::nullopt;
+        const std::optional<RoomSide> side = room.manualRoom == nullptr ? GetGoodWall(room) : std::nullopt;
         if (side) return CreateWide(templates, WallSpot(room, *side, room.CenterCell()));
     }
 }
@@ -109,19 +109,29 @@ void Generation::ResolvePlaceholders() {
 }
 
 void Generation::RandomGen() {
-    Cell hero{0, 0};
-    while (!IsFreeFloor(hero)) hero = RandomCell({0, 0}, floor->Cells().size);
-    CreatreCharacter(hero);
-    occupieds.Set(hero, true);
-
-    const Cell stairsCell = FindStairsCell(hero);
-    stairsOnThisFloor = Network::Create(stairs, stairsCell);
-    occupieds.Set(stairsCell, true);
-
-    RandomEnemies(hero);
+    Gen2(true);
+    Gen2(false);
+    RandomEnemies(charPos);
     RandomEnvironment();
     BuildDecorations(false);
     GameManager::Instance->Recalculate_AI_Range();
+}
+
+void Generation::Gen2(bool character) {
+    const Cell cell = character ? FindHeroCell() : FindStairsCell(charPos);
+    if (character) {
+        charPos = cell;
+        CreatreCharacter(cell);
+    } else {
+        stairsOnThisFloor = Network::Create(stairs, cell);
+    }
+    occupieds.Set(cell, true);
+}
+
+Cell Generation::FindHeroCell() const {
+    Cell cell{0, 0};
+    while (!IsFreeFloor(cell)) cell = RandomCell({0, 0}, floor->Cells().size);
+    return cell;
 }
 
 Cell Generation::FindStairsCell(Cell hero) const {

@@ -16,6 +16,9 @@ public:
 
     /// Lays out, builds and fills a cave. False when no chamber formed and the scene is loaded again.
     bool Generate();
+
+private:
+    std::optional<Floor> GenerateMap() const;
 };
 
 /// Assembles a floor from hand-made rooms, joined door to door.
@@ -31,6 +34,7 @@ public:
     void Generate();
 
 private:
+    void GeneratePalaceVoid();
     void GenerateRooms();
     PalaceRoom& PlaceRoom(const PalaceRoom& original, Cell corner);
     bool TryGenerateNeighbour(PalaceRoom& source, RoomSide side);

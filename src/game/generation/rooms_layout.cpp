@@ -44,13 +44,18 @@ Cell ChooseDoor(const FloorRoom& room, RoomSide side) {
 
 }  // namespace
 
-bool NearManualRoom(const std::vector<FloorRoom>& rooms, Cell cell) {
+const FloorRoom* TileFromRoom(const std::vector<FloorRoom>& rooms, Cell cell) {
     for (const FloorRoom& room : rooms) {
         const bool near =
             cell.x >= room.x1 - 1 && cell.x <= room.x2 + 1 && cell.y >= room.y1 - 1 && cell.y <= room.y2 + 1;
-        if (near) return room.manualRoom != nullptr;
+        if (near) return &room;
     }
-    return false;
+    return nullptr;
+}
+
+bool NearManualRoom(const std::vector<FloorRoom>& rooms, Cell cell) {
+    const FloorRoom* room = TileFromRoom(rooms, cell);
+    return room != nullptr && room->manualRoom != nullptr;
 }
 
 RoomsLayout RoomsLayout::Generate(const Settings& settings) {
@@ -131,8 +136,8 @@ bool RoomsLayout::WalkCorridors() {
     floor.NormalizeMap();
     graph = {static_cast<int>(rooms.size()), static_cast<int>(rooms.size())};
     for (int pass = 0; !IsConnected(); ++pass) {
-        if (pass == kMostCorridorPasses) return false;
-        GenerateCorridorsPass();
+        if (pass == kMostCorridorPasses || !AnyRoomsHasNotNeighbor()) return false;
+        GenerateCorridorsCoroutine();
     }
     for (const Corridor& corridor : corridors) {
         if (corridor.size() < 2) continue;
@@ -144,7 +149,11 @@ bool RoomsLayout::WalkCorridors() {
     return true;
 }
 
-void RoomsLayout::GenerateCorridorsPass() {
+bool RoomsLayout::AnyRoomsHasNotNeighbor() const {
+    return std::ranges::any_of(rooms, [](const FloorRoom& room) { return !room.neighbour; });
+}
+
+void RoomsLayout::GenerateCorridorsCoroutine() {
     for (size_t i = 0; i < rooms.size(); ++i) {
         FloorRoom& room = rooms[i];
         const std::optional<Target> target = room.neighbour ? std::nullopt : GetNearest(i);

@@ -53,7 +53,9 @@ private:
 
     // Layouts with hand-made rooms, whose corridors go from door to door
     bool WalkCorridors();
-    void GenerateCorridorsPass();
+    /// One pass over the rooms that lead nowhere yet. It runs at once.
+    void GenerateCorridorsCoroutine();
+    bool AnyRoomsHasNotNeighbor() const;
     std::optional<Target> GetNearest(size_t index) const;
     WalkEnd Walk(Cell cell, Cell endDoor, Corridor& corridor) const;
     bool IsConnected() const;

@@ -72,7 +72,7 @@ void AIController::AI(float distance) {
     HandleShield(distance);
     TryMelee(variant, distance);
     if (Has(EXPLOSION_ON_HALF_HP) && distance < kFuseRange && _creature->HP < _creature->HP_max() / 2) {
-        anim->SetBool("tryExpl", true);
+        if (!anim->GetBool("tryExpl")) GiveCue(Cue::fuse);
     }
 }
 
@@ -89,7 +89,7 @@ bool AIController::SpareHero() {
 void AIController::TryCast(float distance) {
     if (distance >= kCastRange || !(Has(USE_MAGIC_BUFF) || Has(USE_MAGIC_DEBUFF))) return;
     if (Time::Now() <= spawnNext || Random::Value() >= kCastChance) return;
-    anim->SetTrigger("WizHeal");
+    GiveCue(Cue::spell);
     spawnNext = Time::Now() + spawnTimeOffset;
 }
 
@@ -116,7 +116,7 @@ void AIController::TryJump(float angle, float distance) {
         return;
     if (!IsSkillReady() || Random::Value() >= kJumpChance) return;
     if (!Sees(_target->Position()) || !Sees(_target->Position() + object->Front() * 2)) return;
-    anim->SetTrigger("4leg_jump");
+    GiveCue(Cue::leap);
     spawnNext = Time::Now() + spawnTimeOffset;
 }
 
@@ -133,9 +133,7 @@ bool AIController::TryShot(int variant, float distance) {
     if ((Has(COMBAT_MELEE) && distance <= _creature->attackRange * 2) || staing <= 0) return false;
 
     if (Has(MULTIARCH) && Random::Value() < kTripleShotChance && IsSkillReady()) {
-        multiArch = 3;
-        PlayBowSFX();
-        anim->SetTrigger("ArchStr");
+        GiveCue(Cue::tripleShot);
         RestSkills(1);
         // Or the plain shot of the next step would replace this one before it is loosed.
         nextAttack = Time::Now() + _creature->attackCD;
@@ -160,8 +158,7 @@ bool AIController::TryShot(int variant, float distance) {
 void AIController::TryAreaFire(float distance) {
     if (!Has(FIRE_ON_DISTANCE) || distance > kFireRange || fireEffect) return;
     if (Random::Value() >= kFireChance || !IsSkillReady() || _creature->HP < kLeastHealthForFire) return;
-    RestSkills(3);
-    Run(AreaFireCoroutine());
+    windsUp ? WindUp() : StartAreaFire();
 }
 
 void AIController::UpdateSpawnedList() {

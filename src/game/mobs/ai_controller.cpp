@@ -181,6 +181,7 @@ void AIController::FixedUpdateTick() {
             _ai->destination.reset();
         }
     }
+    DrawBeam();
     if (!controlled || !trigger || !GameManager::Instance) return;
     if (runAttack) return Move(object->Front() * speed_mod);
 
@@ -210,7 +211,6 @@ void AIController::FixedUpdateTick() {
     } else {
         Fight(distance);
     }
-    DrawBeam();
     TickSummons(spawnList, [](AIController& summon) { summon.FixedUpdateTick(); });
     UpdateAnimator();
 }

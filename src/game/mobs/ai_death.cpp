@@ -7,6 +7,7 @@
 #include "game/core/object_layers.h"
 #include "game/creatures/creature_network.h"
 #include "game/items/container.h"
+#include "game/items/loot_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/mobs/range_trigger.h"
@@ -139,8 +140,7 @@ void AIController::Explode() {
 
 Ref<Mob> AIController::CreateOffspring() {
     if (!spawnedGo) return nullptr;
-    const Vec2 point = Position() + Vec2{Random::Float(-kOffspringScatter, kOffspringScatter),
-                                         Random::Float(-kOffspringScatter, kOffspringScatter)};
+    const Vec2 point = Position() + Scatter(kOffspringScatter);
     // By key, since `spawnedGo` may be the living monster itself.
     const std::string& key = spawnedGo->TemplateKey().empty() ? spawnedGo->name : spawnedGo->TemplateKey();
     const Ref<SceneObject> made = Network::Create(key, Sees(point) ? point : Position(), object->Rotation());

@@ -8,6 +8,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
 #include "game/items/container.h"
+#include "game/items/loot_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "game/world/npc.h"
 
@@ -167,7 +168,9 @@ void AIController::MoveMain(Vec2 goal, float distance, bool rotateMe) {
 
 Vec2 AIController::SideStep(Vec2 goal, float distance) {
     const float angle = AngleTo(goal);
-    const bool stepsBack = battleTactics && _ai && distance < kSideStepRange && !_ai->mayTurn &&
+    // A guard who keeps looking at the hero would otherwise back away from his post for ever.
+    const bool goesHome = Has(RETURN_HOME) && !_target;
+    const bool stepsBack = battleTactics && !goesHome && _ai && distance < kSideStepRange && !_ai->mayTurn &&
                            (angle > 40 || (nextAttack > Time::Now() && Random::Value() < kSideStepChance));
     // The slowing debuffs keep their factor in the same field.
     if (!_creature->BuffsContainsType(DebuffTypes::Slowly) &&
@@ -192,8 +195,7 @@ void AIController::MoveTo(Vec2 targetPosition) {
 
 bool AIController::Teleport(Vec2 goal) {
     if (Time::Now() <= teleportCooldown && Sees(goal)) return false;
-    const Vec2 point = goal + Vec2{Random::Float(-kTeleportScatter, kTeleportScatter),
-                                   Random::Float(-kTeleportScatter, kTeleportScatter)};
+    const Vec2 point = goal + Scatter(kTeleportScatter);
     const bool clear = Sees(point);
     teleportCooldown = Time::Now() + (clear ? kTeleportCooldown : kTeleportRetry);
     if (!clear) return false;

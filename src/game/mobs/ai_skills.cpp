@@ -13,6 +13,7 @@
 #include "game/mobs/mob.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/sfx_controller.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {
@@ -52,7 +53,49 @@ void Afflict(Creature& victim, const Asset<Debuff>& debuff) {
 
 }  // namespace
 
+void AIController::GiveCue(Cue cue) {
+    ShowCue(cue);
+    Network::Call(*this, Peers::others, "CueRPC", cue);
+}
+
+void AIController::CueRPC(Cue cue) {
+    if (Network::SenderOwns(*this)) ShowCue(cue);
+}
+
+void AIController::ShowCue(Cue cue) {
+    switch (cue) {
+        case Cue::spell: return anim->SetTrigger("WizHeal");
+        case Cue::leap: return anim->SetTrigger("4leg_jump");
+        case Cue::tripleShot:
+            multiArch = 3;
+            PlayBowSFX();
+            return anim->SetTrigger("ArchStr");
+        case Cue::fuse: return anim->SetBool("tryExpl", true);
+        case Cue::windUp: return anim->SetTrigger("WindUp");
+        case Cue::fireOn:
+        case Cue::fireOff: return SetShown(childParticleFire, cue == Cue::fireOn);
+        case Cue::beamOn:
+        case Cue::beamOff: return SetShown(CA_effectGO, cue == Cue::beamOn);
+    }
+}
+
+void AIController::WindUp() {
+    GiveCue(Cue::windUp);
+    // A blow that breaks the wind-up off wins the hero this long.
+    RestSkills(1);
+}
+
+void AIController::ReleaseSkill() {
+    if (!controlled || fireEffect || continusAttack) return;
+    if (Has(FIRE_ON_DISTANCE)) {
+        StartAreaFire();
+    } else {
+        CA = Run(ContinusAttackCoroutine());
+    }
+}
+
 void AIController::MagicEvent() {
+    if (!controlled) return;
     const bool blesses = Has(USE_MAGIC_BUFF) && !MagicBuffsList.empty() &&
                          (Random::Value() < 0.5f || MagicDebuffsList.empty());
     if (!blesses && (!Has(USE_MAGIC_DEBUFF) || MagicDebuffsList.empty())) return;
@@ -68,8 +111,13 @@ void AIController::MagicEvent() {
 
 // Area fire
 
+void AIController::StartAreaFire() {
+    RestSkills(3);
+    Run(AreaFireCoroutine());
+}
+
 Routine AIController::AreaFireCoroutine() {
-    SetShown(childParticleFire, true);
+    GiveCue(Cue::fireOn);
     animSpeed = 0;
     speed_mod = 0.1f;
     fireEffect = true;
@@ -98,7 +146,7 @@ void AIController::StopAreaFireCoroutine() {
     speed_mod = 1;
     fireEffect = false;
     animSpeed = defaultAnimSpeed;
-    SetShown(childParticleFire, false);
+    GiveCue(Cue::fireOff);
 }
 
 // Charge
@@ -106,11 +154,12 @@ void AIController::StopAreaFireCoroutine() {
 void AIController::RunAttack() {
     if (_ai) _ai->mayMove = _ai->mayTurn = false;
     runAttack = true;
-    anim->SetTrigger("WizHeal");
+    GiveCue(Cue::spell);
     RestSkills(Random::Float(0.8f, 1.2f));
 }
 
 void AIController::RunAttackEvent() {
+    if (!controlled) return;
     RA.Stop();
     RA = Run(RunAttackCoroutine());
 }
@@ -168,6 +217,7 @@ void AIController::UseContinusAttack(float angle, float distance) {
         CA.Stop();
         EndContinusAttack();
     } else if (angle < 10 && distance < CA_distance * 2) {
+        if (windsUp) return WindUp();
         CA = Run(ContinusAttackCoroutine());
     }
 }
@@ -175,7 +225,7 @@ void AIController::UseContinusAttack(float angle, float distance) {
 Routine AIController::ContinusAttackCoroutine() {
     Log::Info("Start use contuinus attack");
     continusAttack = true;
-    SetShown(CA_effectGO, true);
+    GiveCue(Cue::beamOn);
     RestSkills(Random::Float(0.5f, 1.4f));
     bool endShown = !CA_effectGO;
     while (Time::Now() < curUseSkillTime && _target) {
@@ -218,7 +268,7 @@ void AIController::BeamPulse() {
 }
 
 void AIController::DrawBeam() {
-    if (!continusAttack || !LR) return;
+    if (!LR || !IsShown(CA_effectGO)) return;
     const auto wall = Physics::Raycast(Position(), object->Front(), CA_distance, obstaclesLayer);
     LR->inWorld = true;
     LR->points = {CA_effectGO->Position(), wall ? wall->point : Position() + object->Front() * CA_distance};
@@ -230,7 +280,7 @@ void AIController::EndContinusAttack() {
     speed_mod = 1;
     continusAttack = false;
     speed_rotate = rotateSpeedOld;
-    SetShown(CA_effectGO, false);
+    GiveCue(Cue::beamOff);
     RestSkills(2.5f * Random::Float(0.6f, 1.2f));
     Log::Info("Stop use contuinus attack");
 }

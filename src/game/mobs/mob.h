@@ -72,6 +72,8 @@ public:
 
     /// Levels the monster and rolls its loot; every call scales it again.
     void Init() override;
+    /// Draws a modifier and applies it.
+    void GetUpper();
     /// Applies the modifier once, or goes back to `normal` when it does not suit this monster.
     void UseUppers();
     /// Colours the figure and whatever it holds.

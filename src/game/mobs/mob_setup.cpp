@@ -147,10 +147,17 @@ void Mob::ChooseModifier(const AIController& ai) {
         ((veteran && Random::Value() < kVeteranModifierChance) || Random::Value() < kModifierChance) &&
         !ai.Has(ESCAPE_APPROACHING);
     if (rolls) {
-        if (ai.followTarget && Random::Value() >= kFollowerModifierShare) return;
-        upper = static_cast<Upper>(Random::Int(1, static_cast<int>(Upper::_endValue)));
+        if (!ai.followTarget || Random::Value() < kFollowerModifierShare) GetUpper();
+    } else if (upper != Upper::normal) {
+        UseUppers();
     }
-    if (upper != Upper::normal) UseUppers();
+}
+
+void Mob::GetUpper() {
+    // A second set-up must not rename a modifier whose traits it cannot take back.
+    if (upperWasUsed) return;
+    upper = static_cast<Upper>(Random::Int(1, static_cast<int>(Upper::_endValue)));
+    UseUppers();
 }
 
 void Mob::GrowWithLevel() {

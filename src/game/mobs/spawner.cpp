@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
+#include "game/items/loot_rules.h"
 #include "game/mobs/ai_controller.h"
 
 namespace gm {
@@ -16,10 +17,6 @@ constexpr float kSpawnedHealth = 0.7f;
 constexpr int kSpawnerTries = 5;
 constexpr int kNestTries = 30;
 constexpr float kOwnSpotRadius = 0.15f;
-
-Vec2 RandomOffset(float range) {
-    return {Random::Float(-range, range), Random::Float(-range, range)};
-}
 
 bool IsFree(Vec2 point, float radius, LayerMask obstacles) {
     return Physics::OverlapCircle(point, radius, obstacles).empty();
@@ -97,7 +94,7 @@ bool TimedSpawner::IsDue() {
 
 std::optional<Vec2> TimedSpawner::FindPlace() const {
     for (int i = 0; i < kSpawnerTries; ++i) {
-        const Vec2 offset = RandomOffset(range);
+        const Vec2 offset = Scatter(range);
         if (HasRoomAt(offset)) return Position() + offset;
     }
     if (IsFree(Position(), kOwnSpotRadius, obstacles)) return Position();
@@ -172,7 +169,7 @@ void SpawnOnDestroy::OnStart() {
 
 Vec2 SpawnOnDestroy::FindPlace() const {
     for (int i = 0; i < kNestTries; ++i) {
-        const Vec2 offset = RandomOffset(range);
+        const Vec2 offset = Scatter(range);
         if (IsFree(Position() + offset, 0.3f, obstacles) &&
             !Physics::Raycast(Position(), offset, range, obstacles)) {
             return Position() + offset;

@@ -8,6 +8,7 @@
 #include "game/generation/generate_sync.h"
 #include "game/generation/generation_manager.h"
 #include "game/generation/layout_builders.h"
+#include "game/mobs/mob.h"
 #include "game/world/uo_door.h"
 #include "support/engine_test.h"
 #include "support/fake_room.h"
@@ -88,6 +89,22 @@ class EveryLocation : public FloorsTest, public testing::WithParamInterface<cons
 
 TEST_P(EveryLocation, HeroStandsFreeAndCanReachTheStairs) {
     SweepSeeds(std::string("floor_") + GetParam());
+}
+
+TEST_P(EveryLocation, ItsOwnMiniBossWaitsWithinALoneHerosReach) {
+    Ref<Mob> champion;
+    PrefStore::SetInt(pref::kCurDeep, 15);
+    for (int floor = 0; floor < 200 && !champion; ++floor) {
+        Frames(1);
+        engine->LoadScene(std::string("floor_") + GetParam());
+        for (const Ref<Mob>& mob : Scene::FindAll<Mob>()) {
+            if (mob->object->TemplateKey() == Builder().MonsterHeroes.at(0)->TemplateKey()) champion = mob;
+        }
+    }
+    ASSERT_TRUE(champion);
+    EXPECT_EQ(champion->mobPriority, Mob::MobPriority::miniBoss);
+    EXPECT_TRUE(Contains(GameManager::Instance->mobsGo, champion->object)) << "the hub counts and ticks it";
+    EXPECT_TRUE(ReachableCells().Get(CellAt(champion->Position())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, EveryLocation,

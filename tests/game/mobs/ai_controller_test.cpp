@@ -2,6 +2,7 @@
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
 #include "game/mobs/monster_test.h"
+#include "game/ui/shown.h"
 #include "game/world/npc.h"
 #include "services/multiplayer/network.h"
 #include "support/fake_room.h"
@@ -208,6 +209,47 @@ TEST_F(MonsterTest, AChargeIntoAWallStunsAndEnds) {
     EXPECT_TRUE(Within(3, [this] { return mob->BuffsContainsType(DebuffTypes::Stun); }));
     EXPECT_FALSE(ai->runAttack);
     EXPECT_LE(ai->speed_mod, 1);
+}
+
+TEST_F(MonsterTest, FireAndBeamWarnFirstAndABlowBreaksTheWarningOff) {
+    Begin();
+    const auto burning = [this] { return ai->fireEffect || ai->continusAttack; };
+    for (const char* kind : {"imp", "gazer"}) {
+        SCOPED_TRACE(kind);
+        Meet(kind, {2, 0});
+        const auto warning = [this] { return IsShown(mob->object->Child("Omen")); };
+        ASSERT_TRUE(Within(60, [&] { return warning() || burning(); }));
+        EXPECT_FALSE(Within(0.3f, burning));
+        ai->anim->SetTrigger("GetDamage");
+        EXPECT_FALSE(Within(1, burning));
+        EXPECT_FALSE(warning());
+
+        ASSERT_TRUE(Within(60, burning));
+        ASSERT_TRUE(Within(10, [&] { return !burning() && ai->staing == 1; }));
+        mob->object->Destroy();
+    }
+}
+
+TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    hub->isConnected = true;
+    const int id = room.Create(1, "monsters/gazer", hero->Position() + Vec2{-2, 0});
+    Wait(0.1f);
+    const Ref<SceneObject> gazer = Network::FindView(id)->object;
+    ai = gazer->Get<AIController>();
+    const auto cue = [&](int sender, AIController::Cue shown) {
+        room.Call(sender, *ai, "CueRPC", {ToInt(shown)});
+        Wait(0.1f);
+    };
+    cue(3, AIController::Cue::beamOn);
+    EXPECT_FALSE(IsShown(ai->CA_effectGO));
+
+    cue(1, AIController::Cue::windUp);
+    EXPECT_TRUE(IsShown(gazer->Child("Omen")));
+    EXPECT_FALSE(Within(2, [this] { return ai->continusAttack; }));
+    cue(1, AIController::Cue::beamOn);
+    EXPECT_TRUE(IsShown(ai->CA_effectGO));
 }
 
 TEST_F(MonsterTest, ASlowedMonsterStaysSlowWhileItPursues) {
