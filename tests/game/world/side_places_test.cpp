@@ -1,6 +1,8 @@
 #include "game/core/fading.h"
 #include "game/items/container.h"
+#include "game/items/item_drop.h"
 #include "game/mobs/mercenary_controller.h"
+#include "game/saving/saving_object.h"
 #include "game/world/altars.h"
 #include "game/world/location_scripts.h"
 #include "game/world/npc.h"
@@ -120,6 +122,10 @@ TEST_F(SidePlaces, ARunResumedAtTheTradersKeepsItsMercenaryAndTheStallStaysRobbe
     game.Run("wait 0.2\nexpect hidden Stall");
     EXPECT_TRUE(GameManager::LocalHero()->Get<PlayerController>()->HasPet("poacher"));
     EXPECT_FALSE(Scene::FindByName("Poacher"));
+    for (const Ref<SavingObject>& mark : Scene::FindAll<SavingObject>()) {
+        EXPECT_TRUE(mark->path.empty() || mark->Get<Creature>() || mark->Get<ItemDrop>())
+            << mark->path << " is doubled by every resume";
+    }
 }
 
 TEST_F(SidePlaces, TheSextonBehindThePortcullisOpensTheCrypt) {
