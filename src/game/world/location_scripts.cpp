@@ -81,6 +81,7 @@ void LM_TreasuryManager::OpenDoorRight() {
     doorRight->needKey = false;
 }
 
+REGISTER_COMPONENT(LocationManager, Component)
 REGISTER_COMPONENT(LocationManager_ArenaTestinghall, LocationManager)
 REGISTER_COMPONENT(LocationManager_Camp, Component)
 REGISTER_COMPONENT(LM_TreasuryManager, Component)
