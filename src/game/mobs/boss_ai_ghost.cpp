@@ -49,7 +49,8 @@ void BossAI_Ghost::PhysicsStep() {
     CheckOtherTargets();
     if (!_target) return;
     const float distance = Length(ToTarget());
-    if (distance <= mob->attackDistance + 0.5f * mob->attackRange && Time::Now() >= nextAttack) {
+    // Strictly past: at the very moment `Attack` would refuse, and the blow be lost for a whole cooldown.
+    if (distance <= mob->attackDistance + 0.5f * mob->attackRange && IsPast(nextAttack)) {
         Attack(kWarriorHumanoidBlow);
         nextAttack = Time::Now() + mob->attackCD;
         return;

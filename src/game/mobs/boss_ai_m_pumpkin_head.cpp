@@ -315,8 +315,12 @@ Routine BossAI_M_PumpkinHead::RaiseSpike(Vec2 position) {
 
     ShakeScene(0.45f);
     ShowEffect(mob->bloodParticle, position, 1);
-    const Ref<SceneObject> spike = Random::Pick(Spikes);
-    ShowEffect(spike, position, kSpikeLifetime, static_cast<float>(Random::Int(0, 360)));
+    const Ref<SceneObject> kind = Random::Pick(Spikes);
+    const Ref<SceneObject> spike =
+        ShowEffect(kind, position, kSpikeLifetime, static_cast<float>(Random::Int(0, 360)));
+    // Spikes spare their wielder, who would otherwise impale itself on those under a hero close by.
+    if (const Ref<TrapSpikesTrigger> point = spike->Get<TrapSpikesTrigger>())
+        point->ParentDamageSource = this;
     AWAIT(Seconds(kSpikeLifetime));
     ShowEffect(mob->bloodParticle, position, 1);
 }

@@ -59,8 +59,11 @@ protected:
             states.erase(std::string(boss->anim->StateName()));
             return states.empty();
         };
-        for (int i = 0; i < 600 && !Within(places.Float(0.3f, 2.5f), sawAll); ++i) {
-            const Vec2 place = boss->Position() + Direction(places.Float(0, 360)) * places.Float(1.1f, 5);
+        for (int i = 0; i < 1000 && !Within(places.Float(0.3f, 2.5f), sawAll); ++i) {
+            // Some moves need room, and most need the hero close by.
+            if (Distance(boss->Position(), centre) > 2) boss->object->SetPosition(centre);
+            const float distance = places.Float(1.1f, i % 2 == 0 ? 2.3f : 5);
+            const Vec2 place = boss->Position() + Direction(places.Float(0, 360)) * distance;
             hero->object->SetPosition({Clamp(place.x, centre.x - 4, centre.x + 4),
                                        Clamp(place.y, centre.y - 2.5f, centre.y + 2.5f)});
         }
@@ -316,6 +319,17 @@ TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
     EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
 }
 
+TEST_F(BossTest, TheGhostStrikesAfterEveryCooldown) {
+    Challenge<BossAI_Ghost>(kGhost)->circleOrbsTime = 1e6f;
+    KeepHeroAlive();
+    const auto strikes = [&] { return boss->anim->StateName() == "Attack"; };
+    ASSERT_TRUE(Within(10, strikes));
+    for (int blow = 0; blow < 8; ++blow) {
+        Wait(mob->attackCD - 0.3f);
+        ASSERT_TRUE(Within(1.5f, strikes)) << blow;
+    }
+}
+
 TEST_F(BossTest, AShotAtTheWaitingPaladinDragsTheHeroIn) {
     Start(CharacterClasses::ARCHER, InputTypes::GAMEPAD, kPaladin);
     const auto paladin = Scene::Find<BossAI_Paladin>();
@@ -358,8 +372,10 @@ TEST_F(BossTest, ThePumpkinHeadTicksItsMinionsAndRaisesNoSpikeWithoutATarget) {
     boss->_target = {};
     pumpkin->GenerateSpikes();
     EXPECT_FALSE(Within(3, [] { return static_cast<bool>(Scene::FindByName("thorn_warning(Copy)")); }));
-    pumpkin->InstantiateSpike(hero->Position());
+    const float health = mob->HP;
+    pumpkin->InstantiateSpike(boss->Position());
     EXPECT_TRUE(Scene::FindByName("thorn_warning(Copy)"));
+    EXPECT_FALSE(Within(2, [&] { return mob->HP < health; }));
 }
 
 TEST_F(BossTest, TheRoamingOnesFightWhatTheySeeAndLeaveTheFloorAlone) {
