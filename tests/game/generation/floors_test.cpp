@@ -8,6 +8,7 @@
 #include "game/generation/generate_sync.h"
 #include "game/generation/generation_manager.h"
 #include "game/generation/layout_builders.h"
+#include "game/generation/rooms_layout.h"
 #include "game/mobs/mob.h"
 #include "game/world/uo_door.h"
 #include "support/engine_test.h"
@@ -130,6 +131,50 @@ TEST_F(FloorsTest, ASingleRoomHoldsBothHeroAndStairs) {
         EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
         EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(StairsCell()));
         EXPECT_NE(HeroCell(), StairsCell());
+    }
+}
+
+TEST_F(FloorsTest, APalaceWithoutAStartOrStairsRoomFallsBackOnCentres) {
+    AddContent("templates/rooms/unfit.yaml",
+               "{extends: rooms/pillared_hall, PalaceRoom: {canBeStartRoom: false, canBeStairsRoom: false}}");
+    AddVariant("_palace", "GeneratePalace: {palaceRooms: rooms/unfit}");
+    engine->LoadScene("variant");
+    const std::vector<FloorRoom>& rooms = Builder().rooms;
+    ASSERT_GT(rooms.size(), 1U);
+    const auto remoteness = [&](Cell cell) { return SqrCellDistance(cell, rooms[0].CenterCell()); };
+    EXPECT_EQ(HeroCell(), rooms[0].CenterCell());
+    for (const FloorRoom& room : rooms) EXPECT_LE(remoteness(room.CenterCell()), remoteness(StairsCell()));
+}
+
+TEST_F(FloorsTest, InACaveTooSmallForDistantStairsTheyTakeTheFarthestCell) {
+    struct Cave : Generation {
+        using Generation::RandomGen;
+    };
+    engine->LoadScene("floor_crypt");
+    Builder().floor.emplace(8, 8).FillArea({{2, 3}, {4, 1}}, TileTypes::floor);
+    Builder().BuildFloor(true);
+    (Builder().*&Cave::RandomGen)();
+    EXPECT_EQ(CellAt(Builder().stairsOnThisFloor->Position()), (Cell{HeroCell().x < 4 ? 5 : 2, 3}));
+}
+
+TEST_F(FloorsTest, EveryKindOfFloorSaysWhenItStands) {
+    for (const char* scene : {"floor_tomb", "_palace", "_shop", "floor_catacombsBoss"}) {
+        engine->LoadScene(scene);
+        EXPECT_TRUE(GenerationManager::Instance->WasGenerated) << scene;
+    }
+}
+
+TEST_F(FloorsTest, HandMadeRoomsAndTheirCorridorsKeepClearOfTheEdge) {
+    engine->LoadScene("floor_crypt");
+    for (int i = 0; i < 300; ++i) {
+        const Floor floor = RoomsLayout::Generate({.size = {34, 34},
+                                                   .manualRooms = Builder().AllManualRooms,
+                                                   .manualLayoutChance = 1,
+                                                   .manualRoomChance = 1})
+                                .floor;
+        for (const Cell& cell : floor.Cells()) {
+            ASSERT_TRUE(floor.map.Get(cell) != TileTypes::floor || floor.Cells().Grown(-2).Contains(cell));
+        }
     }
 }
 
