@@ -38,7 +38,7 @@ bool BaseChangelog::IsUnseen() const {
 }
 
 std::array<std::string, 3> BaseChangelog::Columns(const std::string& text) {
-    const std::vector<std::string> items = Split(text, '*');
+    const std::vector<std::string> items = gm::Split(text, '*');
     const int third = Count(items) / 3;
     std::array<std::string, 3> columns;
     for (int i = 0; i < Count(items); ++i) {
@@ -47,6 +47,13 @@ std::array<std::string, 3> BaseChangelog::Columns(const std::string& text) {
         columns[column] += (i == 0 && column == 0 ? "" : " -") + items[i];
     }
     return columns;
+}
+
+std::vector<std::string> BaseChangelog::Split(std::string_view str, int chunkSize) {
+    std::vector<std::string> pieces;
+    while (chunkSize > 0 && CharCount(str) >= chunkSize)
+        str.remove_prefix(pieces.emplace_back(FirstChars(str, chunkSize)).size());
+    return pieces;
 }
 
 void BaseChangelog::DisplayText() {

@@ -27,6 +27,9 @@ public:
     /// Deals a text's items into three columns.
     static std::array<std::string, 3> Columns(const std::string& text);
 
+    /// Whole pieces of that many characters; a shorter rest is dropped.
+    static std::vector<std::string> Split(std::string_view str, int chunkSize);
+
     bool IsUnseen() const;
     void ShowChangelog();
     void DisplayText();

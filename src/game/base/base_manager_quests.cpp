@@ -15,6 +15,8 @@ namespace {
 /// The board appears after this many runs.
 constexpr int kRunsBeforeQuests = 6;
 constexpr int kLastDayIndex = 9;
+constexpr int kDrawsForAnotherQuest = 20;
+constexpr float kReloadSeconds = 0.2f;
 
 int Today() {
     return Calendar::Now().DayOfYear();
@@ -36,6 +38,17 @@ void Unlist(const std::string& id) {
         if (part != id) remaining += part + "*";
     }
     PrefStore::SetString(pref::kRadiantToday, remaining);
+}
+
+/// Once its ids are used up the generator repeats them, and two entries with one id would be paid as one.
+std::string GenerateQuestOtherThan(const std::vector<std::string>& listed, int day) {
+    const QuestManager& generator = *Scene::Find<QuestManager>();
+    std::string id;
+    for (int attempt = 0; attempt < kDrawsForAnotherQuest; ++attempt) {
+        id = generator.GenerateQuest(day)->questID;
+        if (!Contains(listed, id)) break;
+    }
+    return id;
 }
 
 Vec2 CentreOf(SceneObject& object) {
@@ -63,6 +76,13 @@ void QuestBaseMenuButton::GetReward(bool reload) {
     if (reload) BaseManager::Instance->ShowDailyQuests(true);
 }
 
+void QuestBaseMenuButton::ReloadDailyQuests() {
+    // The entry goes with its board, so the camp keeps the time.
+    BaseManager& camp = *BaseManager::Instance;
+    camp.ShowDailyQuestsWithoutChangeState(false);
+    camp.After(kReloadSeconds, [&camp] { camp.ShowDailyQuestsWithoutChangeState(true); });
+}
+
 void BaseManager::OpenQuestBoardIfDue() {
     if (PrefStore::GetInt(pref::kMaxRaids) <= kRunsBeforeQuests) {
         NewQuestGo->Parent()->SetActive(false);
@@ -87,7 +107,8 @@ void BaseManager::ShowDailyQuestsWithoutChangeState(bool show) {
 
 void BaseManager::CheckTodayQuestsToList() {
     const int streak = UpdateStreak();
-    EverydayQuestsText->text = fmt::format("{} ({} {})", Tr("questEverydayQuests"), Tr("daily_dayCAPS"), streak);
+    EverydayQuestsText->text =
+        fmt::format("{} ({} {})", Tr("questEverydayQuests"), Tr("daily_dayCAPS"), streak);
     if (PrefStore::GetInt(pref::kQuestDay) != Today()) StartNewQuestDay(streak);
     DrawQuestBoard();
 }
@@ -100,7 +121,7 @@ void BaseManager::StartNewQuestDay(int streak) {
 
     std::vector<std::string> ids;
     for (const char* followedSlot : pref::kQuestInList) {
-        ids.push_back(Scene::Find<QuestManager>()->GenerateQuest(Clamp(streak - 1, 0, kLastDayIndex))->questID);
+        ids.push_back(GenerateQuestOtherThan(ids, Clamp(streak - 1, 0, kLastDayIndex)));
         PrefStore::SetString(followedSlot, ids.back());
     }
     PrefStore::SetInt(pref::kQuestDay, Today());
@@ -110,7 +131,8 @@ void BaseManager::StartNewQuestDay(int streak) {
 
 void BaseManager::DrawQuestBoard() {
     const Quests quests = QuestManager::GetRadiantQuestsList();
-    while (QuestsContainer->ChildCount() < Count(quests)) Scene::CreateUnder(QuestGO_Template, QuestsContainer);
+    while (QuestsContainer->ChildCount() < Count(quests))
+        Scene::CreateUnder(QuestGO_Template, QuestsContainer);
     for (int i = 0; i < QuestsContainer->ChildCount(); ++i) {
         const Ref<SceneObject> entry = QuestsContainer->Child(i);
         entry->SetActive(HasIndex(quests, i));
@@ -130,7 +152,8 @@ void BaseManager::ClaimQuest(const std::string& id, Vec2 position) {
 }
 
 void BaseManager::ClaimReadyQuests() {
-    for (const auto& entry : QuestsContainer->GetAllInChildren<QuestBaseMenuButton>()) entry->GetReward(false);
+    for (const auto& entry : QuestsContainer->GetAllInChildren<QuestBaseMenuButton>())
+        entry->GetReward(false);
     ShowDailyQuests(true);
 }
 

@@ -142,6 +142,8 @@ void BaseManager::ReportFailedLoad() {
 }
 
 void BaseManager::CloudSave() {
+    PayWhatIsOwed();
+    UpdateMoneyText();
     PrefStore::ManualySave();
     if (AccountLogin::Instance)
         AccountLogin::Instance->SetSavingData(SavingData::Profile()->GameDataToString());
@@ -149,6 +151,7 @@ void BaseManager::CloudSave() {
 
 void BaseManager::CloudLoad() {
     PayWhatIsOwed();
+    UpdateMoneyText();
     if (AccountLogin::Instance) AccountLogin::Instance->GetSavingData();
 }
 

@@ -22,11 +22,15 @@ std::optional<int> HoursOvernight(const DateTime& collected, const DateTime& now
 
 /// What a visit makes of the streak; nothing when the day does not count.
 std::optional<int> NextStreak(int streak, int lastDay, int lastMonth, const DateTime& now) {
-    const bool follows = now.day == 1 ? lastDay == MaxInMonth(lastMonth) : now.day == lastDay + 1;
-    if (follows) return streak + 1;
-    if (now.day == 1 && lastDay != 1) return 1;
+    if (now.month != lastMonth) {
+        const bool follows = now.day == 1 && now.month == lastMonth % Count(kDaysInMonth) + 1 &&
+                             lastDay >= MaxInMonth(lastMonth);
+        return follows ? streak + 1 : 1;
+    }
+    if (now.day == lastDay + 1) return streak + 1;
     if (now.day == lastDay && !PrefStore::GetBool(kShownToday)) return streak;
-    if (now.day - lastDay < 2) return std::nullopt;
+    // The same day again, or a clock that was set back.
+    if (now.day <= lastDay) return std::nullopt;
     return 1;
 }
 
@@ -47,7 +51,8 @@ std::optional<int> CountHours(const DateTime& collected, const DateTime& now) {
         const int hours = now.hour - collected.hour;
         if (now.day == collected.day && hours < kHalfDay) return std::max(hours, 0);
         if (now.day == collected.day + 1 && collected.hour >= kEvening) return HoursOvernight(collected, now);
-    } else if (now.month == collected.month + 1 && now.day == 1 && collected.day == MaxInMonth(collected.month)) {
+    } else if (now.month == collected.month + 1 && now.day == 1 &&
+               collected.day == MaxInMonth(collected.month)) {
         return HoursOvernight(collected, now);
     }
     return std::nullopt;

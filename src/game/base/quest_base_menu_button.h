@@ -20,7 +20,7 @@ public:
     std::vector<Asset<Picture>> kindIcons;
     FIELDS(checkmark, getRewardButton, questDescription, rewardValue, minDescrPosition, maxDescrPosition,
            FloatGemTEMPLATE, kindIcon, kindIcons)
-    METHODS(GetReward)
+    METHODS(GetReward, ReloadDailyQuests)
     REQUIRED(checkmark, getRewardButton, questDescription, rewardValue, FloatGemTEMPLATE, kindIcon)
 
     Asset<Quest> q;
@@ -28,6 +28,8 @@ public:
     void Initialize(Asset<Quest> quest);
     /// Claims its quest, and with `reload` redraws the board.
     void GetReward(bool reload);
+    /// Hides the board for a moment and shows it anew.
+    void ReloadDailyQuests();
 };
 
 }  // namespace gm

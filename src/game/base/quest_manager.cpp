@@ -88,6 +88,26 @@ void QuestList::LoadRadiantQuests() {
     }
 }
 
+void QuestList::CheckQuests(Quests& main) const {
+    for (const Asset<Quest>& quest : Quests(questsMain)) {
+        const int target = PrefStore::GetInt(quest->questID);
+        if (target <= 0) continue;
+        quest->conditionValue = target;
+        main.push_back(quest);
+    }
+}
+
+std::array<Asset<Quest>, 3> QuestList::CheckQuestsList(const Quests& main, const Quests& radiant) {
+    std::array<Asset<Quest>, 3> slots;
+    for (const Quests* list : {&main, &radiant}) {
+        for (const Asset<Quest>& quest : *list) {
+            const int slot = PrefStore::GetInt(quest->questID + "_inList") - 1;
+            if (HasIndex(slots, slot)) slots[slot] = quest;
+        }
+    }
+    return slots;
+}
+
 void QuestManager::OnCreated() {
     QL = Scene::Find<QuestList>();
     QUI = Scene::Find<QuestManagerUI>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     void AddQuest(Asset<Quest> q);
     /// Adds those of today's daily quests that it lacks.
     void LoadRadiantQuests();
+    /// Appends the main quests that were taken, each with its stored target.
+    void CheckQuests(Quests& main) const;
+    /// The quests whose key "ID_inList" names one of three slots, from 1.
+    static std::array<Asset<Quest>, 3> CheckQuestsList(const Quests& main, const Quests& radiant);
 
     void OnCreated() override;
 };

@@ -20,6 +20,8 @@ public:
     METHODS(HelpShow, HelpClose)
     REQUIRED(TextBox, text)
 
+    static bool IsOpen() { return Instance && Instance->TextBox->ActiveSelf(); }
+
     void OnStart() override;
     /// An empty key stands for the help of the scene's hero.
     void HelpShow(const std::string& key);

@@ -20,8 +20,14 @@ using namespace HeroProgress;
 constexpr std::array<const char*, kClassCount> kClassHelp = {
     "help_warrior", "help_archer", "help_wizard", "help_hunter", "help_berserker", "help_necromancer"};
 
-bool IsHelpOpen() {
-    return Help::Instance && IsShown(Help::Instance->TextBox);
+/// A restored profile may lack the building of the class that this device played last.
+int ClassToShow() {
+    if (BuildingLevel(CurrentClass()) == 0) {
+        for (int index = 0; index < kClassCount; ++index) {
+            if (BuildingLevel(static_cast<CharacterClasses>(index)) > 0) return index;
+        }
+    }
+    return ToInt(CurrentClass());
 }
 
 /// Why a skill cannot be raised.
@@ -39,7 +45,7 @@ void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
     UpdateCounters();
-    SelectClass(ToInt(CurrentClass()));
+    SelectClass(ClassToShow());
 }
 
 void ChoseCharsManager::UpdateCounters() {
@@ -122,7 +128,7 @@ void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
 void ChoseCharsManager::FrameStep() {
     if (KeyBinding::GetButtonUp_B()) {
         GoBack();
-    } else if (IsHelpOpen()) {
+    } else if (Help::IsOpen()) {
         return;
     } else if (shop->IsAsking()) {
         if (KeyBinding::GetButtonUp_X()) shop->ConfirmPrompt();
@@ -137,7 +143,7 @@ void ChoseCharsManager::FrameStep() {
 void ChoseCharsManager::GoBack() {
     if (shop->IsAsking()) {
         shop->CloseWarning();
-    } else if (IsHelpOpen()) {
+    } else if (Help::IsOpen()) {
         Help::Instance->HelpClose();
     } else if (shop->IsListOpen()) {
         shop->CloseList();

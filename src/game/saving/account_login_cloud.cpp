@@ -1,6 +1,7 @@
 // The profile's copy in the account.
 
 #include "engine/gui/texts.h"
+#include "game/base/camp_keys.h"
 #include "game/core/pref_store.h"
 #include "game/saving/account_login.h"
 #include "game/saving/saving_data.h"
@@ -84,7 +85,7 @@ void AccountLogin::AskAboutCloudCopy(WarningTypes kind, const char* textKey) {
     if (!cloud) return Report(Tr("account_cloudCopyDamaged"));
     HideBusyLine();
     ShowWarning(kind,
-                Fill(Tr(textKey), PrefStore::GetInt("guildLvl"), cloud->guildLvl(), cloud->date_day,
+                Fill(Tr(textKey), PrefStore::GetInt(pref::kGuildLvl), cloud->guildLvl(), cloud->date_day,
                      cloud->date_month, cloud->date_year),
                 Tr("account_confirm"));
 }

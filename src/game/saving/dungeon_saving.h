@@ -17,6 +17,8 @@ public:
     static bool HaveStaticSave() { return StaticSet().Exists(); }
     static void RemoveSaves() { Remove(FloorSet()); }
     static void RemoveStaticSaves() { Remove(StaticSet()); }
+    /// The static set's first record; nothing when the set is missing or damaged.
+    static std::optional<Dung> GetDungFromFile();
 
     /// The local hero, whom the hub may not have registered yet.
     static Ref<Character> Hero();

@@ -24,6 +24,11 @@ namespace {
 constexpr int kScoreFactor = 10;
 constexpr float kSameSpot = 0.1f;
 
+std::optional<FloorSnapshot> ReadSnapshot(const FileSet& set) {
+    const std::optional<std::vector<std::string>> texts = set.Read();
+    return texts ? FloorSnapshot::FromTexts(*texts) : std::nullopt;
+}
+
 void RebuildTiles(const Dung& dung) {
     GenerationManager& manager = *GenerationManager::Instance;
     Generation& builder = *manager.GEN;
@@ -156,6 +161,11 @@ void RestoreClearing(GameManager& hub, const Dung& dung) {
 
 }  // namespace
 
+std::optional<Dung> DungeonSaving::GetDungFromFile() {
+    const std::optional<FloorSnapshot> snapshot = ReadSnapshot(StaticSet());
+    return snapshot ? std::optional(snapshot->dung) : std::nullopt;
+}
+
 std::optional<Vec2> DungeonSaving::LoadFloor() {
     GameManager& hub = *GameManager::Instance;
     const bool isStatic = hub.BossArena && HaveStaticSave();
@@ -164,8 +174,7 @@ std::optional<Vec2> DungeonSaving::LoadFloor() {
         Log::Warning("I DONT SEE SAVES");
         return std::nullopt;
     }
-    const std::optional<std::vector<std::string>> texts = set.Read();
-    std::optional<FloorSnapshot> snapshot = texts ? FloorSnapshot::FromTexts(*texts) : std::nullopt;
+    std::optional<FloorSnapshot> snapshot = ReadSnapshot(set);
     if (!snapshot || snapshot->dung.staticLocation != isStatic) {
         Log::Error("The saved floor is damaged; a new one takes its place");
         Remove(set);

@@ -76,8 +76,13 @@ REGISTER_COMPONENT(SaveGenerator_Item, Component)
 REGISTER_COMPONENT(SaveGenerator_Manager, Component)
 
 void SaveGenerator_Item::UpdateItem(const std::string& newKey, int value, const std::string& prefix) {
+    UpdateItem_CustomTitle(newKey, value, Texts::Has(prefix + newKey) ? Tr(prefix + newKey) : prefix);
+}
+
+void SaveGenerator_Item::UpdateItem_CustomTitle(const std::string& newKey, int value,
+                                                const std::string& name) {
     key = newKey;
-    title->text = fmt::format("{} ({})", Texts::Has(prefix + key) ? Tr(prefix + key) : prefix, key);
+    title->text = fmt::format("{} ({})", name, key);
     textField->SetTextQuietly(ToText(value));
     Tint(*textField, Color::kWhite);
 }

@@ -22,6 +22,7 @@ public:
 
     /// The title is the text "prefix + key" where there is one, and otherwise the prefix.
     void UpdateItem(const std::string& newKey, int value, const std::string& prefix);
+    void UpdateItem_CustomTitle(const std::string& newKey, int value, const std::string& name);
     void OnChangeValue();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/calendar.h"
 #include "engine/platform/json.h"
+#include "game/base/camp_keys.h"
 #include "game/base/pets_db.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -27,15 +28,15 @@ constexpr std::string_view kStartingSkills[] = {
 
 constexpr std::pair<const char*, int Record::*> kSingleValues[] = {
     {pref::kMoney, &Record::gold},       {pref::kGems, &Record::gems},
-    {"invite", &Record::join},           {"rate", &Record::rate},
+    {pref::kInvite, &Record::join},      {pref::kRate, &Record::rate},
     {"tutorial", &Record::tutorial},     {pref::kTutorialCheck, &Record::chekcTutorial},
     {pref::kMaxRaids, &Record::maxRaids}};
 
 /// The camp's gold counts from this moment, which a restore sets to that of the save.
-constexpr std::pair<const char*, int Record::*> kGoldClock[] = {{"year", &Record::date_year},
-                                                                {"month", &Record::date_month},
-                                                                {"day", &Record::date_day},
-                                                                {"hour", &Record::date_hour}};
+constexpr std::pair<const char*, int Record::*> kGoldClock[] = {{pref::kGoldYear, &Record::date_year},
+                                                                {pref::kGoldMonth, &Record::date_month},
+                                                                {pref::kGoldDay, &Record::date_day},
+                                                                {pref::kGoldHour, &Record::date_hour}};
 
 /// By class and slot.
 constexpr int Record::*kChosenSkills[kClassCount][HeroProgress::kSlotCount] = {
@@ -144,8 +145,8 @@ std::string SavingData::GameDataToString() {
         for (const std::string& key : this->*list.keys) (record.*list.values).push_back(ListedValue(key));
     }
     for (const auto& [key, value] : kSingleValues) record.*value = PrefStore::GetInt(key);
-    record.questsDaily = PrefStore::GetString("radiantToday");
-    record.questDate = PrefStore::GetInt("radiantQuest_DAY");
+    record.questsDaily = PrefStore::GetString(pref::kRadiantToday);
+    record.questDate = PrefStore::GetInt(pref::kQuestDay);
     for (int index = 0; index < kClassCount; ++index) ReadClass(record, index);
     ReadChest(record);
     DATA = std::move(record);

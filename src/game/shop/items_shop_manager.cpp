@@ -178,7 +178,7 @@ void ItemsShopManager::ReturnFocusToTab() {
 }
 
 void ItemsShopManager::FrameStep() {
-    if (!IsListOpen() || IsAsking() || !Help::Instance || IsShown(Help::Instance->TextBox)) return;
+    if (!IsListOpen() || IsAsking() || !Help::Instance || Help::IsOpen()) return;
     if (KeyBinding::GetButtonUp_Y())
         Help::Instance->HelpShow(IsOpen(Shop) ? "tuts_shopMain" : "tuts_shopGems");
     if (const float push = Input::RightStick().y; push != 0 && IsOpen(Shop))

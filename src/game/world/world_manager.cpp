@@ -40,10 +40,6 @@ bool WasBackAsked() {
     return Input::WasPressed(Key::escape) || (UsesGamepad() && KeyBinding::GetButtonUp_B(true));
 }
 
-bool IsHelpOpen() {
-    return Help::Instance && IsShown(Help::Instance->TextBox);
-}
-
 bool KnowsOnlyCatacombs() {
     return PrefStore::GetInt("catacombsBoss") == 0 && PrefStore::GetInt("cryptEndless") == 0;
 }
@@ -94,6 +90,8 @@ void WorldManager::OnCreated() {
     restarting_ = PrefStore::GetInt(pref::kReloadDung) == 1;
     if (restarting_) return;
 
+    // A room's host, or a profile that was since replaced, may have chosen a place that is closed here.
+    if (!Selected().Opened()) locationIndex = 0;
     PrefStore::SetInt(kChosenFloor, 0);
     PrefStore::SetInt(pref::kEndless, 0);
     if (skipIfCatacombsOnly && KnowsOnlyCatacombs()) {
@@ -227,13 +225,13 @@ Routine WorldManager::ScrollTo(float target) {
 }
 
 bool WorldManager::IsCovered() const {
-    return WorldNetworkManager::IsOpen() || IsHelpOpen() || IsShown(leadsGO) || IsShown(TutorialWarning) ||
+    return WorldNetworkManager::IsOpen() || Help::IsOpen() || IsShown(leadsGO) || IsShown(TutorialWarning) ||
            TutorialManager::IsOpen();
 }
 
 void WorldManager::FrameStep() {
     if (WasBackAsked()) {
-        if (IsHelpOpen()) return Help::Instance->HelpClose();
+        if (Help::IsOpen()) return Help::Instance->HelpClose();
         if (IsShown(TutorialWarning)) return ButtonSkipTutorial();
         if (!IsCovered()) ButBack();
     } else if (UsesGamepad() && KeyBinding::GetButtonDown(AllButtons::Pause, true) && !IsCovered()) {

@@ -2,6 +2,7 @@
 #include "engine/platform/files.h"
 #include "game/base/base_changelog.h"
 #include "game/base/building.h"
+#include "game/base/pets_db.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
 
@@ -127,6 +128,7 @@ TEST_F(Camps, TheCommunityPaysItsGemsOnceEvenAfterARefusal) {
 }
 
 TEST_F(Camps, TheNewsComeOnceAndInThreeColumns) {
+    EXPECT_EQ(BaseChangelog::Split("лагерь!", 3), (std::vector<std::string>{"лаг", "ерь"}));
     EXPECT_EQ(BaseChangelog::Columns("News*First*Second"),
               (std::array<std::string, 3>{"News", " -First", " -Second"}));
     game.Run("pref maxRaids 5\nstart base\nwait 1.5\nexpect shown Changelog\npad b\nexpect pref 1.0 == 1");
@@ -153,6 +155,34 @@ TEST_F(Camps, TheStreakAndTheWatchtowerReachTheHero) {
     EXPECT_EQ(GameManager::LocalHero()->xpMod, 50);
     EXPECT_EQ(GameManager::LocalHero()->criticalChance,
               Scene::Template("heroes/warrior")->Get<Character>()->criticalChance + 2);
+}
+
+TEST_F(Camps, EveryBuildingCanBeReachedWhicheverHallTheGuildBeganWith) {
+    Open();
+    for (const std::string first : {"war", "arch", "wzrd"}) {
+        for (const Ref<Building>& building : Camp().buildingsDB)
+            building->lvl = building->nameID == "base" || building->nameID == first;
+        for (int round = 0; round < Count(Camp().buildingsDB); ++round) {
+            for (const Ref<Building>& building : Camp().buildingsDB) building->lvl = !building->IsLocked();
+        }
+        EXPECT_EQ(Camp().GuildLevel(), Count(Camp().buildingsDB)) << first;
+    }
+}
+
+TEST_F(Camps, TheLastLevelsOfKennelsAndAcademyLeadExactlyToTheLimits) {
+    Open("pref bld_animals 99\npref bld_attributes 99");
+    EXPECT_EQ(10 * FindObject("Buildings/animals").Get<Building>()->lvl, PetsDB::kMaxLevel);
+    FindObject("Buildings/attributes").Get<Building>()->SaveBuildingPrefs();
+    EXPECT_EQ(HeroProgress::AttributeCap(), HeroProgress::kMaxAttributeLevel);
+}
+
+TEST_F(Camps, TheRatingIsAskedForUntilItIsAnswered) {
+    Open();
+    Camp().storePage = "https://example.org/";
+    Camp().SupportMessage();
+    game.Run("wait 0.3\nexpect texts fit\nkey Escape\nexpect hidden InviteRate\nexpect unset rate");
+    Camp().SupportMessage();
+    game.Run("wait 0.3\nclick InviteRate/Yes\nexpect hidden InviteRate\nexpect pref rate == -1");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "camp_test.h"
 #include "game/base/quest_manager_ui.h"
 #include "game/core/game_manager.h"
@@ -91,6 +93,37 @@ TEST_F(DailyQuests, TheJournalFollowsAndCompletesThem) {
     quests.SendCondition(QuestTypes::MOVE_TO_FLOOR, "crypt", 1);
     game.Run("expect pref 3~crypt_value == 4\nexpect pref todayCompleted == 1\nexpect pref consecutive == 0");
     EXPECT_TRUE(FindObject("Followed0/Done").ActiveSelf());
+}
+
+TEST_F(DailyQuests, ABoardNeverListsOneQuestTwiceEvenWhenAllWereUsed) {
+    Open("pref maxRaids 7");
+    for (int day = 0; day < 150; ++day) {
+        Camp().GenerateNewQuests(0);
+        Camp().CheckTodayQuestsToList();
+        const std::vector<std::string> ids = Split(PrefStore::GetString("radiantToday"), '*');
+        ASSERT_EQ(std::set(ids.begin(), ids.end()).size(), 3u) << Join(ids, "*");
+    }
+}
+
+TEST_F(DailyQuests, AMainQuestIsTakenOnceAndAdvances) {
+    game.Run("start test_floor\nwait 1.5");
+    const auto quest = Asset<Quest>::Make();
+    quest->questID = "quest";
+    quest->conditionString = "rat";
+    quest->conditionValue = 2;
+    QuestManager& quests = *Scene::Find<QuestManager>();
+    quests.QL->questsMainList = {nullptr, quest};
+    for (int i = 0; i < 3; ++i) {
+        quests.SendMainQuest(1);
+        quests.SendCondition(QuestTypes::KILLING_MONSTERS, "rat");
+    }
+    EXPECT_EQ(quest->CurrentValue(), 2);
+
+    Quests taken;
+    quests.QL->CheckQuests(taken);
+    EXPECT_EQ(taken, Quests{quest});
+    PrefStore::SetInt("quest_inList", 3);
+    EXPECT_EQ(QuestList::CheckQuestsList(taken, {})[2], quest);
 }
 
 }  // namespace

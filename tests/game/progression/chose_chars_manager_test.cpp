@@ -72,5 +72,10 @@ TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     EXPECT_EQ(Pref("tome_wisdom"), 1) << "a service stays out of the kit";
 }
 
+TEST_F(HeroScreen, OpensOnAClassThatTheGuildHas) {
+    Open({{"bld_war", 0}, {"bld_wzrd", 1}, {"curChar", 4}});
+    EXPECT_EQ(Pref("curChar"), 2);
+}
+
 }  // namespace
 }  // namespace gm

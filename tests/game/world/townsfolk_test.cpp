@@ -5,6 +5,7 @@
 #include "game/core/pref_store.h"
 #include "game/world/npc.h"
 #include "game/world/service_objects.h"
+#include "game/world/tutorial_manager.h"
 #include "game/world/world_zones.h"
 #include "support/floor_test.h"
 
@@ -124,6 +125,36 @@ TEST_F(Townsfolk, ARoofFadesWhileAHeroIsUnderIt) {
     hero->object->SetPosition(inside + Vec2(5, 0));
     Wait(0.5f);
     EXPECT_EQ(house->alpha, 1);
+}
+
+TEST_F(Townsfolk, AHouseLendsItsLayerToThoseInside) {
+    Start();
+    const Ref<House> house = Place("town/cottage", {-3, -2})->GetInChildren<House>();
+    house->changeCreaturesLayerOnEnter = true;
+    house->changeCreaturesLayer = DrawingLayer::decals;
+    const Ref<SceneObject> guest = Place("monsters/zombie", house->Position() - hero->Position());
+    const Ref<SortGroup> figure = guest->GetInChildren<SortGroup>();
+    EXPECT_EQ(figure->layer, DrawingLayer::decals);
+    guest->SetPosition(house->Position() + Vec2(6, 0));
+    Wait(0.1f);
+    EXPECT_EQ(figure->layer, DrawingLayer::standing);
+}
+
+TEST_F(Townsfolk, TheOlderCounterOffersItsButtonAndAnswersThePad) {
+    Start();
+    const Ref<SceneObject> counter = Place("town/sell_zone", {3, 0});
+    game.Run("wait 0.1\nexpect hidden Overlay/SellButton");
+    hero->object->SetPosition(counter->Position());
+    game.Run("wait 0.1\nexpect shown Overlay/SellButton\npad y\nwait 0.3");
+    EXPECT_EQ(GameManager::Instance->screenState, GameManager::ScreenStates::INVENTORY);
+}
+
+TEST_F(Townsfolk, TheOlderTutorialOpensItsTrainersTalk) {
+    Start();
+    const auto script = Place("tutorial/older_script", {})->Get<LocationManager_Tutorial>();
+    script->NPC_Trainer = PlaceTalker({1, 0});
+    script->StartDialogue_Trainer();
+    EXPECT_TRUE(Window().show);
 }
 
 }  // namespace

@@ -161,5 +161,11 @@ TEST_F(WorldMap, ListsTheUnfinishedQuestsOfTheDay) {
     EXPECT_EQ(rows.Child(0)->Child("Description")->Get<Text>()->text, quests[1]->DescriptionID());
 }
 
+TEST_F(WorldMap, AClosedPlaceThatAnotherChoseIsNotOffered) {
+    game.Run("pref catacombs 1\npref CurLocation 11");
+    Open();
+    game.Run("click ButtonNext\nexpect pref locationStringBckp == floor_catacombs");
+}
+
 }  // namespace
 }  // namespace gm
