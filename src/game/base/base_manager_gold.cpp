@@ -7,6 +7,7 @@
 #include "game/base/camp_keys.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/ui/popup_colors.h"
 #include "game/ui/popup_text_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "services/games/games_service.h"
@@ -64,7 +65,7 @@ void BaseCoinsUpper::Initialize() {
     object->SetActive(true);
     const Vec2 onScreen = object->Parent()->WorldPose().ToWorld(UiRect::Of(*object).pos);
     Scene::Find<PopupTextManager>()->CreatePopupText(
-        onScreen, "+" + ToText(value), type == MoneyType::gems ? Color::kGreen : Color::kYellow,
+        onScreen, "+" + ToText(value), type == MoneyType::gems ? popup_color::kGreen : popup_color::kYellow,
         Random::Float(0.8f, 1.2f));
     SFXController::PlaySFX(goldSpawn);
 }

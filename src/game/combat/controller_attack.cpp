@@ -3,6 +3,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "game/player/player_controller.h"
+#include "game/ui/popup_colors.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -191,7 +192,7 @@ void Controller::AttackRPC(int index) {
 }
 
 void Controller::NoMana() {
-    if (AsPlayer()) _creature->ShowText(Tr("ui_noMP"), Color::kCyan, 1.5f);
+    if (AsPlayer()) _creature->ShowText(Tr("ui_noMP"), popup_color::kCyan, 1.5f);
 }
 
 void Controller::ReleaseHeldSkills() {

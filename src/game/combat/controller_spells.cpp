@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/mobs/ai_controller.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/popup_colors.h"
 #include "game/ui/sfx_controller.h"
 
 namespace gm {
@@ -145,7 +146,7 @@ private:
 
     void MindControl() {
         const Ref<Creature> thrall = ChooseThrall();
-        if (!thrall) return self.ShowText(Tr("ui_fail"), Color::kRed);
+        if (!thrall) return self.ShowText(Tr("ui_fail"), popup_color::kRed);
         Pay(self, kStrengthSpellPrices * price);
         const Ref<SceneObject> marker = Scene::CreateUnder(ctrl.controlParticles, thrall->object);
         SFXController::PlaySFX(self.WizCntrlSound);

@@ -7,6 +7,7 @@
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_controller.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/popup_colors.h"
 #include "game/world/activate_on_attack.h"
 #include "services/multiplayer/network_view.h"
 
@@ -75,12 +76,12 @@ void Pay(Creature& creature, float stamina) {
 
 void GainHealth(Creature& creature, float amount, const std::string& text) {
     creature.SetHP_cur(creature.HP + amount);
-    creature.ShowText("+" + text, Color::kGreen);
+    creature.ShowText("+" + text, popup_color::kGreen);
 }
 
 void GainStamina(Creature& creature, float amount, const std::string& text) {
     creature.SetST_cur(creature.ST + amount);
-    creature.ShowText("+" + text, Color::kBlue);
+    creature.ShowText("+" + text, popup_color::kBlue);
 }
 
 void Stun(const Controller& attacker, Creature& victim) {

@@ -1,6 +1,7 @@
 #include "game/creatures/creature_rig.h"
 
 #include "engine/render/sprite.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 
 namespace gm {
@@ -15,7 +16,45 @@ constexpr float kRecoilDistance = 3.f / 16;
 
 }  // namespace
 
+REGISTER_COMPONENT(FallenFigure, Component)
 REGISTER_COMPONENT(CreatureRig, Component)
+
+void FallenFigure::Portray(const SceneObject& figure) {
+    CopyParts(figure, object);
+}
+
+void FallenFigure::Vanish() {
+    object->Root()->Destroy();
+}
+
+void FallenFigure::CopyParts(const SceneObject& original, Ref<SceneObject> copy) {
+    const Ref<Sprite> shown = original.Get<Sprite>();
+    if (shown && shown->IsRunning() && shown->image && shown->layer == DrawingLayer::standing) {
+        const Ref<Sprite> sprite = copy->Add<Sprite>();
+        sprite->image = shown->image;
+        sprite->frame = shown->ShownFrame();
+        sprite->color = shown->color;
+        sprite->offset = shown->offset;
+        sprite->flipX = shown->flipX;
+        sprite->order = shown->order;
+        parts_.push_back({sprite, shown->color.a});
+    }
+    for (const SceneObject* child : original.Children()) {
+        if (!child->IsActive()) continue;
+        const Ref<SceneObject> part = Scene::CreateEmpty("Part", copy);
+        part->SetLocalPosition(child->LocalPosition());
+        part->SetLocalRotation(child->LocalRotation());
+        part->SetLocalScale(child->LocalScale());
+        CopyParts(*child, part);
+    }
+}
+
+void FallenFigure::LateStep() {
+    for (const Part& part : parts_) {
+        part.sprite->flash = flash;
+        part.sprite->color.a = part.ownAlpha * alpha;
+    }
+}
 
 void CreatureRig::Hit() {
     if (!IsRunning() || !figure) return;
@@ -23,6 +62,13 @@ void CreatureRig::Hit() {
     hitTimeLeft_ = kHitSeconds;
     if (spark) spark->SetActive(false);
     ShowHit();
+}
+
+void CreatureRig::Fall() const {
+    if (!IsRunning() || !figure || !fall) return;
+    const Ref<SceneObject> likeness = Scene::Create(fall, figure->Position());
+    likeness->SetLocalScale(object->WorldPose().scale);
+    likeness->GetInChildren<FallenFigure>()->Portray(*figure);
 }
 
 void CreatureRig::LateStep() {

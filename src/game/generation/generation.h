@@ -53,6 +53,8 @@ public:
     float ChanceOfUsableObjectsOnWalls = 0.2f;
     /// Hung at even steps along the north walls: chance alone leaves most rooms unlit.
     Ref<SceneObject> wallLamp;
+    /// Dressing that nothing collides with: for the middle of a room, its corners and the foot of its walls.
+    Ref<SceneObject> centrePiece, cornerPiece, wallDebris;
 
     // Hand-made rooms
     std::vector<ManualRoomChances> AllManualRooms;
@@ -82,11 +84,11 @@ public:
     FIELDS(tilemap_Floor, tilemap_FloorTop, tilemap_Walls, tilemap_Minimap, sizeX, sizeY, ResacnPathOnStart,
            characters, floorTile, wallsTile, bgTile, floorMinimap, wallsMinimap, bgMinimap, wallsTileFull,
            generateBackground, randomTile, shadowPrefab, DestrWalls, useDestrWalls, decorations, decorOnWalls,
-           UsableObjectsOnWalls, ChanceOfUsableObjectsOnWalls, wallLamp, AllManualRooms,
-           changeOfAltGeneration, changeOfManualRoom, chanceOfEnemy, monstersLevelLists, GenerateOnAnyFloor,
-           MonsterHeroes, doors, trapsObjects1, trapsObjects2, trapsOnWalls, trapsOnWalls_x3, stairs, Altars,
-           AltarsOnWall, Gates, destrObjects1, destrObjects2, destrObjects3, destrObjectsOnWall_1,
-           destrObjectsOnWall_2, destrObjectsOnWall_3, destrObjectRandomRotation90)
+           UsableObjectsOnWalls, ChanceOfUsableObjectsOnWalls, wallLamp, centrePiece, cornerPiece, wallDebris,
+           AllManualRooms, changeOfAltGeneration, changeOfManualRoom, chanceOfEnemy, monstersLevelLists,
+           GenerateOnAnyFloor, MonsterHeroes, doors, trapsObjects1, trapsObjects2, trapsOnWalls,
+           trapsOnWalls_x3, stairs, Altars, AltarsOnWall, Gates, destrObjects1, destrObjects2, destrObjects3,
+           destrObjectsOnWall_1, destrObjectsOnWall_2, destrObjectsOnWall_3, destrObjectRandomRotation90)
 
     // The floor in play
     Ref<GenerationManager> GenerManager;
@@ -151,6 +153,8 @@ private:
     void CreateTile(Cell cell, c::TileTypes type);
     void AdoptTileObject(Ref<SceneObject> made, Cell cell, c::TileTypes type);
     bool WantsLamp(Cell cell) const;
+    void LayCentrePieces();
+    void DressWallFoot(Cell cell);
     Ref<SceneObject> Decorate(Cell cell, bool usablesAllowed);
 
     // generation_population.cpp

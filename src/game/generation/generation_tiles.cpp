@@ -21,6 +21,42 @@ constexpr float kBackToNorth = 270;
 /// In cells of wall.
 constexpr int kLampSpacing = 5;
 constexpr int kShortestLampWall = 3;
+constexpr float kCornerChance = 0.7f;
+constexpr float kDebrisChance = 0.4f;
+constexpr float kCentrePieceSpacing = 6;
+
+bool IsOpen(const Floor& floor, Cell cell) {
+    return floor.Count(CellArea::Around(cell), TileTypes::floor) == 9;
+}
+
+/// How far the open floor goes on from the cell, in that direction.
+int OpenSteps(const Floor& floor, Cell cell, Cell step) {
+    int steps = 0;
+    for (cell += step; IsOpen(floor, cell); cell += step) ++steps;
+    return steps;
+}
+
+/// The exact middle of the wide space that this cell is the middle of. It goes by the grid alone, since a
+/// guest and a restored floor know no rooms.
+std::optional<Vec2> MiddleOfSpace(const Floor& floor, Cell cell) {
+    if (!IsOpen(floor, cell)) return std::nullopt;
+    Vec2 middle = cell;
+    for (const Cell& axis : {Cell{1, 0}, Cell{0, 1}}) {
+        const int behind = OpenSteps(floor, cell, -axis);
+        const int surplus = OpenSteps(floor, cell, axis) - behind;
+        if (behind == 0 || surplus < 0 || surplus > 1) return std::nullopt;
+        middle += Vec2(axis * surplus) / 2.f;
+    }
+    return middle;
+}
+
+bool IsCorner(const Floor& floor, Cell cell) {
+    const auto walledOnOneSide = [&](Cell axis) {
+        return floor.IsWall(cell + axis) != floor.IsWall(cell - axis);
+    };
+    const bool bendOfCorridor = floor.Count(CellArea::Around(cell), TileTypes::wall) > 5;
+    return walledOnOneSide({1, 0}) && walledOnOneSide({0, 1}) && !bendOfCorridor;
+}
 
 }  // namespace
 
@@ -66,6 +102,8 @@ void Generation::BuildDecorations(bool decorsOnly) {
             Adopt(Scene::Create(wallLamp, cell, kBackToNorth));
         } else if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
             Adopt(Decorate(cell, usablesAllowed && !NearManualRoom(rooms, cell)));
+        } else if (floor->IsFloor(cell)) {
+            DressWallFoot(cell);
         }
         if (randomTile.empty() || floor->Count(CellArea::Around(cell), TileTypes::floor) == 0) continue;
         const RandomGenTile& overlay = Random::Pick(randomTile);
@@ -73,6 +111,27 @@ void Generation::BuildDecorations(bool decorsOnly) {
             tilemap_FloorTop->SetTile(cell, overlay.tile);
         }
     }
+    if (centrePiece) LayCentrePieces();
+}
+
+void Generation::LayCentrePieces() {
+    std::vector<Vec2> laid;
+    for (const Cell& cell : floor->Cells()) {
+        const std::optional<Vec2> middle = MiddleOfSpace(*floor, cell);
+        const auto crowds = [&](Vec2 other) { return Distance(other, *middle) < kCentrePieceSpacing; };
+        if (!middle || NearManualRoom(rooms, cell) || std::ranges::any_of(laid, crowds)) continue;
+        laid.push_back(*middle);
+        Adopt(Scene::Create(centrePiece, *middle));
+    }
+}
+
+void Generation::DressWallFoot(Cell cell) {
+    const std::optional<float> turn = floor->TurnFromWall(cell);
+    if (!turn) return;
+    if (wallDebris && Random::Value() < kDebrisChance) Adopt(Scene::Create(wallDebris, cell, *turn));
+    const bool free = !occupieds.Get(cell) && !NearManualRoom(rooms, cell);
+    if (cornerPiece && free && IsCorner(*floor, cell) && Random::Value() < kCornerChance)
+        Adopt(Scene::Create(cornerPiece, cell));
 }
 
 bool Generation::WantsLamp(Cell cell) const {
@@ -103,6 +162,8 @@ Ref<SceneObject> Generation::Decorate(Cell cell, bool usablesAllowed) {
         occupieds.Set(cell, true);
         return CreateOneOf(UsableObjectsOnWalls, {cell, *turn});
     }
+    // Only on a north wall does it hang above whatever stands in the cell.
+    if (occupieds.Get(cell) && *turn != kBackToNorth) return nullptr;
     return decorOnWalls.empty() ? nullptr : Scene::Create(Random::Pick(decorOnWalls), cell, *turn);
 }
 

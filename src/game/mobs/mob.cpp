@@ -5,6 +5,7 @@
 #include "game/base/pet_ui_container.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
+#include "game/creatures/creature_rig.h"
 #include "game/items/item_drop.h"
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_controller.h"
@@ -46,6 +47,7 @@ void Mob::OnDeath() {
     const Ref<GameManager> hub = GameManager::Instance;
     if (!hub) return;
     ClearAsTarget();
+    if (const Ref<CreatureRig> rig = object->GetInChildren<CreatureRig>()) rig->Fall();
     ScatterRemains();
     const Ref<Character> hero = hub->Player_Mine();
     if (hero) {

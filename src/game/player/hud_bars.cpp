@@ -16,7 +16,7 @@ namespace gm {
 namespace {
 
 constexpr float kLowHealth = 0.23f;
-constexpr Color kHealthColor{0.75f, 0, 0};
+constexpr Color kHealthColor{0.8f, 0.21f, 0.25f};
 constexpr LayerMask kDrops = LayerMask::Of({16});
 /// In pixels above the drop.
 constexpr float kItemTitleLift = 16;

@@ -55,5 +55,25 @@ TEST_F(SceneryTest, LampsHangEvenlyAndOnlyOnTallNorthWalls) {
     EXPECT_TRUE(std::ranges::is_permutation(lamps, expected));
 }
 
+TEST_F(SceneryTest, ACentrePieceLiesInTheVeryMiddleOfEachWideRoom) {
+    AddContent("templates/test_seal.yaml", "tag: Seal");
+    engine->LoadScene("floor_crypt");
+    Generation& builder = *Generation::Instance;
+    builder.centrePiece = Scene::Template("test_seal");
+    builder.rooms.clear();
+    builder.floor.emplace(40, 20);
+    // An odd room, an even one and a narrow one, with a corridor through the middle of them all.
+    for (const CellArea& area :
+         {CellArea{{3, 3}, {5, 5}}, {{12, 3}, {8, 6}}, {{24, 3}, {4, 9}}, {{3, 5}, {30, 1}}})
+        builder.floor->FillArea(area, c::TileTypes::floor);
+    builder.floor->NormalizeMap();
+    builder.BuildFloor(true);
+    builder.BuildDecorations(true);
+
+    std::vector<Vec2> seals;
+    for (const Ref<SceneObject>& seal : Scene::FindAllByTag("Seal")) seals.push_back(seal->Position());
+    EXPECT_TRUE(std::ranges::is_permutation(seals, std::vector<Vec2>{{5, 5}, {15.5f, 5.5f}}));
+}
+
 }  // namespace
 }  // namespace gm

@@ -1,5 +1,7 @@
+#include "engine/render/sprite.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/creatures/creature_rig.h"
 #include "game/items/item_drop.h"
 #include "game/mobs/monster_test.h"
 #include "game/mobs/spawner.h"
@@ -127,6 +129,19 @@ TEST_F(MonsterTest, ANestOpensOnlyWhileTheFloorHasMonsters) {
     Wait(0.1f);
     EXPECT_GE(Living("spiderling"), 2);
     EXPECT_EQ(Count(hub->mobsGo), Living("spiderling") + 1);
+}
+
+TEST_F(MonsterTest, TheDeadLeaveALikenessThatSoonVanishes) {
+    Begin();
+    const Asset<Picture> picture =
+        Meet("skeleton")->object->Child("Visual/Figure/Body")->Get<Sprite>()->image;
+    Kill(mob);
+    Wait(0.05f);
+    const Ref<FallenFigure> likeness = Scene::Find<FallenFigure>();
+    ASSERT_TRUE(likeness);
+    EXPECT_EQ(likeness->object->GetInChildren<Sprite>()->image, picture);
+    Wait(1);
+    EXPECT_FALSE(likeness);
 }
 
 }  // namespace
