@@ -209,6 +209,9 @@ void GameManager::ButtonSaveAndExitCancel() {
 }
 
 void GameManager::ButtonSaveAndExit() {
+    // The button can still be pressed during a fade or a death, when there is no run here to keep.
+    const Ref<Character> hero = Player_Mine();
+    if (!hero || !hero->alive || Fading::IsLeaving()) return ButtonSaveAndExitCancel();
     if (!StoreFloor()) {
         // Quitting now would end the run that the player asked to keep.
         ButtonSaveAndExitCancel();

@@ -131,12 +131,12 @@ void AIController::UpdateTarget() {
     if (!trigger || !trigger->IsRunning() || trigger->targetsList.empty()) return;
     trigger->UpdateList();
     float nearest = agrRange * agrRange;
-    for (const Ref<SceneObject>& seen : trigger->targetsList | std::views::reverse) {
-        const float distance = SqrDistanceTo(seen);
-        const Ref<Creature> enemy = distance < nearest ? EnemyOn(*this, *seen) : nullptr;
-        if (!enemy || !enemy->lockAsTarget) continue;
+    for (const Ref<Creature>& seen : trigger->targetsList | std::views::reverse) {
+        if (seen->faction == _creature->faction || !seen->lockAsTarget) continue;
+        const float distance = SqrDistanceTo(seen->object);
+        if (distance >= nearest) continue;
         nearest = distance;
-        _target = seen;
+        _target = seen->object;
     }
     if (!_target) return;
 
@@ -156,7 +156,7 @@ void AIController::OverlapTargets(bool callToFind) {
          ObjectsInCircle(Position() + object->Front(), kSearchRadius, targets)) {
         const Ref<Creature> enemy = EnemyOn(*this, *found);
         if (!enemy || !enemy->lockAsTarget || !enemy->alive) continue;
-        trigger->targetsList.push_back(found);
+        trigger->targetsList.push_back(enemy);
         const Ref<AIController> other = callToFind ? found->Get<AIController>() : nullptr;
         if (other) other->OverlapTargets(false);
     }

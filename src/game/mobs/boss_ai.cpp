@@ -196,11 +196,11 @@ void BossAI::TakeNearestSeenTarget() {
     trigger->UpdateList();
     Ref<SceneObject> best;
     float nearest = std::numeric_limits<float>::infinity();
-    for (const Ref<SceneObject>& seen : trigger->targetsList) {
+    for (const Ref<Creature>& seen : trigger->targetsList) {
         const float distance = SqrDistance(Position(), seen->Position());
-        if (!EnemyOn(*this, *seen) || distance >= nearest) continue;
-        if (seen != _target && !Sees(seen->Position())) continue;
-        best = seen;
+        if (seen->faction == _creature->faction || distance >= nearest) continue;
+        if (seen->object != _target && !Sees(seen->Position())) continue;
+        best = seen->object;
         nearest = distance;
     }
     if (best) _target = best;

@@ -11,19 +11,20 @@ void RangeTrigger::OnStart() {
 }
 
 void RangeTrigger::UpdateList() {
-    std::erase_if(targetsList, [](const Ref<SceneObject>& entry) { return !entry || !entry->IsActive(); });
+    std::erase_if(targetsList,
+                  [](const Ref<Creature>& entry) { return !entry || !entry->object->IsActive(); });
 }
 
 void RangeTrigger::OnTriggerEntered(Collider& other) {
     const Ref<Creature> creature = other.Get<Creature>();
     if (!creature || (AC && !AC->inited)) return;
     const bool ownSide = AC && creature->faction == faction;
-    if (!ownSide && !Contains(targetsList, other.object)) targetsList.push_back(other.object);
+    if (!ownSide && !Contains(targetsList, creature)) targetsList.push_back(creature);
     UpdateList();
 }
 
 void RangeTrigger::OnTriggerExited(Collider& other) {
-    RemoveFirst(targetsList, other.object);
+    RemoveFirst(targetsList, other.Get<Creature>());
     UpdateList();
 }
 

@@ -8,12 +8,13 @@
 namespace gm {
 
 class ArrowController;
+class Creature;
 
 /// Lists the creatures inside its circle: a monster's sight ring, or a projectile's target finder.
 class RangeTrigger : public Component {
 public:
     /// In order of entry. A projectile's list leaves out its shooter's side.
-    std::vector<Ref<SceneObject>> targetsList;
+    std::vector<Ref<Creature>> targetsList;
     /// The projectile that this belongs to, if any.
     Ref<ArrowController> AC;
     c::Factions faction{};

@@ -1,9 +1,11 @@
 // The account client: requests go out over libcurl and are polled once a frame.
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <list>
 
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/scene/engine.h"
 #include "services/accounts/accounts.h"
@@ -13,6 +15,31 @@ namespace gm {
 namespace {
 
 constexpr long kTimeoutMs = 10000;
+
+#define CURL_FUNCTION(field, name) \
+    decltype(&name) field = library ? reinterpret_cast<decltype(&name)>(dlsym(library, #name)) : nullptr
+
+/// Opened only when a server is named: with the libraries behind it, it costs every start 5 MiB and 15 ms.
+struct CurlLibrary {
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY);
+    CURL_FUNCTION(easyCleanup, curl_easy_cleanup);
+    CURL_FUNCTION(easyInit, curl_easy_init);
+    CURL_FUNCTION(easySetopt, curl_easy_setopt);
+    CURL_FUNCTION(easyStrerror, curl_easy_strerror);
+    CURL_FUNCTION(multiAddHandle, curl_multi_add_handle);
+    CURL_FUNCTION(multiCleanup, curl_multi_cleanup);
+    CURL_FUNCTION(multiInfoRead, curl_multi_info_read);
+    CURL_FUNCTION(multiInit, curl_multi_init);
+    CURL_FUNCTION(multiPerform, curl_multi_perform);
+    CURL_FUNCTION(multiRemoveHandle, curl_multi_remove_handle);
+    CURL_FUNCTION(slistAppend, curl_slist_append);
+    CURL_FUNCTION(slistFreeAll, curl_slist_free_all);
+};
+
+const CurlLibrary& Curl() {
+    static const CurlLibrary curl;
+    return curl;
+}
 
 /// One request on its way.
 class Transfer {
@@ -26,32 +53,32 @@ public:
                                             settings.server->Text(), kAccountPath, operation);
         for (const std::string& line : {std::string("Content-Type: application/json"), std::string("Expect:"),
                                         "Authorization: Bearer " + token}) {
-            headers_ = curl_slist_append(headers_, line.c_str());
+            headers_ = Curl().slistAppend(headers_, line.c_str());
         }
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers_);
-        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, EncodeAccountFields(request).c_str());
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, kTimeoutMs);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &received_);
-        if (local) curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+        Curl().easySetopt(handle, CURLOPT_URL, url.c_str());
+        Curl().easySetopt(handle, CURLOPT_HTTPHEADER, headers_);
+        Curl().easySetopt(handle, CURLOPT_COPYPOSTFIELDS, EncodeAccountFields(request).c_str());
+        Curl().easySetopt(handle, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+        Curl().easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+        Curl().easySetopt(handle, CURLOPT_WRITEFUNCTION, Receive);
+        Curl().easySetopt(handle, CURLOPT_WRITEDATA, &received_);
+        if (local) Curl().easySetopt(handle, CURLOPT_NOPROXY, "*");
         if (!settings.certificate.empty())
-            curl_easy_setopt(handle, CURLOPT_CAINFO, settings.certificate.c_str());
+            Curl().easySetopt(handle, CURLOPT_CAINFO, settings.certificate.c_str());
     }
     ~Transfer() {
-        curl_easy_cleanup(handle);
-        curl_slist_free_all(headers_);
+        Curl().easyCleanup(handle);
+        Curl().slistFreeAll(headers_);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
     AccountReply Reply(CURLcode result) const {
         if (result == CURLE_OK) return DecodeAccountReply(received_);
-        return {AccountError{.message = "service unavailable", .details = curl_easy_strerror(result)}};
+        return {AccountError{.message = "service unavailable", .details = Curl().easyStrerror(result)}};
     }
 
-    CURL* const handle = curl_easy_init();
+    CURL* const handle = Curl().easyInit();
     AccountCallback answer;
 
 private:
@@ -70,13 +97,13 @@ class HttpAccountServer : public AccountServer {
 public:
     explicit HttpAccountServer(ServerSettings settings) : settings_(std::move(settings)) {}
     ~HttpAccountServer() override {
-        for (const Transfer& transfer : transfers_) curl_multi_remove_handle(multi_, transfer.handle);
+        for (const Transfer& transfer : transfers_) Curl().multiRemoveHandle(multi_, transfer.handle);
         transfers_.clear();
-        curl_multi_cleanup(multi_);
+        Curl().multiCleanup(multi_);
     }
 
     void Send(const std::string& operation, AccountFields request, AccountCallback answer) override {
-        curl_multi_add_handle(
+        Curl().multiAddHandle(
             multi_, transfers_.emplace_back(settings_, operation, token_, request, std::move(answer)).handle);
     }
 
@@ -85,8 +112,8 @@ public:
     void Poll() {
         if (transfers_.empty()) return;
         int count = 0;
-        curl_multi_perform(multi_, &count);
-        while (const CURLMsg* done = curl_multi_info_read(multi_, &count))
+        Curl().multiPerform(multi_, &count);
+        while (const CURLMsg* done = Curl().multiInfoRead(multi_, &count))
             Finish(done->easy_handle, done->data.result);
     }
 
@@ -95,7 +122,7 @@ private:
         const auto transfer = std::ranges::find(transfers_, handle, &Transfer::handle);
         AccountReply reply = transfer->Reply(result);
         const AccountCallback answer = std::move(transfer->answer);
-        curl_multi_remove_handle(multi_, handle);
+        Curl().multiRemoveHandle(multi_, handle);
         transfers_.erase(transfer);
 
         // The token stays here, and it goes into a header: nothing else may ride along with it.
@@ -106,7 +133,7 @@ private:
     }
 
     ServerSettings settings_;
-    CURLM* const multi_ = curl_multi_init();
+    CURLM* const multi_ = Curl().multiInit();
     std::list<Transfer> transfers_;
     std::string token_;
 };
@@ -129,6 +156,10 @@ private:
 AccountConnection::AccountConnection() {
     ServerSettings settings = ServerSettings::Load();
     if (!settings.server) return;
+    if (!Curl().library) {
+        Log::Error("Accounts need libcurl, which could not be opened");
+        return;
+    }
     auto server = std::make_unique<HttpAccountServer>(std::move(settings));
     polled_ = server.get();
     Accounts::SetServer(std::move(server));

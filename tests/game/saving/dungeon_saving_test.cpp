@@ -260,6 +260,12 @@ TEST_F(Snapshot, SaveAndExitStaysInTheGameWhenNothingCouldBeWritten) {
     EXPECT_FALSE(game.HasQuit());
 }
 
+TEST_F(Snapshot, SaveAndExitIsIgnoredOnceTheRunIsGivenUp) {
+    game.Run("key Escape\ncall Hub ButtonLeave\nwait 0.05\ncall Hub ButtonSaveAndExit\nwait scene mainMenu");
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+    EXPECT_FALSE(game.HasQuit());
+}
+
 TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
     game.Run("give potion_healing\npref money 500");
     const FileTexts whole = SaveNow();
