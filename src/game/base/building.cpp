@@ -132,6 +132,7 @@ void Building::DrawPlot() const {
     plot->color = lvl > 0 ? defColor : IsLocked() ? kLockedPlot : kAvailablePlot;
     plot->Rect().size = Vec2(upgradable ? kUpgradablePlotSize : kPlotSize);
     Get<Button>()->interactable = !IsLocked();
+    if (site) site->SetActive(IsLocked());
 }
 
 void Building::CreateChildImage() const {

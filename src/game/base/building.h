@@ -43,9 +43,11 @@ public:
     Color canUpgradeColor{1, 0.4f, 0, 0.6f};
     Color fullUpgradeColor{0, 0.3f, 1, 0.6f};
     float defScale = 1;
+    /// The wild ground that shows while the plot is locked.
+    Ref<SceneObject> site;
     FIELDS(nameID, icon, updType, Parent, levels, maxAutoLvl, autoLvl_defPrice, autoLvl_priceStep,
            autoLvl_lvlBonusStep, corridor, corridorsContainer, iconsContainer, iconImage, colorModTemplate, txt,
-           cursor,           defColor, canUpgradeColor, fullUpgradeColor, defScale)
+           cursor,           defColor, canUpgradeColor, fullUpgradeColor, defScale, site)
     METHODS(Select)
     REQUIRED(icon, iconImage, colorModTemplate, txt, cursor)
 

@@ -1,4 +1,5 @@
 #include "engine/core.h"
+#include "engine/gui/gui.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
 #include "game/editor/editor_options.h"
@@ -131,7 +132,7 @@ bool InEditor_Manager::CheckColls(Vec2 point, const SceneObject& thing, bool rep
     if (!EditorOptions::Current.checkObjColls) return false;
     for (const Ref<Collider>& obstacle : ObstaclesUnder(thing, point)) {
         if (obstacle->object->IsWithin(thing)) continue;
-        if (report) GV_Editor::Log("Colls: " + obstacle->object->name);
+        if (report) GV_Editor::Log(Fill(Tr("editor_log_obstacle"), obstacle->object->name));
         return true;
     }
     return false;

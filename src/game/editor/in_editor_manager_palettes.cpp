@@ -108,7 +108,7 @@ void InEditor_Manager::DD_ChangeCreaturesTab(int index) {
 }
 
 void InEditor_Manager::SelectTile(int index) {
-    GV_Editor::Log(fmt::format("Tile Button [{}]", index));
+    GV_Editor::Log(Fill(Tr("editor_log_tile"), index));
     if (!HasIndex(sortedList(), index)) return;
     // The new-map dialog's picker calls this from any tab.
     if (currentTab != Tabs::Tiles) SelectTab(static_cast<int>(Tabs::Tiles));

@@ -117,7 +117,7 @@ void InEditor_System::LoadFile_UpdateList() {
 }
 
 bool InEditor_System::LoadFile_Function(const std::string& path) {
-    GV_Editor::Log("Try load file: " + path);
+    GV_Editor::Log(Fill(Tr("editor_log_load"), path));
     try {
         OpenMap(GravemireMap::Parse(ReadMapFile(path), Editor().sortedList()));
     } catch (const MapError& error) {
@@ -156,12 +156,12 @@ bool InEditor_System::SaveMap(const std::string& fileName) {
     GV_Editor::Log(DataFolder::ApplicationData());
     GV_Editor::Log(DataFolder::Persistent());
     if (!Files::Exists(Path_MapsFolder()))
-        GV_Editor::Log("PATH " + Path_MapsFolder() + " not exist; try create");
+        GV_Editor::Log(Fill(Tr("editor_log_newFolder"), Path_MapsFolder()));
     const std::string path = PathOfMap(fileName);
     const FileResult written =
         Files::Write(path, ObjectSerializationExtension::SerializeToByteArray(CurrentMapJson()));
     if (written) {
-        GV_Editor::Log("Saving complete! (" + path + ")");
+        GV_Editor::Log(Fill(Tr("editor_log_saved"), path));
     } else {
         GV_Editor::LogWarning(written.error);
     }

@@ -70,7 +70,9 @@ void InventoryTabs::FrameStep() {
 bool InventoryTabs::PollBack() {
     if (KeyBinding::GetButtonDown_B()) {
         if (currentTab != Tabs::INVENTORY) {
+            const bool tabHadFocus = Interface::Focused() == buttons[ToInt(currentTab)]->object;
             ChangeTab(0);
+            if (tabHadFocus) buttons[0]->Get<Button>()->Focus();
         } else if (IsShown(IM->DestroyWarning)) {
             IM->DestroyWarningCancel();
         } else {

@@ -5,6 +5,7 @@
 #include "engine/render/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
+#include "game/ui/figure_part.h"
 #include "game/ui/shown.h"
 
 namespace gm {
@@ -15,12 +16,7 @@ constexpr int kIconInset = 9;
 constexpr float kStickScrollSpeed = 600;
 
 void ShowPart(Image& part, const Ref<Sprite>& sprite) {
-    part.image = sprite ? sprite->image : nullptr;
-    part.SetEnabled(static_cast<bool>(part.image));
-    if (!part.image) return;
-    const Vec2 pixels = part.image->Size();
-    part.Rect().size = pixels * part.pixelSize;
-    part.Rect().pivot = Vec2(part.image->pivot.x / pixels.x, 1 - part.image->pivot.y / pixels.y);
+    ShowFigurePart(part, sprite ? sprite->image : nullptr);
 }
 
 }  // namespace
