@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,15 @@ Figures MeasurePainting();
 Figures MeasureDescent();
 Figures MeasureCrowds();
 Figures MeasureRelay();
+
+struct BalanceOptions {
+    int seeds = 20;
+    /// Processes at once.
+    int jobs = 3;
+    /// Only that boss, counted from 1; 0 for only the new heroes' runs.
+    std::optional<int> boss;
+};
+/// Prints a table of its own, with a column for each class.
+void PrintBalance(const BalanceOptions& options);
 
 }  // namespace gm

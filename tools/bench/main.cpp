@@ -17,6 +17,20 @@ void Print(const Figure& figure) {
     std::fflush(stdout);
 }
 
+std::optional<int> NumberOption(const CommandLine& options, const std::string& name, int least) {
+    if (!options.Has(name)) return std::nullopt;
+    const std::optional<int> number = ParseInt(options.Value(name));
+    if (!number || *number < least)
+        throw UsageError(fmt::format("{} takes a whole number from {}", name, least));
+    return number;
+}
+
+BalanceOptions BalanceOptionsOf(const CommandLine& options) {
+    const BalanceOptions usual;
+    return {NumberOption(options, "--seeds", 1).value_or(usual.seeds),
+            NumberOption(options, "--jobs", 1).value_or(usual.jobs), NumberOption(options, "--boss", 0)};
+}
+
 int Measure(const CommandLine& options) {
     Log::SetPrintLevel(Log::Level::Error);
     if (options.Has("--first-picture")) ShowFirstPictureAndExit();
@@ -24,7 +38,12 @@ int Measure(const CommandLine& options) {
         fmt::print(
             "Usage: gravemire-bench [start] [frames] [painting] [descent] [crowds] [relay]\nMeasures the "
             "game against "
-            "its budgets.\n");
+            "its budgets.\n       gravemire-bench balance [--seeds N] [--jobs N] [--boss N]\nPrints how the "
+            "bot fares with each class.\n");
+        return 0;
+    }
+    if (Contains(options.Operands(), "balance")) {
+        PrintBalance(BalanceOptionsOf(options));
         return 0;
     }
     const auto wanted = [&](const std::string& group) {
@@ -47,5 +66,6 @@ double Percentile(std::vector<double> samples, double share) {
 }  // namespace gm
 
 int main(int argc, char** argv) {
-    return gm::RunProgram({"gravemire-bench", {"--help", "--first-picture"}, {}}, argc, argv, gm::Measure);
+    return gm::RunProgram({"gravemire-bench", {"--help", "--first-picture"}, {"--seeds", "--jobs", "--boss"}},
+                          argc, argv, gm::Measure);
 }

@@ -9,6 +9,7 @@
 #include "game/items/item_drop.h"
 #include "game/world/uo_stairs.h"
 #include "game/world/usable_object.h"
+#include "playtest/bot_chores.h"
 
 namespace gm {
 namespace {
@@ -73,23 +74,18 @@ Key PanelKey() {
     }
 }
 
-bool IsHealing(const Asset<SO_ItemUsable>& item) {
-    if (!item || !item->effect) return false;
-    const BuffTypes kind = item->effect->buffType;
-    return kind == BuffTypes::HP_add || kind == BuffTypes::HealMe || kind == BuffTypes::HP_reg;
-}
-
 }  // namespace
 
 void Bot::Think() {
     intent_ = {};
     hero_ = GameManager::LocalHero();
-    if (hero_ && hero_->alive) {
+    if (hero_ && hero_->alive && !(careful && DoChores())) {
         if (PanelKey() != Key::none) {
             if (Pulse(0.5f, 0.1f)) intent_.keys = {PanelKey()};
         } else {
             if (Time::Now() >= nextPlan_ || !goal_.object || sceneLoad_ != Scene::LoadCount()) Replan();
             if (goal_.object) Pursue();
+            if (careful) StepOffHazard();
             DrinkIfHurt();
         }
     }
@@ -115,6 +111,7 @@ void Bot::Replan() {
     if (!newScene && goal_.errand == Errand::None && now < nextPlan_) return;
     if (newScene || now >= nextLook_) {
         routes_.LookAgain();
+        if (careful) routes_.LookForHazards();
         nextLook_ = now + kLookEvery;
     }
     nextPlan_ = now + kPlanEvery;
@@ -137,9 +134,13 @@ Bot::Goal Bot::ChooseGoal() const {
     });
     const auto containers = ObjectsOf<Container>(
         [](const Container& container) { return !container.hide && container.object->Tag() != "Wall"; });
+    const auto spheres = ObjectsOf<ItemDrop>([&](const ItemDrop& drop) {
+        return careful && drop.effect == DropEffect::ADD_HP && hero_->HP < hero_->HP_max() * kDrinkBelow;
+    });
     const bool arena = GameManager::Instance->BossArena;
     for (const Goal& goal :
-         {Nearest(Errand::Fight, enemies, arena ? kAnywhere : kFightWithin),
+         {Nearest(Errand::Collect, spheres, kCollectWithin),
+          Nearest(Errand::Fight, enemies, arena ? kAnywhere : kFightWithin),
           Nearest(Errand::Collect, drops, kCollectWithin), Nearest(Errand::Break, containers, kBreakWithin),
           Nearest(Errand::Leave, Exits(), takesStairs ? kAnywhere : -1)}) {
         if (goal.object) return goal;
@@ -190,7 +191,7 @@ void Bot::WalkToGoal() {
     const Vec2 end = goal_.object->Position();
     while (!path_.empty() && Distance(here, path_.front()) < 0.25f) path_.erase(path_.begin());
     // Corners are cut where a body fits.
-    while (path_.size() > 1 && Distance(here, path_[1]) < 4 && BotRoutes::IsClearWalk(here, path_[1]))
+    while (path_.size() > 1 && Distance(here, path_[1]) < 4 && routes_.IsSafeWalk(here, path_[1]))
         path_.erase(path_.begin());
 
     const bool straight = path_.empty() || (path_.size() == 1 && BotRoutes::IsClearWalk(here, end));
@@ -224,6 +225,7 @@ void Bot::Fight(Vec2 offset) {
     intent_.aim = offset;
     lastMove_ = Time::Now();
     if (!fights && goal_.errand == Errand::Fight) return;
+    if (careful && goal_.errand == Errand::Fight) return FightWithCare(*goal_.object->Get<Creature>());
     // The dear attacks take turns, and only while stamina is in good supply.
     const bool rested = goal_.errand == Errand::Fight && hero_->ST > hero_->ST_max() * 0.35f;
     const bool strong = rested && Pulse(2, 0.5f);
@@ -244,7 +246,8 @@ bool Bot::Use(const SceneObject& wanted) {
 
 void Bot::DrinkIfHurt() {
     if (hero_->HP > hero_->HP_max() * kDrinkBelow || !Pulse(2, 0.1f)) return;
-    const auto potion = std::ranges::find_if(hero_->usables, IsHealing);
+    const auto potion =
+        std::ranges::find_if(hero_->usables, [](const auto& item) { return item && IsHealing(*item); });
     if (potion != hero_->usables.end())
         intent_.keys.push_back(Key(ToInt(Key::digit1) + (potion - hero_->usables.begin())));
 }

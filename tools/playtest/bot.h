@@ -18,6 +18,8 @@ public:
     bool takesStairs = true;
     /// Off, it walks up to monsters and lets them have their way.
     bool fights = true;
+    /// It plays as a decent new player: by its class, round traps, and with the inventory (mouse input only).
+    bool careful = false;
     /// If set, it only walks there, and uses it.
     Ref<SceneObject> destination;
 
@@ -49,6 +51,15 @@ private:
     /// True for the first `downFor` seconds of every `period`.
     static bool Pulse(float period, float downFor, float shift = 0);
 
+    // Careful play (bot_care.cpp)
+    void FightWithCare(const Creature& foe);
+    bool HasSummon() const;
+    /// A free step that leads away from the point; zero when cornered.
+    Vec2 WayOut(Vec2 threat) const;
+    void StepOffHazard();
+    /// True while the inventory takes its hands.
+    bool DoChores();
+
     BotHands hands_;
     BotRoutes routes_;
     BotIntent intent_;
@@ -69,6 +80,13 @@ private:
     float lastMove_ = 0;
     Vec2 sidestep_;
     float sidestepUntil_ = 0;
+
+    bool winded_ = false;
+    bool foeWindsUp_ = false;
+    bool sawBlow_ = false;
+    float nextChore_ = 0;
+    float nextClick_ = 0;
+    int clicks_ = 0;
 };
 
 }  // namespace gm

@@ -3,7 +3,9 @@
 #include <queue>
 
 #include "engine/physics/physics.h"
+#include "game/combat/zones.h"
 #include "game/items/container.h"
+#include "game/world/traps.h"
 #include "game/world/uo_door.h"
 
 namespace gm {
@@ -14,6 +16,8 @@ constexpr LayerMask kSolids = LayerMask::Of({8, 10, 17, 21, 25});
 /// A little under the hero's, so that a wall that it leans on does not count.
 constexpr float kBodyRadius = 0.27f;
 constexpr float kObstacleCost = 5;
+constexpr float kHazardCost = 4;
+constexpr float kHazardRadius = 0.8f;
 /// Ends the search in a scene without walls.
 constexpr std::size_t kMaxCells = 5000;
 
@@ -45,9 +49,40 @@ bool BotRoutes::IsClearWalk(Vec2 from, Vec2 to) {
                                [](const Ref<Collider>& collider) { return collider->IsTrigger(); });
 }
 
+void BotRoutes::LookForHazards() {
+    hazards_.clear();
+    const auto note = [this](const Component& hazard) { hazards_.push_back(hazard.Position()); };
+    for (const auto& rune : Scene::FindAll<GlyphTrap>()) note(*rune);
+    for (const auto& vent : Scene::FindAll<TrapEnableDisable>()) note(*vent);
+    for (const auto& fire : Scene::FindAll<TrapDamageContinus>()) note(*fire);
+    for (const auto& spikes : Scene::FindAll<TrapSpikesTrigger>()) {
+        if (!spikes->ParentDamageSource) note(*spikes);
+    }
+    for (const auto& puddle : Scene::FindAll<PoisonTrigger>()) {
+        if (puddle->UsePoisoning) note(*puddle);
+    }
+}
+
+std::optional<Vec2> BotRoutes::HazardAt(Vec2 point) const {
+    for (const Vec2& hazard : hazards_) {
+        if (SqrDistance(hazard, point) < kHazardRadius * kHazardRadius) return hazard;
+    }
+    return std::nullopt;
+}
+
+bool BotRoutes::IsSafeWalk(Vec2 from, Vec2 to) const {
+    for (const float share : {0.25f, 0.5f, 0.75f}) {
+        if (HazardAt(from + (to - from) * share)) return false;
+    }
+    return IsClearWalk(from, to);
+}
+
 const BotRoutes::Ground& BotRoutes::Known(Key cell) {
     const auto [entry, isNew] = grounds_.try_emplace(cell);
-    if (isNew) entry->second = GroundAt(Centre(cell));
+    if (isNew) {
+        entry->second = GroundAt(Centre(cell));
+        entry->second.hazard = HazardAt(Centre(cell)).has_value();
+    }
     return entry->second;
 }
 
@@ -62,7 +97,9 @@ void BotRoutes::PlanFrom(Vec2 start) {
         for (const Key& step : {Key{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const Key next{cell.first + step.first, cell.second + step.second};
             if (reached_.contains(next) || Known(next).blocked) continue;
-            const float nextCost = cost + 1 + (Known(next).obstacle ? kObstacleCost : 0);
+            const Ground& ground = Known(next);
+            const float nextCost =
+                cost + 1 + (ground.obstacle ? kObstacleCost : 0) + (ground.hazard ? kHazardCost : 0);
             reached_[next] = {nextCost, cell};
             open.push({nextCost, next});
         }

@@ -16,6 +16,7 @@ public:
         bool blocked = false;
         /// A container or a door that must give way first.
         Ref<SceneObject> obstacle;
+        bool hazard = false;
     };
 
     static Ground GroundAt(Vec2 point);
@@ -24,6 +25,11 @@ public:
 
     /// Forgets what it saw of the cells.
     void LookAgain() { grounds_.clear(); }
+    /// From here on its ways go round the traps and poison that lie there now.
+    void LookForHazards();
+    /// The middle of a known hazard that a hero at the point would touch.
+    std::optional<Vec2> HazardAt(Vec2 point) const;
+    bool IsSafeWalk(Vec2 from, Vec2 to) const;
     void PlanFrom(Vec2 start);
     /// In cells, to the point or to a cell next to it; none when it cannot be reached.
     std::optional<float> CostTo(Vec2 point) const;
@@ -40,6 +46,7 @@ private:
     const Ground& Known(Key cell);
     std::optional<Key> NearestReached(Vec2 point) const;
 
+    std::vector<Vec2> hazards_;
     std::map<Key, Ground> grounds_;
     std::map<Key, Step> reached_;
 };
