@@ -10,7 +10,8 @@
 namespace gm {
 namespace {
 
-constexpr float kSturdyDefence = 0.95f;
+/// A hundred floors down, even a twentieth of a blow would kill a new hero.
+constexpr float kSturdyDefence = 0.9999f;
 constexpr float kSturdyDamage = 60;
 
 bool HeroIsDead() {
