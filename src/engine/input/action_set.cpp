@@ -158,12 +158,13 @@ const Binding* Action::Update() {
         held = held || Input::IsHeld(binding);
         strength = std::max(strength, Input::Strength(binding));
     }
-    // A tap shorter than a frame counts as held for that frame.
-    held = held || trigger;
     pressed = trigger && !wasHeld;
     // A press from before the set was made belongs to the previous screen, and so does its release.
-    released = sawPress && !held;
+    released = (sawPress || pressed) && !held;
     sawPress = held && (sawPress || pressed);
+    // A tap shorter than a frame counts as held for that frame. Its release is not put off: whoever asks
+    // both the action and its control would hear it twice.
+    held = held || trigger;
     return trigger;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/gui/gui.h"
-#include "engine/input/input.h"
 #include "game/base/base_manager.h"
 #include "game/base/building.h"
 #include "game/base/camp_keys.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/ui/sfx_controller.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {
@@ -44,7 +44,7 @@ void BaseManager::ButtBuilding(int index) {
     temp->cursor->SetSiblingIndex(temp->iconsContainer->ChildCount());
     selectedIndex = index;
     def_building = temp->object;
-    if (initialized) Input::PlayHaptic(Haptic::light);
+    if (initialized) Rumble(Haptic::light);
     FillBuildingPanel();
     temp->LoadBuilding();
     CalculateGuildLvl();
@@ -77,7 +77,7 @@ void BaseManager::RefreshPrices() {
 
 void BaseManager::ButBuy() {
     if (temp->IsComplete() || temp->IsLocked() || !temp->IsAffordable()) return;
-    Input::PlayHaptic(Haptic::heavy);
+    Rumble(Haptic::heavy);
     SFXController::PlaySFX(buildSound);
     PrefStore::AddInt(pref::kMoney, -temp->Price());
     temp->UpBuilding();

@@ -1,6 +1,5 @@
 #include "game/combat/hit_rules.h"
 
-#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/core/object_layers.h"
 #include "game/items/container.h"
@@ -10,6 +9,7 @@
 #include "game/ui/popup_colors.h"
 #include "game/world/activate_on_attack.h"
 #include "services/multiplayer/network_view.h"
+#include "game/ui/rumble.h"
 
 namespace gm::combat {
 
@@ -151,7 +151,7 @@ Ref<SceneObject> ShowBlast(Ref<SceneObject> original, Vec2 position, float scale
 }
 
 void Jolt(float time, float strength) {
-    Input::PlayHaptic(Haptic::medium);
+    Rumble(Haptic::medium);
     if (CameraController::Instance) CameraController::Instance->Shake(time, strength, false);
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
-#include "engine/input/input.h"
 #include "engine/render/light.h"
 #include "game/base/pet_ui_container.h"
 #include "game/base/quest_manager.h"
@@ -27,6 +26,7 @@
 #include "game/world/location_manager.h"
 #include "game/world/tutorial_manager.h"
 #include "services/multiplayer/network.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 
@@ -177,7 +177,7 @@ Routine GameManager::StartFloor() {
     timeFloorStart = Time::Now();
     frameRate_.timeleft = updateInterval;
     After(kTitleDelay, [this] { StartInv1(); });
-    Input::PlayHaptic(Haptic::light);
+    Rumble(Haptic::light);
     startSucc = true;
 }
 

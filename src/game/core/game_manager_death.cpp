@@ -1,6 +1,5 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
-#include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
@@ -13,6 +12,7 @@
 #include "game/ui/settings_manager.h"
 #include "game/ui/shown.h"
 #include "services/games/games_service.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {
@@ -52,7 +52,7 @@ void HurtMobsAround(Vec2 centre) {
 void GameManager::ReloadDungeon() {
     if (deathOnce) return;
     deathOnce = true;
-    if (SettingsManager::IsOn(&SettingsManager::main_vibration)) Input::PlayHaptic(Haptic::heavy);
+    Rumble(Haptic::heavy);
     if (const Ref<MusicController> music = MusicController::Instance) {
         music->ChangeStateEvent(music->musicList_EVENTS_OnDie);
     }

@@ -19,7 +19,7 @@ constexpr float kStandingStill = 0.05f;
 }  // namespace
 
 bool GameManager::HoldGesture::Step(bool wentDown, bool wentUp, bool offered, Image& fill) {
-    if (wentDown || wentUp) *this = {.pressed = wentDown};
+    if (wentDown || wentUp) *this = {.pressed = !wentUp};
     if (pressed && offered) time += Time::Delta();
     fill.fill = Clamp01(time / kHoldSeconds);
     return offered && time >= kHoldSeconds;

@@ -65,6 +65,8 @@ void GameManager::EnterPause() {
     SetShown(PauseMenuContainer, true);
     SetShown(SettingsGO, false);
     SetShown(InventoryGO, false);
+    // Play goes on after the pause, and no key would close a help box then.
+    SetShown(TextBox, false);
     UpdateTranslation();
     Interface::SetFocus(DefPause);
 }

@@ -13,6 +13,7 @@
 #include "game/world/door.h"
 #include "game/world/iuo.h"
 #include "game/world/usable_object.h"
+#include "game/player/key_hint.h"
 
 namespace gm {
 
@@ -23,7 +24,7 @@ void GameManager::OfferUse(Asset<Picture> icon, const std::string& caption, Colo
     UseButton->object->Child(0)->Get<Image>()->blocksPointer = true;
     UseButtonText->text = caption;
     UseButtonText->color = color;
-    UseButtonTextTip->text = inputType == InputTypes::PC ? "-E-" : "";
+    UseButtonTextTip->text = inputType == InputTypes::PC ? NameControls("-[Confirm]-", false) : "";
 }
 
 void GameManager::SetIUO(Ref<UsableObject> target) {

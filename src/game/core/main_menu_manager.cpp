@@ -233,8 +233,10 @@ void MainMenuManager::ChoseInputButton(int i) {
     NewGameStart(false);
 }
 
-void MainMenuManager::SelectFrameRateStep(int step) {
-    PrefStore::SetInt(pref::kFrameRateStep, step);
+void MainMenuManager::SelectDesktopVideo() {
+    constexpr int kSixtyFramesStep = 1;
+    PrefStore::SetInt(pref::kFrameRateStep, kSixtyFramesStep);
+    PrefStore::SetBool(pref::kOtherLight, true);
     PrefStore::ManualySave();
 }
 

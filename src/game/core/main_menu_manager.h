@@ -22,7 +22,7 @@ public:
     FIELDS(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText, startingGems)
     REQUIRED(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText)
     METHODS(LoadDungConfirm, LoadDungCancel, LangButton, ShowLoadWarning, LoadComplete, NewGameButton,
-            ChoseInputButton, SelectFrameRateStep, ButtonStartTutorial, ButtonSkipTutorial)
+            ChoseInputButton, SelectDesktopVideo, ButtonStartTutorial, ButtonSkipTutorial)
 
     /// The export file's record, once one was found.
     SavingDataClass data;
@@ -42,8 +42,8 @@ public:
     void NewGameButton();
     /// 1 is the gamepad; anything else, keyboard and mouse.
     void ChoseInputButton(int i);
-    /// Bound after `ChoseInputButton`, whose reset of the settings picks a phone's frame rate.
-    void SelectFrameRateStep(int step);
+    /// Bound after `ChoseInputButton`, whose reset of the settings picks a phone's frame rate and lights.
+    void SelectDesktopVideo();
     void NewGameStart(bool resetSettings);
     void ButtonStartTutorial();
     void ButtonSkipTutorial();

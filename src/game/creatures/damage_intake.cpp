@@ -1,7 +1,6 @@
 #include "game/creatures/damage_intake.h"
 
 #include "engine/animation/animator.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/game_manager.h"
@@ -12,6 +11,7 @@
 #include "game/player/player_controller.h"
 #include "game/ui/camera_controller.h"
 #include "services/multiplayer/network.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {
@@ -235,7 +235,7 @@ void DamageIntake::GiveFeedback() {
         return;
     }
     if (hit_.strAttack || !hit_.arrowSource || victimIsPlayer_) {
-        if (!attackingHero_) Input::PlayHaptic(Haptic::medium);
+        if (!attackingHero_) Rumble(Haptic::medium);
         if (CameraController::Instance)
             CameraController::Instance->Shake(0.12f, critical_ ? 0.25f : 0.1f, false);
     }

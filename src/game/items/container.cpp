@@ -4,7 +4,6 @@
 
 #include "engine/audio/sound.h"
 #include "engine/gui/texts.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -23,6 +22,7 @@
 #include "game/world/usable_object.h"
 #include "services/games/games_service.h"
 #include "services/multiplayer/network.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {
@@ -58,7 +58,7 @@ void Container::SetDamage(float dmg, bool notPlayerDamage, bool containerDestrEf
 void Container::SetDamagePrivat(float dmg, bool notPlayerDamage, bool containerDestrEffect) {
     if (broken_) return;
     if (!notPlayerDamage && playDamageAnimation) {
-        Input::PlayHaptic(Haptic::light);
+        Rumble(Haptic::light);
         if (CameraController::Instance) CameraController::Instance->Shake(0.04f, 0.03f);
     }
     hp -= containerDestrEffect ? dmg * kBreakerFactor : dmg;

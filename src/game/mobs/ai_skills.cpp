@@ -3,7 +3,6 @@
 #include <ranges>
 
 #include "engine/animation/animator.h"
-#include "engine/input/input.h"
 #include "engine/navigation/path_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/render/line.h"
@@ -14,6 +13,7 @@
 #include "game/ui/camera_controller.h"
 #include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {
@@ -38,7 +38,7 @@ constexpr float kBeamDamageToFriends = 0.1f;
 constexpr float kBeamLastPulse = 0.3f;
 
 void Rumble(Haptic haptic, float seconds, float strength) {
-    Input::PlayHaptic(haptic);
+    Rumble(haptic);
     if (CameraController::Instance) CameraController::Instance->Shake(seconds, strength, false);
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
-#include "engine/input/input.h"
 #include "engine/navigation/path_agent.h"
 #include "engine/physics/physics.h"
 #include "game/combat/hit_rules.h"
@@ -19,6 +18,7 @@
 #include "game/world/uo_door.h"
 #include "services/games/games_service.h"
 #include "services/multiplayer/network.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {
@@ -228,7 +228,7 @@ void BossAI::RotateToTarget(GlobalDirection dir) {
 
 void BossAI::ShakeScene(float value) {
     const Ref<Character> hero = GameManager::LocalHero();
-    if (hero && Distance(hero->Position(), Position()) < kShakeFeltWithin) Input::PlayHaptic(Haptic::failure);
+    if (hero && Distance(hero->Position(), Position()) < kShakeFeltWithin) Rumble(Haptic::failure);
     if (CameraController::Instance) CameraController::Instance->Shake(0.12f, value * 0.4f);
 }
 

@@ -8,6 +8,7 @@
 #include "game/progression/so_skill.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
+#include "game/core/pref_keys.h"
 
 namespace gm {
 namespace {
@@ -89,7 +90,7 @@ void PlayerInputManager::UpdateSkillsIcons() {
 
 void PlayerInputManager::UpdateSlots() {
     const Ref<Character> hero = GameManager::LocalHero();
-    const int shown = hero ? hero->usablesSize : PrefStore::GetInt("bld_pockets");
+    const int shown = hero ? hero->usablesSize : PrefStore::GetInt(pref::kBldPockets);
     const bool gamepad = PrefStore::GetInt(pref::kInput) == ToInt(GameManager::InputTypes::GAMEPAD);
     for (int slot = 0; slot < Count(usSlots); ++slot) {
         SceneObject& button = *usSlots[slot]->object;

@@ -112,10 +112,8 @@ void PlayerInputManager::PollAttacks(const Character& hero) {
     const bool free = GameManager::Instance->location != Locations::tutorial;
     const bool clicksAnswer = DialogueSystem::IsShowing() && Interface::IsPointerOver();
     if ((free || Tutorial::CanUse_AttackSpd) && !clicksAnswer) {
-        // A click can begin and end within one frame.
-        const bool held = KeyBinding::GetButton(AllButtons::Attack_Spd);
-        if (held || KeyBinding::GetButtonDown(AllButtons::Attack_Spd)) Attack(true);
-        if (!held && KeyBinding::GetButtonUp(AllButtons::Attack_Spd)) Attack(false);
+        if (KeyBinding::GetButton(AllButtons::Attack_Spd)) Attack(true);
+        if (KeyBinding::GetButtonUp(AllButtons::Attack_Spd)) Attack(false);
     }
     if (free || Tutorial::CanUse_AttackStr) {
         const bool repeats =

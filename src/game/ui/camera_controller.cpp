@@ -28,6 +28,11 @@ constexpr float kShakeStrengthShare = 0.45f;
 constexpr float kShakeDoublingSize = 18;
 constexpr float kBlurSeconds = 0.15f;
 
+bool IsInPlay() {
+    const Ref<GameManager> hub = GameManager::Instance;
+    return hub && hub->screenState == GameManager::ScreenStates::GAME && Time::Scale() > 0;
+}
+
 bool IsPanelOpen() {
     using enum GameManager::ScreenStates;
     const Ref<GameManager> hub = GameManager::Instance;
@@ -57,6 +62,8 @@ void CameraController::OnSceneLoaded() {
 }
 
 void CameraController::FrameStep() {
+    // Every panel needs the mouse, also one that stops the physics step or opens in a room.
+    if (!IsInPlay()) Window::SetCursorLocked(false);
     if (Input::Wheel() != 0) ScrollAdd(-Input::Wheel());
     blur->amount = MoveTowards(blur->amount, IsPanelOpen() ? 1 : 0, Time::RealDelta() / kBlurSeconds);
 }
@@ -114,7 +121,7 @@ void CameraController::Follow(const GameManager& hub) {
 Vec2 CameraController::FollowPosition(const GameManager& hub) {
     const Ref<SceneObject> foe = HeroTarget();
     if (FollowsMouse(hub)) {
-        const bool locked = foe && PC->lockTarget && Time::Scale() > 0;
+        const bool locked = foe && PC->lockTarget && IsInPlay();
         Window::SetCursorLocked(locked);
         if (!locked) return HalfwayTo(MouseOffset());
     }

@@ -2,6 +2,7 @@
 
 #include "engine/gui/gui.h"
 #include "game/ui/settings_manager.h"
+#include "game/player/key_hint.h"
 
 namespace gm {
 
@@ -36,7 +37,7 @@ void KeyContainer::SetKey() {
     for (int i = 0; i < Count(Buttons()); ++i) {
         const Ref<Button> button = Buttons()[i];
         const bool listens = i == index && LiveActions().IsListening(action);
-        button->label->text = listens ? "..." : HasIndex(bindings, i) ? bindings[i].Name() : "";
+        button->label->text = listens ? "..." : HasIndex(bindings, i) ? BindingTitle(bindings[i]) : "";
         button->Face()->color = listens ? kListeningColor : kIdleColor;
     }
 }

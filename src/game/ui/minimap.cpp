@@ -124,9 +124,9 @@ void MinimapController::FrameFloor() {
 
 void MinimapMove::FrameStep() {
     const Ref<MinimapController> map = MinimapController::Instance;
-    if (Input::Wheel() > 0) {
+    if (Input::Wheel() > 0 || Input::WasPressed(PadControl::dpadUp)) {
         map->ButtonZoomIn();
-    } else if (Input::Wheel() < 0) {
+    } else if (Input::Wheel() < 0 || Input::WasPressed(PadControl::dpadDown)) {
         map->ButtonZoomOut();
     } else if (map->fullscreen) {
         map->Move(KeyBinding::GetMove() * kKeyPanStep);

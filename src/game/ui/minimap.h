@@ -53,7 +53,8 @@ private:
     Cell floorSize_{};
 };
 
-/// On the full-screen map: pans it by drags and by the movement keys, and zooms it by the wheel.
+/// On the full-screen map: pans it by drags and by the movement keys, and zooms it by the wheel and
+/// the d-pad.
 class MinimapMove : public Component, public PointerHandler {
 public:
     /// 1 keeps the map under the finger.

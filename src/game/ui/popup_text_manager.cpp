@@ -3,6 +3,7 @@
 #include "engine/core.h"
 #include "engine/gui/text.h"
 #include "engine/render/camera.h"
+#include "engine/gui/gui.h"
 
 namespace gm {
 namespace {
@@ -13,6 +14,27 @@ constexpr float kFontSize = 25;
 constexpr float kScatter = 0.65f;
 constexpr float kShownSeconds = 2;
 constexpr float kWorldTextDelay = 0.2f;
+/// The template's clip shows a text this much larger than its font.
+constexpr float kShownScale = 1.15f;
+
+/// Where an entry's text is on the screen, as far as its clip has carried it.
+Bounds BoxOf(const SceneObject& entry) {
+    const Ref<Text> label = entry.GetInChildren<Text>();
+    const Vec2 centre = entry.Position() + label->Rect().pos * Canvas::Scale();
+    const Vec2 half = Vec2(label->ContentWidth(), label->fontSize) * (kShownScale * Canvas::Scale() / 2);
+    return {centre - half, centre + half};
+}
+
+/// How far the box must rise to be clear of the others, which come lowest first.
+float RiseClearOf(const Bounds& box, const std::vector<Bounds>& others) {
+    float rise = 0;
+    for (const Bounds& other : others) {
+        const bool sameColumn = box.min.x < other.max.x && other.min.x < box.max.x;
+        const bool sameRow = box.min.y + rise < other.max.y && other.min.y < box.max.y + rise;
+        if (sameColumn && sameRow) rise = other.max.y - box.min.y;
+    }
+    return rise;
+}
 
 }  // namespace
 
@@ -20,6 +42,20 @@ REGISTER_COMPONENT(PopupTextManager, Component)
 
 void PopupTextManager::OnCreated() {
     CreatePool(kPoolSize);
+}
+
+void PopupTextManager::LateStep() {
+    const int size = Count(popupPool);
+    std::vector<Bounds> newer;
+    for (int age = 1; age <= size; ++age) {
+        const Ref<SceneObject> entry = popupPool[(poolIndex + size - age) % size];
+        if (!entry || !entry->IsActive()) break;
+        const Bounds box = BoxOf(*entry);
+        const Vec2 rise(0, RiseClearOf(box, newer));
+        if (rise.y > 0) entry->SetPosition(entry->Position() + rise);
+        newer.push_back({box.min + rise, box.max + rise});
+        std::ranges::sort(newer, {}, [](const Bounds& placed) { return placed.min.y; });
+    }
 }
 
 void PopupTextManager::CreatePool(int size) {

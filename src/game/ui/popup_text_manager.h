@@ -31,6 +31,8 @@ public:
     void CreatePool(int size);
 
     void OnCreated() override;
+    /// Lifts older texts clear of newer ones.
+    void LateStep() override;
 
 private:
     Routine DeactevePopup(int index);

@@ -62,6 +62,7 @@ void SettingsManager::CallAllFunctions() {
     Vid_EfDmg();
     Vid_Popups();
     Vid_OtherEffects();
+    Vid_PixelPerfect();
 
     Cam_OnChangeSpeed();
     Cam_FollowDirection();

@@ -14,6 +14,7 @@
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 #include "game/ui/tip_on_select.h"
+#include "game/ui/rumble.h"
 
 namespace gm {
 
@@ -34,7 +35,7 @@ struct Setting {
 };
 
 constexpr Setting<Toggle, bool> kToggles[] = {
-    {&S::main_vibration, "vibration", true, true},
+    {&S::main_vibration, pref::kVibration, true, true},
     {&S::main_autoTarget, pref::kAutoTarget, false, true},
     {&S::main_countFPS, "fps", false, false},
     {&S::main_autoGetDrop, "autoloot", true, true},
@@ -163,7 +164,7 @@ void SettingsManager::FillControls() {
     const bool bigGuild = PrefStore::GetInt(pref::kGuildLvl) > kAutosaveGuildLevel;
     for (const auto& row : kToggles) {
         const Ref<Toggle> toggle = this->*row.control;
-        if (!toggle || toggle == vid_pixelPerfect) continue;
+        if (!toggle) continue;
         const bool autosave = toggle == login_autosaveCloud || toggle == login_autosaveLocal;
         toggle->SetOnQuietly(PrefStore::GetBool(row.key, autosave ? bigGuild : row.unset));
     }

@@ -9,6 +9,7 @@
 #include "game/ui/gvui_controller.h"
 #include "game/ui/minimap.h"
 #include "game/ui/shown.h"
+#include "game/ui/question.h"
 
 namespace gm {
 
@@ -57,6 +58,7 @@ void UI_RightTopBar::UpdMinimapLvl() {
     const int level = HasMapArtifact() ? kArtifactMapLevel : PrefStore::GetInt(pref::kBldMap);
     canShowMapIndex = GameManager::Instance->BossArena ? 0 : level;
     Offer(States::minimap, canShowMapIndex > 0);
+    SetShown(pauseMapButton, canShowMapIndex > 0);
 }
 
 void UI_RightTopBar::HasPets(bool has) {
@@ -125,6 +127,18 @@ Routine UI_RightTopBar::ResetZoom() {
 void UI_RightTopBar::ShowFullMap() {
     for (int i = 0; i < kFullMapZoomSteps; ++i) minimap->ButtonZoomOut();
     ShowMapScreen(true);
+}
+
+void UI_RightTopBar::ShowMapFromPause() {
+    AskAfterPress([self = Ref(this)] {
+        if (!self || GameManager::Instance->screenState != ScreenStates::PAUSE) return;
+        GameManager::Instance->ChangeState(ScreenStates::GAME);
+        self->ShowMapScreen(true);
+    });
+}
+
+void UI_RightTopBar::FrameFloor() {
+    minimap->FrameFloor();
 }
 
 void UI_RightTopBar::MinimapZoom(bool zoomIn) {

@@ -17,14 +17,16 @@ public:
     std::vector<Ref<Button>> buttons;
     std::vector<Ref<SceneObject>> bars;
     Ref<SceneObject> MapFullscreen;
+    /// The pause menu's way to the full-screen map, for those who have no pointer.
+    Ref<SceneObject> pauseMapButton;
     /// The fog over the map.
     Ref<SceneObject> FOW_go;
     /// The next closing of the full-screen map sets the zoom back to `oldScale`.
     bool resetOnHide = false;
     float oldScale = 10;
-    FIELDS(minimapTemplate, buttons, bars, MapFullscreen, FOW_go, resetOnHide, oldScale)
+    FIELDS(minimapTemplate, buttons, bars, MapFullscreen, pauseMapButton, FOW_go, resetOnHide, oldScale)
     REQUIRED(minimapTemplate, MapFullscreen, FOW_go)
-    METHODS(ChangeTab, ShowMapScreen, ShowFullMap, MinimapZoom, ClearMapFog)
+    METHODS(ChangeTab, ShowMapScreen, ShowFullMap, ShowMapFromPause, MinimapZoom, FrameFloor, ClearMapFog)
 
     States cur_state = States::disabled;
     /// The map's level; 0 for no map.
@@ -38,6 +40,8 @@ public:
     void HasPets(bool has);
     void ShowMapScreen(bool show);
     void ShowFullMap();
+    void ShowMapFromPause();
+    void FrameFloor();
     void MinimapZoom(bool zoomIn);
     void ClearMapFog() { FOW_go->SetActive(false); }
 

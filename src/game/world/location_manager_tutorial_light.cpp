@@ -21,6 +21,7 @@
 #include "game/world/service_objects.h"
 #include "game/world/uo_door.h"
 #include "game/world/usable_object.h"
+#include "game/player/key_hint.h"
 
 namespace gm {
 namespace {
@@ -135,7 +136,8 @@ void LocationManager_TutorialLight::NewAim(const std::string& key) {
 
 void LocationManager_TutorialLight::ShowHint(const std::string& key, float delay) {
     if (GM->UsesTouch()) return;
-    tutorial->ShowTutorialMessage(Tr(key + (GM->inputType == InputTypes::PC ? "Pc" : "Pad")), delay);
+    const bool onPad = GM->inputType != InputTypes::PC;
+    tutorial->ShowTutorialMessage(NameControls(Tr(key + (onPad ? "Pad" : "Pc")), onPad), delay);
 }
 
 void LocationManager_TutorialLight::ShowTutorialKnob(Knob knob) {

@@ -6,6 +6,7 @@
 #include "game/ui/camera_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
+#include "game/player/key_hint.h"
 
 namespace gm {
 namespace {
@@ -80,9 +81,9 @@ void TutorialNew::ShowPage() {
 std::string TutorialNew::Prompt() const {
     if (!canClose && !right) return "";
     switch (GameManager::Instance->inputType) {
-        case GameManager::InputTypes::PC: return Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc");
+        case GameManager::InputTypes::PC: return NameControls(Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc"), false);
         case GameManager::InputTypes::GAMEPAD:
-            return Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad");
+            return NameControls(Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad"), true);
         default: return canClose ? Tr("tutorial_confirmTouch") : "";
     }
 }

@@ -106,6 +106,40 @@ TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
     game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1 250\"\nexpect hidden Gems/Icon");
 }
 
+TEST_F(Hub, EachEventItemThatWasNeverFoundIsHandedOutOnce) {
+    PrefStore::SetInt("eye_owl", 1);
+    Start();
+    hub->chanceGenerate = 1;
+    const Ref<Mob> mob = PlaceDummy({4, 0});
+    for (int kill = 0; kill < 80; ++kill) hub->CreateLoot({Scene::Create(hub->gemGo)}, mob);
+    std::vector<std::string> found;
+    for (const Ref<ItemDrop>& drop : Scene::FindAll<ItemDrop>()) {
+        if (drop->effect == DropEffect::EVENT) found.push_back(drop->item->Name);
+    }
+    EXPECT_THAT(found, testing::UnorderedElementsAre("compass_grave", "coin_ferryman"));
+}
+
+TEST_F(Hub, TheVeteransHealAndOpenAPortalToTheStairsForKeysThatAreHeld) {
+    game.Run("pref bld_veterans 3\npref helloWorld 1");
+    Start(CharacterClasses::WARRIOR, InputTypes::PC, "floor_catacombs");
+    hero->Immortal = true;
+    hub->KillThemAll();
+    game.Run("wait shown PortalButton 5");
+    hero->HP = 1;
+    game.Run("key E 0.5\nexpect shown HealButton\nkey E 1.2\nexpect hidden HealButton");
+    EXPECT_EQ(hero->HP, hero->HP_max());
+
+    game.Run("key F 1.2\nexpect hidden PortalButton");
+    const std::vector<Ref<SceneObject>> portals = FindObjects("veterans_portal");
+    ASSERT_EQ(Count(portals), 2);
+    hero->object->SetPosition(portals.front()->Position());
+    game.Run("wait 0.2");
+    // Loot that lies there may have taken the button.
+    hub->SetIUO(portals.front()->Get<UsableObject>());
+    game.Run("key E");
+    EXPECT_LT(Distance(hero->Position(), Scene::FindByTag("Stairs")->Position()), 2);
+}
+
 TEST_F(Hub, RankBringsGemsAndTheFirstKillOfAKindMore) {
     Start();
     const Ref<Mob> mob = PlaceDummy({2, 0});

@@ -1,5 +1,7 @@
 #include "engine/platform/window.h"
 #include "support/floor_test.h"
+#include "game/saving/saving_data.h"
+#include "game/core/pref_store.h"
 
 namespace gm {
 namespace {
@@ -18,6 +20,7 @@ TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
         expect pref bld_base == 1
         expect pref gems == 30
         expect pref year == 2024
+        expect pref set_otherLight == 1
         expect pref set_logToGames == 1)");
     EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
     EXPECT_FALSE(GameManager::Instance->autoTarget);
@@ -67,6 +70,22 @@ TEST_F(Title, AnOldProfileIsMigratedOnceAndGoesStraightToTheCamp) {
         expect pref curPoints3 == 6
         expect pref bld_veterans == 2
         expect pref realDeep == 0)");
+}
+
+TEST_F(Title, AnExportFileIsOfferedToAFreshProfileAndLoadedByAFinger) {
+    game.Run("pref bld_base 2\npref money 321\npref bld_war 1\npref tutorialCheck 1");
+    ASSERT_TRUE(SavingData::Profile()->CreateSave());
+    PrefStore::DeleteAll();
+    game.Run(R"(start mainMenu
+        wait ready English
+        tap English
+        wait ready LocalSave/Yes
+        expect text LocalSave/Message 3/3/2025
+        expect texts fit
+        tap LocalSave/Yes
+        wait scene base
+        expect pref bld_base == 2
+        expect pref money == 321)");
 }
 
 class InterruptedRun : public FloorTest {

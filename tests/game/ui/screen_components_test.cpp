@@ -1,5 +1,6 @@
 #include "game/ui/screen_components.h"
 
+#include "engine/gui/gui.h"
 #include "engine/gui/text.h"
 #include "engine/render/camera.h"
 #include "game/core/pref_keys.h"
@@ -84,6 +85,21 @@ TEST_F(FloatingTexts, EntriesAreUsedInTurnAndHiddenAfterTwoSeconds) {
     popups->showPopup = false;
     popups->CreatePopupText({}, "off", Color::kRed);
     EXPECT_EQ(popups->poolIndex, 1);
+}
+
+TEST_F(FloatingTexts, TextsOverOneSpotStackUpAndOthersStayWhereTheyAre) {
+    popups->CreatePopupText({900, 200}, "12", Color::kRed);
+    for (const int pause : {0, 0, 3, 10}) {
+        popups->CreatePopupText({300, 200}, "Poisoned", Color::kRed);
+        Frames(pause);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        for (int i = 1; i < 4; ++i) {
+            ASSERT_GE(Label(i)->Position().y - Label(i + 1)->Position().y, 25 * Canvas::Scale()) << frame;
+        }
+    }
+    EXPECT_LT(Distance(popups->popupPool[0]->Position(), {900, 200}), 1);
 }
 
 TEST_F(FloatingTexts, AWorldTextWaitsOutAPauseAndLandsWhereTheCameraThenLooks) {

@@ -52,8 +52,6 @@ TEST_F(SettingsScreen, EveryToggleAndSliderIsAsItWasLeftOnTheNextFloor) {
             all[toggle->object->name] = toggle->IsOn();
         for (const auto& slider : screen->GetAllInChildren<Slider>(Search::All))
             all[slider->object->name] = slider->GetValue();
-        // This one is stored but, by design, never read back.
-        all.erase("vid_pixelPerfect");
         return all;
     };
     for (const auto& toggle : settings->object->GetAllInChildren<Toggle>(Search::All))
