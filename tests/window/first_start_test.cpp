@@ -70,7 +70,8 @@ protected:
     }
 
     /// Does `attempt` until the condition holds.
-    bool Reach(const std::function<bool()>& condition, const std::function<void()>& attempt = [] {}) {
+    bool Reach(
+        const std::function<bool()>& condition, const std::function<void()>& attempt = [] {}) {
         const Clock::time_point deadline = Clock::now() + std::chrono::minutes(1);
         while (!condition()) {
             if (Clock::now() > deadline) return false;
@@ -81,7 +82,8 @@ protected:
     }
 
     static bool Shows(const std::string& path) {
-        return std::ranges::any_of(FindObjects(path), [](Ref<SceneObject> found) { return IsOnShow(*found); });
+        return std::ranges::any_of(FindObjects(path),
+                                   [](Ref<SceneObject> found) { return IsOnShow(*found); });
     }
 
     static void Click(const std::string& path) {

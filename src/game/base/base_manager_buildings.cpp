@@ -4,8 +4,8 @@
 #include "game/base/camp_keys.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
-#include "game/ui/sfx_controller.h"
 #include "game/ui/rumble.h"
+#include "game/ui/sfx_controller.h"
 
 namespace gm {
 namespace {

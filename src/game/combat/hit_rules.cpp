@@ -7,9 +7,9 @@
 #include "game/player/player_controller.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/popup_colors.h"
+#include "game/ui/rumble.h"
 #include "game/world/activate_on_attack.h"
 #include "services/multiplayer/network_view.h"
-#include "game/ui/rumble.h"
 
 namespace gm::combat {
 

@@ -19,6 +19,7 @@
 #include "game/saving/dungeon_saving.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/rumble.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -26,7 +27,6 @@
 #include "game/world/location_manager.h"
 #include "game/world/tutorial_manager.h"
 #include "services/multiplayer/network.h"
-#include "game/ui/rumble.h"
 
 namespace gm {
 

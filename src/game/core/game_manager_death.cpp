@@ -9,10 +9,10 @@
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/rumble.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/shown.h"
 #include "services/games/games_service.h"
-#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {

@@ -7,13 +7,13 @@
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
 #include "game/mobs/mercenary_controller.h"
+#include "game/player/key_hint.h"
 #include "game/shop/hiring_controller.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/shown.h"
 #include "game/world/door.h"
 #include "game/world/iuo.h"
 #include "game/world/usable_object.h"
-#include "game/player/key_hint.h"
 
 namespace gm {
 

@@ -10,8 +10,8 @@
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_controller.h"
 #include "game/ui/camera_controller.h"
-#include "services/multiplayer/network.h"
 #include "game/ui/rumble.h"
+#include "services/multiplayer/network.h"
 
 namespace gm {
 namespace {

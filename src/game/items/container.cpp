@@ -15,6 +15,7 @@
 #include "game/mobs/mob.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/popup_text_manager.h"
+#include "game/ui/rumble.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/world/iuo.h"
@@ -22,7 +23,6 @@
 #include "game/world/usable_object.h"
 #include "services/games/games_service.h"
 #include "services/multiplayer/network.h"
-#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {

@@ -11,9 +11,9 @@
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/rumble.h"
 #include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
-#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {

@@ -14,11 +14,11 @@
 #include "game/progression/hero_progress.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/rumble.h"
 #include "game/ui/sfx_controller.h"
 #include "game/world/uo_door.h"
 #include "services/games/games_service.h"
 #include "services/multiplayer/network.h"
-#include "game/ui/rumble.h"
 
 namespace gm {
 namespace {

@@ -1,5 +1,6 @@
 #include "engine/gui/gui.h"
 #include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/creatures/effect_icon.h"
@@ -8,7 +9,6 @@
 #include "game/progression/so_skill.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
-#include "game/core/pref_keys.h"
 
 namespace gm {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/ui/key_binding_ui.h"
 
 #include "engine/gui/gui.h"
-#include "game/ui/settings_manager.h"
 #include "game/player/key_hint.h"
+#include "game/ui/settings_manager.h"
 
 namespace gm {
 

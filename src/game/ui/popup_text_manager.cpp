@@ -1,9 +1,9 @@
 #include "game/ui/popup_text_manager.h"
 
 #include "engine/core.h"
+#include "engine/gui/gui.h"
 #include "engine/gui/text.h"
 #include "engine/render/camera.h"
-#include "engine/gui/gui.h"
 
 namespace gm {
 namespace {

@@ -10,11 +10,11 @@
 #include "game/player/touch_controls.h"
 #include "game/saving/account_login.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/rumble.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 #include "game/ui/tip_on_select.h"
-#include "game/ui/rumble.h"
 
 namespace gm {
 

@@ -8,8 +8,8 @@
 #include "game/player/player_controller.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/minimap.h"
-#include "game/ui/shown.h"
 #include "game/ui/question.h"
+#include "game/ui/shown.h"
 
 namespace gm {
 

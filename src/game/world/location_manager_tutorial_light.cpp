@@ -10,6 +10,7 @@
 #include "game/items/container.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
+#include "game/player/key_hint.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
@@ -21,7 +22,6 @@
 #include "game/world/service_objects.h"
 #include "game/world/uo_door.h"
 #include "game/world/usable_object.h"
-#include "game/player/key_hint.h"
 
 namespace gm {
 namespace {

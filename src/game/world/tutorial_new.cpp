@@ -3,10 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "game/core/game_manager.h"
+#include "game/player/key_hint.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
-#include "game/player/key_hint.h"
 
 namespace gm {
 namespace {
@@ -81,7 +81,8 @@ void TutorialNew::ShowPage() {
 std::string TutorialNew::Prompt() const {
     if (!canClose && !right) return "";
     switch (GameManager::Instance->inputType) {
-        case GameManager::InputTypes::PC: return NameControls(Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc"), false);
+        case GameManager::InputTypes::PC:
+            return NameControls(Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc"), false);
         case GameManager::InputTypes::GAMEPAD:
             return NameControls(Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad"), true);
         default: return canClose ? Tr("tutorial_confirmTouch") : "";

@@ -51,9 +51,9 @@ TEST_F(InputTest, ATapShorterThanAFrameIsNotLost) {
     devices::Set(Key::space, true);
     Set(Key::space, false);
     EXPECT_EQ(State(Key::space), "P-R");
-    EXPECT_TRUE(roll.WasPressed());
+    EXPECT_TRUE(roll.WasPressed() && roll.IsHeld() && roll.WasReleased());
     Frames(1);
-    EXPECT_TRUE(roll.WasReleased());
+    EXPECT_FALSE(roll.IsHeld() || roll.WasReleased()) << "the key and its action end in the same frame";
 }
 
 TEST_F(InputTest, AKeyHeldFromBeforeTheSetIsHeldButHasNoEdges) {

@@ -1,7 +1,7 @@
 #include "engine/platform/window.h"
-#include "support/floor_test.h"
-#include "game/saving/saving_data.h"
 #include "game/core/pref_store.h"
+#include "game/saving/saving_data.h"
+#include "support/floor_test.h"
 
 namespace gm {
 namespace {
