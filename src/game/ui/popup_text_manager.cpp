@@ -14,14 +14,16 @@ constexpr float kFontSize = 25;
 constexpr float kScatter = 0.65f;
 constexpr float kShownSeconds = 2;
 constexpr float kWorldTextDelay = 0.2f;
-/// The template's clip shows a text this much larger than its font.
-constexpr float kShownScale = 1.15f;
+/// The room that a text is given, in its own sizes.
+constexpr float kElbowRoom = 1.05f;
+/// In canvas units: about the reach within which a hero picks things up.
+constexpr float kSameSpot = 120;
 
 /// Where an entry's text is on the screen, as far as its clip has carried it.
 Bounds BoxOf(const SceneObject& entry) {
     const Ref<Text> label = entry.GetInChildren<Text>();
     const Vec2 centre = entry.Position() + label->Rect().pos * Canvas::Scale();
-    const Vec2 half = Vec2(label->ContentWidth(), label->fontSize) * (kShownScale * Canvas::Scale() / 2);
+    const Vec2 half = Vec2(label->ContentWidth(), label->fontSize) * (kElbowRoom * Canvas::Scale() / 2);
     return {centre - half, centre + half};
 }
 
@@ -34,6 +36,17 @@ float RiseClearOf(const Bounds& box, const std::vector<Bounds>& others) {
         if (sameColumn && sameRow) rise = other.max.y - box.min.y;
     }
     return rise;
+}
+
+/// A shower of coins says "+1" again and again in one place, rather than in a tower.
+void BlankEarlierGain(const std::vector<Ref<SceneObject>>& pool, Vec2 position, const std::string& text) {
+    if (!text.starts_with('+')) return;
+    for (const Ref<SceneObject>& entry : pool) {
+        if (!entry || !entry->IsActive()) continue;
+        Text& label = *entry->GetInChildren<Text>();
+        if (label.text == text && Distance(entry->Position(), position) < kSameSpot * Canvas::Scale())
+            label.text.clear();
+    }
 }
 
 }  // namespace
@@ -50,6 +63,7 @@ void PopupTextManager::LateStep() {
     for (int age = 1; age <= size; ++age) {
         const Ref<SceneObject> entry = popupPool[(poolIndex + size - age) % size];
         if (!entry || !entry->IsActive()) break;
+        if (entry->GetInChildren<Text>()->text.empty()) continue;
         const Bounds box = BoxOf(*entry);
         const Vec2 rise(0, RiseClearOf(box, newer));
         if (rise.y > 0) entry->SetPosition(entry->Position() + rise);
@@ -77,6 +91,7 @@ void PopupTextManager::CreatePopupText(Vec2 screenPosition, const std::string& t
     const Ref<Text> label = entry ? entry->GetInChildren<Text>(Search::All) : Ref<Text>();
     if (!label) return;
 
+    BlankEarlierGain(popupPool, screenPosition, text);
     // An entry that is still on show starts its clip again.
     entry->SetActive(false);
     screenPosition.x += Random::Float(-kScatter, kScatter);

@@ -102,6 +102,15 @@ TEST_F(FloatingTexts, TextsOverOneSpotStackUpAndOthersStayWhereTheyAre) {
     EXPECT_LT(Distance(popups->popupPool[0]->Position(), {900, 200}), 1);
 }
 
+TEST_F(FloatingTexts, ARepeatedGainReplacesTheLastOneButEveryBlowShows) {
+    for (const char* text : {"+1", "-3.0", "+1", "-3.0"})
+        popups->CreatePopupText({300, 200}, text, Color::kRed);
+    popups->CreatePopupText({900, 200}, "+1", Color::kRed);
+    EXPECT_EQ(Label(0)->text, "");
+    EXPECT_EQ(Label(1)->text, "-3.0");
+    EXPECT_EQ(Label(2)->text, "+1");
+}
+
 TEST_F(FloatingTexts, AWorldTextWaitsOutAPauseAndLandsWhereTheCameraThenLooks) {
     const Ref<Camera> camera = Spawn("Camera: {}")->Get<Camera>();
     Time::SetScale(0);
