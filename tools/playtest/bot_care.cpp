@@ -44,6 +44,7 @@ constexpr int kMostClicks = 24;
 constexpr float kChoreRest = 30;
 
 bool IsWindingUp(const Creature& foe) {
+    if (!foe.ctrl || !foe.ctrl->anim) return false;
     const std::string state = ToLower(foe.ctrl->anim->StateName());
     return state.find("attack") != std::string::npos || state.find("atck") != std::string::npos;
 }
