@@ -154,7 +154,8 @@ void Image::Draw(const Brush& brush) const {
     Patch whole{brush.area, {}};
     const Picture* picture = (stateImage ? stateImage : image).Peek();
     if (picture) {
-        whole.source = picture->Area(frame + ToInt(Time::RealNow() * fps), grey ? PictureLook::grey : PictureLook::plain);
+        whole.source = picture->Area(frame + ToInt(Time::RealNow() * fps),
+                                     grey ? PictureLook::grey : PictureLook::plain);
         if (!stretch && !picture->IsSurface() && !IsSliced(picture))
             whole.area = KeepingShape(whole.area, picture->Size(), brush.canvasScale);
     }

@@ -46,8 +46,8 @@ public:
     /// The wild ground that shows while the plot is locked.
     Ref<SceneObject> site;
     FIELDS(nameID, icon, updType, Parent, levels, maxAutoLvl, autoLvl_defPrice, autoLvl_priceStep,
-           autoLvl_lvlBonusStep, corridor, corridorsContainer, iconsContainer, iconImage, colorModTemplate, txt,
-           cursor,           defColor, canUpgradeColor, fullUpgradeColor, defScale, site)
+           autoLvl_lvlBonusStep, corridor, corridorsContainer, iconsContainer, iconImage, colorModTemplate,
+           txt, cursor, defColor, canUpgradeColor, fullUpgradeColor, defScale, site)
     METHODS(Select)
     REQUIRED(icon, iconImage, colorModTemplate, txt, cursor)
 

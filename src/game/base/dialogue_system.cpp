@@ -114,7 +114,8 @@ void DialogueSystem::ListAnswers() {
 
 void DialogueSystem::Select(int row) {
     selectedGamepadIndex = Clamp(row, 0, Count(currentButtons) - 1);
-    for (int i = 0; i < Count(currentButtons); ++i) currentButtons[i]->ShowSelected(i == selectedGamepadIndex);
+    for (int i = 0; i < Count(currentButtons); ++i)
+        currentButtons[i]->ShowSelected(i == selectedGamepadIndex);
 }
 
 void DialogueSystem::CloseDialogWith(Ref<NPC> speaker) {
@@ -131,7 +132,8 @@ void DialogueSystem::SetOpen(bool open) {
 
 void DialogueSystem::FrameStep() {
     // A menu over the window has the keys to itself.
-    if (!show || currentButtons.empty() || GameManager::Instance->screenState != GameManager::ScreenStates::GAME)
+    if (!show || currentButtons.empty() ||
+        GameManager::Instance->screenState != GameManager::ScreenStates::GAME)
         return;
     if (Uses(InputTypes::PC)) PollDigits();
     if (Uses(InputTypes::GAMEPAD)) PollGamepad();
@@ -158,7 +160,8 @@ void DialogueSystem::PollGamepad() {
 void DialogueSystem::PhysicsStep() {
     if (!show) return;
     const Ref<Character> hero = GameManager::LocalHero();
-    if (!hero || !target || SqrDistance(hero->Position(), target->Position()) > kReach * kReach) CloseDialog();
+    if (!hero || !target || SqrDistance(hero->Position(), target->Position()) > kReach * kReach)
+        CloseDialog();
 }
 
 }  // namespace gm

@@ -27,7 +27,8 @@ public:
     /// The preference key of the reward's currency.
     std::string rewardStr;
     int rewardValue = 0;
-    FIELDS(questID, icon, QType, conditionString, conditionValue, daily, instantReward, rewardStr, rewardValue)
+    FIELDS(questID, icon, QType, conditionString, conditionValue, daily, instantReward, rewardStr,
+           rewardValue)
 
     /// A row that mirrors the quest's text.
     Ref<SceneObject> followedListItem;

@@ -59,7 +59,8 @@ void QuestManagerUI::LoadQuestsUI() {
 
 void QuestManagerUI::FillList(Ref<SceneObject> container, const Quests& quests) const {
     container->DestroyChildren();
-    for (const Asset<Quest>& quest : quests) Scene::CreateUnder(QuestButton_Template, container)->SetQuest(quest);
+    for (const Asset<Quest>& quest : quests)
+        Scene::CreateUnder(QuestButton_Template, container)->SetQuest(quest);
 }
 
 void QuestManagerUI::LoadFollowedQuests() {
@@ -81,7 +82,8 @@ void QuestManagerUI::SelectQuest(Asset<Quest> q) {
 
 void QuestManagerUI::ShowDetails() const {
     if (!selected) {
-        for (const Ref<Text>& label : {QuestTitle, QuestGoal, QuestReward, QuestDescription}) label->text.clear();
+        for (const Ref<Text>& label : {QuestTitle, QuestGoal, QuestReward, QuestDescription})
+            label->text.clear();
         return;
     }
     QuestTitle->text = selected->KindTitle();

@@ -12,12 +12,12 @@
 #include "game/progression/chose_chars_manager.h"
 #include "game/shop/hiring_controller.h"
 #include "game/shop/shop_parts.h"
+#include "game/ui/figure_part.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
-#include "game/ui/figure_part.h"
 
 namespace gm {
 namespace {

@@ -21,7 +21,8 @@ REGISTER_COMPONENT(GamesScreens, Component)
 
 void GamesScreens::OnCreated() {
     GamesService::Events().achievementsRequested.Listen(this, [this] { ListAchievements(); });
-    GamesService::Events().leaderboardRequested.Listen(this, [this](std::string id) { ListLeaderboards(id); });
+    GamesService::Events().leaderboardRequested.Listen(this,
+                                                       [this](std::string id) { ListLeaderboards(id); });
 }
 
 // Late, so that the screen beneath still finds it open in the frame of the press.
@@ -46,8 +47,8 @@ void GamesScreens::ListLeaderboards(const std::string& only) {
         const int shown = only.empty() ? std::min(Count(scores), kScoresInOverview) : Count(scores);
         std::vector<std::string> places;
         for (int i = 0; i < shown; ++i) places.push_back(Place(scores, i));
-        AddRow(leaderboardIcon, Tr("leaderboard_" + id), scores.empty() ? Tr("games_noScore") : Join(places, "    "),
-               !scores.empty());
+        AddRow(leaderboardIcon, Tr("leaderboard_" + id),
+               scores.empty() ? Tr("games_noScore") : Join(places, "    "), !scores.empty());
     }
 }
 

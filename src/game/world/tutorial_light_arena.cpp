@@ -58,7 +58,8 @@ Routine LocationManager_TutorialLight::ShowBoss() {
 
     // The hero cannot walk until it has answered, so it must not have slid out of talking distance.
     const Ref<SceneObject> hero = GM->Player_Mine()->object;
-    hero->SetPosition(Mentor->Position() + ClampLength(hero->Position() - Mentor->Position(), kTalkingDistance));
+    hero->SetPosition(Mentor->Position() +
+                      ClampLength(hero->Position() - Mentor->Position(), kTalkingDistance));
     Mentor->dialogueIndex = kBossSighted;
     TalkToMentor();
 }

@@ -42,11 +42,13 @@ REGISTER_COMPONENT(CastleRain_OpenGateOnTriggerEnter, Component)
 REGISTER_DEFINITION(DisableOnExit, StateHook)
 
 void HealthRegen::OnTriggerStayed(Collider& other) {
-    if (const auto creature = LivingCreature(other)) creature->SetHP_cur(creature->HP + Time::kPhysicsStep * speed);
+    if (const auto creature = LivingCreature(other))
+        creature->SetHP_cur(creature->HP + Time::kPhysicsStep * speed);
 }
 
 void ManaRegen::OnTriggerStayed(Collider& other) {
-    if (const auto creature = LivingCreature(other)) creature->SetST_cur(creature->ST + Time::kPhysicsStep * speed);
+    if (const auto creature = LivingCreature(other))
+        creature->SetST_cur(creature->ST + Time::kPhysicsStep * speed);
 }
 
 void House::OnTriggerEntered(Collider& other) {
