@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_agent.h"
+#include "engine/render/camera.h"
 #include "game/combat/zones.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -265,6 +266,29 @@ TEST_F(BossTest, FlinchesOnlyWithItsTargetInFront) {
     EXPECT_TRUE(Within(2, [&] { return boss->anim->StateName() == "BossGetDamage"; }));
 }
 
+TEST_F(BossTest, TheBarFadesWhileItLiesOverTheBoss) {
+    Challenge(kGhost);
+    boss->FightStarted = false;
+    const Ref<SceneObject> bar = boss->hp1->object->Parent();
+    Vec2 pixel = bar->Get<UiRect>()->ScreenBounds().Centre();
+    game.EveryFrame([&] { boss->object->SetPosition(Camera::Main()->ScreenToWorld(pixel)); });
+    Wait(1);
+    EXPECT_LT(bar->Get<Opacity>()->alpha, 0.5f);
+    pixel.y *= 4;
+    Wait(1);
+    EXPECT_EQ(bar->Get<Opacity>()->alpha, 1);
+}
+
+TEST_F(BossTest, AVeteranPaladinWaitsAtFullHealth) {
+    PrefStore::SetInt("PaladinBoss", 10);
+    Start(CharacterClasses::WARRIOR, InputTypes::GAMEPAD, kPaladin);
+    Take(Scene::Find<BossAI>());
+    Wait(2);
+    EXPECT_EQ(mob->lvl, 10);
+    EXPECT_EQ(mob->HP, mob->HP_max());
+    EXPECT_FALSE(boss->FightStarted);
+}
+
 TEST_F(BossTest, AVeteranIsTougherAndGivesNoFirstWinGems) {
     PrefStore::SetInt("SlimeBoss", 30);
     Challenge(kSlime);
@@ -386,7 +410,8 @@ TEST_F(BossTest, TheRoamingOnesFightWhatTheySeeAndLeaveTheFloorAlone) {
     const std::pair<const char*, Names> roamers[] = {
         {"bosses/roaming_butcher", {"axeAttack", "attackLunge"}},
         {"bosses/roaming_pumpkin_head",
-         {"atckKus", "atckFire", "atckArch", "atckArchMulti", "atckArchPumpk", "dushBack", "dushBackArch"}}};
+         {"atckKus", "atckFire", "atckArch", "atckArchMulti", "atckArchPumpk", "dushBack", "dushBackArch"}},
+        {"bosses/roaming_pumpkin_wizard", {"atckStr", "atckKick", "atckShake"}}};
     for (const auto& [key, states] : roamers) {
         hero->object->SetPosition(home);
         Take(Place(key, {2, 0})->Get<BossAI>());

@@ -206,6 +206,20 @@ TEST_P(Mercenary, IsHiredForGoldFollowsDownTheStairsAndFights) {
 
 INSTANTIATE_TEST_SUITE_P(SidePlaces, Mercenary, testing::Values("sellsword", "poacher", "field_sister"));
 
+TEST_F(SidePlaces, AHiredFieldSisterHealsHerEmployerInAFight) {
+    Enter("floor_altarOfLight");
+    const Ref<Creature> sister = Place("mercenaries/field_sister", {1, 0})->Get<Creature>();
+    // As one that a snapshot restores, she is spared the roll for staying.
+    sister->FullHP = false;
+    MercenaryController::SetAsMercenary(sister);
+    const Ref<Mob> foe = Place("monsters/skeleton", {0, 2.5f})->Get<Mob>();
+    foe->Immortal = true;
+    foe->ctrl->speed_move = 0;
+    hero->hp_reg = 0;
+    const float wounded = hero->HP = hero->HP_max() / 2;
+    game.WaitUntil([&] { return hero->HP > wounded + 3; }, "her blessing", 60);
+}
+
 TEST_F(SidePlaces, AMercenaryStaysByProgressLuckAndMisses) {
     struct Case {
         int waterDung, depth, misses;
