@@ -174,6 +174,9 @@ void ItemDrop::SendRecipe() {
 }
 
 void ItemDrop::GetGoldEvent(int value) {
+    // Peers name the amount, and must not empty or overflow this player's purse with it.
+    constexpr int kMostCoinsInADrop = 10000;
+    if (value < 0 || value > kMostCoinsInADrop) return;
     if (!GM || std::exchange(paid_, true)) return;
     GM->AddMoney(value, true);
     ShowPopup("+" + ToText(value), Color::kWhite);
