@@ -3,6 +3,7 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
 #include "game/world/world_network_manager.h"
+#include "services/multiplayer/lobby.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
 #include "support/mutation.h"
@@ -83,6 +84,16 @@ TEST_F(LobbyScreen, AProgressTextThatStaysTimesOut) {
     game.Run(
         "wait 24\nexpect text Progress Waiting..\nwait 3\nexpect hidden Progress\nexpect text Warning \"too "
         "long\"");
+}
+
+TEST_F(LobbyScreen, AKickReplacesAnOpenLeaveQuestion) {
+    OpenMap();
+    WorldNetworkManager& lobby = *WorldNetworkManager::Instance;
+    lobby.ShowWarning(Tr("room_leave"), WorldNetworkManager::WarningTypes::LeftRoom);
+    game.Run("wait ready Warning/Yes");
+    Lobby::Notices().kicked.Raise();
+    game.Run("wait 1\nwait ready Warning/Yes");
+    EXPECT_EQ(lobby.warn_text->text, Tr("lobby_kicked"));
 }
 
 class StartFloor : public LobbyScreen, public testing::WithParamInterface<std::pair<std::string, int>> {};

@@ -42,6 +42,12 @@ REGISTER_COMPONENT(InEditor_ObjSelector, Component)
 REGISTER_COMPONENT(InEditor_TilesDropdown, Component)
 REGISTER_COMPONENT(InEditor_HideButtons_TopPanel, Component)
 
+std::vector<Vec2> RimOf(Vec2 min, Vec2 max) {
+    const Vec2 topLeft{min.x, max.y};
+    const Vec2 bottomRight{max.x, min.y};
+    return {min, topLeft, topLeft, max, max, bottomRight, bottomRight, min};
+}
+
 Image& IconOn(const Button& button) {
     return *button.object->Child(0)->Get<Image>();
 }
@@ -101,6 +107,7 @@ void InEditor_CameraController::Zoom(float change) {
 void InEditor_ObjSelector::SelectObject(Ref<SceneObject> target) {
     if (!target) return Discard(*object);
     object->SetPosition(target->Position());
+    facing->SetRotation(target->Rotation());
     const Ref<BoxCollider> box = target->GetInChildren<BoxCollider>();
     const Vec2 corner = (box ? box->Size() : Vec2(1, 1)) * target->LocalScale() * sizeMod;
     lt->SetLocalPosition({-corner.x, corner.y});
@@ -114,10 +121,7 @@ void InEditor_SelectorZone::CreateMesh(Vec2 min, Vec2 max, Color material) {
     zone_ = Scene::CreateEmpty("Selection zone");
     const float middle = (min.y + max.y) / 2;
     DrawLine(*zone_->Add<Line>(), {{min.x, middle}, {max.x, middle}}, max.y - min.y, material);
-    const Vec2 topLeft{min.x, max.y};
-    const Vec2 bottomRight{max.x, min.y};
-    DrawLine(*zone_->Add<Line>(), {min, topLeft, topLeft, max, max, bottomRight, bottomRight, min},
-             kZoneRimWidth, material);
+    DrawLine(*zone_->Add<Line>(), RimOf(min, max), kZoneRimWidth, material);
 }
 
 void InEditor_SelectorZone::DestroyMesh() {

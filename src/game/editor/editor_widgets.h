@@ -43,8 +43,10 @@ class InEditor_ObjSelector : public Component {
 public:
     Ref<SceneObject> lt, rt, ld, rd;
     float sizeMod = 0.4f;
-    FIELDS(lt, rt, ld, rd, sizeMod)
-    REQUIRED(lt, rt, ld, rd)
+    /// Shows the turn of a thing whose picture stays upright.
+    Ref<SceneObject> facing;
+    FIELDS(facing, lt, rt, ld, rd, sizeMod)
+    REQUIRED(facing, lt, rt, ld, rd)
 
     /// None removes the frame.
     void SelectObject(Ref<SceneObject> target);
@@ -102,5 +104,8 @@ public:
 
     void OnCreated() override;
 };
+
+/// The four sides of a rectangle, as the point pairs of a `Line`.
+std::vector<Vec2> RimOf(Vec2 min, Vec2 max);
 
 }  // namespace gm

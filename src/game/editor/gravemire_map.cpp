@@ -68,6 +68,7 @@ void GravemireMap::Resize(Cell size) {
 }
 
 bool GravemireMap::CheckPoint(int x, int y, bool useBorder, int borderMod) const {
+    if (!isInitialized()) return false;
     const int border = std::max(borderMod + (useBorder ? Borders : 0), 0);
     return x >= border && x < SizeX() - border && y >= border && y < SizeY() - border;
 }

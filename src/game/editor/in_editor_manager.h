@@ -12,6 +12,7 @@
 namespace gm {
 
 class Button;
+class Collider;
 class Dropdown;
 class InEditor_ObjSelector;
 class MapLayers;
@@ -161,6 +162,7 @@ private:
 
     void StepSelection();
     void SelectInZone();
+    void Cursor_SelectObjects(const std::vector<Ref<Collider>>& colliders);
     void SelectUnderPointer();
     bool CanSelect(const SceneObject& thing) const;
     void AddToSelection(Ref<SceneObject> thing);

@@ -32,6 +32,7 @@ void InEditor_Manager::StepSelection() {
         DestroyAllSelectedObjects();
     if (const float turn = TurnAskedFor(); turn != 0) {
         for (const Selected& one : SelectedObjects) one.thing->SetRotation(one.thing->Rotation() + turn);
+        UpdateSelectedObjects();
     }
 }
 
@@ -42,8 +43,12 @@ void InEditor_Manager::SelectInZone() {
                       {std::max(start.x, end.x), std::max(start.y, end.y)}};
     InEditor_SelectorZone::CreateMesh(zone.min, zone.max, SelectionZoneMaterial);
 
+    Cursor_SelectObjects(Physics::OverlapBox(zone.Centre(), zone.Size(), 0, selectableObjects));
+}
+
+void InEditor_Manager::Cursor_SelectObjects(const std::vector<Ref<Collider>>& colliders) {
     Cursor_SelectObject({});
-    for (const Ref<Collider>& found : Physics::OverlapBox(zone.Centre(), zone.Size(), 0, selectableObjects)) {
+    for (const Ref<Collider>& found : colliders) {
         if (CanSelect(*found->object)) AddToSelection(found->object);
     }
     UpdateAxisPosition();

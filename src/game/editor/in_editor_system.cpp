@@ -165,9 +165,7 @@ void InEditor_System::Grid_CreateBorders() {
     const GravemireMap& map = *Editor().CurrentMap;
     const Vec2 min(GravemireMap::Borders - 0.5f);
     const Vec2 max = Vec2(map.SizeX(), map.SizeY()) - (GravemireMap::Borders + 0.5f);
-    const Vec2 topLeft{min.x, max.y};
-    const Vec2 bottomRight{max.x, min.y};
-    gridObject->points = {min, topLeft, topLeft, max, max, bottomRight, bottomRight, min};
+    gridObject->points = RimOf(min, max);
 
     std::vector<Vec2>& lines = gridLines->points;
     lines.clear();

@@ -3,6 +3,7 @@
 #include "engine/core.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
+#include "game/base/camp_keys.h"
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -60,7 +61,7 @@ int HeroLevel() {
 }
 
 int GuildLevel() {
-    return PrefStore::GetInt("guildLvl");
+    return PrefStore::GetInt(pref::kGuildLvl);
 }
 
 bool HasPassword(const RoomListing& room) {
@@ -113,7 +114,11 @@ void WorldNetworkManager::ListenToService() {
     Lobby::Notices().joined.Listen(this, [this] { OnLobbyJoined(); });
     Lobby::Notices().listed.Listen(this, [this] { RedrawRoomsList(); });
     Lobby::Notices().refused.Listen(this, [this](RoomRefusal reason) { OnRefused(reason); });
-    Lobby::Notices().kicked.Listen(this, [this] { ShowWarning(Tr("lobby_kicked")); });
+    Lobby::Notices().kicked.Listen(this, [this] {
+        // A leave question that is still open would hide the reason.
+        SetShown(warningGo, false);
+        ShowWarning(Tr("lobby_kicked"));
+    });
     Network::Notices().roomJoined.Listen(this, [this] { OnRoomJoined(); });
     Network::Notices().roomLeft.Listen(this, [this] { OnRoomLeft(); });
     Network::Notices().disconnected.Listen(this, [this](const std::string& cause) { OnDisconnected(cause); });

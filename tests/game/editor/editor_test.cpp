@@ -10,6 +10,7 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/editor/editor_options.h"
+#include "game/editor/editor_widgets.h"
 #include "game/editor/in_editor_console.h"
 #include "game/editor/in_editor_manager.h"
 #include "game/editor/in_editor_object.h"
@@ -18,6 +19,7 @@
 #include "game/editor/map_layers.h"
 #include "game/mobs/mob.h"
 #include "playtest/playtest.h"
+#include "playtest/virtual_devices.h"
 
 namespace gm {
 namespace {
@@ -183,6 +185,7 @@ TEST_F(MapEditor, GizmosMoveTurnAndScaleAZoneOfThingsAndTheFileKeepsThat) {
     game.Run("click RotateTool");
     Drag({21.5f, 18}, {20, 20});
     EXPECT_NEAR(left->Rotation(), 90, 2);
+    EXPECT_NEAR(Scene::Find<InEditor_ObjSelector>()->facing->Rotation(), 90, 2);
     game.Run("click ScaleTool\nmove " + At({20, 19.3f}) + "\nhold mouse left\nmove " + At({21, 24}));
     game.Run("wait 1\nrelease all\nwait 0.1");
     EXPECT_EQ(right->LocalScale(), Vec2(1, 3));
@@ -196,6 +199,58 @@ TEST_F(MapEditor, GizmosMoveTurnAndScaleAZoneOfThingsAndTheFileKeepsThat) {
     EXPECT_EQ(CellAt(loaded.Position()), Cell(22, 18));
     EXPECT_NEAR(loaded.Rotation(), 90, 2);
     EXPECT_EQ(loaded.LocalScale(), Vec2(1, 3));
+}
+
+TEST_F(MapEditor, AGizmoThatIsPutAwayWhileHeldLetsGo) {
+    NewMap();
+    const Ref<SceneObject> barrel = PlaceBarrel({18, 18});
+    Click({18, 18});
+    const std::pair<std::string, Vec2> handles[] = {
+        {"MoveTool", {19.3f, 18}}, {"ScaleTool", {19.3f, 18}}, {"RotateTool", {19.5f, 18}}};
+    for (const auto& [tool, handle] : handles) {
+        SCOPED_TRACE(tool);
+        game.Run("click " + tool + "\nmove " + At(handle) + "\nhold mouse left\nwait 0.1");
+        ASSERT_TRUE(Editor().AnyAxis());
+        game.Run("key Escape\nrelease all\nwait 0.1");
+        EXPECT_FALSE(Editor().AnyAxis());
+        game.Run("click " + tool + "\nwait 0.1\nkey Escape");
+        EXPECT_LT(Distance(barrel->Position(), {18, 18}), 0.05f);
+    }
+}
+
+TEST_F(MapEditor, TheMousePansAndZoomsButNotWhileTheWheelTurnsThings) {
+    NewMap();
+    const Camera& camera = *Camera::Main();
+    const Vec2 start = camera.Position();
+    game.Run("drag 700,400 500,400 0.3 right");
+    EXPECT_GT(camera.Position().x, start.x + 2);
+    EXPECT_FLOAT_EQ(camera.Position().y, start.y);
+
+    const float size = camera.size;
+    game.Run("click CreaturesTab\nclick Pick_rat\nmove 600,400\nhold key \"Left Ctrl\"\nwheel 1\nwait 0.1");
+    EXPECT_EQ(camera.size, size);
+    EXPECT_NEAR(Editor().brushParent->Child(0)->Rotation(), 45, 0.01f);
+    game.Run("release all\nwheel 1\nwait 0.1");
+    EXPECT_LT(camera.size, size);
+}
+
+TEST_F(MapEditor, TwoFingersPinchAndPanAndPlaceNothing) {
+    NewMap();
+    ChooseObject(1, "barrel");
+    const Camera& camera = *Camera::Main();
+    const float size = camera.size;
+    const Vec2 start = camera.Position();
+    game.Run("hold finger 0 500,400\nhold finger 1 700,400\nhold finger 1 706,400");
+    EXPECT_EQ(camera.size, size);
+    game.Run("hold finger 1 800,400");
+    EXPECT_LT(camera.size, size);
+    EXPECT_EQ(camera.Position(), start);
+
+    VirtualDevices::Touch(0, {300, 500});
+    VirtualDevices::Touch(1, {600, 500});
+    game.Run("wait 0.1\nrelease finger 1\nwait 0.1\nrelease finger 0\nwait 0.1");
+    EXPECT_GT(camera.Position().x, start.x);
+    EXPECT_EQ(Editor().ObjectsParent->ChildCount(), 0);
 }
 
 TEST_F(MapEditor, EveryPaletteEntryCanBePlacedSelectedReloadedAndPlayed) {
