@@ -13,6 +13,8 @@ namespace {
 /// A hundred floors down, even a twentieth of a blow would kill a new hero.
 constexpr float kSturdyDefence = 0.9999f;
 constexpr float kSturdyDamage = 60;
+/// Below this floor the blows grow with the depth, or a monster that heals would outlast them.
+constexpr float kSturdyDepth = 20;
 
 bool HeroIsDead() {
     return GameManager::Instance &&
@@ -91,7 +93,8 @@ void KeepHeroSturdy() {
     if (!hero || !hero->alive || !hero->initialed) return;
     hero->HP = hero->HP_max();
     hero->defenceMod = kSturdyDefence;
-    hero->damageMod_Value = std::max(hero->damageMod_Value, kSturdyDamage);
+    const float growth = std::max(1.f, static_cast<float>(GameManager::Instance->curDungLvl) / kSturdyDepth);
+    hero->damageMod_Value = std::max(hero->damageMod_Value, kSturdyDamage * growth * growth);
 }
 
 const bool kAdded = AddScriptLines({
