@@ -117,11 +117,21 @@ protected:
     }
 
     static Character& Hero() { return *GameManager::LocalHero(); }
-    /// Spares the test a walk across the floor.
+    /// Spares the test a walk across the floor. Monsters shove the hero off the stairs and loot takes the use
+    /// button over, so each try steps onto them anew, and the bot deals with what was in the way.
     void TakeTheStairs() {
-        Hero().object->SetPosition(Scene::Find<UO_Stairs>()->Position());
         const int loads = Scene::LoadCount();
-        for (int tries = 0; Scene::LoadCount() == loads && tries < 50; ++tries) Play("wait 0.3\nkey E");
+        const int depth = PrefStore::GetInt(pref::kCurDeep, 1);
+        const auto taken = [&] { return PrefStore::GetInt(pref::kCurDeep, 1) != depth; };
+        const Vec2 stairs = Scene::Find<UO_Stairs>()->Position();
+        for (int tries = 0; !taken(); ++tries) {
+            if (tries == 30) throw PlayError("the stairs could not be used");
+            Hero().object->SetPosition(stairs + Vec2(0, 3));
+            Play("wait 0.1");
+            Hero().object->SetPosition(stairs);
+            Play("wait 0.1\nkey E");
+            if (!taken()) Play("bot 1 stay");
+        }
         game->WaitUntil([&] { return Scene::LoadCount() == loads + 2; }, "the next floor");
     }
     /// Stands by a monster, without striking, until that hurts.
