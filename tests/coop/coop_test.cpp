@@ -81,12 +81,14 @@ std::vector<Ref<Mob>> SharedMonsters() {
     return monsters;
 }
 
-/// One that is sure to attack a hero who stands beside it.
+/// Next to a monster that fights at close quarters: another every few seconds, since the spot beside any one
+/// of them may lie in a wall.
 Vec2 BesideAFighter() {
-    for (const Ref<Mob>& mob : SharedMonsters()) {
-        if (mob->Get<AIController>()->IsMelee()) return mob->Position() + Vec2(0.4f, 0);
-    }
-    throw PlayError("no monster is left that fights at close quarters");
+    constexpr float kSecondsEach = 6;
+    std::vector<Ref<Mob>> fighters = SharedMonsters();
+    std::erase_if(fighters, [](const Ref<Mob>& mob) { return !mob->Get<AIController>()->IsMelee(); });
+    if (fighters.empty()) throw PlayError("no monster is left that fights at close quarters");
+    return fighters[ToInt(Time::RealNow() / kSecondsEach) % fighters.size()]->Position() + Vec2(0.4f, 0);
 }
 
 class Coop : public testing::Test {
@@ -113,6 +115,7 @@ protected:
     }
     void TearDown() override {
         for (const ChildProcess& other : others) std::cout << "--- another player\n" << other.Output();
+        std::cout << "--- the server\n" << server.Process().Output();
         game.reset();
     }
 
