@@ -12,8 +12,8 @@ namespace {
 /// With one channel, a packet that may be lost still never overtakes one that may not.
 constexpr int kChannels = 1;
 // A silent link is given up between these times: a game that loads a scene must not be taken for dead.
-constexpr int kShortestSilenceMs = 8000;
-constexpr int kLongestSilenceMs = 12000;
+constexpr int kShortestSilenceMs = 15000;
+constexpr int kLongestSilenceMs = 20000;
 /// Bytes of half-received packets that one link may hold.
 constexpr size_t kMostWaitingBytes = 2 * 1024 * 1024;
 /// A server's socket takes the bursts of all its rooms.
