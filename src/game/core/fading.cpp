@@ -10,6 +10,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
+#include "game/generation/generate_sync.h"
 #include "game/world/world_network_manager.h"
 #include "services/multiplayer/network.h"
 
@@ -17,7 +18,6 @@ namespace gm {
 namespace {
 
 constexpr char kLoadingScene[] = "_loadingScreen";
-constexpr int kPlayerReadyEvent = 1;
 
 // The shares of the remaining way that a frame covers, for a `duration` of 1.
 constexpr float kFadeOutStep = 0.1f;
@@ -116,17 +116,24 @@ Routine Fading::FadeAndLoad(std::string sceneName, bool useLoadingScreen) {
 Routine Fading::FadeAndLoadRoom(std::string sceneName) {
     Log::Info("send fade me");
     Network::Call(*this, Peers::others, "FadeMe");
-    AWAIT(FadeToBlack_Simple());
+    Log::Info("sended!");
+    fadeImage->color = Color::kClear;
+    Log::Info("wait for fade...");
+    AWAIT(Darken());
     Log::Info("try load level!");
     if (!Network::LoadScene(sceneName)) Reveal();
 }
 
 Routine Fading::RevealScene() {
     if (Network::IsConnected() && GameManager::Instance) {
-        Network::RaiseEvent(kPlayerReadyEvent, "");
+        Network::RaiseEvent(ToInt(GV_RaiseEvents::event_playerReady), "");
         fadeImage->object->SetActive(true);
         fadeImage->color = Color::kBlack;
-        while (!GameManager::Instance->Player_Mine()) AWAIT(RealSeconds(kHeroPollSeconds));
+        while (!GameManager::Instance->Player_Mine()) {
+            Log::Info("loaded players: {}, players count: {}", GenerateSync::playersCount,
+                      Network::PlayerCount());
+            AWAIT(RealSeconds(kHeroPollSeconds));
+        }
         Log::Info("while ended! players count: {}", Network::PlayerCount());
     }
     Reveal();
