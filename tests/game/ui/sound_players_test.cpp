@@ -28,6 +28,15 @@ TEST_F(SoundPlayers, MusicIsHeardAfterAShortSilenceAndFadesIn) {
     EXPECT_EQ(music->AS->Volume(), 0.75f);
 }
 
+TEST_F(SoundPlayers, TheTitleIsHeardWithItsFirstTrack) {
+    ASSERT_TRUE(Speaker::OpenLoopback());
+    engine->LoadScene("mainMenu");
+    EXPECT_GT(Listen(*this, 2), 0.01f);
+    const Ref<MusicController> player = MusicController::Instance;
+    EXPECT_EQ(player->MusicState, MAIN_MENU);
+    EXPECT_EQ(player->AS->clip, player->musicList_MENU.front());
+}
+
 TEST_F(SoundPlayers, MutedMusicDoesNotPlay) {
     PrefStore::SetFloat("music", 0);
     music->ChangeState(CAMP);
