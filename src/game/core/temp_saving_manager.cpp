@@ -42,7 +42,9 @@ void TempSavingManager::RestoreMarks() {
     std::string keys;
     for (const TempSavingObject& entry : objects) {
         keys += entry.key + ":";
-        if (PrefStore::GetInt(MarkKey(entry)) != kUsedUp || !entry.go) continue;
+        const int mark = PrefStore::GetInt(MarkKey(entry));
+        Log::Info("{} : {}", entry.key, mark);
+        if (mark != kUsedUp || !entry.go) continue;
         const Ref<IUO> usable = entry.go->GetInParents<IUO>();
         if (entry.useDelayForUO && usable) usable->DisableIUO();
         entry.go->SetActive(false);
@@ -61,7 +63,9 @@ void TempSavingManager::ClearMarks() {
 void TempSavingManager::OnDestroyFunction() {
     for (const TempSavingObject& entry : objects) {
         const bool gone = !entry.go || !entry.go->IsActive();
-        PrefStore::SetInt(MarkKey(entry), gone && IsFloorEnteredAgain() ? kUsedUp : 0);
+        const int mark = gone && IsFloorEnteredAgain() ? kUsedUp : 0;
+        Log::Info("{} : {}", entry.key, mark);
+        PrefStore::SetInt(MarkKey(entry), mark);
     }
 }
 
