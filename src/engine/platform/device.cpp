@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/platform/data_folder.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr std::size_t kIdLength = 32;
 
 std::optional<bool> pretendedTouchScreen;
+std::string pretendedDescription;
 
 }  // namespace
 
@@ -34,7 +36,12 @@ void PretendTouchScreen(bool present) {
 }
 
 std::string Description() {
+    if (!pretendedDescription.empty()) return pretendedDescription;
     return fmt::format("{}, {} cores, {} MiB", SDL_GetPlatform(), SDL_GetCPUCount(), SDL_GetSystemRAM());
+}
+
+void PretendDescription(std::string description) {
+    pretendedDescription = std::move(description);
 }
 
 std::string Language() {

@@ -1,6 +1,7 @@
 #include "game/ui/settings_manager.h"
 
 #include "engine/gui/gui.h"
+#include "engine/platform/device.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "game/core/pref_store.h"
@@ -27,6 +28,25 @@ TEST_F(SettingsModel, AFreshProfileGetsTheDefaultsAndAResetItsOwnValues) {
     EXPECT_THAT(stored(), testing::ElementsAre(0.2f, 4.2f, 0.8f, 0.65f));
     EXPECT_TRUE(hub->autoTarget);
     EXPECT_TRUE(SettingsManager::IsOn(&SettingsManager::vid_light));
+}
+
+// The level follows a prefix of 15 characters; a description too short to hold it names no level.
+TEST_F(SettingsModel, AResetDimsTheLightsOnlyOnADeviceOfLevel22OrLower) {
+    Start();
+    for (const auto& [description, old] : {std::pair{"Android OS 12 /22", true},
+                                           {"Android OS 12 /23", false},
+                                           {"Android OS 12 /", false},
+                                           {"Android", false}}) {
+        Device::PretendDescription(description);
+        for (const char* key : {"set_light", "set_otherEffs"}) PrefStore::SetInt(key, old ? 1 : 0);
+        PrefStore::SetInt("set_hdr", 1);
+        SettingsManager::StaticResetAllSettings();
+        EXPECT_EQ(PrefStore::GetInt("set_light"), old ? 0 : 1) << description;
+        EXPECT_EQ(PrefStore::GetInt("set_otherEffs"), old ? 0 : 1) << description;
+        // A settings screen is open, so a newer device keeps its choice.
+        EXPECT_EQ(PrefStore::GetInt("set_hdr"), old ? 0 : 1) << description;
+    }
+    Device::PretendDescription("");
 }
 
 TEST_F(SettingsModel, TheInputTypeChoosesTargetingAndControls) {
