@@ -131,7 +131,14 @@ TEST_F(Fighter, GetsItsFeetBackAfterAnyPush) {
 TEST_F(Fighter, KeepsOneSpinHoweverOftenItIsPressed) {
     StartWith(BERSERKER);
     player->BersRotateAttackLoop(true);
+    Wait(0.1f);
+    // As when the first release was lost in a pause.
     player->BersRotateAttackLoop(true);
+    Wait(0.05f);
+    const float spinning = hero->ST;
+    // The second spin's turns come at 0.3 and 0.6 s from here; a first one left running would add three.
+    Wait(0.8f);
+    EXPECT_NEAR(spinning - hero->ST, 2 * 3 * (1 - 0.02f * player->bersStrAtck1), 0.01f);
     player->BersRotateAttackLoop(false);
     const float stamina = hero->ST;
     Wait(1);
