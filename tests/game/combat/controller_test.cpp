@@ -59,6 +59,16 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     EXPECT_EQ(guest->warSpAtck1, 25);
 }
 
+TEST_F(Fighter, EndsItsSpinOnEveryPeer) {
+    FakeRoom& room = FakeRoom::Join(1, 2);
+    StartWith(BERSERKER, kStrength);
+    game.Run("hold pad b\nwait 0.4");
+    ASSERT_TRUE(player->anim->GetBool("bersRotateLoop"));
+    game.Run("release all\nwait 0.1");
+    EXPECT_FALSE(player->anim->GetBool("bersRotateLoop"));
+    EXPECT_THAT(room.SentCalls(), testing::Contains("BersRotateAttackLoopRPC"));
+}
+
 TEST_F(Fighter, ShowsTheStanceThatItsOwnerStreams) {
     StartWith(WARRIOR);
     FakeRoom& room = FakeRoom::Join(1, 3);
