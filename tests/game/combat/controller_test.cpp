@@ -59,6 +59,16 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     EXPECT_EQ(guest->warSpAtck1, 25);
 }
 
+TEST_F(Fighter, EndsItsSpinOnEveryPeer) {
+    FakeRoom& room = FakeRoom::Join(1, 2);
+    StartWith(BERSERKER, kStrength);
+    game.Run("hold pad b\nwait 0.4");
+    ASSERT_TRUE(player->anim->GetBool("bersRotateLoop"));
+    game.Run("release all\nwait 0.1");
+    EXPECT_FALSE(player->anim->GetBool("bersRotateLoop"));
+    EXPECT_THAT(room.SentCalls(), testing::Contains("BersRotateAttackLoopRPC"));
+}
+
 TEST_F(Fighter, ShowsTheStanceThatItsOwnerStreams) {
     StartWith(WARRIOR);
     FakeRoom& room = FakeRoom::Join(1, 3);
@@ -131,7 +141,14 @@ TEST_F(Fighter, GetsItsFeetBackAfterAnyPush) {
 TEST_F(Fighter, KeepsOneSpinHoweverOftenItIsPressed) {
     StartWith(BERSERKER);
     player->BersRotateAttackLoop(true);
+    Wait(0.1f);
+    // As when the first release was lost in a pause.
     player->BersRotateAttackLoop(true);
+    Wait(0.05f);
+    const float spinning = hero->ST;
+    // The second spin's turns come at 0.3 and 0.6 s from here; a first one left running would add three.
+    Wait(0.8f);
+    EXPECT_NEAR(spinning - hero->ST, 2 * 3 * (1 - 0.02f * player->bersStrAtck1), 0.01f);
     player->BersRotateAttackLoop(false);
     const float stamina = hero->ST;
     Wait(1);

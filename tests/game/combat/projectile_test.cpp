@@ -26,20 +26,25 @@ protected:
 
 TEST_F(Projectiles, PassNeitherWallNorTargetAtAnyFrameRate) {
     const Ref<Mob> dummy = Dummy({4, 0});
-    for (const int rate : {30, 47, 60, 144, 240}) {
-        // From an arrow's speed to five times that, which covers more than a cell in one physics step.
-        for (const float speed : {1.f, 1.8f, 3.3f, 5.f}) {
-            for (const bool atWall : {false, true}) {
-                SCOPED_TRACE(
-                    fmt::format("{} frames a second, speed {}, at the wall: {}", rate, speed, atWall));
-                dummy->HP = kDummyHealth;
-                dummy->object->SetPosition({atWall ? kWallX + 1 : 14, 8});
-                const Ref<ArrowController> arrow =
-                    Fire("arrow", [&](Shot& shot) { shot.direction *= speed; });
-                for (int frame = 0; frame < rate; ++frame) game.Game().Step(1.f / rate);
-                EXPECT_EQ(Lost(dummy) > 0, !atWall);
-                EXPECT_NEAR(arrow->Position().x, atWall ? kWallX - 0.5f : 14, 0.2f);
-                arrow->object->Destroy();
+    // An arrow sticks where it struck; a spell bursts there.
+    for (const char* key : {"arrow", "fireball"}) {
+        for (const int rate : {30, 47, 60, 144, 240}) {
+            // From an arrow's speed to five times that, which covers more than a cell in one physics step.
+            for (const float speed : {1.f, 1.8f, 3.3f, 5.f}) {
+                for (const bool atWall : {false, true}) {
+                    SCOPED_TRACE(fmt::format("{} at {} frames a second, speed {}, at the wall: {}", key, rate,
+                                             speed, atWall));
+                    dummy->HP = kDummyHealth;
+                    dummy->object->SetPosition({atWall ? kWallX + 1 : 14, 8});
+                    const Ref<ArrowController> shot = Fire(key, [&](Shot& s) { s.direction *= speed; });
+                    const bool sticks = !shot->explOnDestr;
+                    for (int frame = 0; frame < rate; ++frame) game.Game().Step(1.f / rate);
+                    EXPECT_EQ(Lost(dummy) > 0, !atWall);
+                    EXPECT_EQ(static_cast<bool>(shot), sticks);
+                    if (!shot) continue;
+                    EXPECT_NEAR(shot->Position().x, atWall ? kWallX - 0.5f : 14, 0.2f);
+                    shot->object->Destroy();
+                }
             }
         }
     }
