@@ -2,6 +2,7 @@
 
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/generation/generation_manager.h"
 #include "game/items/container.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
@@ -211,6 +212,7 @@ TEST_F(Snapshot, AGateLeadsBackToTheSameFloorWithTheHeroAsItIsNow) {
     wayBack->_returnToDungeon = true;
     wayBack->OnUse();
     AwaitLoad(game, "floor_crypt");
+    EXPECT_TRUE(GenerationManager::Instance->WasGenerated) << "a restored floor stands as soon as a new one";
     const FloorSnapshot back = Parsed(SaveNow());
     EXPECT_EQ(back.dung.floor, left.dung.floor);
     EXPECT_EQ(back.dung.position, left.dung.position);
