@@ -1,6 +1,8 @@
 #include "engine/gui/gui.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/ui/settings_manager.h"
+#include "playtest/virtual_devices.h"
 #include "services/games/games_service.h"
 #include "support/floor_test.h"
 
@@ -93,6 +95,22 @@ TEST_F(RunEnd, ARestartKeepsTheRecordDepthAndLeadsToTheWorldMap) {
     EXPECT_THAT(Results(), testing::IsEmpty());
     game.Run("pad y\nexpect pref maxDeep == 7\nexpect pref curDeep == 1\nexpect pref reloadDung == 1");
     game.Run("wait scene world");
+}
+
+TEST_F(RunEnd, TheDeathShakesThePadOnlyWithVibrationOn) {
+    game.Run("pref vibration 0");
+    Start();
+    game.Run("stick right 1 0 0.1");
+    const int before = VirtualDevices::RumbleCount();
+    Die();
+    game.Run("wait 0.5");
+    EXPECT_EQ(VirtualDevices::RumbleCount(), before);
+
+    hub->Ressurect();
+    hub->settings->main_vibration->SetOn(true);
+    game.Run("wait 3\nstick right 1 0 0.1");
+    hub->ReloadDungeon();
+    EXPECT_EQ(VirtualDevices::RumbleCount(), before + 1);
 }
 
 TEST_F(RunEnd, TheDeathScreenRevivesTheHeroOnceAFloor) {

@@ -5,11 +5,14 @@
 #include "game/player/touch_controls.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
+#include "support/temporary_folder.h"
 
 namespace gm {
 namespace {
 
 using enum CharacterClasses;
+using testing::ElementsAre;
+using testing::FloatEq;
 
 class PlayerInput : public FloorTest {
 protected:
@@ -181,6 +184,36 @@ TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
     EXPECT_EQ(hub->screenState, GameManager::ScreenStates::PAUSE);
     game.Run("expect shown Settings\nsize 1920 1200\nwait 0.1");
     EXPECT_LT(Distance(FindObject("StrengthButton").Position(), {1440, 300}), 2);
+}
+
+TEST(ButtonLayout, SizeAndOpacityOutliveARestartUntilTheyAreReset) {
+    // Scale and alpha of a button and of its icon.
+    const auto look = [] {
+        const SceneObject& button = FindObject("FullPanel/StrengthButton");
+        const SceneObject& icon = FindObject("FullPanel/StrengthButton/Icon");
+        return std::array{button.LocalScale().x, button.Get<Image>()->color.a, icon.LocalScale().x,
+                          icon.Get<Image>()->color.a};
+    };
+    const auto start = [](Playtest& game) {
+        game.Run("pref input 0\npref helloWorld 1\nstart test_floor\nwait ready PauseButton");
+    };
+    const TemporaryFolder data;
+    {
+        Playtest game(data.Path());
+        start(game);
+        EXPECT_THAT(look(), ElementsAre(FloatEq(1.5f), FloatEq(0.9f), FloatEq(1), FloatEq(1)));
+        GameManager& hub = *GameManager::Instance;
+        game.Run("tap PauseButton\ntap OpenSettings\ntap InputTab\ntap OpenLayout\nwait 0.3");
+        hub.skillsButtonsSize->SetValue(0.75f);
+        hub.skillsButtonsAlpha->SetValue(0.5f);
+        game.Run("expect text LayoutEditor/Size/Value 0.75\ntap LayoutEditor/Done\nquit");
+    }
+    Playtest game(data.Path());
+    start(game);
+    EXPECT_THAT(look(), ElementsAre(FloatEq(1.25f), FloatEq(0.3f), FloatEq(0.75f), FloatEq(0.8f)));
+    GameManager::Instance->StickSettingsReset();
+    EXPECT_THAT(look(), ElementsAre(FloatEq(1.5f), FloatEq(0.9f), FloatEq(1), FloatEq(1)));
+    game.Run("expect pref butSkillScale == 1\nexpect pref butSkillAlpha == 1.1");
 }
 
 TEST(Hud, BarsGrowWithTheMaximum) {

@@ -7,6 +7,7 @@
 #include "engine/render/light.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/effect.h"
+#include "game/items/container.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/camera_controller.h"
@@ -97,9 +98,24 @@ TEST_F(SettingsEffects, CreaturesAndItemsFollowTheirToggles) {
     Open(InputTypes::PC);
     const Ref<ShadowCaster> shadow = Place("monsters/rat", {40, 40})->GetInChildren<ShadowCaster>();
     hero->AddEffect(Buff::Of(BuffTypes::HP_reg, 1, 0), false);
+    hero->AddEffect(Debuff::Of(DebuffTypes::Poison, 0.01f, 60), false);
     Check({
         {settings->vid_shadows, [&] { return shadow->Enabled(); }},
-        {settings->main_hidePassEffs, [&] { return hub->PIM->buffsObjects.empty(); }},
+        {settings->main_hidePassEffs, [&] { return hub->PIM->buffsObjects.size() == 1; }},
+        {settings->vid_efPoisn, [&] { return camera->Get<ColorCast>()->Enabled(); }},
+        {settings->vid_otherEffects,
+         [&] {
+             const auto shards = [] {
+                 return std::ranges::count_if(Scene::Roots(), [](const SceneObject* root) {
+                     return root->TemplateKey() == "debris/bone_smash";
+                 });
+             };
+             // The shards of the last heap are gone after a second.
+             Wait(1.1f);
+             const auto before = shards();
+             Place("containers/bone_heap", {1, 0})->Get<Container>()->SetDamage(100, true, false);
+             return shards() > before;
+         }},
     });
 
     game.Run("give cap_leather");
