@@ -110,7 +110,7 @@ TEST_F(Camps, WithNoServerAndNoAddressesNothingWarnsWaitsOrInvites) {
         "pref bld_fght 12\npref maxRaids 20\npref radiantQuest_DAY 62\npref set_CloudSync 1\npref "
         "set_autosaveCloud 1");
     game.Run(
-        "expect hidden CommunityButton\nexpect hidden RateButton\nclick Collect\nclick ButtonNext\nwait 1.5");
+        "expect hidden CommunityButton\nexpect hidden RateButton\nclick Collect\nclick ButtonNext\nwait 0.2");
     EXPECT_EQ(Scene::Name(), "characters");
     EXPECT_EQ(warnings, std::vector<std::string>());
 }
