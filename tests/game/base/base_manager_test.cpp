@@ -5,6 +5,7 @@
 #include "game/base/pets_db.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
+#include "game/items/loot_rules.h"
 
 #include "services/games/games_service.h"
 
@@ -109,7 +110,7 @@ TEST_F(Camps, WithNoServerAndNoAddressesNothingWarnsWaitsOrInvites) {
         "pref bld_fght 12\npref maxRaids 20\npref radiantQuest_DAY 62\npref set_CloudSync 1\npref "
         "set_autosaveCloud 1");
     game.Run(
-        "expect hidden CommunityButton\nexpect hidden RateButton\nclick Collect\nclick ButtonNext\nwait 1.5");
+        "expect hidden CommunityButton\nexpect hidden RateButton\nclick Collect\nclick ButtonNext\nwait 0.2");
     EXPECT_EQ(Scene::Name(), "characters");
     EXPECT_EQ(warnings, std::vector<std::string>());
 }
@@ -148,6 +149,42 @@ TEST_F(Camps, ErasingAllLeavesAnEmptyProfileWithTheAutosavesOff) {
         expect unset bld_base
         expect pref money == 0)");
     EXPECT_EQ(PrefStore::GetInt("set_autosaveLocal", 1), 0);
+}
+
+TEST_F(Camps, AnUpgradeGivesTheHeroTheNumberItsTextPromises) {
+    struct Gain {
+        const char* building;
+        float (*stat)(const Character&);
+        bool relative;
+    };
+    const Gain gains[] = {{"fght", [](const Character& hero) { return hero.attackDamage; }, true},
+                          {"hsptl", [](const Character& hero) { return hero.hpMax; }, true},
+                          {"crit", [](const Character& hero) { return hero.stMax; }, true},
+                          {"defence", [](const Character& hero) { return hero.armorMod; }, false},
+                          {"critChance", [](const Character& hero) { return hero.criticalChance; }, false}};
+    Open();
+    const auto promise = [](const std::string& name) {
+        Building& building = *FindObject("Buildings/" + name).Get<Building>();
+        building.lvl = 3;
+        const std::string text = building.UpgradeText();
+        building.lvl = 4;
+        building.SaveBuildingPrefs();
+        return text;
+    };
+    std::vector<std::string> texts;
+    for (const Gain& gain : gains) texts.push_back(promise(gain.building));
+    const std::string market = promise("shop");
+    EXPECT_EQ(WithShopPremium(1000), 1000 + 10 * std::stoi(market.substr(market.rfind('+') + 1))) << market;
+
+    game.Run("start test_floor\nwait 0.2");
+    const Character& hero = *GameManager::LocalHero();
+    const Character& bare = *Scene::Template("heroes/warrior")->Get<Character>();
+    for (int i = 0; i < Count(texts); ++i) {
+        const auto& [name, stat, relative] = gains[i];
+        const float promised = std::stof(texts[i].substr(texts[i].rfind('+') + 1));
+        const float gained = relative ? 100 * (stat(hero) / stat(bare) - 1) : stat(hero) - stat(bare);
+        EXPECT_NEAR(gained, promised, 0.01f) << name << ": " << texts[i];
+    }
 }
 
 TEST_F(Camps, TheStreakAndTheWatchtowerReachTheHero) {

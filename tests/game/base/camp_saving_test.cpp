@@ -63,7 +63,7 @@ TEST_F(CampSaves, ACloudCopyThatGotAheadMeanwhileIsKept) {
 
 TEST_F(CampSaves, AnUnreadableCloudCopyIsKeptAndHoldsNobodyUp) {
     const FakeCloud& cloud = OpenSignedIn("{broken");
-    CollectAndLeave();
+    game.Run("click Collect\nclick ButtonNext\nwait 0.2\nexpect scene characters");
     EXPECT_EQ(cloud.uploads, 0);
 }
 

@@ -81,6 +81,28 @@ TEST_F(DailyQuests, AdvanceInARunAndAreClaimedInTheCamp) {
     EXPECT_EQ(PrefStore::GetInt("gems"), gems + 16);
 }
 
+TEST_F(DailyQuests, ANewDayPaysTheGoldOnceAndBringsThreeQuestsThatARunCanFinish) {
+    Open("pref maxRaids 7");
+    const std::string yesterday = PrefStore::GetString("radiantToday");
+    game.Run("pad b\nclick Collect\nwait 3\nexpect pref money == 600\ncalendar forward 24");
+    Reopen();
+    const Quests today = QuestManager::GetRadiantQuestsList();
+    ASSERT_EQ(Count(today), 3);
+    EXPECT_NE(PrefStore::GetString("radiantToday"), yesterday);
+    game.Run("pad b\nexpect text Collect +600\npad y\nwait 3\nexpect pref money == 1200");
+    Reopen();
+    game.Run("expect pref money == 1200\npad y\nwait 1\nexpect pref money == 1200");
+
+    game.Run("start test_floor\nwait 1");
+    const Asset<Quest> first = today[0];
+    Scene::Find<QuestManager>()->SendCondition(first->QType, first->conditionString, first->conditionValue);
+    ASSERT_TRUE(Quest::LoadDaily(first->questID)->IsReady());
+    Reopen();
+    game.Run("click Entry0/Claim\nwait 3\nexpect hidden Entry0/Claim");
+    EXPECT_EQ(PrefStore::GetInt("gems"), first->rewardValue);
+    EXPECT_EQ(Count(QuestManager::GetRadiantQuestsList()), 2);
+}
+
 TEST_F(DailyQuests, TheJournalFollowsAndCompletesThem) {
     game.Run(Listed() + "start test_floor\nwait 1.5\nkey Tab\nwait 0.4\nclick Inventory/QuestsTab\nwait 0.1");
     game.Run("click Daily/journal_row\nexpect text Follow Stop\npad x\nexpect text Follow Follow");
