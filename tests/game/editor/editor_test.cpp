@@ -286,7 +286,7 @@ TEST_F(MapEditor, BadTitlesAreRefusedAndAFailedSaveLeavesTheOldFile) {
     NewMap();
     EXPECT_EQ(SaveAs(""), Tr("editor_title_empty"));
     EXPECT_EQ(SaveAs("Карта"), Tr("editor_title_short"));
-    for (const char* title : {"../outside", "back\\slash"})
+    for (const char* title : {"../outside", "back\\slash", "tab\there"})
         EXPECT_EQ(SaveAs(title), Tr("editor_title_characters"));
     EXPECT_TRUE(Files::List(InEditor_System::Path_MapsFolder()).empty());
     EXPECT_EQ(SaveAs("Карта1"), "");

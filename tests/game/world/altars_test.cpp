@@ -8,6 +8,8 @@
 #include "game/world/contraptions.h"
 #include "game/world/usable_object.h"
 #include "place_test.h"
+#include "services/multiplayer/network.h"
+#include "support/fake_room.h"
 
 namespace gm {
 namespace {
@@ -100,6 +102,35 @@ TEST_F(Contraptions, ASpawnerWithoutChanceTakesItsSecondTemplateAndRegistersAMon
     box.SpawnedPrefabs = {Scene::Template("containers/chest"), Scene::Template("buried_king")};
     Use();
     EXPECT_EQ(hub->mobsCount, 1);
+}
+
+/// A use reaches every peer; only the user's own screen opens, and only its game makes what the use makes.
+TEST_F(Contraptions, AnotherPlayersUseOpensNothingHereAndMakesNoSecondThing) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start(CharacterClasses::WARRIOR, InputTypes::PC, "floor_catacombs");
+    game.Run("call Hub HelloWorldClose\nwait 0.5");
+    const Vec2 spot = hero->Position();
+    room.Create(2, "heroes/archer", spot + Vec2(0, 0.7f));
+    const auto place = [&](const char* key) {
+        return Network::Create(key, spot + kWithinReach)->Get<UsableObject>();
+    };
+    const Ref<UsableObject> table = place("town/map_table");
+    const Ref<UsableObject> theirs = place("altars/reliquary");
+    Wait(0.2f);
+    room.sent.clear();
+
+    for (const Ref<UsableObject>& thing : {table, theirs}) room.Call(2, *thing, "OnUseRPC");
+    Wait(0.2f);
+    game.Run("expect hidden FullMap");
+    EXPECT_TRUE(theirs->_IUO->IsUsedUp());
+    EXPECT_THAT(room.SentOfKind(NetworkMessage::Kind::create), testing::IsEmpty());
+
+    const Ref<UsableObject> mine = place("altars/reliquary");
+    Wait(0.2f);
+    room.sent.clear();
+    for (const Ref<UsableObject>& thing : {table, mine}) thing->OnUse();
+    game.Run("wait 0.4\nexpect shown FullMap");
+    EXPECT_EQ(room.SentOfKind(NetworkMessage::Kind::create).size(), 1u);
 }
 
 TEST_F(Contraptions, TheBellStunsEnemiesAndTheBallistaShootsThemForAWhile) {
