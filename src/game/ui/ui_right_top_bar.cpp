@@ -102,6 +102,8 @@ void UI_RightTopBar::ChangeTab(int index) {
 }
 
 void UI_RightTopBar::ShowMapScreen(bool show) {
+    // A floor whose HUD is off never created the bar, nor its map.
+    if (!minimap) return;
     const Ref<GameManager> hub = GameManager::Instance;
     if (show && hub->screenState == ScreenStates::INPUT_SETTINGS) return;
     if (!show && std::exchange(resetOnHide, false)) Run(ResetZoom());

@@ -57,6 +57,12 @@ TEST_F(TopBar, AnArenaHasNoMap) {
     game.Run("expect hidden MapTab\nexpect hidden MapBar");
 }
 
+TEST_F(TopBar, AFloorWithoutItsHudOffersNoMap) {
+    game.Run("pref bld_map 3\nstart _lair\nwait 1\nkey Escape\nwait ready Continue\nexpect hidden OpenMap");
+    GameManager::Instance->rightBar->ShowMapScreen(true);
+    game.Run("wait 0.5\nexpect hidden FullMap");
+}
+
 TEST_F(TopBar, TheFullMapStopsTheGameAndZoomsAndPansWithinItsBounds) {
     game.Run("pref bld_map 1\npref RTB_state 1");
     StartFloor();
