@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/base/strings.h"
@@ -32,11 +33,19 @@ std::vector<std::string> GameScenes() {
 /// Each class takes its share of the locations and scenes.
 class Endurance : public testing::TestWithParam<int> {
 protected:
-    static void Play(const std::string& scene, int input, const std::string& script) {
+    /// Returns the seconds of game time played.
+    static int Play(const std::string& scene, int input, const std::string& script, int seed = 1) {
         SCOPED_TRACE(scene);
         Playtest game;
-        game.Run(fmt::format("pref curChar {}\npref input {}\npref money 9000\nstart {}\n{}", GetParam(),
-                             input % kInputTypes, scene, script));
+        game.Run(fmt::format("seed {}\npref curChar {}\npref input {}\npref money 9000\nstart {}\n{}", seed,
+                             GetParam(), input % kInputTypes, scene, script));
+        return game.Record().frames / Playtest::kFramesPerSecond;
+    }
+
+    /// The monkey may find the way to quit: then the scene starts anew, until it has had its time there.
+    static void Monkey(const std::string& scene, int input, int seconds) {
+        for (int played = 0, round = 1; played < seconds; ++round)
+            played += std::max(1, Play(scene, input, fmt::format("monkey {}", seconds - played), round));
     }
 };
 
@@ -49,7 +58,7 @@ TEST_P(Endurance, TheMonkeyPlaysEveryScene) {
     const std::vector<std::string> scenes = GameScenes();
     ASSERT_GT(Count(scenes), kClassCount);
     for (int i = GetParam(); i < Count(scenes); i += kClassCount)
-        Play(scenes[i], i / kClassCount, fmt::format("monkey {}", Stretched(8)));
+        Monkey(scenes[i], i / kClassCount, Stretched(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, Endurance, testing::Range(0, kClassCount));
