@@ -21,14 +21,14 @@ using Clock = std::chrono::steady_clock;
 /// An X server on a free display, for as long as this object or its process lives.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(const char* screen = "1920x1080x24") {
         int ends[2];
         if (pipe(ends) != 0) throw std::runtime_error("no pipe for Xvfb");
         const std::string answerTo = std::to_string(ends[1]);
         server_ = fork();
         if (server_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
-            execlp("Xvfb", "Xvfb", "-displayfd", answerTo.c_str(), "-screen", "0", "1920x1080x24", "-noreset",
+            execlp("Xvfb", "Xvfb", "-displayfd", answerTo.c_str(), "-screen", "0", screen, "-noreset",
                    "-nolisten", "tcp", nullptr);
             _exit(EXIT_FAILURE);
         }
@@ -128,6 +128,18 @@ TEST_F(RealWindow, AFirstStartReachesPlayByKeyboardAndMouseAtSixtyFrames) {
     const Clock::time_point before = Clock::now();
     for (int frame = 0; frame <= 31; ++frame) Window::WaitForNextFrame();
     EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(500));
+}
+
+TEST(SmallScreen, AWindowLargerThanTheScreenShrinksToItInItsOwnShape) {
+    const VirtualDisplay display("1280x720x24");
+    Window::ForceWindowed();
+    Window::Open();
+    const TemporaryFolder data;
+    const Engine engine{{.dataFolder = data.Path(), .headless = false, .windowed = true}};
+    Window::SetResolution(1920, 1080, false);
+    EXPECT_EQ(Window::Size(), Cell(1280, 720));
+    Window::SetResolution(1024, 768, false);
+    EXPECT_EQ(Window::Size(), Cell(960, 720));
 }
 
 }  // namespace

@@ -72,11 +72,21 @@ bool OnDisplay() {
     return IsOpen() && !state.offscreen;
 }
 
+/// A window larger than the screen would hang over its edges, with its title bar out of reach: it shrinks to
+/// fit, keeping its shape. The resolution asked for stays as it was, for a larger screen.
+Cell FittedToScreen(Cell size) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(state.window), &usable) != 0) return size;
+    const float scale = std::min({1.f, float(usable.w) / float(size.x), float(usable.h) / float(size.y)});
+    return {int(float(size.x) * scale), int(float(size.y) * scale)};
+}
+
 void ApplyMode() {
     if (!OnDisplay()) return;
     SDL_SetWindowFullscreen(state.window, IsFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (IsFullScreen()) return;
-    SDL_SetWindowSize(state.window, state.resolution.x, state.resolution.y);
+    const Cell size = FittedToScreen(state.resolution);
+    SDL_SetWindowSize(state.window, size.x, size.y);
     SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
