@@ -15,7 +15,6 @@ Shape BoxInWorld(const Pose& pose, Vec2 centre, Vec2 size) {
 REGISTER_COMPONENT(Collider, Component)
 REGISTER_COMPONENT(CircleCollider, Collider)
 REGISTER_COMPONENT(BoxCollider, Collider)
-REGISTER_COMPONENT(PolygonCollider, Collider)
 REGISTER_COMPONENT(GridCollider, Collider)
 REGISTER_COMPONENT(Body, Component)
 
@@ -72,13 +71,6 @@ void BoxCollider::SetSize(Vec2 value) {
 
 void BoxCollider::AddShapes(std::vector<Shape>& shapes) const {
     shapes.push_back(BoxInWorld(object->WorldPose(), offset, size));
-}
-
-void PolygonCollider::AddShapes(std::vector<Shape>& shapes) const {
-    const Pose& pose = object->WorldPose();
-    std::vector<Vec2> corners;
-    for (const Vec2& point : points) corners.push_back(pose.ToWorld(offset + point));
-    if (!corners.empty()) shapes.push_back(Shape::Polygon(corners));
 }
 
 void GridCollider::SetCells(const std::vector<Cell>& cells) {

@@ -76,17 +76,6 @@ private:
     Vec2 size{1, 1};
 };
 
-/// A convex outline of up to eight points.
-class PolygonCollider : public Collider {
-public:
-    FIELDS(points)
-
-    void AddShapes(std::vector<Shape>& shapes) const override;
-
-private:
-    std::vector<Vec2> points;
-};
-
 /// Any number of unit cells as one collider: the walls of a tile map.
 class GridCollider : public Collider {
 public:
