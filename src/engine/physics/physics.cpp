@@ -8,27 +8,28 @@
 namespace gm {
 
 void ShapeIndex::Update(Placed& placed) {
-    if (placed.listedLayer != placed.layer || placed.slots.size() != placed.shapes.size()) Remove(placed);
-    placed.listedLayer = placed.layer;
-    std::vector<Entry>& entries = layers_[placed.layer];
-    for (size_t shape = 0; shape < placed.shapes.size(); ++shape) {
-        if (shape == placed.slots.size()) {
-            placed.slots.push_back(static_cast<int>(entries.size()));
-            entries.emplace_back();
-        }
-        entries[placed.slots[shape]] = {placed.shapes[shape].GetBounds(), &placed, shape};
+    if (placed.listedLayer != placed.layer || placed.listedShapes != placed.shapes.size()) {
+        Remove(placed);
+        std::vector<Entry>& entries = layers_[placed.layer];
+        entries.insert(FirstOf(entries, placed.id), placed.shapes.size(), {{}, &placed, placed.id, 0});
+        placed.listedLayer = placed.layer;
+        placed.listedShapes = placed.shapes.size();
     }
+    const auto first = FirstOf(layers_[placed.layer], placed.id);
+    for (size_t shape = 0; shape < placed.shapes.size(); ++shape)
+        first[static_cast<std::ptrdiff_t>(shape)] = {placed.shapes[shape].GetBounds(), &placed, placed.id,
+                                                     static_cast<int>(shape)};
 }
 
 void ShapeIndex::Remove(Placed& placed) {
     std::vector<Entry>& entries = layers_[placed.listedLayer];
-    for (const int slot : placed.slots) {
-        const Entry last = entries.back();
-        last.placed->slots[last.shape] = slot;
-        entries[slot] = last;
-        entries.pop_back();
-    }
-    placed.slots.clear();
+    const auto first = FirstOf(entries, placed.id);
+    entries.erase(first, first + static_cast<std::ptrdiff_t>(placed.listedShapes));
+    placed.listedShapes = 0;
+}
+
+std::vector<ShapeIndex::Entry>::iterator ShapeIndex::FirstOf(std::vector<Entry>& entries, int id) {
+    return std::ranges::lower_bound(entries, id, {}, &Entry::id);
 }
 
 namespace Physics {
@@ -73,7 +74,6 @@ std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers) {
     Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
         if (shape.Overlaps(area)) found.push_back(&placed);
     });
-    std::ranges::sort(found, {}, &Placed::id);
 
     std::vector<Ref<Collider>> colliders;
     for (const Placed* placed : found) {

@@ -37,8 +37,8 @@ private:
     void RefreshStale();
     void Refresh(Placed& placed);
     void FindTouches();
-    void FindOverlaps(const Placed& trigger);
-    void AddOverlaps(const Placed& trigger, Shape shape, float moment);
+    void FindOverlaps(Placed& trigger);
+    void AddOverlaps(Placed& trigger, const Shape& shape, float moment);
 
     LayerMatrix matrix_;
     ShapeIndex index_;
@@ -48,8 +48,10 @@ private:
     /// Sorted by id.
     std::vector<std::unique_ptr<Placed>> colliders_;
     std::vector<Placed*> stale_;
-    /// What `FindOverlaps` found; kept to spare the allocations.
-    std::vector<TouchReporter::Found> overlaps_;
+    // Kept from step to step to spare the allocations.
+    /// What `FindOverlaps` found.
+    std::vector<Found> overlaps_;
+    std::vector<std::pair<Placed*, Placed*>> touching_;
     int lastId_ = 0;
 };
 

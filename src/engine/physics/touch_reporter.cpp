@@ -5,13 +5,11 @@
 namespace gm {
 namespace {
 
-using Found = TouchReporter::Found;
-
 /// Sorts by id, and keeps the earliest finding of each collider.
 void Normalise(std::vector<Found>& found) {
-    const auto notRising = [](const Found& a, const Found& b) { return a.other->id >= b.other->id; };
+    const auto notRising = [](const Found& a, const Found& b) { return a.id >= b.id; };
     if (std::ranges::adjacent_find(found, notRising) == found.end()) return;
-    std::ranges::sort(found, {}, [](const Found& each) { return std::pair(each.other->id, each.moment); });
+    std::ranges::sort(found, {}, [](const Found& each) { return std::pair(each.id, each.moment); });
     found.erase(std::ranges::unique(found, {}, &Found::other).begin(), found.end());
 }
 
@@ -26,17 +24,16 @@ void TouchReporter::Compare(Placed& listener, std::vector<Found>& found) {
     };
 
     for (size_t i = 0; i < found.size(); ++i) {
-        const auto& [other, moment, kind] = found[i];
-        const auto goesOn = [&, id = other->id, now = kind] {
-            return touches[i].otherId == id && touches[i].kind == now;
+        const auto& [other, id, moment, kind] = found[i];
+        const auto goesOn = [&, wanted = id, now = kind] {
+            return touches[i].otherId == wanted && touches[i].kind == now;
         };
-        while (i < touches.size() && touches[i].otherId <= other->id && !goesOn()) endTouch(i);
+        while (i < touches.size() && touches[i].otherId <= id && !goesOn()) endTouch(i);
 
         if (i == touches.size() || !goesOn()) {
-            touches.insert(touches.begin() + static_cast<std::ptrdiff_t>(i),
-                           {other->id, kind, other->collider});
+            touches.insert(touches.begin() + static_cast<std::ptrdiff_t>(i), {id, kind, other->collider});
             began_.push_back({listener.collider, other->collider, kind, moment});
-        } else if (kind == TouchKind::Contact || listener.hearsStay) {
+        } else if (kind == TouchKind::Contact ? listener.hearsContactStay : listener.hearsStay) {
             stayed_.push_back({listener.collider, other->collider, kind});
         }
     }

@@ -9,13 +9,6 @@ namespace gm {
 /// Compares what touches in this physics step with the step before, and tells the components.
 class TouchReporter {
 public:
-    struct Found {
-        const Placed* other;
-        /// The share of the step at which the touch was there.
-        float moment;
-        TouchKind kind;
-    };
-
     // These only note what there is to tell.
 
     /// `found` is all that the listener touches now, in any order and with repeats.
