@@ -139,9 +139,7 @@ void PhysicsWorld::FindTouches() {
         if (b->hearsContacts) b->found.push_back({a, a->id, 0, TouchKind::Contact});
     }
     for (const auto& placed : colliders_) {
-        if (!placed->trigger) continue;
-        FindOverlaps(*placed);
-        if (placed->hearsTriggers) reporter_.Compare(*placed, overlaps_);
+        if (placed->trigger) FindOverlaps(*placed);
     }
     for (const auto& placed : colliders_) {
         if (placed->trigger) continue;
@@ -151,27 +149,44 @@ void PhysicsWorld::FindTouches() {
 }
 
 void PhysicsWorld::FindOverlaps(Placed& trigger) {
-    overlaps_.clear();
     const Vec2 travel = trigger.body ? trigger.body->travel_ : Vec2{0, 0};
-    for (const Shape& shape : trigger.shapes) {
-        // A trigger that went further than its own size is tested all along its way.
+    // A trigger that went further than its own size is tested all along its way.
+    const auto strides = [&](const Shape& shape) {
         const float sizes = Length(travel) / std::max(shape.Radius(), kShortestSweepStride);
-        const int strides = sizes > 1 ? std::min(CeilToInt(sizes), kMostSweepStrides) : 0;
-        for (int stride = 0; stride < strides; ++stride) {
-            const float moment = static_cast<float>(stride) / static_cast<float>(strides);
-            AddOverlaps(trigger, shape.Moved(travel * (moment - 1)), moment);
-        }
-        AddOverlaps(trigger, shape, 1);
+        return sizes > 1 ? std::min(CeilToInt(sizes), kMostSweepStrides) : 0;
+    };
+
+    // One shape in one place is met in the order of ids, which spares the list and its sorting.
+    if (trigger.shapes.size() == 1 && strides(trigger.shapes.front()) == 0) {
+        TouchReporter::Comparison comparison(reporter_, trigger);
+        AddOverlaps(trigger, trigger.shapes.front(), 1, [&](const Found& found) {
+            if (trigger.hearsTriggers) comparison.Add(found);
+        });
+        if (trigger.hearsTriggers) comparison.Finish();
+        return;
     }
+
+    overlaps_.clear();
+    const auto take = [&](const Found& found) { overlaps_.push_back(found); };
+    for (const Shape& shape : trigger.shapes) {
+        const int count = strides(shape);
+        for (int stride = 0; stride < count; ++stride) {
+            const float moment = static_cast<float>(stride) / static_cast<float>(count);
+            AddOverlaps(trigger, shape.Moved(travel * (moment - 1)), moment, take);
+        }
+        AddOverlaps(trigger, shape, 1, take);
+    }
+    if (trigger.hearsTriggers) reporter_.Compare(trigger, overlaps_);
 }
 
-void PhysicsWorld::AddOverlaps(Placed& trigger, const Shape& shape, float moment) {
+template <class Take>
+void PhysicsWorld::AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take) {
     const Body* const ownBody = trigger.body;
     index_.ForEachNear(shape.GetBounds(), matrix_[trigger.layer],
                        [&](Placed& other, const Shape& otherShape) {
                            // One of the two needs a body, and it must not be the same.
                            if (other.body == ownBody || !shape.Overlaps(otherShape)) return;
-                           overlaps_.push_back({&other, other.id, moment, TouchKind::Trigger});
+                           take(Found{&other, other.id, moment, TouchKind::Trigger});
                            // Another trigger finds this one in its own turn.
                            if (other.hearsTriggers && !other.trigger)
                                other.found.push_back({&trigger, trigger.id, moment, TouchKind::Trigger});

@@ -37,8 +37,11 @@ private:
     void RefreshStale();
     void Refresh(Placed& placed);
     void FindTouches();
+    /// Hands the trigger's findings to the reporter and to the solids it finds.
     void FindOverlaps(Placed& trigger);
-    void AddOverlaps(Placed& trigger, const Shape& shape, float moment);
+    /// Calls `take(const Found&)` for each collider that the shape overlaps.
+    template <class Take>
+    void AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take);
 
     LayerMatrix matrix_;
     ShapeIndex index_;
@@ -49,7 +52,7 @@ private:
     std::vector<std::unique_ptr<Placed>> colliders_;
     std::vector<Placed*> stale_;
     // Kept from step to step to spare the allocations.
-    /// What `FindOverlaps` found.
+    /// What `FindOverlaps` found of a trigger that is swept or has several shapes.
     std::vector<Found> overlaps_;
     std::vector<std::pair<Placed*, Placed*>> touching_;
     int lastId_ = 0;
