@@ -11,14 +11,15 @@ void ShapeIndex::Update(Placed& placed) {
     if (placed.listedLayer != placed.layer || placed.listedShapes != placed.shapes.size()) {
         Remove(placed);
         std::vector<Entry>& entries = layers_[placed.layer];
-        entries.insert(FirstOf(entries, placed.id), placed.shapes.size(), {{}, &placed, placed.id, 0});
+        entries.insert(FirstOf(entries, placed.id), placed.shapes.size(), {{}, &placed, nullptr, placed.id});
         placed.listedLayer = placed.layer;
         placed.listedShapes = placed.shapes.size();
     }
     const auto first = FirstOf(layers_[placed.layer], placed.id);
-    for (size_t shape = 0; shape < placed.shapes.size(); ++shape)
-        first[static_cast<std::ptrdiff_t>(shape)] = {placed.shapes[shape].GetBounds(), &placed, placed.id,
-                                                     static_cast<int>(shape)};
+    for (size_t i = 0; i < placed.shapes.size(); ++i) {
+        const Shape& shape = placed.shapes[i];
+        first[static_cast<std::ptrdiff_t>(i)] = {shape.GetBounds(), &placed, &shape, placed.id};
+    }
 }
 
 void ShapeIndex::Remove(Placed& placed) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <climits>
-#include <span>
 #include <vector>
 
 #include "engine/physics/body.h"
@@ -83,36 +82,40 @@ public:
     /// colliders' ids, so that callers need not sort.
     template <class Visit>
     void ForEachNear(const Bounds area, LayerMask layers, Visit visit) const {
-        std::array<std::span<const Entry>, kLayerCount> rest;
+        // Left uninitialised past `count`: this runs for every trigger in every step.
+        const Entry* next[kLayerCount];
+        const Entry* end[kLayerCount];
         size_t count = 0;
         for (std::uint32_t left = layers.bits; left != 0; left &= left - 1) {
             const std::vector<Entry>& entries = layers_[std::countr_zero(left)];
-            if (!entries.empty()) rest[count++] = entries;
+            if (entries.empty()) continue;
+            next[count] = entries.data();
+            end[count++] = entries.data() + entries.size();
         }
         // Runs on in the layer whose next id is lowest, up to the next id of any other.
         while (count > 0) {
             size_t lowest = 0;
             int until = INT_MAX;
             for (size_t i = 1; i < count; ++i) {
-                const int next = rest[i].front().id;
-                if (next < rest[lowest].front().id) {
-                    until = rest[lowest].front().id;
+                if (next[i]->id < next[lowest]->id) {
+                    until = next[lowest]->id;
                     lowest = i;
-                } else if (next < until) {
-                    until = next;
+                } else if (next[i]->id < until) {
+                    until = next[i]->id;
                 }
             }
-            std::span<const Entry>& run = rest[lowest];
-            size_t passed = 0;
-            for (; passed < run.size() && run[passed].id < until; ++passed) {
-                const Entry& entry = run[passed];
+            const Entry*& entry = next[lowest];
+            for (; entry != end[lowest] && entry->id < until; ++entry) {
                 // Without short cuts: the outcome of each single test cannot be predicted.
-                const bool near = (entry.bounds.min.x <= area.max.x) & (area.min.x <= entry.bounds.max.x) &
-                                  (entry.bounds.min.y <= area.max.y) & (area.min.y <= entry.bounds.max.y);
-                if (near) visit(*entry.placed, entry.placed->shapes[entry.shape]);
+                const bool near = (entry->bounds.min.x <= area.max.x) & (area.min.x <= entry->bounds.max.x) &
+                                  (entry->bounds.min.y <= area.max.y) & (area.min.y <= entry->bounds.max.y);
+                if (near) visit(*entry->placed, *entry->shape);
             }
-            run = run.subspan(passed);
-            if (run.empty()) rest[lowest] = rest[--count];
+            if (entry == end[lowest]) {
+                --count;
+                next[lowest] = next[count];
+                end[lowest] = end[count];
+            }
         }
     }
 
@@ -120,8 +123,9 @@ private:
     struct Entry {
         Bounds bounds;
         Placed* placed;
+        /// In `placed->shapes`, which stays as it is until the next update.
+        const Shape* shape;
         int id;
-        int shape;
     };
 
     /// Where the collider's shapes are, or would be, in its layer.
