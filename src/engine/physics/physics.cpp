@@ -71,16 +71,14 @@ RayHit ToHit(const Crossed& crossed, Vec2 origin, Vec2 unit) {
 }  // namespace
 
 std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers) {
-    std::vector<const Placed*> found;
-    Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
-        if (shape.Overlaps(area)) found.push_back(&placed);
-    });
-
     std::vector<Ref<Collider>> colliders;
-    for (const Placed* placed : found) {
-        if (colliders.empty() || colliders.back() != placed->collider)
-            colliders.emplace_back(placed->collider);
-    }
+    // A collider's shapes come one after another, so the last one found is the only one to skip.
+    const Placed* last = nullptr;
+    Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
+        if (&placed == last || !shape.Overlaps(area)) return;
+        colliders.emplace_back(placed.collider);
+        last = &placed;
+    });
     return colliders;
 }
 
