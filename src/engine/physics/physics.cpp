@@ -8,27 +8,29 @@
 namespace gm {
 
 void ShapeIndex::Update(Placed& placed) {
-    if (placed.listedLayer != placed.layer || placed.slots.size() != placed.shapes.size()) Remove(placed);
-    placed.listedLayer = placed.layer;
-    std::vector<Entry>& entries = layers_[placed.layer];
-    for (size_t shape = 0; shape < placed.shapes.size(); ++shape) {
-        if (shape == placed.slots.size()) {
-            placed.slots.push_back(static_cast<int>(entries.size()));
-            entries.emplace_back();
-        }
-        entries[placed.slots[shape]] = {placed.shapes[shape].GetBounds(), &placed, shape};
+    if (placed.listedLayer != placed.layer || placed.listedShapes != placed.shapes.size()) {
+        Remove(placed);
+        std::vector<Entry>& entries = layers_[placed.layer];
+        entries.insert(FirstOf(entries, placed.id), placed.shapes.size(), {{}, &placed, nullptr, placed.id});
+        placed.listedLayer = placed.layer;
+        placed.listedShapes = placed.shapes.size();
+    }
+    const auto first = FirstOf(layers_[placed.layer], placed.id);
+    for (size_t i = 0; i < placed.shapes.size(); ++i) {
+        const Shape& shape = placed.shapes[i];
+        first[static_cast<std::ptrdiff_t>(i)] = {shape.GetBounds(), &placed, &shape, placed.id};
     }
 }
 
 void ShapeIndex::Remove(Placed& placed) {
     std::vector<Entry>& entries = layers_[placed.listedLayer];
-    for (const int slot : placed.slots) {
-        const Entry last = entries.back();
-        last.placed->slots[last.shape] = slot;
-        entries[slot] = last;
-        entries.pop_back();
-    }
-    placed.slots.clear();
+    const auto first = FirstOf(entries, placed.id);
+    entries.erase(first, first + static_cast<std::ptrdiff_t>(placed.listedShapes));
+    placed.listedShapes = 0;
+}
+
+std::vector<ShapeIndex::Entry>::iterator ShapeIndex::FirstOf(std::vector<Entry>& entries, int id) {
+    return std::ranges::lower_bound(entries, id, {}, &Entry::id);
 }
 
 namespace Physics {
@@ -69,17 +71,14 @@ RayHit ToHit(const Crossed& crossed, Vec2 origin, Vec2 unit) {
 }  // namespace
 
 std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers) {
-    std::vector<const Placed*> found;
-    Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
-        if (shape.Overlaps(area)) found.push_back(&placed);
-    });
-    std::ranges::sort(found, {}, &Placed::id);
-
     std::vector<Ref<Collider>> colliders;
-    for (const Placed* placed : found) {
-        if (colliders.empty() || colliders.back() != placed->collider)
-            colliders.emplace_back(placed->collider);
-    }
+    // A collider's shapes come one after another, so the last one found is the only one to skip.
+    const Placed* last = nullptr;
+    Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
+        if (&placed == last || !shape.Overlaps(area)) return;
+        colliders.emplace_back(placed.collider);
+        last = &placed;
+    });
     return colliders;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/base/lists.h"
 #include "engine/scene/scene.h"
@@ -34,11 +33,12 @@ Body* RunningBodyOf(const Collider& collider) {
 }
 
 void FindListeners(Placed& placed) {
-    placed.hearsTriggers = placed.hearsStay = placed.hearsContacts = false;
+    placed.hearsTriggers = placed.hearsStay = placed.hearsContacts = placed.hearsContactStay = false;
     for (const auto& component : placed.collider->object->Components()) {
         placed.hearsTriggers |= component->Class().hasTriggerCallback;
         placed.hearsStay |= component->Class().hasTriggerStay;
         placed.hearsContacts |= component->Class().hasContactCallback;
+        placed.hearsContactStay |= component->Class().hasContactStay;
     }
 }
 
@@ -133,50 +133,63 @@ void PhysicsWorld::Simulate() {
 }
 
 void PhysicsWorld::FindTouches() {
-    std::map<int, std::vector<TouchReporter::Found>> ofSolids;
-    for (const auto& [a, b] : solver_.Touching()) {
-        if (a->hearsContacts) ofSolids[a->id].push_back({b, 0, TouchKind::Contact});
-        if (b->hearsContacts) ofSolids[b->id].push_back({a, 0, TouchKind::Contact});
+    solver_.FindTouching(touching_);
+    for (const auto& [a, b] : touching_) {
+        if (a->hearsContacts) a->found.push_back({b, b->id, 0, TouchKind::Contact});
+        if (b->hearsContacts) b->found.push_back({a, a->id, 0, TouchKind::Contact});
     }
     for (const auto& placed : colliders_) {
-        if (!placed->trigger) continue;
-        FindOverlaps(*placed);
-        for (const auto& [other, moment, kind] : overlaps_) {
-            // Another trigger finds this one in its own turn.
-            if (other->hearsTriggers && !other->trigger)
-                ofSolids[other->id].push_back({placed.get(), moment, kind});
-        }
-        if (placed->hearsTriggers) reporter_.Compare(*placed, overlaps_);
+        if (placed->trigger) FindOverlaps(*placed);
     }
     for (const auto& placed : colliders_) {
         if (placed->trigger) continue;
-        if (!placed->touches.empty() || ofSolids.contains(placed->id))
-            reporter_.Compare(*placed, ofSolids[placed->id]);
+        if (!placed->touches.empty() || !placed->found.empty()) reporter_.Compare(*placed, placed->found);
+        placed->found.clear();
     }
 }
 
-void PhysicsWorld::FindOverlaps(const Placed& trigger) {
-    overlaps_.clear();
+void PhysicsWorld::FindOverlaps(Placed& trigger) {
     const Vec2 travel = trigger.body ? trigger.body->travel_ : Vec2{0, 0};
-    for (const Shape& shape : trigger.shapes) {
-        // A trigger that went further than its own size is tested all along its way.
+    // A trigger that went further than its own size is tested all along its way.
+    const auto strides = [&](const Shape& shape) {
         const float sizes = Length(travel) / std::max(shape.Radius(), kShortestSweepStride);
-        const int strides = sizes > 1 ? std::min(CeilToInt(sizes), kMostSweepStrides) : 0;
-        for (int stride = 0; stride < strides; ++stride) {
-            const float moment = static_cast<float>(stride) / static_cast<float>(strides);
-            AddOverlaps(trigger, shape.Moved(travel * (moment - 1)), moment);
-        }
-        AddOverlaps(trigger, shape, 1);
+        return sizes > 1 ? std::min(CeilToInt(sizes), kMostSweepStrides) : 0;
+    };
+
+    // One shape in one place is met in the order of ids, which spares the list and its sorting.
+    if (trigger.shapes.size() == 1 && strides(trigger.shapes.front()) == 0) {
+        TouchReporter::Comparison comparison(reporter_, trigger);
+        AddOverlaps(trigger, trigger.shapes.front(), 1, [&](const Found& found) {
+            if (trigger.hearsTriggers) comparison.Add(found);
+        });
+        if (trigger.hearsTriggers) comparison.Finish();
+        return;
     }
+
+    overlaps_.clear();
+    const auto take = [&](const Found& found) { overlaps_.push_back(found); };
+    for (const Shape& shape : trigger.shapes) {
+        const int count = strides(shape);
+        for (int stride = 0; stride < count; ++stride) {
+            const float moment = static_cast<float>(stride) / static_cast<float>(count);
+            AddOverlaps(trigger, shape.Moved(travel * (moment - 1)), moment, take);
+        }
+        AddOverlaps(trigger, shape, 1, take);
+    }
+    if (trigger.hearsTriggers) reporter_.Compare(trigger, overlaps_);
 }
 
-void PhysicsWorld::AddOverlaps(const Placed& trigger, const Shape shape, float moment) {
+template <class Take>
+void PhysicsWorld::AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take) {
     const Body* const ownBody = trigger.body;
     index_.ForEachNear(shape.GetBounds(), matrix_[trigger.layer],
-                       [&](const Placed& other, const Shape& otherShape) {
+                       [&](Placed& other, const Shape& otherShape) {
                            // One of the two needs a body, and it must not be the same.
-                           if (other.body != ownBody && shape.Overlaps(otherShape))
-                               overlaps_.push_back({&other, moment, TouchKind::Trigger});
+                           if (other.body == ownBody || !shape.Overlaps(otherShape)) return;
+                           take(Found{&other, other.id, moment, TouchKind::Trigger});
+                           // Another trigger finds this one in its own turn.
+                           if (other.hearsTriggers && !other.trigger)
+                               other.found.push_back({&trigger, trigger.id, moment, TouchKind::Trigger});
                        });
 }
 

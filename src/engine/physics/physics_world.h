@@ -37,8 +37,11 @@ private:
     void RefreshStale();
     void Refresh(Placed& placed);
     void FindTouches();
-    void FindOverlaps(const Placed& trigger);
-    void AddOverlaps(const Placed& trigger, Shape shape, float moment);
+    /// Hands the trigger's findings to the reporter and to the solids it finds.
+    void FindOverlaps(Placed& trigger);
+    /// Calls `take(const Found&)` for each collider that the shape overlaps.
+    template <class Take>
+    void AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take);
 
     LayerMatrix matrix_;
     ShapeIndex index_;
@@ -48,8 +51,10 @@ private:
     /// Sorted by id.
     std::vector<std::unique_ptr<Placed>> colliders_;
     std::vector<Placed*> stale_;
-    /// What `FindOverlaps` found; kept to spare the allocations.
-    std::vector<TouchReporter::Found> overlaps_;
+    // Kept from step to step to spare the allocations.
+    /// What `FindOverlaps` found of a trigger that is swept or has several shapes.
+    std::vector<Found> overlaps_;
+    std::vector<std::pair<Placed*, Placed*>> touching_;
     int lastId_ = 0;
 };
 

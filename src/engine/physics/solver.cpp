@@ -26,8 +26,8 @@ Vec2 FiniteOrZero(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) ? v : Vec2{0, 0};
 }
 
-const Placed& OwnerOf(b2Fixture* fixture) {
-    return *reinterpret_cast<const Placed*>(fixture->GetUserData().pointer);
+Placed& OwnerOf(b2Fixture* fixture) {
+    return *reinterpret_cast<Placed*>(fixture->GetUserData().pointer);
 }
 
 bool Near(Vec2 a, Vec2 b) {
@@ -169,13 +169,12 @@ void Solver::TakeBack(Body& body) {
     if (body.drag > 0 && SqrLength(body.velocity) < kRestingSpeed * kRestingSpeed) body.velocity = {0, 0};
 }
 
-std::vector<std::pair<const Placed*, const Placed*>> Solver::Touching() const {
-    std::vector<std::pair<const Placed*, const Placed*>> pairs;
+void Solver::FindTouching(std::vector<std::pair<Placed*, Placed*>>& pairs) const {
+    pairs.clear();
     for (b2Contact* contact = library_->world.GetContactList(); contact; contact = contact->GetNext()) {
         if (contact->IsTouching())
             pairs.emplace_back(&OwnerOf(contact->GetFixtureA()), &OwnerOf(contact->GetFixtureB()));
     }
-    return pairs;
 }
 
 }  // namespace gm

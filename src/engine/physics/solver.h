@@ -25,8 +25,8 @@ public:
 
     /// One physics step; writes the bodies' positions and velocities back.
     void Step(const std::vector<Body*>& bodies);
-    /// The solid colliders that touch, one entry for each pair of their shapes.
-    std::vector<std::pair<const Placed*, const Placed*>> Touching() const;
+    /// Fills `pairs` with the solid colliders that touch, one entry for each pair of their shapes.
+    void FindTouching(std::vector<std::pair<Placed*, Placed*>>& pairs) const;
 
 private:
     struct Library;

@@ -5,42 +5,50 @@
 namespace gm {
 namespace {
 
-using Found = TouchReporter::Found;
-
 /// Sorts by id, and keeps the earliest finding of each collider.
 void Normalise(std::vector<Found>& found) {
-    const auto notRising = [](const Found& a, const Found& b) { return a.other->id >= b.other->id; };
+    const auto notRising = [](const Found& a, const Found& b) { return a.id >= b.id; };
     if (std::ranges::adjacent_find(found, notRising) == found.end()) return;
-    std::ranges::sort(found, {}, [](const Found& each) { return std::pair(each.other->id, each.moment); });
+    std::ranges::sort(found, {}, [](const Found& each) { return std::pair(each.id, each.moment); });
     found.erase(std::ranges::unique(found, {}, &Found::other).begin(), found.end());
 }
 
 }  // namespace
 
+void TouchReporter::Comparison::Add(const Found& found) {
+    if (found.id == lastId_) return;
+    lastId_ = found.id;
+    std::vector<Touch>& touches = listener_.touches;
+    const auto goesOn = [&] {
+        return touches[next_].otherId == found.id && touches[next_].kind == found.kind;
+    };
+    while (next_ < touches.size() && touches[next_].otherId <= found.id && !goesOn()) EndNext();
+
+    Collider* const other = found.other->collider;
+    if (next_ == touches.size() || !goesOn()) {
+        touches.insert(touches.begin() + static_cast<std::ptrdiff_t>(next_), {found.id, found.kind, other});
+        reporter_.began_.push_back({listener_.collider, other, found.kind, found.moment});
+    } else if (found.kind == TouchKind::Contact ? listener_.hearsContactStay : listener_.hearsStay) {
+        reporter_.stayed_.push_back({listener_.collider, other, found.kind});
+    }
+    ++next_;
+}
+
+void TouchReporter::Comparison::Finish() {
+    while (listener_.touches.size() > next_) EndNext();
+}
+
+void TouchReporter::Comparison::EndNext() {
+    std::vector<Touch>& touches = listener_.touches;
+    reporter_.ended_.push_back({listener_.collider, touches[next_].other, touches[next_].kind});
+    touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(next_));
+}
+
 void TouchReporter::Compare(Placed& listener, std::vector<Found>& found) {
     Normalise(found);
-    std::vector<Touch>& touches = listener.touches;
-    const auto endTouch = [&](size_t index) {
-        ended_.push_back({listener.collider, touches[index].other, touches[index].kind});
-        touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(index));
-    };
-
-    for (size_t i = 0; i < found.size(); ++i) {
-        const auto& [other, moment, kind] = found[i];
-        const auto goesOn = [&, id = other->id, now = kind] {
-            return touches[i].otherId == id && touches[i].kind == now;
-        };
-        while (i < touches.size() && touches[i].otherId <= other->id && !goesOn()) endTouch(i);
-
-        if (i == touches.size() || !goesOn()) {
-            touches.insert(touches.begin() + static_cast<std::ptrdiff_t>(i),
-                           {other->id, kind, other->collider});
-            began_.push_back({listener.collider, other->collider, kind, moment});
-        } else if (kind == TouchKind::Contact || listener.hearsStay) {
-            stayed_.push_back({listener.collider, other->collider, kind});
-        }
-    }
-    while (touches.size() > found.size()) endTouch(found.size());
+    Comparison comparison(*this, listener);
+    for (const Found& each : found) comparison.Add(each);
+    comparison.Finish();
 }
 
 void TouchReporter::EndAll(Placed& listener) {

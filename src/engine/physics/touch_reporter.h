@@ -9,14 +9,26 @@ namespace gm {
 /// Compares what touches in this physics step with the step before, and tells the components.
 class TouchReporter {
 public:
-    struct Found {
-        const Placed* other;
-        /// The share of the step at which the touch was there.
-        float moment;
-        TouchKind kind;
-    };
-
     // These only note what there is to tell.
+
+    /// Takes what the listener touches now one finding at a time, in rising order of ids; a repeat of the
+    /// last one counts once.
+    class Comparison {
+    public:
+        Comparison(TouchReporter& reporter, Placed& listener) : reporter_(reporter), listener_(listener) {}
+        void Add(const Found& found);
+        /// Ends what was not found again.
+        void Finish();
+
+    private:
+        void EndNext();
+
+        TouchReporter& reporter_;
+        Placed& listener_;
+        /// Where the next finding goes among the listener's touches.
+        size_t next_ = 0;
+        int lastId_ = 0;
+    };
 
     /// `found` is all that the listener touches now, in any order and with repeats.
     void Compare(Placed& listener, std::vector<Found>& found);

@@ -29,6 +29,7 @@ struct ComponentClass : ClassInfo {
     bool hasTriggerCallback = false;
     bool hasTriggerStay = false;
     bool hasContactCallback = false;
+    bool hasContactStay = false;
 
     // Filled in on first use, with what the bases have.
     FieldTable fields{};
@@ -184,8 +185,9 @@ bool RegisterComponent(const char* name) {
     info.hasTriggerStay = GM_OVERRIDES(T, OnTriggerStayed);
     info.hasTriggerCallback =
         info.hasTriggerStay || GM_OVERRIDES(T, OnTriggerEntered) || GM_OVERRIDES(T, OnTriggerExited);
-    info.hasContactCallback = GM_OVERRIDES(T, OnContactBegan) || GM_OVERRIDES(T, OnContactStayed) ||
-                              GM_OVERRIDES(T, OnContactEnded);
+    info.hasContactStay = GM_OVERRIDES(T, OnContactStayed);
+    info.hasContactCallback =
+        info.hasContactStay || GM_OVERRIDES(T, OnContactBegan) || GM_OVERRIDES(T, OnContactEnded);
     return ComponentClass::Add(std::move(info));
 }
 

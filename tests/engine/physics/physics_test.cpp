@@ -96,6 +96,24 @@ TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndNameEachColliderOnce) {
     EXPECT_TRUE(Physics::OverlapPoint({3, 0}).empty());
 }
 
+TEST_F(PhysicsTest, OverlapsNameTheOldestColliderFirstWhateverItsLayer) {
+    const auto first = Place("first", kZone, {0, 0});
+    const auto wall = Place("wall", kWall, {0, 0});
+    Place("last", kZone, {0, 0});
+    const auto names = [] {
+        std::vector<std::string> names;
+        for (const Ref<Collider>& collider : Physics::OverlapPoint({0, 0}))
+            names.push_back(collider->object->name);
+        return names;
+    };
+    EXPECT_THAT(names(), ElementsAre("first", "wall", "last"));
+    first->SetLayer(8);
+    EXPECT_THAT(names(), ElementsAre("first", "wall", "last"));
+    wall->Get<Collider>()->SetEnabled(false);
+    wall->Get<Collider>()->SetEnabled(true);
+    EXPECT_THAT(names(), ElementsAre("first", "last", "wall"));
+}
+
 TEST_F(PhysicsTest, TriggersReportEveryWayAnOverlapBeginsAndEnds) {
     const auto zone = Place("zone", kZone, {0, 0});
     const auto hero = Place("hero", kHero, {0, 0});
