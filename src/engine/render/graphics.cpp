@@ -22,10 +22,16 @@ namespace {
 constexpr size_t kMostBatches = 32;
 /// Pixels around a drawing that must be free of later ones, against rounding at the edges.
 constexpr float kOverlapMargin = 1;
+/// The software renderer clips a draw call in a time that grows with the square of its size, so one
+/// that reaches past the target is cut into draw calls of at most this many vertices, whole triangles.
+constexpr size_t kMostClippedVertices = 150;
+static_assert(kMostClippedVertices % 3 == 0);
 
 struct Batch {
     const Texture* texture = nullptr;
     Blend blend = Blend::normal;
+    /// Whether a corner lies outside the target.
+    bool clipped = false;
     std::vector<SDL_Vertex> vertices;
     /// The boxes of what was drawn into the batch, a box for each run of drawings in a row.
     std::vector<Bounds> runs;
@@ -106,6 +112,7 @@ Batch& BatchFor(const Texture* texture, Blend blend, const Bounds& box) {
     Batch& batch = state.batches[state.last];
     batch.texture = texture;
     batch.blend = blend;
+    batch.clipped = false;
     batch.runs.assign(1, box);
     return batch;
 }
@@ -126,8 +133,11 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
         box.max = glm::max(box.max, position);
     }
     if (!box.Overlaps(state.visible)) return;
+    const Bounds target{{0, 0}, state.targetSize};
+    const bool clipped = !target.Contains(box.min) || !target.Contains(box.max);
     box = {box.min - kOverlapMargin, box.max + kOverlapMargin};
     Batch& batch = BatchFor(texture, blend == Blend::additive ? Blend::normal : blend, box);
+    batch.clipped = batch.clipped || clipped;
     Bounds& run = batch.runs.back();
     run = {glm::min(run.min, box.min), glm::max(run.max, box.max)};
     for (const int index : order) batch.vertices.push_back(converted[index]);
@@ -246,8 +256,14 @@ void Graphics::Flush() {
     for (size_t index = 0; index < state.used; ++index) {
         Batch& batch = state.batches[index];
         SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));
-        SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), batch.vertices.data(),
-                           static_cast<int>(batch.vertices.size()), nullptr, 0);
+        const size_t total = batch.vertices.size();
+        const size_t piece = batch.clipped ? kMostClippedVertices : total;
+        for (size_t first = 0; first < total; first += piece) {
+            SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), &batch.vertices[first],
+                               static_cast<int>(std::min(piece, total - first)), nullptr, 0);
+            // Otherwise the pieces would join again into one draw call.
+            if (first + piece < total) SDL_RenderFlush(Window::Device());
+        }
         batch.vertices.clear();
     }
     state.used = 0;
