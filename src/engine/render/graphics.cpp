@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <vector>
 
@@ -15,16 +16,41 @@
 namespace gm {
 namespace {
 
+/// A draw call costs the software renderer as much as a few dozen quads, and the interface alternates
+/// between glyphs and pictures. So a drawing joins an earlier batch of its texture when nothing batched
+/// since then overlaps it, which leaves every pixel as it was.
+constexpr size_t kMostBatches = 32;
+/// Pixels around a drawing that must be free of later ones, against rounding at the edges.
+constexpr float kOverlapMargin = 1;
+/// The software renderer clips a draw call in a time that grows with the square of its size, so one
+/// that reaches past the target is cut into draw calls of at most this many vertices, whole triangles.
+constexpr size_t kMostClippedVertices = 150;
+static_assert(kMostClippedVertices % 3 == 0);
+
 struct Batch {
     const Texture* texture = nullptr;
     Blend blend = Blend::normal;
+    /// Whether a corner lies outside the target.
+    bool clipped = false;
     std::vector<SDL_Vertex> vertices;
+    /// The boxes of what was drawn into the batch, a box for each run of drawings in a row.
+    std::vector<Bounds> runs;
+
+    bool Overlaps(const Bounds& box) const {
+        return std::ranges::any_of(runs, [&box](const Bounds& run) { return run.Overlaps(box); });
+    }
 };
 
 struct State {
-    Batch batch;
+    /// In the order they are drawn; those past `used` only keep their memory.
+    std::vector<Batch> batches;
+    size_t used = 0;
+    /// The batch that was drawn into last, whose last run may grow.
+    size_t last = 0;
     const Texture* target = nullptr;
     Vec2 targetSize{0, 0};
+    /// In target pixels from the top left: what lies wholly beyond it draws nothing.
+    Bounds visible{{0, 0}, {0, 0}};
     std::unique_ptr<Texture> offscreen;
 };
 
@@ -64,22 +90,57 @@ SDL_BlendMode ModeOf(Blend blend) {
     return SDL_BLENDMODE_NONE;
 }
 
-/// Adds the vertices at `order` to the batch, which is flushed first if they do not fit it.
-void Append(const Texture* texture, const Vertex* vertices, std::span<const int> order, Blend blend) {
+bool IsBatched(const Texture* texture) {
+    return std::ranges::any_of(state.batches.begin(), state.batches.begin() + static_cast<long>(state.used),
+                               [texture](const Batch& batch) { return batch.texture == texture; });
+}
+
+/// The batch that a drawing in `box` joins, opened if need be.
+Batch& BatchFor(const Texture* texture, Blend blend, const Bounds& box) {
+    for (size_t index = state.used; index-- > 0;) {
+        Batch& batch = state.batches[index];
+        if (batch.texture == texture && batch.blend == blend) {
+            if (index != state.last) batch.runs.push_back(box);
+            state.last = index;
+            return batch;
+        }
+        if (batch.Overlaps(box)) break;
+    }
+    if (state.used == kMostBatches) Graphics::Flush();
+    if (state.used == state.batches.size()) state.batches.emplace_back();
+    state.last = state.used++;
+    Batch& batch = state.batches[state.last];
+    batch.texture = texture;
+    batch.blend = blend;
+    batch.clipped = false;
+    batch.runs.assign(1, box);
+    return batch;
+}
+
+/// Adds the vertices at `order` to a batch of their texture.
+void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> order,
+            Blend blend) {
     const TextureArea* white = texture ? nullptr : &Atlas::White();
     if (white) texture = white->texture;
-    const Blend batchBlend = blend == Blend::additive ? Blend::normal : blend;
-    Batch& batch = state.batch;
-    if (batch.texture != texture || batch.blend != batchBlend) Graphics::Flush();
-    batch.texture = texture;
-    batch.blend = batchBlend;
-    for (const int index : order) {
+    SDL_Vertex converted[4];
+    Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    for (size_t index = 0; index < vertices.size(); ++index) {
         const Vertex& vertex = vertices[index];
         const Vec2 uv = white ? white->topLeft : vertex.uv;
-        batch.vertices.push_back({{vertex.position.x, state.targetSize.y - vertex.position.y},
-                                  Premultiplied(vertex.color, blend),
-                                  {uv.x, uv.y}});
+        const Vec2 position{vertex.position.x, state.targetSize.y - vertex.position.y};
+        converted[index] = {{position.x, position.y}, Premultiplied(vertex.color, blend), {uv.x, uv.y}};
+        box.min = glm::min(box.min, position);
+        box.max = glm::max(box.max, position);
     }
+    if (!box.Overlaps(state.visible)) return;
+    const Bounds target{{0, 0}, state.targetSize};
+    const bool clipped = !target.Contains(box.min) || !target.Contains(box.max);
+    box = {box.min - kOverlapMargin, box.max + kOverlapMargin};
+    Batch& batch = BatchFor(texture, blend == Blend::additive ? Blend::normal : blend, box);
+    batch.clipped = batch.clipped || clipped;
+    Bounds& run = batch.runs.back();
+    run = {glm::min(run.min, box.min), glm::max(run.max, box.max)};
+    for (const int index : order) batch.vertices.push_back(converted[index]);
 }
 
 const Texture* OffscreenOfWindowSize() {
@@ -117,13 +178,13 @@ Texture::Texture(const Bitmap& bitmap, Filter filter) : Texture(bitmap.width, bi
 Texture::~Texture() {
     if (state.target == this) state.target = nullptr;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (state.batch.texture == this) Graphics::Flush();
+    if (IsBatched(this)) Graphics::Flush();
     SDL_DestroyTexture(handle_);
 }
 
 void Texture::Update(int left, int top, const Bitmap& bitmap) {
     if (bitmap.pixels.empty()) return;
-    if (state.batch.texture == this) Graphics::Flush();
+    if (IsBatched(this)) Graphics::Flush();
     std::vector<Pixel> pixels = bitmap.pixels;
     for (Pixel& pixel : pixels) {
         for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = (*channel * pixel.a + 127) / 255;
@@ -138,6 +199,7 @@ void Graphics::SetTarget(const Texture* target) {
     if (!target && Window::IsOffscreen()) target = OffscreenOfWindowSize();
     state.target = target;
     state.targetSize = target ? Vec2(target->Width(), target->Height()) : Vec2(Window::Size());
+    state.visible = {{0, 0}, state.targetSize};
     SDL_SetRenderTarget(device, target ? target->Handle() : nullptr);
     SDL_RenderSetClipRect(device, nullptr);
 }
@@ -149,6 +211,7 @@ Vec2 Graphics::TargetSize() {
 void Graphics::SetClip(std::optional<Bounds> pixels) {
     Flush();
     if (!pixels) {
+        state.visible = {{0, 0}, state.targetSize};
         SDL_RenderSetClipRect(Window::Device(), nullptr);
         return;
     }
@@ -157,6 +220,7 @@ void Graphics::SetClip(std::optional<Bounds> pixels) {
     SDL_Rect clip{low.x, static_cast<int>(state.targetSize.y) - high.y, high.x - low.x, high.y - low.y};
     // An empty rectangle would switch clipping off.
     if (SDL_RectEmpty(&clip)) clip = {-2, -2, 1, 1};
+    state.visible = {Vec2(clip.x, clip.y), Vec2(clip.x + clip.w, clip.y + clip.h)};
     SDL_RenderSetClipRect(Window::Device(), &clip);
 }
 
@@ -170,7 +234,7 @@ void Graphics::Clear(Color color) {
 void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Blend blend) {
     constexpr int kOrder[] = {0, 1, 2};
     for (size_t first = 0; first + 3 <= vertices.size(); first += 3) {
-        Append(texture, &vertices[first], kOrder, blend);
+        Append(texture, vertices.subspan(first, 3), kOrder, blend);
     }
 }
 
@@ -189,12 +253,20 @@ void Graphics::DrawRect(const TextureArea& area, Bounds pixels, Color color, Ble
 }
 
 void Graphics::Flush() {
-    Batch& batch = state.batch;
-    if (batch.vertices.empty()) return;
-    SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));
-    SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), batch.vertices.data(),
-                       static_cast<int>(batch.vertices.size()), nullptr, 0);
-    batch.vertices.clear();
+    for (size_t index = 0; index < state.used; ++index) {
+        Batch& batch = state.batches[index];
+        SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));
+        const size_t total = batch.vertices.size();
+        const size_t piece = batch.clipped ? kMostClippedVertices : total;
+        for (size_t first = 0; first < total; first += piece) {
+            SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), &batch.vertices[first],
+                               static_cast<int>(std::min(piece, total - first)), nullptr, 0);
+            // Otherwise the pieces would join again into one draw call.
+            if (first + piece < total) SDL_RenderFlush(Window::Device());
+        }
+        batch.vertices.clear();
+    }
+    state.used = 0;
 }
 
 Bitmap Graphics::ReadPixels() {

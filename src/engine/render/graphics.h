@@ -62,7 +62,8 @@ enum class Blend {
     addUnmasked,
 };
 
-/// Draws textured triangles. Calls in a row that share a texture cost one batch.
+/// Draws textured triangles. Calls that share a texture cost one batch, unless others overlap them in
+/// between.
 namespace Graphics {
 
 /// Where drawing goes from now on: a drawable texture, or the screen for none. Drops the clip rectangle.

@@ -1,0 +1,73 @@
+#include "engine/render/graphics.h"
+#include "engine/platform/window.h"
+#include "support/engine_test.h"
+
+namespace gm {
+namespace {
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlack{0, 0, 0, 255};
+
+class GraphicsTest : public EngineTest {
+public:
+    GraphicsTest() {
+        Window::UseOffscreen();
+        redTexture = std::make_unique<Texture>(Bitmap(2, 2, kRed), Filter::nearest);
+        greenTexture = std::make_unique<Texture>(Bitmap(2, 2, kGreen), Filter::nearest);
+    }
+
+    /// Draws spans of a strip 40 pixels wide, in order, and gives the middle row of the strip.
+    static Bitmap Strip(const std::vector<std::pair<const Texture*, Bounds>>& drawings) {
+        const Texture target(40, 10, Filter::nearest, true);
+        Graphics::SetTarget(&target);
+        Graphics::Clear(Color::kBlack);
+        for (const auto& [texture, pixels] : drawings) Graphics::DrawRect({texture}, pixels, Color::kWhite);
+        Bitmap shot = Graphics::ReadPixels();
+        Graphics::SetTarget(nullptr);
+        return shot;
+    }
+
+    static Bounds Span(float from, float to) { return {{from, 0}, {to, 10}}; }
+
+    std::unique_ptr<Texture> redTexture;
+    std::unique_ptr<Texture> greenTexture;
+};
+
+TEST_F(GraphicsTest, DrawingsStayInOrderWhereTheyOverlapThoughTheirTexturesAlternate) {
+    const Texture* red = redTexture.get();
+    const Texture* green = greenTexture.get();
+    const Bitmap shot = Strip({{red, Span(0, 10)},
+                               {green, Span(20, 30)},
+                               {red, Span(22, 28)},
+                               {green, Span(5, 8)},
+                               {red, Span(6, 7)},
+                               {green, Span(-20, -1)},
+                               {red, Span(36, 60)}});
+    const std::vector<std::pair<int, Pixel>> expected = {{1, kRed},  {5, kGreen},  {6, kRed},    {7, kGreen},
+                                                         {9, kRed},  {15, kBlack}, {20, kGreen}, {22, kRed},
+                                                         {27, kRed}, {29, kGreen}, {35, kBlack}, {39, kRed}};
+    for (const auto& [x, pixel] : expected) EXPECT_EQ(shot.At(x, 5), pixel) << "at " << x;
+}
+
+TEST_F(GraphicsTest, TheClipKeepsDrawingsInsideIt) {
+    const Texture* red = redTexture.get();
+    const Texture* green = greenTexture.get();
+    const Texture target(40, 10, Filter::nearest, true);
+    Graphics::SetTarget(&target);
+    Graphics::Clear(Color::kBlack);
+    Graphics::SetClip(Span(10, 20));
+    Graphics::DrawRect({red}, Span(0, 40), Color::kWhite);
+    Graphics::DrawRect({green}, Span(25, 40), Color::kWhite);
+    Graphics::SetClip(std::nullopt);
+    Graphics::DrawRect({green}, Span(30, 40), Color::kWhite);
+    const Bitmap shot = Graphics::ReadPixels();
+    Graphics::SetTarget(nullptr);
+    EXPECT_EQ(shot.At(9, 5), kBlack);
+    EXPECT_EQ(shot.At(15, 5), kRed);
+    EXPECT_EQ(shot.At(26, 5), kBlack);
+    EXPECT_EQ(shot.At(35, 5), kGreen);
+}
+
+}  // namespace
+}  // namespace gm
