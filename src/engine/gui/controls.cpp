@@ -147,12 +147,16 @@ void Slider::LateStep() {
 bool Slider::OnDirection(Cell direction) {
     if (direction.x == 0) return false;
     const float step = (max - min) / kSliderSteps;
+    const float before = value;
     SetValue(value + static_cast<float>(direction.x) * (wholeNumbers ? std::max(1.f, Round(step)) : step));
+    if (value != before) PlayClick();
     return true;
 }
 
 void Slider::OnPointerDown(const Pointer& pointer) {
     Control::OnPointerDown(pointer);
+    // Once when taken hold of: a tick for every step of a drag would rattle.
+    if (Accepts(pointer)) PlayClick();
     OnDrag(pointer);
 }
 

@@ -10,6 +10,7 @@
 #include "game/player/player_controller.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 #include "game/ui/ui_right_top_bar.h"
 #include "game/world/location_manager.h"
@@ -130,6 +131,7 @@ void GameManager::CheckPetsUiRightButton() {
 
 void GameManager::HealMe() {
     if (const Ref<Character> hero = Player_Mine()) {
+        SFXController::PlaySFX(hero->WizHealSound);
         hero->AddHP(hero->HP_max() - std::trunc(hero->HP));
         hero->SetST_cur(hero->ST_max());
         hero->RemoveEffect(DebuffTypes::Poison);
@@ -141,6 +143,7 @@ void GameManager::HealMe() {
 void GameManager::OpenPortalToStairs() {
     const Ref<Character> hero = Player_Mine();
     if (const Ref<SceneObject> stairs = FloorStairs(); stairs && hero && portalGo) {
+        SFXController::PlaySFX(OpenPortalSFX);
         CreatePortal(portalGo, hero->Position(), 0);
         CreatePortal(portalGo, stairs->Position(), 0.5f);
     }

@@ -86,6 +86,7 @@ Routine Creature::ImmortalCoroutine() {
 }
 
 void Creature::WeaponEffect_FireDamage(float damage, int count) {
+    SFXController::PlaySFX(BurningSound, Position());
     tempFireCoroutine.Stop();
     tempFireCoroutine = Run(WE_FireCoroutine(damage, count));
 }

@@ -208,7 +208,9 @@ void InventoryManager::OnEquipDown(int index) {
     SetShown(DestroyWarning, false);
     if (index < 0 || WornSlotOfWidget(index) < kArtifactSlot3) return;
     selectedIndex = WornSlotOfWidget(index);
-    DisplayItemDetails(GetItem());
+    const Asset<SO_Item> item = GetItem();
+    if (item) SFXController::PlaySFX(SelectItemSound);
+    DisplayItemDetails(item);
 }
 
 void InventoryManager::OnSlotFocused(int index) {

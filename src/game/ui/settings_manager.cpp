@@ -118,7 +118,6 @@ bool SettingsManager::Store(Switch toggle) {
 }
 
 bool SettingsManager::Commit(Switch toggle) {
-    Click();
     return Store(toggle);
 }
 

@@ -193,7 +193,7 @@ public:
             Inp_StickPosSettings)
 
 private:
-    /// Stores a toggle under its key and gives its state; `Commit` also clicks.
+    /// Stores a toggle under its key and gives its state. The toggle has made its own click.
     bool Store(Switch toggle);
     bool Commit(Switch toggle);
     float Store(Ref<Slider> SettingsManager::*slider);

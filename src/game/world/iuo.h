@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/sound.h"
 #include "engine/core.h"
 
 namespace gm {
@@ -35,6 +36,8 @@ public:
     virtual bool IsUsedUp() const { return false; }
     /// Puts the object into its used state without running the use.
     virtual void DisableIUO() {}
+    /// What the coming use sounds like, for a behaviour whose uses differ.
+    virtual Asset<Sound> UseSound(const Asset<Sound>& usual) const { return usual; }
     /// Anything came into range, whatever `Condition` says.
     virtual void OnEnter([[maybe_unused]] Ref<SceneObject> visitor) {}
     /// Every physics step while there is a target.

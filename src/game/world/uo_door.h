@@ -12,12 +12,17 @@ public:
     /// Once used, the shut door no longer blocks the monsters' sight and paths.
     bool changeLayerAfterUse = false;
     Ref<SceneObject> Opened, Closed;
-    FIELDS(opened, needKey, changeLayerAfterUse, Opened, Closed)
+    /// Heard when it shuts; it opens with the usable object's own sound.
+    Asset<Sound> shutSound;
+    FIELDS(opened, needKey, changeLayerAfterUse, Opened, Closed, shutSound)
     METHODS(OnUse)
 
     bool Condition(Ref<Creature>) override { return !needKey && Closed; }
     void OnStay() override;
     void OnUse() override;
+    Asset<Sound> UseSound(const Asset<Sound>& usual) const override {
+        return opened && shutSound ? shutSound : usual;
+    }
     void UpdateDoor();
 };
 

@@ -70,7 +70,7 @@ void UsableObject::OnUseRPC() {
         if (Network::InRoom() && hero && Network::SenderOwns(*hero)) _IUO->target = hero;
     }
     if (_IUO->target && _IUO->target->HP <= 0) return;
-    if (!AudioFromIUO) SFXController::PlaySFX(SFX_OnUse, Position());
+    if (!AudioFromIUO) SFXController::PlaySFX(_IUO->UseSound(SFX_OnUse), Position());
     _IUO->OnUse();
 }
 

@@ -13,19 +13,31 @@ constexpr float kSilent = 0.0001f;
 
 using SoundTest = EngineTest;
 
-/// The peak of each stretch of that many seconds.
-std::vector<float> PeaksOf(const Sound& sound, int seconds) {
+/// What a rendered file holds: the peak of each stretch of some seconds, and the loudness and length of all.
+struct Measure {
     std::vector<float> peaks;
+    double squares = 0;
+    long samples = 0, frames = 0;
+
+    float Rms() const { return samples > 0 ? float(std::sqrt(squares / double(samples))) : 0; }
+};
+
+Measure MeasureOf(const Sound& sound, int seconds) {
+    Measure measure;
     stb_vorbis* file = stb_vorbis_open_filename(sound.File().c_str(), nullptr, nullptr);
-    if (!file) return peaks;
+    if (!file) return measure;
     const int channels = stb_vorbis_get_info(file).channels;
     std::vector<float> samples(std::size_t(Speaker::kSampleRate) * seconds * channels);
     while (int frames = stb_vorbis_get_samples_float_interleaved(file, channels, samples.data(),
                                                                  int(samples.size()))) {
-        peaks.push_back(PeakOf(std::span(samples).first(frames * channels)));
+        const auto stretch = std::span(samples).first(frames * channels);
+        measure.peaks.push_back(PeakOf(stretch));
+        for (float sample : stretch) measure.squares += double(sample) * sample;
+        measure.samples += std::ssize(stretch);
+        measure.frames += frames;
     }
     stb_vorbis_close(file);
-    return peaks;
+    return measure;
 }
 
 TEST_F(SoundTest, NothingClipsOrIsSilent) {
@@ -33,10 +45,14 @@ TEST_F(SoundTest, NothingClipsOrIsSilent) {
     ASSERT_FALSE(sounds.empty());
     for (const Asset<Sound>& sound : sounds) {
         SCOPED_TRACE(sound->Key());
-        const std::vector<float> peaks = PeaksOf(*sound, 5);
+        const Measure measure = MeasureOf(*sound, 5);
+        const std::vector<float>& peaks = measure.peaks;
         ASSERT_FALSE(peaks.empty());
         EXPECT_LT(std::ranges::max(peaks), 0.95f);
         EXPECT_GT(std::ranges::max(peaks), 0.03f);
+        // A lone click in a silent file has its peak; -60 dB of RMS and 5 ms are what a listener needs.
+        EXPECT_GT(measure.Rms(), 0.001f);
+        EXPECT_GT(measure.frames, Speaker::kSampleRate / 200);
         // A track may die away in its last two stretches, and nowhere else.
         for (int i = 0; i < std::ssize(peaks) - 2; i++) EXPECT_GT(peaks[i], 0.03f) << "at " << 5 * i << " s";
     }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/audio/sound.h"
 #include "engine/core.h"
 #include "engine/gui/gui.h"
 #include "playtest/playtest.h"
@@ -11,7 +12,13 @@ using testing::ElementsAre;
 
 class Controls : public testing::Test {
 public:
-    Controls() { game.Run("size 1280 800\nstart controls_test\nwait 0.1"); }
+    Controls() {
+        game.Run("size 1280 800\nstart controls_test\nwait 0.1");
+        Interface::SetSoundPlayer([this](Asset<Sound> sound) { heard.push_back(sound->Key()); });
+    }
+
+    /// How many times the controls played that sound.
+    long Heard(const std::string& key) const { return std::ranges::count(heard, key); }
 
     template <class T>
     Ref<T> Find(const std::string& name) {
@@ -26,6 +33,7 @@ public:
     }
 
     Playtest game;
+    std::vector<std::string> heard;
 };
 
 class ControlsByPointer : public Controls, public testing::WithParamInterface<std::array<std::string, 2>> {};
@@ -37,6 +45,7 @@ TEST_P(ControlsByPointer, EachKindAnswers) {
 
     game.Run(drag + " Controls/Slider " + PointOn("Controls/Slider", {1, 0.5f}));
     EXPECT_EQ(Find<Slider>("Slider")->GetValue(), 1);
+    EXPECT_EQ(Heard("ui/slide"), 1) << "once a drag, not once a frame";
 
     game.Run(press + " Dropdown\nwait 0.1\n" + press + " Option2\nwait 0.1\nexpect text Dropdown 1280x800");
     EXPECT_FALSE(Find<Dropdown>("Dropdown")->IsOpen());
@@ -84,6 +93,7 @@ TEST_P(ControlsByFocus, EachKindAnswers) {
     press(down);
     press(right, 2);
     EXPECT_NEAR(Find<Slider>("Slider")->GetValue(), 0.6f, 1e-4f);
+    EXPECT_EQ(Heard("ui/slide"), 2);
 
     press(down);
     press(confirm);

@@ -126,10 +126,11 @@ TEST_F(Hub, TheVeteransHealAndOpenAPortalToTheStairsForKeysThatAreHeld) {
     hub->KillThemAll();
     game.Run("wait shown PortalButton 5");
     hero->HP = 1;
-    game.Run("key E 0.5\nexpect shown HealButton\nkey E 1.2\nexpect hidden HealButton");
+    game.Run(
+        "key E 0.5\nexpect shown HealButton\nkey E 1.2\nexpect hidden HealButton\nexpect sound magic/heal");
     EXPECT_EQ(hero->HP, hero->HP_max());
 
-    game.Run("key F 1.2\nexpect hidden PortalButton");
+    game.Run("key F 1.2\nexpect hidden PortalButton\nexpect sound magic/portal");
     const std::vector<Ref<SceneObject>> portals = FindObjects("veterans_portal");
     ASSERT_EQ(Count(portals), 2);
     hero->object->SetPosition(portals.front()->Position());

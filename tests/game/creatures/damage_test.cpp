@@ -1,3 +1,4 @@
+#include "engine/audio/sound.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/creature_test.h"
@@ -103,6 +104,7 @@ TEST_F(Damage, ANewFireReplacesTheOldOne) {
     mob->WeaponEffect_FireDamage(6, 4);
     countBurns(4);
     EXPECT_EQ(burns, 2 + 4);
+    EXPECT_EQ(mob->BurningSound->TimesPlayed(), 2) << "once as each fire is lit, not at every burn";
 }
 
 TEST_F(Damage, AfterHitWindowIsNotLengthenedAndClosesWhenRoutinesStop) {

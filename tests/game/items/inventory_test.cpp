@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/audio/sound.h"
 #include "game/items/chest_container.h"
 #include "game/items/item_lines.h"
 #include "game/ui/shown.h"
@@ -207,8 +208,10 @@ TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
     EXPECT_TRUE(hero->Weapon == first && hero->ShieldWeapon == third && hero->Shield == hero->ShieldTemp);
     EXPECT_THAT(hero->inventory, ElementsAre(second));
 
+    const int clicks = screen->SelectItemSound->TimesPlayed();
     screen->OnEquipDown(3);
     EXPECT_EQ(screen->detTitle->text, third->Title());
+    EXPECT_EQ(screen->SelectItemSound->TimesPlayed(), clicks + 1) << "as audibly as a piece in the bag";
     FillBag();
     screen->EquipThisItemButton();
     EXPECT_TRUE(Scene::Find<ItemDrop>()->item.As<SO_ItemWeapon>());

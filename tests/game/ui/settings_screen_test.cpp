@@ -1,3 +1,4 @@
+#include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/window.h"
 #include "game/core/pref_store.h"
@@ -41,6 +42,20 @@ TEST_F(SettingsScreen, TheResetOfAllDoesNotDoubleTheResolutions) {
     game.Run("click main_blood\nclick ResetAll\nwait ready Settings/Warning/Yes\nclick Settings/Warning/Yes");
     EXPECT_TRUE(settings->main_blood->IsOn());
     EXPECT_EQ(settings->vid_resolutions->options.size(), settings->resolutions.size());
+}
+
+TEST_F(SettingsScreen, EachPressIsHeardOnce) {
+    Open("MainTab");
+    const auto times = [](const char* key) { return Catalogue::Load<Sound>(key)->TimesPlayed(); };
+    const int clicks = times("ui/click"), ticks = times("ui/toggle");
+    game.Run("click main_blood");
+    EXPECT_EQ(times("ui/toggle"), ticks + 1);
+    EXPECT_EQ(times("ui/click"), clicks) << "a toggle's own tick is enough";
+
+    game.Run("click InputTab\nclick Types/Keyboard");
+    EXPECT_EQ(times("ui/click"), clicks + 1);
+    game.Run("click CameraTab\nclick cam_speed");
+    EXPECT_EQ(times("ui/slide"), 1);
 }
 
 TEST_F(SettingsScreen, EveryToggleAndSliderIsAsItWasLeftOnTheNextFloor) {

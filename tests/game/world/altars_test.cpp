@@ -6,6 +6,7 @@
 #include "game/items/item_drop.h"
 #include "game/mobs/ai_controller.h"
 #include "game/world/contraptions.h"
+#include "game/world/uo_door.h"
 #include "game/world/usable_object.h"
 #include "place_test.h"
 #include "services/multiplayer/network.h"
@@ -93,6 +94,19 @@ TEST_F(Altars, TheBloodOssuarysBeastHuntsTheHeroAndLeavesNothing) {
     game.WaitUntil([&] { return IsHurt(); }, "a bite", 15);
     game.Run("sturdy");
     game.WaitUntil([&] { return !beast; }, "its time to run out", 25);
+}
+
+TEST_F(Contraptions, ADoorCreaksOpenAndBangsShut) {
+    Enter();
+    const Ref<UO_Door> door = Place("passages/door", kWithinReach)->Get<UO_Door>();
+    const Asset<Sound> creak = door->UO->SFX_OnUse;
+    Use();
+    ASSERT_TRUE(door->opened);
+    EXPECT_EQ(creak->TimesPlayed(), 1);
+    Use();
+    EXPECT_FALSE(door->opened);
+    EXPECT_EQ(creak->TimesPlayed(), 1);
+    EXPECT_EQ(door->shutSound->TimesPlayed(), 1);
 }
 
 TEST_F(Contraptions, ASpawnerWithoutChanceTakesItsSecondTemplateAndRegistersAMonster) {
