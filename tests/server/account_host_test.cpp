@@ -37,7 +37,7 @@ protected:
     }
 
     std::string LoginAndRegister() {
-        const std::string id = Ask(Accounts::LoginWithDevice, kDevice).Get("playerId");
+        std::string id = Ask(Accounts::LoginWithDevice, kDevice).Get("playerId");
         EXPECT_TRUE(Ask(Accounts::AddUserNameAndPassword, "ann@example.org", "Anna", "hunter22"));
         return id;
     }

@@ -61,7 +61,7 @@ protected:
         return Ask("getUserData", {{"key", "Data"}, {"playerId", owner.Get("playerId")}}, login);
     }
     AccountReply RegisteredAnn() {
-        const AccountReply ann = Login(kPhone);
+        AccountReply ann = Login(kPhone);
         EXPECT_TRUE(Ask("addUserNameAndPassword", kAnn, ann));
         return ann;
     }

@@ -14,6 +14,7 @@ namespace gm {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command) {
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
     const int output = open((folder_.Path() / "output").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);

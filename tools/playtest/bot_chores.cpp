@@ -60,7 +60,7 @@ bool IsHealing(const SO_Item& item) {
 std::optional<BotChore> NextChore(const Character& hero, bool inDanger) {
     if (hero.HP < hero.HP_max() * kDrinkBelow) {
         const auto heals = [](const Asset<SO_Item>& item) { return item && IsHealing(*item); };
-        if (const auto drink = UseFromBag(hero, heals)) return drink;
+        if (auto drink = UseFromBag(hero, heals)) return drink;
     }
     if (inDanger) return std::nullopt;
     const auto wear = UseFromBag(hero, [&](const Asset<SO_Item>& item) { return IsBetter(hero, item); });

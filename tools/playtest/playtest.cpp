@@ -32,7 +32,7 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-Playtest::Playtest(std::filesystem::path dataFolder, std::string server, PlayRecord before)
+Playtest::Playtest(const std::filesystem::path& dataFolder, std::string server, PlayRecord before)
     : record(std::move(before)), faultListener([this](Log::Level level, std::string_view message) {
           if (level != Log::Level::Fault) return;
           record.faults++;

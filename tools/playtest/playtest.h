@@ -24,7 +24,8 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
     /// An empty `dataFolder` gives a fresh one, which lasts as long as this object.
-    explicit Playtest(std::filesystem::path dataFolder = {}, std::string server = {}, PlayRecord before = {});
+    explicit Playtest(const std::filesystem::path& dataFolder = {}, std::string server = {},
+                      PlayRecord before = {});
     ~Playtest();
 
     /// Runs script lines, separated by line ends.

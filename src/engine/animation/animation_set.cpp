@@ -74,7 +74,7 @@ Overlay WithAncestors(const Node& source, int depth = 0) {
 }
 
 Overlay WithModels(const Overlay& states, const std::string& name, int depth = 0) {
-    const Overlay own = states.Under(name);
+    Overlay own = states.Under(name);
     const Node& like = own["like"];
     if (!like) return own;
     if (!states[like.AsText()] || depth > kDeepestInheritance)
@@ -370,7 +370,7 @@ void AnimationSet::CheckFits(SceneObject& object) const {
 }
 
 Asset<AnimationSet> AnimationSet::Read(const Node& source) {
-    const auto set = Asset<AnimationSet>::Make();
+    auto set = Asset<AnimationSet>::Make();
     SetReader(*set, source).Read();
     return set;
 }

@@ -109,7 +109,7 @@ void Animator::Play(const std::string& state) {
 void Animator::SetStates(Asset<AnimationSet> set) {
     StopLayers();
     layers_.clear();
-    states.set = set;
+    states.set = std::move(set);
     BuildLayers();
 }
 

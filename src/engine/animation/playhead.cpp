@@ -15,7 +15,7 @@ bool Animates(const AnimationState& state, int property) {
 }  // namespace
 
 Playhead::Playhead(SceneObject& object, Asset<AnimationSet> set, bool restores)
-    : object_(object), set_(set), restores_(restores) {}
+    : object_(object), set_(std::move(set)), restores_(restores) {}
 
 void Playhead::Start(const AnimationState& state) {
     for (const auto& track : state.tracks) {

@@ -146,7 +146,7 @@ std::shared_ptr<Definition> Definition::Clone() const {
 
 bool AddDefinitionClass(DefinitionClass info) {
     const std::type_info& type = *info.type;
-    return Classes().emplace(type, std::move(info)).second;
+    return Classes().emplace(type, info).second;
 }
 
 void Catalogue::ReleaseDefinition(Definition& definition) {

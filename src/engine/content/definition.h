@@ -33,7 +33,7 @@ bool RegisterDefinition(const char* name) {
                 static_cast<Definition*>(new T(static_cast<const T&>(original))));
         };
     }
-    return AddDefinitionClass(std::move(info));
+    return AddDefinitionClass(info);
 }
 
 }  // namespace gm

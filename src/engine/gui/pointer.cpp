@@ -134,8 +134,8 @@ private:
     }
 
     static Press Begin(Pointer pointer, Ref<SceneObject> hit) {
-        const Press press{pointer.position, FindTaker(hit, &PointerHandler::TakesPresses),
-                          FindTaker(hit, &PointerHandler::TakesDrags)};
+        Press press{pointer.position, FindTaker(hit, &PointerHandler::TakesPresses),
+                    FindTaker(hit, &PointerHandler::TakesDrags)};
         const Ref<SceneObject> focused = Interface::Focused();
         if (focused && focused != press.target && focused->Get<TextField>()) Interface::SetFocus({});
         pointer.pressPosition = pointer.position;

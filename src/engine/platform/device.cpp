@@ -46,7 +46,7 @@ void PretendDescription(std::string description) {
 
 std::string Language() {
     SDL_Locale* locales = Engine::Options().headless ? nullptr : SDL_GetPreferredLocales();
-    const std::string language = locales && locales->language ? locales->language : "en";
+    std::string language = locales && locales->language ? locales->language : "en";
     SDL_free(locales);
     return language;
 }

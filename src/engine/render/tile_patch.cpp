@@ -55,6 +55,7 @@ void Tile::OnLoaded(const Node& source) {
     patchPieces.clear();
     for (int corners = 0; corners < kCornerSets; ++corners) {
         std::vector<Bitmap> frames;
+        frames.reserve(whole->FrameCount());
         for (int frame = 0; frame < whole->FrameCount(); ++frame) {
             frames.push_back(CutPiece(whole->Pixels(frame), corners, *patch));
         }

@@ -80,7 +80,7 @@ SceneObject& World::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
 }
 
 std::vector<SceneObject*> World::AdoptChildren(SceneObject& holder) {
-    const std::vector<SceneObject*> children = std::exchange(holder.children_, {});
+    std::vector<SceneObject*> children = std::exchange(holder.children_, {});
     for (SceneObject* child : children) {
         child->parent_ = nullptr;
         Adopt(std::unique_ptr<SceneObject>(child), nullptr);

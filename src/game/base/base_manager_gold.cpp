@@ -128,6 +128,7 @@ void BaseManager::GetCurGold() {
 
 void BaseManager::GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times) {
     std::vector<Ref<BaseCoinsUpper>> gems;
+    gems.reserve(std::max(times, 0));
     for (int i = 0; i < times; ++i) gems.push_back(MakePiece(go));
     Release(std::move(gems), position, kGemScatter);
 }

@@ -76,7 +76,7 @@ Asset<DialogueNode> DialogueNode::Load(const std::string& path) {
     const pugi::xml_node root = document.child(kNodeElement);
     if (!root) return {};
 
-    const auto node = Asset<DialogueNode>::Make();
+    auto node = Asset<DialogueNode>::Make();
     node->dialogueRU = root.child_value("dialogueRU");
     node->dialogueEN = root.child_value("dialogueEN");
     for (const pugi::xml_node answer : root.child("answersList").children(kAnswerElement))

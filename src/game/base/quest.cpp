@@ -23,7 +23,7 @@ std::string Quest::DailyId(QuestTypes type, const std::string& condition) {
 
 Asset<Quest> Quest::LoadDaily(const std::string& id) {
     const std::vector<std::string> parts = Split(id, '~');
-    const auto quest = Asset<Quest>::Make();
+    auto quest = Asset<Quest>::Make();
     quest->questID = id;
     quest->QType = static_cast<QuestTypes>(
         Clamp(ParseInt(parts.front()).value_or(0), 0, static_cast<int>(QuestTypes::TELL_WITH_NPC)));

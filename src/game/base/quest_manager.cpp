@@ -199,7 +199,7 @@ Asset<Quest> QuestManager::GenerateQuest(int day) const {
 
     const float multiplier = HasIndex(kDayMultipliers, day) ? kDayMultipliers[day] : kLateDayMultiplier;
     const int rawTarget = FloorToInt(multiplier * candidate.count);
-    const Asset<Quest> quest = Quest::LoadDaily(Quest::DailyId(candidate.type, candidate.condition));
+    Asset<Quest> quest = Quest::LoadDaily(Quest::DailyId(candidate.type, candidate.condition));
     quest->conditionValue = Clamp(rawTarget, kLeastTarget, kMostTarget);
     quest->rewardValue = RewardFor(rawTarget, candidate.rewardFactor);
     quest->InitBaseDescr();

@@ -27,7 +27,7 @@ REGISTER_COMPONENT(QuestButton, Component)
 REGISTER_COMPONENT(QuestManagerUI, Component)
 
 void QuestButton::SetQuest(Asset<Quest> q) {
-    quest = q;
+    quest = std::move(q);
     UpdateDescription();
 }
 

@@ -64,7 +64,7 @@ void LandDash(Controller& ctrl, Creature& victim, Vec2 start, Vec2 facing, float
 }
 
 Asset<Buff> Strengthened(const Asset<Buff>& buff, float value, float seconds) {
-    const Asset<Buff> copy = buff.Copy();
+    Asset<Buff> copy = buff.Copy();
     copy->value += value;
     copy->time += seconds;
     copy->timeReal = copy->time;

@@ -19,7 +19,7 @@ namespace gm {
 
 void GameManager::OfferUse(Asset<Picture> icon, const std::string& caption, Color color, bool usable) {
     UseButton->object->SetActive(true);
-    UseButton->Face()->image = icon;
+    UseButton->Face()->image = std::move(icon);
     UseButton->interactable = usable;
     UseButton->object->Child(0)->Get<Image>()->blocksPointer = true;
     UseButtonText->text = caption;

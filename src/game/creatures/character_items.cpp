@@ -67,7 +67,7 @@ EquipmentTypes PieceOf(const Asset<SO_ItemArmor>& item) {
 
 /// The buff at the strength of all the different ones of its kind that the hero wears.
 Asset<Buff> WithAllWorn(const Character& hero, const Asset<Buff>& buff) {
-    const Asset<Buff> sum = buff.Copy();
+    Asset<Buff> sum = buff.Copy();
     std::vector<Asset<Buff>> counted = {buff};
     const Asset<SO_ItemEquip> worn[] = {hero.Head, hero.Body, hero.Shield, hero.Weapon, hero.ShieldWeapon};
     for (const Asset<SO_ItemEquip>& item : worn) {
@@ -211,7 +211,7 @@ Asset<SO_ItemUsable> Character::OpenStack(const SO_Item& item) const {
     if (!Stacks(item)) return nullptr;
     const int stackSize = kBaseStackSize + PrefStore::GetInt(pref::kBldStacks);
     for (const Asset<SO_Item>& entry : inventory) {
-        const Asset<SO_ItemUsable> stack = entry.As<SO_ItemUsable>();
+        Asset<SO_ItemUsable> stack = entry.As<SO_ItemUsable>();
         if (stack && stack->Name == item.Name && stack->count < stackSize) return stack;
     }
     return nullptr;

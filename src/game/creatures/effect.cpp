@@ -22,7 +22,7 @@ std::string IEffect::Description() const {
 }
 
 Asset<Debuff> Debuff::Of(DebuffTypes type, float value, float time) {
-    const auto debuff = Asset<Debuff>::Make();
+    auto debuff = Asset<Debuff>::Make();
     debuff->debuffType = type;
     debuff->value = value;
     debuff->time = time;
@@ -39,7 +39,7 @@ std::string Debuff::KindName() const {
 }
 
 Asset<Buff> Buff::Of(BuffTypes type, float value, float time) {
-    const auto buff = Asset<Buff>::Make();
+    auto buff = Asset<Buff>::Make();
     buff->buffType = type;
     buff->value = value;
     buff->time = time;

@@ -62,7 +62,7 @@ Button& InEditor_Manager::AddPaletteButton(SceneObject& holder, const std::strin
                                            const std::string& nameKey) {
     Button& button = *tempButtons.emplace_back(Scene::CreateUnder(paletteButtonTemplate, &holder));
     button.object->name = "Pick_" + id;
-    IconOn(button).image = icon;
+    IconOn(button).image = std::move(icon);
     TipOnSelect& tip = *button.object->Add<TipOnSelect>();
     tip.text_EN = Texts::In(Language::english, nameKey);
     tip.text_RU = Texts::In(Language::russian, nameKey);

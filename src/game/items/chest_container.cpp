@@ -111,7 +111,7 @@ Asset<SO_Item> ChestItemSlot::LoadItem(int index) {
     const auto definition = Catalogue::Load<SO_Item>(fields[kPath]);
     if (!definition || !HasIndex(fields, kKind)) return Unreadable(entry);
 
-    const Asset<SO_Item> copy = Character::ItemCopy(definition);
+    Asset<SO_Item> copy = Character::ItemCopy(definition);
     const auto usable = fields[kKind] == "u" ? copy.As<SO_ItemUsable>() : nullptr;
     // Rings and amulets come uncopied, and a definition must not change.
     const auto equipment = fields[kKind] == "e" && copy != definition ? copy.As<SO_ItemEquip>() : nullptr;

@@ -90,7 +90,7 @@ Asset<SO_Item> InventoryManager::PutOn(const Asset<SO_Item>& item) {
     Character& hero = *character;
     if (const auto artifact = item.As<SO_ItemTrash>(); artifact && artifact->Artifact) {
         const int slot = FreeArtifactSlot();
-        const Asset<SO_Item> replaced = TakeOff(slot);
+        Asset<SO_Item> replaced = TakeOff(slot);
         ArtifactIn(hero, slot) = artifact;
         hero.EquipArtifact(artifact);
         return replaced;
@@ -102,7 +102,7 @@ Asset<SO_Item> InventoryManager::PutOn(const Asset<SO_Item>& item) {
     if (slot == kRingSlot || slot == kAmuletSlot) return item;
 
     const bool asSecond = slot == kWeaponSlot && hero.Weapon && hero.charClass == CharacterClasses::BERSERKER;
-    const Asset<SO_Item> replaced = TakeOff(asSecond ? kOffHandSlot : slot);
+    Asset<SO_Item> replaced = TakeOff(asSecond ? kOffHandSlot : slot);
     if (asSecond) {
         HoldAsSecondWeapon(hero, item.As<SO_ItemWeapon>());
     } else {

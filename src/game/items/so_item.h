@@ -37,7 +37,7 @@ public:
     /// A run-time copy of the item's own class.
     template <class Item>
     static Asset<Item> Copy(const Asset<Item>& item) {
-        const Asset<Item> copy = item.Copy();
+        Asset<Item> copy = item.Copy();
         static_cast<SO_Item&>(*copy).OnCopied();
         return copy;
     }

@@ -63,7 +63,7 @@ std::string NameLine(const Creature& creature) {
 
     const std::string level = " " + Tr("main_lvl_short") + " " + ToText(mob->lvl);
     if (mob->mobPriority == Mob::MobPriority::hero) return Tr("mobMiniBoss_" + mob->creatureID) + level;
-    const std::string name = Tr("mobName_" + mob->creatureID) + level;
+    std::string name = Tr("mobName_" + mob->creatureID) + level;
     if (mob->upper == Mob::MobUppers::normal) return name;
     return Tr((mob->_fem ? "mobUpper_fem_" : "mobUpper_") + EnumName(mob->upper)) + name;
 }

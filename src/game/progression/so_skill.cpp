@@ -118,7 +118,7 @@ void SkillData::SaveSkill() const {
 }
 
 Asset<SO_Skill> SO_Skill::CopySkill(const SkillData& source) {
-    const auto copy = Asset<SO_Skill>::Make();
+    auto copy = Asset<SO_Skill>::Make();
     static_cast<SkillData&>(*copy) = source;
     return copy;
 }

@@ -94,7 +94,7 @@ DungItem DungItem::Of(const Asset<SO_Item>& item) {
 Asset<SO_Item> DungItem::Make() const {
     const Asset<SO_Item> definition = path.empty() ? nullptr : LoadDefinition<SO_Item>(path);
     if (!definition) return nullptr;
-    const Asset<SO_Item> item = SO_Item::Copy(definition);
+    Asset<SO_Item> item = SO_Item::Copy(definition);
     if (const auto equipment = item.As<SO_ItemEquip>()) {
         equipment->ChangeQuality(quality, false);
         if (const auto weapon = item.As<SO_ItemWeapon>()) AppendEffects(weapon->effects, effects);

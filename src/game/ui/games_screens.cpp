@@ -46,6 +46,7 @@ void GamesScreens::ListLeaderboards(const std::string& only) {
         const std::vector<int> scores = GamesService::Scores(id);
         const int shown = only.empty() ? std::min(Count(scores), kScoresInOverview) : Count(scores);
         std::vector<std::string> places;
+        places.reserve(shown);
         for (int i = 0; i < shown; ++i) places.push_back(Place(scores, i));
         AddRow(leaderboardIcon, Tr("leaderboard_" + id),
                scores.empty() ? Tr("games_noScore") : Join(places, "    "), !scores.empty());

@@ -49,7 +49,7 @@ const std::string& Password(const AccountRequest& request) {
 
 /// It ends up in a mail's envelope and header, so it is held to the plain form.
 std::string Email(const AccountRequest& request) {
-    const std::string email = ToLower(Trim(Line(request, "email", 3, 254)));
+    std::string email = ToLower(Trim(Line(request, "email", 3, 254)));
     const std::vector<std::string> parts = Split(email, '@');
     const auto isPlain = [](unsigned char c) {
         return std::isalnum(c) || std::string_view("@.-_+'").find(c) != std::string_view::npos;

@@ -14,7 +14,7 @@ class Analytics {
 public:
     static void Send(std::string_view event, const std::vector<std::pair<std::string, std::string>>& fields) {
         std::string line(event);
-        for (const auto& [name, value] : fields) line += " " + name + "=" + value;
+        for (const auto& [name, value] : fields) line.append(" ").append(name).append("=").append(value);
         Log::Info("analytics: {}", line);
     }
 };

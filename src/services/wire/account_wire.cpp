@@ -62,7 +62,7 @@ AccountReply DecodeAccountReply(std::string_view json) {
     const std::optional<AccountFields> fields = DecodeAccountFields(json);
     if (!fields)
         return {AccountError{.message = "service unavailable", .details = "the answer cannot be read"}};
-    const AccountReply reply{.fields = *fields};
+    AccountReply reply{.fields = *fields};
     if (!fields->contains("error")) return reply;
     const auto code = static_cast<AccountErrorCode>(ParseInt(reply.Get("error")).value_or(0));
     return {AccountError{code, reply.Get("message")}};

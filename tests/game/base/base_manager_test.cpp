@@ -166,7 +166,7 @@ TEST_F(Camps, AnUpgradeGivesTheHeroTheNumberItsTextPromises) {
     const auto promise = [](const std::string& name) {
         Building& building = *FindObject("Buildings/" + name).Get<Building>();
         building.lvl = 3;
-        const std::string text = building.UpgradeText();
+        std::string text = building.UpgradeText();
         building.lvl = 4;
         building.SaveBuildingPrefs();
         return text;

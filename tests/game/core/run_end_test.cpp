@@ -13,7 +13,7 @@ using testing::ElementsAre;
 
 template <class Item>
 Asset<Item> ItemWorth(int price) {
-    const auto item = Asset<Item>::Make();
+    auto item = Asset<Item>::Make();
     item->Name = "test_item";
     item->PriceNormal = price;
     return item;

@@ -10,7 +10,7 @@ using Hero = CreatureTest;
 using Bag = CreatureTest;
 
 Asset<SO_ItemUsable> Potion(const std::string& name) {
-    const auto potion = Asset<SO_ItemUsable>::Make();
+    auto potion = Asset<SO_ItemUsable>::Make();
     potion->Name = name;
     return potion;
 }

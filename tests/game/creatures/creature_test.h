@@ -46,9 +46,9 @@ protected:
 
     template <class Effect, class Kind>
     static Asset<Effect> ItemEffectOf(Kind kind, Asset<Buff> buff = {}) {
-        const auto effect = Asset<Effect>::Make();
+        auto effect = Asset<Effect>::Make();
         effect->effect = kind;
-        effect->effectBuff = buff;
+        effect->effectBuff = std::move(buff);
         return effect;
     }
 };

@@ -181,7 +181,7 @@ TEST_F(Inventory, EveryItemHasAWholePanelInEveryQualityAndLanguage) {
 TEST_F(Inventory, LinesCompareWithWhatIsWorn) {
     Open();
     const auto sword = [&](float low, float high, float speed) {
-        const auto made = Give<SO_ItemWeapon>("sword_rusty");
+        auto made = Give<SO_ItemWeapon>("sword_rusty");
         made->_damageMin = low;
         made->_damageMax = high;
         made->_speedAttack = speed;

@@ -17,7 +17,7 @@ using testing::FloatEq;
 class PlayerInput : public FloorTest {
 protected:
     Asset<SO_ItemUsable> GivePotions(int slot, int count) {
-        const auto potion = Asset<SO_ItemUsable>::Make();
+        auto potion = Asset<SO_ItemUsable>::Make();
         potion->Name = "test_potion" + ToText(slot);
         potion->count = count;
         potion->effect = Buff::Of(BuffTypes::HP_add, 5, 0);
