@@ -220,7 +220,10 @@ void PlayerInputManager::Roll() {
 }
 
 void PlayerInputManager::UpdateTarget(std::optional<Vec2> offset) {
-    if (const Ref<PlayerController> fighter = Fighter()) fighter->UpdTarget(offset.value_or(Vec2()));
+    const Ref<PlayerController> fighter = Fighter();
+    if (!fighter) return;
+    fighter->UpdTarget(offset.value_or(Vec2()));
+    SFXController::PlaySFX(targetSound);
 }
 
 int PlayerInputManager::UsableGetNeighbour(int index, bool left, bool right) {

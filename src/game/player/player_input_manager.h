@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/sound.h"
 #include "engine/core.h"
 
 namespace gm {
@@ -94,6 +95,8 @@ public:
     Ref<SceneObject> Buff;
     Ref<SceneObject> buffsParent;
     std::vector<Ref<EffectIcon>> buffsObjects;
+    /// Heard when the player locks or lets go of a target.
+    Asset<Sound> targetSound;
 
     void UpdateSkillsIcons();
     void UpdateSlots();
@@ -104,7 +107,7 @@ public:
            mobHp1_old, mobHp2_old, mobNameColor, itemTitleText, RedScreen, pointBg, pointBgWar, pointBgArch,
            pointBgWiz, pointBgHunt, pointBgBers, pointBgNecr, SpeedAttack, StrengthAttack, SpecialAttack,
            SpeedAttackMin, StrengthAttackMin, SpecialAttackMin, warriorSkills, archerSkills, wizardSkills,
-           hunterSkills, bersSkills, necrSkills, Buff, buffsParent)
+           hunterSkills, bersSkills, necrSkills, Buff, buffsParent, targetSound)
     METHODS(SpdAttackPress, AttackStr, Block, Roll, UpdateTarget, UseSlotButton)
 
 private:

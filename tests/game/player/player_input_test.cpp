@@ -125,6 +125,19 @@ TEST_F(PlayerInput, TheMouseTargetsWhatIsAheadAndForgetsItAfterAWhile) {
     game.Run("wait 0.4\nexpect hidden Hud/Target");
 }
 
+TEST_F(PlayerInput, LockingATargetAndLettingItGoAreHeard) {
+    Start(WARRIOR, InputTypes::PC);
+    PlaceDummy({2, 0});
+    const Asset<Sound> tick = hub->object->Get<PlayerInputManager>()->targetSound;
+    ASSERT_TRUE(tick);
+    const int before = tick->TimesPlayed();
+    game.Run("key F\nwait 0.1");
+    EXPECT_TRUE(player->lockTarget);
+    game.Run("key F\nwait 0.1");
+    EXPECT_FALSE(player->lockTarget);
+    EXPECT_EQ(tick->TimesPlayed(), before + 2);
+}
+
 TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
     Start();
     game.Run("stick left 1 0\nwait 0.2");
