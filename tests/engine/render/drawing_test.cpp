@@ -7,14 +7,10 @@
 #include "engine/render/tile_map.h"
 #include "playtest/playtest.h"
 #include "support/engine_test.h"
+#include "support/pixels.h"
 
 namespace gm {
 namespace {
-
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
-constexpr Pixel kBlack{0, 0, 0, 255};
 
 class DrawingTest : public EngineTest {
 public:

@@ -1,13 +1,10 @@
 #include "engine/render/graphics.h"
 #include "engine/platform/window.h"
 #include "support/engine_test.h"
+#include "support/pixels.h"
 
 namespace gm {
 namespace {
-
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kBlack{0, 0, 0, 255};
 
 class GraphicsTest : public EngineTest {
 public:
