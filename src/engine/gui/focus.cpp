@@ -206,7 +206,7 @@ void FocusSystem::Move(Cell direction) {
     if (!IsExposed(focused_)) {
         // Letters and the stick also steer the hero, so they never bring the focus back.
         if (!WasArrowPressed()) return;
-        if (const auto controls = ReachableControls(); !controls.empty()) controls.front()->Focus();
+        if (const auto controls = ReachableControls(); !controls.empty()) MoveTo(*controls.front());
         return;
     }
     const Ref<Control> control = focused_->Get<Control>();
@@ -214,7 +214,12 @@ void FocusSystem::Move(Cell direction) {
     Ref<Control> next = LinkOf(*control, direction);
     if (next && !next->IsRunning()) next = {};
     if (!next && control->navigation == Navigation::automatic) next = NearestControl(*focused_, direction);
-    if (next) next->Focus();
+    if (next) MoveTo(*next);
+}
+
+void FocusSystem::MoveTo(Control& next) {
+    next.Focus();
+    if (soundPlayer && moveSound) soundPlayer(moveSound);
 }
 
 void FocusSystem::Confirm() {
@@ -257,6 +262,10 @@ bool HoldsKeys() {
 
 void SetSoundPlayer(std::function<void(Asset<Sound>)> player) {
     GetSystem<FocusSystem>().soundPlayer = std::move(player);
+}
+
+void SetFocusMoveSound(Asset<Sound> sound) {
+    GetSystem<FocusSystem>().moveSound = std::move(sound);
 }
 
 }  // namespace Interface

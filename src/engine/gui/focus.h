@@ -16,6 +16,8 @@ public:
     bool dpadNavigation = true;
     Ref<Dropdown> openDropdown;
     std::function<void(Asset<Sound>)> soundPlayer;
+    /// Heard when keys or a pad move the focus.
+    Asset<Sound> moveSound;
 
     Ref<SceneObject> Focused() const { return focused_; }
     /// With `reveal`, the scroll views round the object follow; the pointer's focus must not move them.
@@ -31,6 +33,7 @@ public:
 private:
     Cell RepeatedDirection(bool typing);
     void Move(Cell direction);
+    void MoveTo(Control& next);
     void Confirm();
     void FallBack();
 

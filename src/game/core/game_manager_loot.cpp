@@ -71,8 +71,12 @@ Ref<SceneObject> GameManager::RollEventDrop() {
     const Asset<SO_Item> item = dropOnThisFloor[index]->item;
     if (PrefStore::GetInt(item->Name) != 0) return {};
 
+    const Ref<SceneObject> drop = item->CreateDrop(DropEffect::EVENT);
+    // A rare find is thrown with a sound of its own.
+    if (!dropOnThisFloor[index]->SFX_OnDrop.empty())
+        drop->Get<ItemDrop>()->SFX_OnDrop = dropOnThisFloor[index]->SFX_OnDrop;
     dropOnThisFloor.erase(dropOnThisFloor.begin() + index);
-    return item->CreateDrop(DropEffect::EVENT);
+    return drop;
 }
 
 Routine GameManager::PlaceLoot(std::vector<Ref<SceneObject>> loot, Vec2 position) {

@@ -8,6 +8,7 @@
 #include "game/generation/generation.h"
 #include "game/generation/generation_manager.h"
 #include "game/player/player_controller.h"
+#include "game/ui/screen_components.h"
 #include "game/ui/settings_manager.h"
 
 namespace gm {

@@ -8,6 +8,7 @@
 namespace gm {
 
 class GameManager;
+class Brightness;
 class PlayerController;
 
 /// The camera's bounds in the arena of one location.
@@ -47,7 +48,7 @@ public:
 
     // Screen effects
     Ref<Blur> blur;
-    Ref<Exposure> brigtness;
+    Ref<Brightness> brigtness;
     Ref<Vignette> vignette;
 
     // The mark on the hero's target

@@ -25,6 +25,12 @@ public:
     float brightness = 1;
     FIELDS(brightness)
 
+    /// At once, not only from the end of this frame.
+    void Set(float value) {
+        brightness = value;
+        LateStep();
+    }
+
     void LateStep() override { intensity = kNeutral * brightness; }
 };
 

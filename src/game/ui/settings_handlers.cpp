@@ -13,6 +13,7 @@
 #include "game/ui/camera_controller.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/popup_text_manager.h"
+#include "game/ui/screen_components.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
@@ -182,7 +183,7 @@ void SettingsManager::Vid_Brigtness() {
     const Ref<CameraController> camera = CameraController::Instance;
     if (!camera) return;
     camera->brigtness->SetEnabled(value != 0);
-    camera->brigtness->intensity = value / 10 + 2;
+    camera->brigtness->Set((value / 10 + 2) / Exposure::kNeutral);
 }
 
 void SettingsManager::Vid_SetFPS() {

@@ -1,6 +1,7 @@
 #include "game/ui/sfx_controller.h"
 
 #include "engine/core.h"
+#include "engine/gui/interface.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 
@@ -23,6 +24,7 @@ void SFXController::OnCreated() {
     Instance = this;
     AS = Get<SoundSource>();
     ChangeVolumeSound(PrefStore::GetFloat(pref::kSound, kDefaultVolume));
+    Interface::SetFocusMoveSound(FocusMoveSound);
 }
 
 void SFXController::ChangeVolumeSound(float value) {

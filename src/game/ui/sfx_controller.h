@@ -13,7 +13,9 @@ public:
 
     /// The menus' click.
     Asset<Sound> DefMenuSound;
-    FIELDS(DefMenuSound)
+    /// Heard as keys or a pad step from one control to the next.
+    Asset<Sound> FocusMoveSound;
+    FIELDS(DefMenuSound, FocusMoveSound)
     Ref<SoundSource> AS;
 
     static void PlaySFX(const Asset<Sound>& clip);

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "game/core/pref_store.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/screen_components.h"
 #include "support/floor_test.h"
 
 namespace gm {

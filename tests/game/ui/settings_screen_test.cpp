@@ -2,6 +2,7 @@
 #include "engine/gui/gui.h"
 #include "engine/platform/window.h"
 #include "game/core/pref_store.h"
+#include "game/ui/screen_components.h"
 #include "game/ui/settings_manager.h"
 #include "support/floor_test.h"
 
@@ -56,6 +57,24 @@ TEST_F(SettingsScreen, EachPressIsHeardOnce) {
     EXPECT_EQ(times("ui/click"), clicks + 1);
     game.Run("click CameraTab\nclick cam_speed");
     EXPECT_EQ(times("ui/slide"), 1);
+}
+
+TEST_F(SettingsScreen, TheEffectsVolumeReachesTheCampsLoops) {
+    game.Run("pref set_fullscreen 0");
+    Start(CharacterClasses::WARRIOR, InputTypes::GAMEPAD, "_camp");
+    std::vector<Ref<SoundSource>> loops;
+    for (const Ref<AudioVolume>& volume : Scene::FindAll<AudioVolume>()) {
+        const Ref<SoundSource> source = volume->object->GetInChildren<SoundSource>();
+        if (source && source->loop) loops.push_back(source);
+    }
+    ASSERT_EQ(loops.size(), 2u) << "the campfire and the fountain";
+    for (const Ref<SoundSource>& loop : loops) EXPECT_TRUE(loop->IsPlaying()) << loop->object->name;
+
+    game.Run("key Escape\nclick OpenSettings\nclick SoundTab");
+    for (const auto& slider : SettingsManager::Instance->object->GetAllInChildren<Slider>(Search::All)) {
+        if (slider->object->name == "sound_volSound") slider->SetValue(0.3f);
+    }
+    for (const Ref<SoundSource>& loop : loops) EXPECT_FLOAT_EQ(loop->Volume(), 0.3f) << loop->object->name;
 }
 
 TEST_F(SettingsScreen, EveryToggleAndSliderIsAsItWasLeftOnTheNextFloor) {

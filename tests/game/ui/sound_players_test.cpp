@@ -95,7 +95,7 @@ TEST_F(SoundPlayers, AnEventClipIsHeardOutAndNothingFollows) {
 TEST_F(SoundPlayers, EffectsFadeWithTheDistanceAtTheTimeTheyPlay) {
     ASSERT_TRUE(Speaker::OpenLoopback());
     SFXController::Instance->AS->pitchSpread = 0;
-    const auto hit = Catalogue::Load<Sound>("combat/hit_flesh");
+    const auto hit = Catalogue::Load<Sound>("combat/hit_heavy");
     const auto loudnessAt = [&](float distance) {
         SFXController::PlaySFX(hit, camera->Position() + Vec2(0, distance));
         return Listen(*this, 1.5f);
