@@ -114,7 +114,10 @@ TEST_F(Hub, EachEventItemThatWasNeverFoundIsHandedOutOnce) {
     for (int kill = 0; kill < 80; ++kill) hub->CreateLoot({Scene::Create(hub->gemGo)}, mob);
     std::vector<std::string> found;
     for (const Ref<ItemDrop>& drop : Scene::FindAll<ItemDrop>()) {
-        if (drop->effect == DropEffect::EVENT) found.push_back(drop->item->Name);
+        if (drop->effect != DropEffect::EVENT) continue;
+        found.push_back(drop->item->Name);
+        ASSERT_EQ(drop->SFX_OnDrop.size(), 1u);
+        EXPECT_EQ(drop->SFX_OnDrop[0]->Key(), "item/throw_rare") << "a rare find sounds like one";
     }
     EXPECT_THAT(found, testing::UnorderedElementsAre("compass_grave", "coin_ferryman"));
 }

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "engine/audio/sound.h"
 #include "engine/gui/texts.h"
 #include "engine/render/sprite.h"
 #include "game/creatures/creature_test.h"
@@ -211,8 +212,11 @@ TEST_F(Effects, AnAntidoteFreesAStunnedHero) {
     hero->AddEffect(antidote, false);
     EXPECT_EQ(hero->ctrl->staing, 0.25f);
 
+    const Asset<Sound> stunned = Catalogue::Load<Sound>("combat/stun");
+    EXPECT_EQ(stunned->TimesPlayed(), 0) << "a creature is not heard as stunned as it is made";
     hero->AddEffect(hero->stuning, false);
     EXPECT_TRUE(hero->stuningParticles->ActiveSelf());
+    EXPECT_EQ(stunned->TimesPlayed(), 1);
     hero->AddEffect(antidote, false);
     EXPECT_EQ(hero->ctrl->staing, 1);
     EXPECT_FALSE(hero->stuningParticles->ActiveSelf());
