@@ -140,12 +140,19 @@ void MoveVJ::OnStart() {
 
 void MoveVJ::OnPointerDown(const Pointer& pointer) {
     if (VJ->touched) return;
+    pointer_ = pointer.id;
     UiRect::Of(*VJ->object).pos += (pointer.position - VJ->Position()) / Canvas::Scale();
     Interface::UpdateLayout();
     VJ->OnPointerDown(pointer);
 }
 
+void MoveVJ::OnDrag(const Pointer& pointer) {
+    if (pointer_ == pointer.id) VJ->OnDrag(pointer);
+}
+
 void MoveVJ::OnPointerUp(const Pointer& pointer) {
+    if (pointer_ != pointer.id) return;
+    pointer_.reset();
     UiRect::Of(*VJ->object).pos = VJ_startPosition;
     VJ->OnPointerUp(pointer);
 }

@@ -113,12 +113,14 @@ public:
     void OnStart() override;
     void OnPointerDown(const Pointer& pointer) override;
     bool TakesDrags() const override { return true; }
-    void OnDrag(const Pointer& pointer) override { VJ->OnDrag(pointer); }
+    void OnDrag(const Pointer& pointer) override;
     void OnPointerUp(const Pointer& pointer) override;
 
 private:
     Ref<VirtualJoystick> VJ;
     Vec2 VJ_startPosition{};
+    /// The finger that holds the stick; another one in the area moves nothing.
+    std::optional<int> pointer_;
 };
 
 /// The arrow pad. Its arrows are 0 up, 1 right, 2 down and 3 left.

@@ -94,6 +94,32 @@ TEST_F(PlayerInput, TheStickRunsOnlyPastItsRunZone) {
     }
 }
 
+TEST_F(PlayerInput, TheFloatingStickComesToTheThumbThatSteersAndIgnoresASecondOne) {
+    Start(WARRIOR, InputTypes::STICK);
+    const Ref<VirtualJoystick> stick = Scene::FindAll<VirtualJoystick>().at(0);
+    const Vec2 rest = stick->Position();
+    game.Run("hold finger 0 Stick/Base 120 -60\nwait 0.1\nhold finger 0 Stick/Base 220 -60\nwait 0.1");
+    const Vec2 thumb = stick->Position();
+    EXPECT_GT(Distance(thumb, rest), 100) << "placed under the thumb";
+    EXPECT_TRUE(stick->touched);
+    EXPECT_EQ(stick->joystickImage->color, Color::kGrey);
+    EXPECT_GT(stick->InputDirection.x, 0.9f);
+    EXPECT_GT(player->_direction.x, 0.9f) << "the hero goes where the drawn knob points";
+
+    game.Run(
+        "hold finger 2 Stick 0 80\nwait 0.1\nhold finger 2 Stick -80 80\nwait 0.1\nrelease finger 2\nwait "
+        "0.1");
+    EXPECT_TRUE(stick->touched);
+    EXPECT_EQ(stick->Position(), thumb);
+    EXPECT_GT(stick->InputDirection.x, 0.9f);
+
+    game.Run("release finger 0\nwait 0.1");
+    EXPECT_FALSE(stick->touched);
+    EXPECT_EQ(stick->Position(), rest);
+    EXPECT_EQ(stick->joystickImage->color, Color::kClear);
+    EXPECT_EQ(player->_direction, Vec2());
+}
+
 TEST_F(PlayerInput, RollingNeedsTheVeteransADirectionAndFourStamina) {
     Start();
     game.Run("stick left 0 1\nwait 0.1\npad a");
