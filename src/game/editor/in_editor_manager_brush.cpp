@@ -119,7 +119,10 @@ void InEditor_Manager::StepPlacing() {
     const Vec2 point = Snaps() ? Vec2(CellAt(pointer_.world)) : pointer_.world;
     UpdateBrushPosition(point, true);
     SceneObject& thing = *brushParent->Child(0);
-    if (const float turn = TurnAskedFor(); turn != 0) thing.SetRotation(thing.Rotation() + turn);
+    if (const float turn = TurnAskedFor(); turn != 0) {
+        thing.SetRotation(thing.Rotation() + turn);
+        SFXController::PlayMenuSound();
+    }
 
     if (!pointer_.released || pointer_.blocked || oldCursorPosition == point) return;
     if (!IsInside(point) || CheckColls(point, thing, true)) return SFXController::PlaySFX(denySound);

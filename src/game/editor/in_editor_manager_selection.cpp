@@ -33,6 +33,7 @@ void InEditor_Manager::StepSelection() {
     if (const float turn = TurnAskedFor(); turn != 0) {
         for (const Selected& one : SelectedObjects) one.thing->SetRotation(one.thing->Rotation() + turn);
         UpdateSelectedObjects();
+        SFXController::PlayMenuSound();
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/sound.h"
 #include "engine/core.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/files.h"
@@ -18,6 +19,7 @@
 #include "game/editor/map_file.h"
 #include "game/editor/map_layers.h"
 #include "game/mobs/mob.h"
+#include "game/ui/sfx_controller.h"
 #include "playtest/playtest.h"
 #include "playtest/virtual_devices.h"
 
@@ -149,7 +151,11 @@ TEST_F(MapEditor, ThingsKeepOutOfWallsAndTheBorder) {
     ASSERT_EQ(Editor().CreaturesParent->ChildCount(), 1);
     EXPECT_EQ(CellAt(Editor().CreaturesParent->Child(0)->Position()), Cell(19, 18));
 
-    game.Run("click CollideOption\nkey R\nhold key \"Left Ctrl\"");
+    const Asset<Sound> click = SFXController::Instance->DefMenuSound;
+    game.Run("click CollideOption");
+    const int clicks = click->TimesPlayed();
+    game.Run("key R\nhold key \"Left Ctrl\"");
+    EXPECT_EQ(click->TimesPlayed(), clicks + 1) << "a turn is heard";
     Click({18.2f, 18.3f});
     EXPECT_EQ(Editor().CreaturesParent->Child(1)->Position(), Vec2(18, 18));
     EXPECT_EQ(Editor().brushParent->Child(0)->Rotation(), 90);
