@@ -111,7 +111,7 @@ Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, int extraLeve
 
 void Generation::BuildCreatures(Room& room, bool stairsRoom) {
     if (room.manualRoom != nullptr) return;
-    for (const Cell& cell : room.Cells()) {
+    for (const Cell cell : room.Cells()) {
         if (cell == room.CenterCell()) continue;
         if (Random::Value() <= kRoomTrapChance) {
             BuildRoomTrap(room, cell);
@@ -148,7 +148,7 @@ void Generation::BuildRoomTrap(Room& room, Cell cell) {
 }
 
 void Generation::RandomEnemies(Cell hero) {
-    for (const Cell& cell : floor->Cells()) {
+    for (const Cell cell : floor->Cells()) {
         if (!IsFreeFloor(cell) || SqrCellDistance(cell, hero) < kCaveSafeRadius * kCaveSafeRadius) continue;
         const float monsterChance =
             kCaveMonsterChance + DepthBonus() + (FloorMonsters() < kThinFloorMonsters ? kThinCaveBonus : 0);
@@ -177,7 +177,7 @@ void Generation::CreateMiniboss(const Room& room) {
     for (const RoomSide side : kRoomSides) {
         const Cell across = Outwards(side);
         const Cell along{across.y, across.x};
-        for (const Cell& cell : room.Wall(side)) {
+        for (const Cell cell : room.Wall(side)) {
             const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
             if (!IsFreeFloor(cell) || !betweenWalls || !floor->IsFloor(cell + across)) continue;
             const Ref<SceneObject> door = Random::Pick(doors);
