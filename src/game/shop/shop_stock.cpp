@@ -12,6 +12,7 @@ constexpr int kOffered = 1;
 /// Worn, with no run left.
 constexpr int kWorn = 100;
 constexpr int kCoinsPerGem = 10;
+constexpr int kMostKitCopies = 999;
 
 int StateOf(const SO_Item& item) {
     return PrefStore::GetInt(item.Name);
@@ -43,7 +44,7 @@ void ShopStock::DefaultItems() const {
 void ShopStock::LoadBuyed() {
     items.clear();
     const auto takeCopies = [&](const auto& list) {
-        for (const auto& item : list) items.insert(items.end(), std::max(0, StateOf(*item) - kOffered), item);
+        for (const auto& item : list) items.insert(items.end(), KitCopies(*item), item);
     };
     takeCopies(catalogue_->usableItems);
     takeCopies(catalogue_->passiveItems);
@@ -61,6 +62,10 @@ void ShopStock::LoadBuyed() {
 
 bool ShopStock::IsFound(const SO_Item& item) {
     return StateOf(item) != 0;
+}
+
+int ShopStock::KitCopies(const SO_Item& item) {
+    return Clamp(StateOf(item), kOffered, kOffered + kMostKitCopies) - kOffered;
 }
 
 bool ShopStock::IsService(const SO_Item& item) {
