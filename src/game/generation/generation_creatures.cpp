@@ -6,6 +6,7 @@
 #include "game/generation/generation.h"
 #include "game/generation/generation_manager.h"
 #include "game/mobs/ai_controller.h"
+#include "game/progression/hero_progress.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -54,15 +55,11 @@ float RandomTurn() {
     return static_cast<float>(Random::Int(0, 360));
 }
 
-int SavedHeroLevel() {
-    return PrefStore::GetInt("realLvl_" + ToText(PrefStore::GetInt(pref::kCurChar)));
-}
-
 int CaveMonsterLevel() {
     int luck = Random::Int(-16, 10);
     if (Depth(1) == 1) luck -= Random::Int(3, 6);
     const int depth = GameManager::Instance->curDungLvl;
-    int level = Clamp(luck + SavedHeroLevel() / 3, 0, Random::Int(20, 28));
+    int level = Clamp(luck + HeroProgress::Level() / 3, 0, Random::Int(20, 28));
     level += Random::Int(1, depth);
     return level + Random::Int(0, depth / 2);
 }
@@ -72,7 +69,7 @@ int CaveMonsterLevel() {
 int Generation::GetRandomMobLvl() {
     GameManager& hub = *GameManager::Instance;
     const int unspentPoints = hub.Player_Mine() && hub.playerList.back() ? hub.playerList.back()->lvl : 0;
-    const int heroShare = Clamp(unspentPoints / 5 + SavedHeroLevel() / 4, 0, Random::Int(18, 26));
+    const int heroShare = Clamp(unspentPoints / 5 + HeroProgress::Level() / 4, 0, Random::Int(18, 26));
 
     const int depth = hub.curDungLvl = Depth(1);
     int luck = Random::Int(-16, heroShare + 5);
