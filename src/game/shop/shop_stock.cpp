@@ -104,6 +104,11 @@ void ShopStock::RemoveFromKit(int index) {
     items.erase(items.begin() + index);
 }
 
+void ShopStock::SpendFromKit(const SO_Item& item, int count) {
+    const int state = StateOf(item);
+    if (state > kOffered) PrefStore::SetInt(item.Name, std::max(state - count, kOffered));
+}
+
 ShopStock::Equipment ShopStock::EquipmentOf(equipmentTypes kind, CharacterClasses hero) const {
     switch (kind) {
         case equipmentTypes::Head: return AsEquipment(catalogue_->equipmentHead);

@@ -39,6 +39,8 @@ public:
     bool CanTake(const SO_Item& item) const;
     void AddToKit(Asset<SO_Item> item);
     void RemoveFromKit(int index);
+    /// Uses up that many of the copies that the kit brought along; the item stays found.
+    static void SpendFromKit(const SO_Item& item, int count);
 
     // Equipment
 
