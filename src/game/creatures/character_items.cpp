@@ -23,8 +23,6 @@ using EquipmentTypes = Creature::EquipmentTypes;
 constexpr int kBaseStackSize = 3;
 /// An item's preference is 1 once it is found, and one more for each copy in the start kit.
 constexpr int kFound = 1;
-/// That of equipment is this much plus the runs that it is bought for.
-constexpr int kNoRunsLeft = 100;
 
 bool Stacks(const SO_Item& item) {
     const auto* usable = dynamic_cast<const SO_ItemUsable*>(&item);
@@ -179,7 +177,7 @@ void SwitchArtifact(Character& hero, const Asset<SO_ItemTrash>& item, bool on) {
 template <class Item>
 void WearBought(Character& hero, const std::vector<Asset<Item>>& items, Asset<Item>& slot) {
     for (const Asset<Item>& item : items) {
-        if (PrefStore::GetInt(item->Name) <= kNoRunsLeft) continue;
+        if (!ShopStock::IsWorn(*item)) continue;
         hero.UnequipItem(slot);
         slot = SO_Item::Copy(item);
         slot->ChangeQuality(slot->Quality, true);
