@@ -16,6 +16,7 @@
 #include "game/items/item_drop.h"
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_input_manager.h"
+#include "game/progression/hero_progress.h"
 #include "game/saving/dungeon_saving.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/music_controller.h"
@@ -286,7 +287,7 @@ void GameManager::SavePrefs() {
     PrefStore::SetInt(pref::kMoney, curMoney + moneyMod);
     PrefStore::SetInt(pref::kCurGems, curGems);
     if (const Ref<Character> hero = Player_Mine()) {
-        PrefStore::SetInt("curPoints" + ToText(ToInt(hero->charClass)), hero->lvl);
+        PrefStore::SetInt(HeroProgress::PointsKey(hero->charClass), hero->lvl);
     }
     PrefStore::ManualySave();
 }

@@ -6,6 +6,7 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/player/player_controller.h"
+#include "game/shop/shop_stock.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -46,7 +47,7 @@ int SaleValue(const Asset<SO_Item>& item) {
     if (item.As<SO_ItemTrash>()) return item->Price();
     if (item.As<SO_ItemEquip>()) return item->Price() / kEquipmentPriceShare;
     const Asset<SO_ItemUsable> usable = item.As<SO_ItemUsable>();
-    const bool sold = usable && !usable->passive && PrefStore::GetInt(usable->Name) <= 1;
+    const bool sold = usable && !usable->passive && ShopStock::KitCopies(*usable) == 0;
     return sold ? usable->Price() * usable->count : 0;
 }
 

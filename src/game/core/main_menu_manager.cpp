@@ -9,6 +9,7 @@
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/progression/hero_progress.h"
 #include "game/saving/dungeon_saving.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
@@ -46,7 +47,8 @@ void GivePetsToClasses() {
             for (const char* stat : {"_hp", "_dmg"})
                 PrefStore::SetInt(own + stat, PrefStore::GetInt(shared + stat));
             const int speed = PrefStore::GetInt(shared + "_spd");
-            if (speed > 0) PrefStore::AddInt("curPoints" + ToText(heroClass), speed * (speed + 1) / 2);
+            const std::string points = HeroProgress::PointsKey(static_cast<CharacterClasses>(heroClass));
+            if (speed > 0) PrefStore::AddInt(points, speed * (speed + 1) / 2);
         }
     }
 }

@@ -188,7 +188,7 @@ void Character::InitializeStats(std::uint8_t end, std::uint8_t str, std::uint8_t
 
 void Character::OnStart() {
     Init();
-    realLvl = PrefStore::GetInt(HeroProgress::LevelKey(HeroProgress::CurrentClass()));
+    realLvl = HeroProgress::Level();
     LoadItems();
     EquipCheckDefaults();
     CC = CameraController::Instance;

@@ -10,6 +10,7 @@
 #include "game/items/inventory_manager.h"
 #include "game/items/items_data_base.h"
 #include "game/player/player_input_manager.h"
+#include "game/shop/shop_stock.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/ui_right_top_bar.h"
@@ -22,8 +23,6 @@ using EquipmentTypes = Creature::EquipmentTypes;
 constexpr int kBaseStackSize = 3;
 /// An item's preference is 1 once it is found, and one more for each copy in the start kit.
 constexpr int kFound = 1;
-/// That of equipment is this much plus the runs that it is bought for.
-constexpr int kNoRunsLeft = 100;
 
 bool Stacks(const SO_Item& item) {
     const auto* usable = dynamic_cast<const SO_ItemUsable*>(&item);
@@ -174,16 +173,11 @@ void SwitchArtifact(Character& hero, const Asset<SO_ItemTrash>& item, bool on) {
     }
 }
 
-/// The copies of the item in the start kit; a bag could not hold more than this anyway.
-int KitCount(const SO_Item& item) {
-    return Clamp(PrefStore::GetInt(item.Name), kFound, 1000) - kFound;
-}
-
 /// Wears each item that has a run left, spending that run; the last one stays on.
 template <class Item>
 void WearBought(Character& hero, const std::vector<Asset<Item>>& items, Asset<Item>& slot) {
     for (const Asset<Item>& item : items) {
-        if (PrefStore::GetInt(item->Name) <= kNoRunsLeft) continue;
+        if (!ShopStock::IsWorn(*item)) continue;
         hero.UnequipItem(slot);
         slot = SO_Item::Copy(item);
         slot->ChangeQuality(slot->Quality, true);
@@ -354,17 +348,17 @@ void Character::LoadItems() {
     ItemsDB = catalogue->Get<ItemsDataBase>();
 
     const auto addCopies = [&](const Asset<SO_Item>& item) {
-        for (int i = KitCount(*item); i > 0; --i) AddItem(item, nullptr, false);
+        for (int i = ShopStock::KitCopies(*item); i > 0; --i) AddItem(item, nullptr, false);
     };
     // A usable item stays in the kit until it is used; the others are spent by taking them along.
     for (const Asset<SO_ItemUsable>& item : ItemsDB->usableItems) addCopies(item);
     for (const Asset<SO_ItemUsable>& item : ItemsDB->passiveItems) {
-        if (KitCount(*item) == 0) continue;
+        if (ShopStock::KitCopies(*item) == 0) continue;
         item->destroyOnUsePassive ? AddEffect(item->effect, false) : AddItem(item, nullptr, false);
         PrefStore::SetInt(item->Name, kFound);
     }
     for (const Asset<SO_ItemTrash>& item : ItemsDB->artifactItems) {
-        if (KitCount(*item) == 0) continue;
+        if (ShopStock::KitCopies(*item) == 0) continue;
         addCopies(item);
         PrefStore::SetInt(item->Name, kFound);
     }

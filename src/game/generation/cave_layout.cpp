@@ -22,18 +22,18 @@ int SignOf(int value) {
 
 Grid<bool> CaveLayout::RandomFillMap(int width, int height, float randomFillPercent) {
     Grid<bool> rock(width, height, true);
-    for (const Cell& cell : rock.Cells().Grown(-1)) rock.Set(cell, Random::Float(0, 100) < randomFillPercent);
+    for (const Cell cell : rock.Cells().Grown(-1)) rock.Set(cell, Random::Float(0, 100) < randomFillPercent);
     return rock;
 }
 
 int CaveLayout::GetSurroundingWallCount(Cell cell) const {
     int count = 0;
-    for (const Cell& other : CellArea::Around(cell)) count += other != cell && rock.Get(other, true) ? 1 : 0;
+    for (const Cell other : CellArea::Around(cell)) count += other != cell && rock.Get(other, true) ? 1 : 0;
     return count;
 }
 
 void CaveLayout::SmoothMap() {
-    for (const Cell& cell : rock.Cells()) {
+    for (const Cell cell : rock.Cells()) {
         const int count = GetSurroundingWallCount(cell);
         if (count != kBalancedRockCount) rock.Set(cell, count > kBalancedRockCount);
     }
@@ -42,7 +42,7 @@ void CaveLayout::SmoothMap() {
 std::vector<CaveLayout::Region> CaveLayout::GetRegions(bool ofRock) const {
     std::vector<Region> regions;
     Grid<bool> visited(rock.Width(), rock.Height());
-    for (const Cell& cell : rock.Cells()) {
+    for (const Cell cell : rock.Cells()) {
         if (!visited.Get(cell) && rock.Get(cell) == ofRock) regions.push_back(GetRegionTiles(cell, visited));
     }
     return regions;
@@ -142,7 +142,7 @@ void CaveLayout::CreatePassage(const Passage& passage) {
 }
 
 void CaveLayout::DrawCircle(Cell centre, int radius) {
-    for (const Cell& cell : CellArea{centre, {1, 1}}.Grown(radius)) {
+    for (const Cell cell : CellArea{centre, {1, 1}}.Grown(radius)) {
         if (SqrCellDistance(cell, centre) <= radius * radius) rock.Set(cell, false);
     }
 }
@@ -171,7 +171,7 @@ std::vector<Cell> CaveLayout::GetLine(Cell from, Cell to) {
 
 Floor CaveLayout::ReturnFloor() const {
     Floor floor(rock.Width() + 2 * kRockRing, rock.Height() + 2 * kRockRing);
-    for (const Cell& cell : rock.Cells()) {
+    for (const Cell cell : rock.Cells()) {
         if (!rock.Get(cell)) floor.SetTile(cell + Cell{kRockRing, kRockRing}, c::TileTypes::floor);
     }
     return floor;

@@ -21,7 +21,7 @@ bool Floor::IsUnderTallWall(Cell cell) const {
 
 int Floor::Count(CellArea area, TileTypes type) const {
     int count = 0;
-    for (const Cell& cell : area) count += GetTile(cell) == type ? 1 : 0;
+    for (const Cell cell : area) count += GetTile(cell) == type ? 1 : 0;
     return count;
 }
 
@@ -44,25 +44,25 @@ std::optional<float> Floor::TurnFromWall(Cell cell) const {
 
 void Floor::NormalizeMap() {
     const CellArea area{{0, 0}, {GetWidth() - 1, GetHeight() - 1}};
-    for (const Cell& cell : area) {
+    for (const Cell cell : area) {
         if (map.Get(cell) == TileTypes::empty && HasNeighbour(cell, TileTypes::floor)) {
             map.Set(cell, TileTypes::wall);
         }
     }
-    for (const Cell& cell : area) {
+    for (const Cell cell : area) {
         if (IsWall(cell) && !HasNeighbour(cell, TileTypes::empty)) map.Set(cell, TileTypes::destr);
     }
 }
 
 Grid<bool> Floor::GetBoolMap() const {
     Grid<bool> boolMap(GetWidth(), GetHeight());
-    for (const Cell& cell : Cells()) boolMap.Set(cell, map.Get(cell) == TileTypes::floor);
+    for (const Cell cell : Cells()) boolMap.Set(cell, map.Get(cell) == TileTypes::floor);
     return boolMap;
 }
 
 void Floor::SetBoolMap(const Grid<bool>& boolMap) {
     map = {boolMap.Width(), boolMap.Height()};
-    for (const Cell& cell : Cells()) map.Set(cell, boolMap.Get(cell) ? TileTypes::floor : TileTypes::empty);
+    for (const Cell cell : Cells()) map.Set(cell, boolMap.Get(cell) ? TileTypes::floor : TileTypes::empty);
 }
 
 }  // namespace gm

@@ -97,7 +97,7 @@ void FloorGridView::FrameStep() {
     const std::optional<Floor>& floor = Generation::Instance->floor;
     if (!floor) return;
     TileMap& map = *Get<TileMap>();
-    for (const Cell& cell : floor->Cells()) map.SetTile(cell, floor->IsFloor(cell) ? floorTile : wallTile);
+    for (const Cell cell : floor->Cells()) map.SetTile(cell, floor->IsFloor(cell) ? floorTile : wallTile);
 }
 
 void ChangeFloorMap::OnDestroyed() {

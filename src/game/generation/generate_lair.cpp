@@ -88,7 +88,7 @@ CellArea GenerateLair::InnerZone() const {
 }
 
 std::optional<int> GenerateLair::CountDug(CellArea block) const {
-    for (const Cell& cell : block) {
+    for (const Cell cell : block) {
         if (InnerZone().Contains(cell)) continue;
         if (!floor->Cells().Grown(-kUndiggableEdge).Contains(cell) || Random::Value() < kOuterBandRefusal) {
             return std::nullopt;
@@ -100,10 +100,10 @@ std::optional<int> GenerateLair::CountDug(CellArea block) const {
 Cell GenerateLair::EmptiestDirection(Cell from) const {
     Cell emptiest{1, 0};
     std::optional<int> least;
-    for (const Cell& direction : CellArea::Around({0, 0})) {
+    for (const Cell direction : CellArea::Around({0, 0})) {
         if (direction == Cell{0, 0}) continue;
         int dug = 0;
-        for (const Cell& cell : CellArea{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)}) {
+        for (const Cell cell : CellArea{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)}) {
             dug += InnerZone().Contains(cell) && floor->IsFloor(cell) ? 1 : 0;
         }
         if (least && dug >= *least) continue;

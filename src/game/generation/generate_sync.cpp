@@ -32,7 +32,7 @@ void GenerateSync::SendFloor(const Grid<bool>& floor) {
 
 std::string GenerateSync::ToFloorText(const Grid<bool>& floor) {
     std::string text;
-    for (const Cell& cell : floor.Cells()) {
+    for (const Cell cell : floor.Cells()) {
         text += floor.Get(cell) ? "1," : "0,";
         if (cell.y == floor.Height() - 1) text += ':';
     }

@@ -6,6 +6,7 @@
 #include "game/generation/generation.h"
 #include "game/generation/generation_manager.h"
 #include "game/mobs/ai_controller.h"
+#include "game/progression/hero_progress.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -54,15 +55,11 @@ float RandomTurn() {
     return static_cast<float>(Random::Int(0, 360));
 }
 
-int SavedHeroLevel() {
-    return PrefStore::GetInt("realLvl_" + ToText(PrefStore::GetInt(pref::kCurChar)));
-}
-
 int CaveMonsterLevel() {
     int luck = Random::Int(-16, 10);
     if (Depth(1) == 1) luck -= Random::Int(3, 6);
     const int depth = GameManager::Instance->curDungLvl;
-    int level = Clamp(luck + SavedHeroLevel() / 3, 0, Random::Int(20, 28));
+    int level = Clamp(luck + HeroProgress::Level() / 3, 0, Random::Int(20, 28));
     level += Random::Int(1, depth);
     return level + Random::Int(0, depth / 2);
 }
@@ -72,7 +69,7 @@ int CaveMonsterLevel() {
 int Generation::GetRandomMobLvl() {
     GameManager& hub = *GameManager::Instance;
     const int unspentPoints = hub.Player_Mine() && hub.playerList.back() ? hub.playerList.back()->lvl : 0;
-    const int heroShare = Clamp(unspentPoints / 5 + SavedHeroLevel() / 4, 0, Random::Int(18, 26));
+    const int heroShare = Clamp(unspentPoints / 5 + HeroProgress::Level() / 4, 0, Random::Int(18, 26));
 
     const int depth = hub.curDungLvl = Depth(1);
     int luck = Random::Int(-16, heroShare + 5);
@@ -111,7 +108,7 @@ Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, int extraLeve
 
 void Generation::BuildCreatures(Room& room, bool stairsRoom) {
     if (room.manualRoom != nullptr) return;
-    for (const Cell& cell : room.Cells()) {
+    for (const Cell cell : room.Cells()) {
         if (cell == room.CenterCell()) continue;
         if (Random::Value() <= kRoomTrapChance) {
             BuildRoomTrap(room, cell);
@@ -148,7 +145,7 @@ void Generation::BuildRoomTrap(Room& room, Cell cell) {
 }
 
 void Generation::RandomEnemies(Cell hero) {
-    for (const Cell& cell : floor->Cells()) {
+    for (const Cell cell : floor->Cells()) {
         if (!IsFreeFloor(cell) || SqrCellDistance(cell, hero) < kCaveSafeRadius * kCaveSafeRadius) continue;
         const float monsterChance =
             kCaveMonsterChance + DepthBonus() + (FloorMonsters() < kThinFloorMonsters ? kThinCaveBonus : 0);
@@ -177,7 +174,7 @@ void Generation::CreateMiniboss(const Room& room) {
     for (const RoomSide side : kRoomSides) {
         const Cell across = Outwards(side);
         const Cell along{across.y, across.x};
-        for (const Cell& cell : room.Wall(side)) {
+        for (const Cell cell : room.Wall(side)) {
             const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
             if (!IsFreeFloor(cell) || !betweenWalls || !floor->IsFloor(cell + across)) continue;
             const Ref<SceneObject> door = Random::Pick(doors);

@@ -87,7 +87,7 @@ void Generation::CreateWide(const Templates& templates, Spot spot) {
 
 void Generation::BuildEnvironment(Room& room) {
     if (room.manualRoom != nullptr) return BuildManualRoom(room);
-    for (const Cell& cell : room.Cells()) {
+    for (const Cell cell : room.Cells()) {
         if (occupieds.Get(cell) || Random::Value() >= kRoomContainerChance) continue;
         CreateContainer(cell, TierOfRoom(room.price));
         ++room.containersCount;
@@ -163,7 +163,7 @@ std::optional<Cell> Generation::GetEmptySpaceInRoom(const Room& room) const {
 }
 
 void Generation::RandomEnvironment() {
-    for (const Cell& cell : floor->Cells()) {
+    for (const Cell cell : floor->Cells()) {
         if (IsFreeFloor(cell) && Random::Value() < kCaveContainerChance)
             CreateContainer(cell, DrawCaveTier());
     }

@@ -150,7 +150,7 @@ Cell Generation::FindStairsCell(Cell hero) const {
         }
     }
     if (best != hero) return best;
-    for (const Cell& cell : floor->Cells()) keepIfFarther(cell);
+    for (const Cell cell : floor->Cells()) keepIfFarther(cell);
     return best;
 }
 

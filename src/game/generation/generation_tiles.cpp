@@ -63,7 +63,7 @@ bool IsCorner(const Floor& floor, Cell cell) {
 void Generation::BuildFloor(bool destroyOld) {
     occupieds = {floor->GetWidth(), floor->GetHeight()};
     if (destroyOld) Placed()->DestroyChildren();
-    for (const Cell& cell : floor->Cells().Grown(kBackgroundMargin)) CreateTile(cell, floor->GetTile(cell));
+    for (const Cell cell : floor->Cells().Grown(kBackgroundMargin)) CreateTile(cell, floor->GetTile(cell));
     tilemap_Walls->UpdateCollider();
 }
 
@@ -97,7 +97,7 @@ void Generation::BuildDecorations(bool decorsOnly) {
     const int depth = PrefStore::GetInt(pref::kCurDeep, 1);
     const float noiseStart = static_cast<float>(depth) * depth + 2 * ToInt(GameManager::Instance->location);
 
-    for (const Cell& cell : floor->Cells()) {
+    for (const Cell cell : floor->Cells()) {
         if (WantsLamp(cell)) {
             Adopt(Scene::Create(wallLamp, cell, kBackToNorth));
         } else if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
@@ -116,7 +116,7 @@ void Generation::BuildDecorations(bool decorsOnly) {
 
 void Generation::LayCentrePieces() {
     std::vector<Vec2> laid;
-    for (const Cell& cell : floor->Cells()) {
+    for (const Cell cell : floor->Cells()) {
         const std::optional<Vec2> middle = MiddleOfSpace(*floor, cell);
         const auto crowds = [&](Vec2 other) { return Distance(other, *middle) < kCentrePieceSpacing; };
         if (!middle || NearManualRoom(rooms, cell) || std::ranges::any_of(laid, crowds)) continue;

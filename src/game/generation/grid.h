@@ -70,7 +70,7 @@ public:
         if (area.Contains(cell)) values[IndexOf(cell)] = value;
     }
     void Fill(CellArea block, T value) {
-        for (const Cell& cell : block) Set(cell, value);
+        for (const Cell cell : block) Set(cell, value);
     }
 
 private:

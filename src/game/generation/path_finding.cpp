@@ -49,7 +49,7 @@ int PathFinding::GetDistance(Cell from, Cell to) {
 
 std::vector<Cell> PathFinding::GetNeighbours(Cell cell, const Grid<bool>& field) {
     bool nearObstacle = false;
-    for (const Cell& other : CellArea::Around(cell)) {
+    for (const Cell other : CellArea::Around(cell)) {
         nearObstacle = nearObstacle || (other.x >= 1 && other.y >= 1 && !field.Get(other, true));
     }
     std::vector<Cell> neighbours;

@@ -51,7 +51,7 @@ void WorldGrid::ProbeAround(Cell point, int radius, LayerMask mask, float side) 
 }
 
 void WorldGrid::Probe(CellArea area, LayerMask mask, float side) {
-    for (const Cell& cell : area)
+    for (const Cell cell : area)
         passageMap.Set(cell, Physics::OverlapBox(cell, {side, side}, 0, mask).empty());
 }
 

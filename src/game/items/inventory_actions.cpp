@@ -3,13 +3,13 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "game/core/game_manager.h"
-#include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/items/chest_container.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
 #include "game/items/item_trade.h"
 #include "game/player/player_input_manager.h"
+#include "game/shop/shop_stock.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -25,12 +25,6 @@ int SaleBase(const Asset<SO_Item>& item) {
     if (item.As<SO_ItemEquip>()) return item->Price() / 10;
     const auto usable = item.As<SO_ItemUsable>();
     return usable && usable->passive ? item->Price() * 3 : item->Price() / 2;
-}
-
-/// An item's preference is 1 once it is found, and one more for each copy that the start kit brought.
-void SpendFromKit(const SO_Item& item, int count) {
-    const int counter = PrefStore::GetInt(item.Name);
-    if (counter > 1) PrefStore::SetInt(item.Name, std::max(counter - count, 1));
 }
 
 bool IsBetterThanCommon(const Asset<SO_Item>& item) {
@@ -83,7 +77,7 @@ void InventoryManager::UseItem() {
     if (!item || item->passive) return;
     character->AddEffect(item->effect, true);
     SFXController::PlaySFX(item->useSound);
-    SpendFromKit(*item, 1);
+    ShopStock::SpendFromKit(*item, 1);
     Redraw(RemoveOne(item) ? item : nullptr);
     RefreshEffectIcons();
 }
@@ -191,7 +185,7 @@ void InventoryManager::SellThisButton() {
 
 void InventoryManager::StoreInChest(Asset<SO_Item> item) {
     ChestContainer::Instance->PutInTheChest_Item(item);
-    if (const auto stack = item.As<SO_ItemUsable>()) SpendFromKit(*item, stack->count);
+    if (const auto stack = item.As<SO_ItemUsable>()) ShopStock::SpendFromKit(*item, stack->count);
     RemoveFromBag(item);
     Redraw();
     GameManager::Instance->ShowInventory(false);

@@ -106,9 +106,7 @@ void BossAI::TakeLevel(int level) {
 }
 
 void BossAI::FitHealthToHero(float perLevel, float perHeroLevel, float perDamage) {
-    const auto heroClass = static_cast<CharacterClasses>(PrefStore::GetInt(pref::kCurChar));
-    const int heroLevel = PrefStore::GetInt(HeroProgress::LevelKey(heroClass));
-    mob->hpMax = mob->HP_max() * (1 + perLevel * mob->lvl) + perHeroLevel * heroLevel;
+    mob->hpMax = mob->HP_max() * (1 + perLevel * mob->lvl) + perHeroLevel * HeroProgress::Level();
     if (const Ref<Character> hero = GameManager::LocalHero(); hero && hero->Weapon) {
         mob->hpMax = mob->HP_max() + perDamage * (hero->Weapon->_damageMax + hero->Damage());
     }

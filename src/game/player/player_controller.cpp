@@ -15,6 +15,7 @@
 #include "game/mobs/mob.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
+#include "game/progression/hero_progress.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
@@ -106,12 +107,9 @@ void PlayerController::Init() {
 }
 
 void PlayerController::LoadDefault() {
-    const int heroClass = ToInt(Hero()->charClass);
-    const auto stored = [&](const char* slot) {
-        return PrefStore::GetInt("curSkill" + ToText(heroClass) + slot);
-    };
-    Network::Call(*this, Peers::all, "LoadDefaultRPC", heroClass, stored("_spd"), stored("_str"),
-                  stored("_spc"));
+    const CharacterClasses heroClass = Hero()->charClass;
+    const auto stored = [&](int slot) { return PrefStore::GetInt(HeroProgress::OptionKey(heroClass, slot)); };
+    Network::Call(*this, Peers::all, "LoadDefaultRPC", ToInt(heroClass), stored(0), stored(1), stored(2));
     if (PlayerInputManager::Instance) PlayerInputManager::Instance->UpdateSkillsIcons();
 }
 

@@ -11,6 +11,7 @@
 #include "game/creatures/character.h"
 #include "game/player/player_controller.h"
 #include "game/progression/so_skill.h"
+#include "game/shop/shop_stock.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
@@ -251,8 +252,7 @@ void PlayerInputManager::UseSlotButton(int index) {
     if (item && !item->passive) {
         hero->AddEffect(item->effect, true);
         SFXController::PlaySFX(item->useSound);
-        // Above 1, the preference counts the start kit's units.
-        if (PrefStore::GetInt(item->Name) > 1) PrefStore::AddInt(item->Name, -1);
+        ShopStock::SpendFromKit(*item, 1);
         if (--item->count < 1) {
             RemoveFirst(hero->inventory, item);
             hero->usables[index] = nullptr;

@@ -95,6 +95,10 @@ int Points() {
     return PrefStore::GetInt(PointsKey(CurrentClass()));
 }
 
+int Level() {
+    return PrefStore::GetInt(LevelKey(CurrentClass()));
+}
+
 void AddPoints(int points) {
     PrefStore::AddInt(PointsKey(CurrentClass()), points);
 }

@@ -47,6 +47,8 @@ int BuildingLevel(CharacterClasses hero);
 
 /// The current class's unspent points.
 int Points();
+/// The current class's level as the hero screen last stored it.
+int Level();
 void AddPoints(int points);
 
 // A stored value out of range reads as 0.

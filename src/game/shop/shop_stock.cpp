@@ -12,6 +12,7 @@ constexpr int kOffered = 1;
 /// Worn, with no run left.
 constexpr int kWorn = 100;
 constexpr int kCoinsPerGem = 10;
+constexpr int kMostKitCopies = 999;
 
 int StateOf(const SO_Item& item) {
     return PrefStore::GetInt(item.Name);
@@ -43,7 +44,7 @@ void ShopStock::DefaultItems() const {
 void ShopStock::LoadBuyed() {
     items.clear();
     const auto takeCopies = [&](const auto& list) {
-        for (const auto& item : list) items.insert(items.end(), std::max(0, StateOf(*item) - kOffered), item);
+        for (const auto& item : list) items.insert(items.end(), KitCopies(*item), item);
     };
     takeCopies(catalogue_->usableItems);
     takeCopies(catalogue_->passiveItems);
@@ -61,6 +62,10 @@ void ShopStock::LoadBuyed() {
 
 bool ShopStock::IsFound(const SO_Item& item) {
     return StateOf(item) != 0;
+}
+
+int ShopStock::KitCopies(const SO_Item& item) {
+    return Clamp(StateOf(item), kOffered, kOffered + kMostKitCopies) - kOffered;
 }
 
 bool ShopStock::IsService(const SO_Item& item) {
@@ -97,6 +102,11 @@ void ShopStock::RemoveFromKit(int index) {
     const Asset<SO_Item> item = items.at(index);
     if (StateOf(*item) > kOffered) PrefStore::AddInt(item->Name, -1);
     items.erase(items.begin() + index);
+}
+
+void ShopStock::SpendFromKit(const SO_Item& item, int count) {
+    const int state = StateOf(item);
+    if (state > kOffered) PrefStore::SetInt(item.Name, std::max(state - count, kOffered));
 }
 
 ShopStock::Equipment ShopStock::EquipmentOf(equipmentTypes kind, CharacterClasses hero) const {

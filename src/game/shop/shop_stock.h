@@ -26,6 +26,8 @@ public:
     void Load(Ref<ItemsDataBase> catalogue);
 
     static bool IsFound(const SO_Item& item);
+    /// The copies of a kit item that go into the next run; a bag could not hold more than the cap anyway.
+    static int KitCopies(const SO_Item& item);
     /// It acts when it is bought, and does not go into the kit.
     static bool IsService(const SO_Item& item);
     /// What it costs, and what the shop gives back for it.
@@ -37,6 +39,8 @@ public:
     bool CanTake(const SO_Item& item) const;
     void AddToKit(Asset<SO_Item> item);
     void RemoveFromKit(int index);
+    /// Uses up that many of the copies that the kit brought along; the item stays found.
+    static void SpendFromKit(const SO_Item& item, int count);
 
     // Equipment
 

@@ -56,10 +56,6 @@ int HeroClass() {
     return ToInt(HeroProgress::CurrentClass());
 }
 
-int HeroLevel() {
-    return PrefStore::GetInt(HeroProgress::LevelKey(HeroProgress::CurrentClass()));
-}
-
 int GuildLevel() {
     return PrefStore::GetInt(pref::kGuildLvl);
 }
@@ -192,7 +188,7 @@ void WorldNetworkManager::OnLobbyJoined() {
     roomsContainerRoot->DestroyChildren();
     ShowRooms(true);
     Lobby::SetPlayer(nickname_, {{room_key::kPlayerGuildLvl, GuildLevel()},
-                                 {room_key::kPlayerCharLvl, HeroLevel()},
+                                 {room_key::kPlayerCharLvl, HeroProgress::Level()},
                                  {room_key::kPlayerClass, ToText(HeroClass())}});
     regionTitle->text = SelectedEntry().Name();
     initialized = true;
@@ -308,7 +304,7 @@ void WorldNetworkManager::Btn_CRW_CreateRoomConfirm() {
     Lobby::CreateRoom(crw_roomTitle->GetText(), crw_password->GetText(), crw_playersCount,
                       {{room_key::kLocation, EnumName(SelectedEntry().location)},
                        {room_key::kHostGuildLvl, GuildLevel()},
-                       {room_key::kHostCharLvl, HeroLevel()},
+                       {room_key::kHostCharLvl, HeroProgress::Level()},
                        {room_key::kHostClass, HeroClass()},
                        {room_key::kMinJoinLvl, 0},
                        {room_key::kStartFloor, 1}});

@@ -103,6 +103,11 @@ TEST_F(ShopTest, TheKitHoldsEightAndOneOfEachCharm) {
     EXPECT_EQ(Pref("NewUsable"), 0);
 }
 
+TEST_F(ShopTest, ADamagedCountTakesNoMoreCopiesIntoTheKitThanARunWould) {
+    Open({{"potion_healing", 5000}});
+    EXPECT_EQ(Count(Shop().stock.items), 999);
+}
+
 TEST_F(ShopTest, EquipmentKeepsItsRunsWhenItIsSwapped) {
     Open({{"gems", 190},
           {"bld_blacksmith", 2},
