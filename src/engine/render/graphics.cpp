@@ -104,6 +104,11 @@ bool IsBatched(const Texture* texture) {
                                [texture](const Batch& batch) { return batch.texture == texture; });
 }
 
+bool HasUploads(const Texture* texture) {
+    return std::ranges::any_of(state.uploads,
+                               [texture](const Upload& upload) { return upload.texture == texture; });
+}
+
 /// The batch that a drawing in `box` joins, opened if need be.
 Batch& BatchFor(const Texture* texture, Blend blend, const Bounds& box) {
     for (size_t index = state.used; index-- > 0;) {
@@ -210,7 +215,7 @@ Texture::~Texture() {
 void Texture::Update(int left, int top, const Bitmap& bitmap) {
     if (bitmap.pixels.empty()) return;
     // Earlier fills may lie under these pixels.
-    if (IsBatched(this) || !state.uploads.empty()) Graphics::Flush();
+    if (IsBatched(this) || HasUploads(this)) Graphics::Flush();
     const std::vector<Pixel> pixels = PremultipliedPixels(bitmap);
     const SDL_Rect place{left, top, bitmap.width, bitmap.height};
     SDL_UpdateTexture(handle_, &place, pixels.data(), bitmap.width * 4);
