@@ -42,7 +42,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(const Key& key) {
                                      static_cast<float>(key.shift) / kShifts);
     const Bitmap bitmap = ToBitmap(glyph);
     const Cell corner = Reserve(bitmap.width, bitmap.height);
-    texture_->Update(corner.x, corner.y, bitmap);
+    texture_->Fill(corner.x, corner.y, bitmap);
 
     const Vec2 size(bitmap.width, bitmap.height);
     const Vec2 bottomLeft(glyph.left - 1, glyph.top - glyph.height - 1);

@@ -38,7 +38,7 @@ Shelf& ShelfFor(const Bitmap& bitmap) {
 TextureArea Add(const Bitmap& bitmap) {
     const Bitmap padded = Padded(bitmap);
     Shelf& shelf = ShelfFor(padded);
-    shelf.page->Update(shelf.used, shelf.top, padded);
+    shelf.page->Fill(shelf.used, shelf.top, padded);
     const Vec2 topLeft(shelf.used + 1, shelf.top + 1);
     shelf.used += padded.width;
     return {shelf.page, topLeft / kPageSide, (topLeft + Vec2(bitmap.width, bitmap.height)) / kPageSide};

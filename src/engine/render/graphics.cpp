@@ -41,7 +41,16 @@ struct Batch {
     }
 };
 
+/// Pixels on their way to a texture, multiplied by their alpha.
+struct Upload {
+    const Texture* texture;
+    SDL_Rect place;
+    std::vector<Pixel> pixels;
+};
+
 struct State {
+    /// Before `batches`, in the order they were asked for.
+    std::vector<Upload> uploads;
     /// In the order they are drawn; those past `used` only keep their memory.
     std::vector<Batch> batches;
     size_t used = 0;
@@ -95,6 +104,11 @@ bool IsBatched(const Texture* texture) {
                                [texture](const Batch& batch) { return batch.texture == texture; });
 }
 
+bool HasUploads(const Texture* texture) {
+    return std::ranges::any_of(state.uploads,
+                               [texture](const Upload& upload) { return upload.texture == texture; });
+}
+
 /// The batch that a drawing in `box` joins, opened if need be.
 Batch& BatchFor(const Texture* texture, Blend blend, const Bounds& box) {
     for (size_t index = state.used; index-- > 0;) {
@@ -143,6 +157,21 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
     for (const int index : order) batch.vertices.push_back(converted[index]);
 }
 
+std::vector<Pixel> PremultipliedPixels(const Bitmap& bitmap) {
+    std::vector<Pixel> pixels = bitmap.pixels;
+    for (Pixel& pixel : pixels) {
+        for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = (*channel * pixel.a + 127) / 255;
+    }
+    return pixels;
+}
+
+void SendUploads() {
+    for (const Upload& upload : state.uploads) {
+        SDL_UpdateTexture(upload.texture->Handle(), &upload.place, upload.pixels.data(), upload.place.w * 4);
+    }
+    state.uploads.clear();
+}
+
 const Texture* OffscreenOfWindowSize() {
     const Cell size = Window::Size();
     auto& texture = state.offscreen;
@@ -177,6 +206,7 @@ Texture::Texture(const Bitmap& bitmap, Filter filter) : Texture(bitmap.width, bi
 
 Texture::~Texture() {
     if (state.target == this) state.target = nullptr;
+    std::erase_if(state.uploads, [this](const Upload& upload) { return upload.texture == this; });
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (IsBatched(this)) Graphics::Flush();
     SDL_DestroyTexture(handle_);
@@ -184,13 +214,16 @@ Texture::~Texture() {
 
 void Texture::Update(int left, int top, const Bitmap& bitmap) {
     if (bitmap.pixels.empty()) return;
-    if (IsBatched(this)) Graphics::Flush();
-    std::vector<Pixel> pixels = bitmap.pixels;
-    for (Pixel& pixel : pixels) {
-        for (uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = (*channel * pixel.a + 127) / 255;
-    }
+    // Earlier fills may lie under these pixels.
+    if (IsBatched(this) || HasUploads(this)) Graphics::Flush();
+    const std::vector<Pixel> pixels = PremultipliedPixels(bitmap);
     const SDL_Rect place{left, top, bitmap.width, bitmap.height};
     SDL_UpdateTexture(handle_, &place, pixels.data(), bitmap.width * 4);
+}
+
+void Texture::Fill(int left, int top, const Bitmap& bitmap) {
+    if (bitmap.pixels.empty()) return;
+    state.uploads.push_back({this, {left, top, bitmap.width, bitmap.height}, PremultipliedPixels(bitmap)});
 }
 
 void Graphics::SetTarget(const Texture* target) {
@@ -253,6 +286,7 @@ void Graphics::DrawRect(const TextureArea& area, Bounds pixels, Color color, Ble
 }
 
 void Graphics::Flush() {
+    SendUploads();
     for (size_t index = 0; index < state.used; ++index) {
         Batch& batch = state.batches[index];
         SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));

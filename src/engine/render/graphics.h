@@ -26,6 +26,10 @@ public:
 
     /// Replaces the pixels from (left, top) on.
     void Update(int left, int top, const Bitmap& bitmap);
+    /// Fills an area that nothing drawn or batched has used yet. The pixels go to the card with the next
+    /// flush, ahead of its drawings: the software renderer would otherwise wait for every drawing that
+    /// used the texture before it, at each new picture or glyph.
+    void Fill(int left, int top, const Bitmap& bitmap);
     int Width() const { return width_; }
     int Height() const { return height_; }
     SDL_Texture* Handle() const { return handle_; }

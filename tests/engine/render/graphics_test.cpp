@@ -66,5 +66,32 @@ TEST_F(GraphicsTest, TheClipKeepsDrawingsInsideIt) {
     EXPECT_EQ(shot.At(35, 5), kGreen);
 }
 
+TEST_F(GraphicsTest, FilledPixelsAreDrawnAndAnUpdateOverThemWins) {
+    Texture sheet(4, 2, Filter::nearest);
+    sheet.Update(0, 0, Bitmap(2, 2, kRed));
+    const TextureArea left{&sheet, {0, 0}, {0.5f, 1}};
+    const TextureArea right{&sheet, {0.5f, 0}, {1, 1}};
+    Texture other(2, 2, Filter::nearest);
+    const Texture target(40, 10, Filter::nearest, true);
+    Graphics::SetTarget(&target);
+    Graphics::Clear(Color::kBlack);
+    // Batched before the fill, and it shows what the fill left alone.
+    Graphics::DrawRect(left, Span(0, 10), Color::kWhite);
+    sheet.Fill(2, 0, Bitmap(2, 2, kGreen));
+    Graphics::DrawRect(right, Span(10, 20), Color::kWhite);
+    {
+        Texture dropped(2, 2, Filter::nearest);
+        dropped.Fill(0, 0, Bitmap(2, 2, kGreen));
+    }
+    other.Fill(0, 0, Bitmap(2, 2, kGreen));
+    other.Update(0, 0, Bitmap(2, 2, kRed));
+    Graphics::DrawRect({&other}, Span(20, 30), Color::kWhite);
+    const Bitmap shot = Graphics::ReadPixels();
+    Graphics::SetTarget(nullptr);
+    EXPECT_EQ(shot.At(5, 5), kRed);
+    EXPECT_EQ(shot.At(15, 5), kGreen);
+    EXPECT_EQ(shot.At(25, 5), kRed);
+}
+
 }  // namespace
 }  // namespace gm
