@@ -31,7 +31,7 @@ public:
     }
 
     void Paint(const SetGlyph& glyph, Vec2 pen, float stroke, Color color) const {
-        if (glyph.character == U' ') return;
+        if (glyph.character == U' ' || glyph.character == U'\u00a0') return;
         const float wanted = glyph.size * brush_.canvasScale;
         GlyphAtlas::Key key{glyph.character, face_, Clamp(RoundToInt(wanted), 1, kLargestGlyph),
                             stroke > 0 ? std::max(1, RoundToInt(stroke * brush_.canvasScale)) : 0};

@@ -12,6 +12,8 @@ constexpr float kLineHeight = 1.2f;
 constexpr float kSpaceWidth = 0.25f;
 /// Lets a text fit a box that was made exactly as wide as it.
 constexpr float kWidthSlack = 0.01f;
+/// A space that keeps its two neighbours on one line, as "Lv.\u00a01" does.
+constexpr char32_t kNoBreakSpace = U'\u00a0';
 
 class Typesetter {
 public:
@@ -32,7 +34,8 @@ private:
             const SetGlyph& last = line.glyphs.back();
             x = last.x + last.advance + font_.Kerning(last.character, character) * size;
         }
-        const float advance = character == U' ' ? kSpaceWidth : font_.Advance(character);
+        const float advance =
+            character == U' ' || character == kNoBreakSpace ? kSpaceWidth : font_.Advance(character);
         return {character, marked.color, size, x, advance * size};
     }
 

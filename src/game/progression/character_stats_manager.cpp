@@ -52,7 +52,9 @@ void SkillContainer::Initialize(const SO_Skill& definition) {
         skill->ReloadSkill();
     }
     Icon->image = skill->icon;
-    Title->text = skill->Name();
+    // A long name wraps before "(Lv. 1)", never inside it.
+    const std::string level = Tr("main_lvl_short");
+    Title->text = Replace(skill->Name(), level + " ", level + "\u00a0");
     Description->text = Trim(skill->UpgrageClear());
     Price->text = IsAllowed() ? ToText(Cost()) : "-";
     OfferUpgrade(*Upgrade, IsAllowed() && CSM->character->lvl >= Cost());

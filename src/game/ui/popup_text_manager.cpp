@@ -14,8 +14,10 @@ constexpr float kFontSize = 25;
 constexpr float kScatter = 0.65f;
 constexpr float kShownSeconds = 2;
 constexpr float kWorldTextDelay = 0.2f;
-/// The room that a text is given, in its own sizes.
+/// The room that a text is given, in its own sizes: a line is taller than its font size, and the stroke
+/// round the letters needs room too.
 constexpr float kElbowRoom = 1.05f;
+constexpr float kLineRoom = 1.25f;
 /// In canvas units: about the reach within which a hero picks things up.
 constexpr float kSameSpot = 120;
 
@@ -23,7 +25,8 @@ constexpr float kSameSpot = 120;
 Bounds BoxOf(const SceneObject& entry) {
     const Ref<Text> label = entry.GetInChildren<Text>();
     const Vec2 centre = entry.Position() + label->Rect().pos * Canvas::Scale();
-    const Vec2 half = Vec2(label->ContentWidth(), label->fontSize) * (kElbowRoom * Canvas::Scale() / 2);
+    const Vec2 half =
+        Vec2(label->ContentWidth() * kElbowRoom, label->fontSize * kLineRoom) * (Canvas::Scale() / 2);
     return {centre - half, centre + half};
 }
 

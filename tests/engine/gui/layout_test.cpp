@@ -93,6 +93,23 @@ TEST_F(Screens, TextsWrapShrinkAndAreReportedWhenThatIsNotEnough) {
         ElementsAre(HasSubstr("runs off the screen"), HasSubstr("does not fit"), HasSubstr("no_such_key")));
 }
 
+TEST_F(Screens, ANoBreakSpaceKeepsALevelWithItsWord) {
+    Show("  Title: {UiRect: {size: [100, 80]}, Text: {fit: wrap}}");
+    const Ref<Text> title = root->Child("Title")->Get<Text>();
+    // Just wide enough for all but the number, which a plain space would let fall alone onto a line.
+    title->text = "Зеркальный блок (ур.";
+    root->Child("Title")->Get<UiRect>()->size.x = title->ContentWidth() + 4;
+    for (const auto& [space, lastLine] : {std::pair{" ", "1)"}, {"\u00a0", "(ур.\u00a01)"}}) {
+        title->text = fmt::format("Зеркальный блок (ур.{}1)", space);
+        Frames(1);
+        std::u32string shown;
+        for (const SetGlyph& glyph : title->Block().lines.back().glyphs) shown += glyph.character;
+        EXPECT_EQ(FromCharacters(shown), lastLine)
+            << "with " << (*space == ' ' ? "a plain space" : "a no-break space");
+    }
+    EXPECT_THAT(Interface::FindTextProblems(), IsEmpty());
+}
+
 TEST_F(Screens, FixedLabelsFollowTheLanguageUntilCodeWritesToThem) {
     Show(R"(
   Shown: {Text: {key: widget_yes}}
