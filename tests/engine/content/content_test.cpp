@@ -66,7 +66,7 @@ children:
     const Ref<NeedyGadget> gadget = box->Get<NeedyGadget>();
     EXPECT_EQ(gadget->size, 2);
     EXPECT_EQ(gadget->mode, Gadget::Mode::fast);
-    EXPECT_EQ(gadget->color.Hex(), "#FFEE9480");
+    EXPECT_EQ(gadget->color, Color::Parse("#FFEE94")->WithAlpha(0.5f));
     EXPECT_TRUE(gadget->target->IsTemplate());
     EXPECT_FALSE(box->Child("Lid"));
 
