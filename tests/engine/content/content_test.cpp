@@ -124,6 +124,7 @@ TEST_F(Content, EachMistakeIsNamedWithItsPlace) {
         {"tag: again", "duplicate key 'tag'"},
         {"extends: nothing", "no 'nothing' among the templates"},
         {"layer: ]", "did not find expected node content"},
+        {"layer: " + std::string(100000, '['), "nested too deeply"},
     };
     for (int i = 0; i < Count(cases); ++i)
         AddContent(fmt::format("templates/bad{}.yaml", i), "tag: x\n" + cases[i].first);
