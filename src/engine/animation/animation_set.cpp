@@ -90,20 +90,12 @@ float KeyTime(const Node& entry) {
     return *time;
 }
 
-Value ReadArgument(std::string_view text) {
-    if (text.empty()) return {};
-    if (const auto whole = ParseInt(text)) return *whole;
-    if (const auto decimal = ParseFloat(text)) return *decimal;
-    if (text == "true" || text == "false") return text == "true";
-    return std::string(text);
-}
-
 ClipCall ReadCall(const std::string& text, const Node& place) {
     const size_t open = text.find('(');
     if (open == std::string::npos) return {text, {}};
     if (!text.ends_with(')')) place.Fail("'" + text + "' lacks its closing bracket");
     return {text.substr(0, open),
-            ReadArgument(Trim(std::string_view(text).substr(open + 1, text.size() - open - 2)))};
+            Value::Parse(std::string_view(text).substr(open + 1, text.size() - open - 2))};
 }
 
 /// Reads `{seconds: value, ...}`, with an optional `ease`, or a single value that holds throughout.

@@ -48,7 +48,7 @@ public:
 class Animator : public Animated {
 public:
     FIELDS(states)
-    METHODS(SetTrigger, ResetTrigger, SwitchOn, SwitchOff, Play)
+    METHODS(SetTrigger, ResetTrigger, Play)
 
     // A parameter that no state asks for changes nothing, but can be read back.
 
@@ -61,8 +61,6 @@ public:
     /// It stays set until a transition uses it up or it is reset.
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name) { SetBool(name, false); }
-    void SwitchOn(const std::string& name) { SetBool(name, true); }
-    void SwitchOff(const std::string& name) { SetBool(name, false); }
 
     /// The state of the first layer; empty without states.
     std::string_view StateName() const;

@@ -42,11 +42,6 @@ std::optional<Color> Color::Parse(std::string_view text) {
     return std::nullopt;
 }
 
-std::string Color::Hex() const {
-    const auto byte = [](float channel) { return RoundToInt(Clamp01(channel) * 255); };
-    return fmt::format("#{:02X}{:02X}{:02X}{:02X}", byte(r), byte(g), byte(b), byte(a));
-}
-
 bool Color::operator==(const Color& other) const {
     constexpr float kTolerance = 1e-5f;
     return std::abs(r - other.r) < kTolerance && std::abs(g - other.g) < kTolerance &&

@@ -22,8 +22,6 @@ struct Color {
     static std::optional<Color> Parse(std::string_view text);
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-    /// "#RRGGBBAA", as text markup takes it.
-    std::string Hex() const;
 
     /// Has a tolerance, so that a fade by repeated blending ends.
     bool operator==(const Color& other) const;

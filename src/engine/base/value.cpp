@@ -1,5 +1,7 @@
 #include "engine/base/value.h"
 
+#include "engine/base/strings.h"
+
 namespace gm {
 namespace {
 
@@ -32,6 +34,17 @@ Value::Value(Value&&) noexcept = default;
 Value& Value::operator=(const Value&) = default;
 Value& Value::operator=(Value&&) noexcept = default;
 Value::~Value() = default;
+
+Value Value::Parse(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return {};
+    if (text == "true" || text == "false") return text == "true";
+    if (const auto whole = ParseInt(text)) return *whole;
+    if (const auto decimal = ParseFloat(text)) return *decimal;
+    const bool quoted =
+        text.size() > 1 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front();
+    return std::string(quoted ? text.substr(1, text.size() - 2) : text);
+}
 
 bool Value::operator==(const Value& other) const {
     return data_ == other.data_;

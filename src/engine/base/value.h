@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     Value(const std::vector<T>& values) : Value(List(values.begin(), values.end())) {}
     /// Keeps a pointer from passing as a bool.
     Value(const void*) = delete;
+    /// An argument as content writes it: true or false, a number, or a text, which may stand in quotes.
+    /// None for an empty text.
+    static Value Parse(std::string_view text);
 
     // Out of line, since a variant is slow to compile.
     Value(const Value&);

@@ -56,7 +56,6 @@ public:
 
     std::string TextOr(std::string_view fallback) const { return *this ? AsText() : std::string(fallback); }
     bool BoolOr(bool fallback) const { return *this ? AsBool() : fallback; }
-    int IntOr(int fallback) const { return *this ? AsInt() : fallback; }
     float FloatOr(float fallback) const { return *this ? AsFloat() : fallback; }
 
     /// A copy with `what` replaced in every key and scalar.

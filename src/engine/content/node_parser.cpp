@@ -8,6 +8,13 @@
 #include "engine/content/node.h"
 
 namespace gm {
+namespace {
+
+/// Nodes are read by recursion, and a settings file is edited by hand: a deep one must not overflow the
+/// stack. Content goes a fraction as deep.
+constexpr int kDeepestNesting = 100;
+
+}  // namespace
 
 /// Builds a node tree from libyaml's events.
 class NodeParser {
@@ -56,6 +63,7 @@ private:
 
     Node ReadNode() {
         Node node = NodeHere();
+        if (depth_ > kDeepestNesting) node.Fail("nested too deeply");
         const yaml_char_t* anchor = Anchor();
         const std::string anchorName = anchor ? reinterpret_cast<const char*>(anchor) : "";
         switch (event_.type) {
@@ -88,12 +96,15 @@ private:
 
     void ReadList(Node& node) {
         node.kind_ = Node::Kind::List;
+        ++depth_;
         while (Advance() != YAML_SEQUENCE_END_EVENT) node.children_.push_back(ReadNode());
+        --depth_;
         node.children_.shrink_to_fit();
     }
 
     void ReadMap(Node& node) {
         node.kind_ = Node::Kind::Map;
+        ++depth_;
         std::unordered_set<std::string> keys;
         while (Advance() != YAML_MAPPING_END_EVENT) {
             Node key = ReadNode();
@@ -104,6 +115,7 @@ private:
             value.key_ = std::move(key.text_);
             if (!value.IsScalar()) value.line_ = key.line_;
         }
+        --depth_;
         node.children_.shrink_to_fit();
     }
 
@@ -111,6 +123,7 @@ private:
     yaml_event_t event_{};
     const std::string* file_;
     std::map<std::string, Node> anchors_;
+    int depth_ = 0;
 };
 
 Node Node::Parse(std::string_view yaml, std::string_view fileName) {

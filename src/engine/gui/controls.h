@@ -35,12 +35,11 @@ public:
     Asset<Sound> clickSound;
     FIELDS(interactable, navigation, up, down, left, right, focusOnHover, focusFirst, face, focusedImage,
            pressedImage, label, focusedLabelColor, focusMark, clickSound)
-    METHODS(Focus, SetInteractable)
+    METHODS(Focus)
 
     void Focus();
     bool HasFocus() const;
     bool IsPressed() const { return presses_ > 0; }
-    void SetInteractable(bool value) { interactable = value; }
     /// Running and interactable, as is every `Opacity` above it.
     bool IsUsable() const;
     Ref<Image> Face() const { return face ? face : Get<Image>(); }

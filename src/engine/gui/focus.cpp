@@ -162,7 +162,6 @@ void FocusSystem::HandleInterface() {
     if (listOpen && (Input::WasPressed(Key::escape) || Input::WasPressed(PadControl::b)))
         openDropdown->Close();
     const Cell direction = RepeatedDirection(typing);
-    if (!navigationEnabled) return;
     if (direction != Cell(0, 0)) {
         steering_ = true;
         Move(direction);
@@ -173,7 +172,6 @@ void FocusSystem::HandleInterface() {
 }
 
 void FocusSystem::OnSceneUnloaded() {
-    navigationEnabled = true;
     dpadNavigation = true;
     history_.clear();
 }
@@ -242,10 +240,6 @@ void SetFocus(Ref<SceneObject> target) {
 
 Ref<SceneObject> Focused() {
     return GetSystem<FocusSystem>().Focused();
-}
-
-void SetNavigationEnabled(bool enabled) {
-    GetSystem<FocusSystem>().navigationEnabled = enabled;
 }
 
 void SetDpadNavigation(bool enabled) {

@@ -12,7 +12,6 @@ class TextField;
 /// Keeps the focus, and moves and presses it by keys and pads.
 class FocusSystem : public System {
 public:
-    bool navigationEnabled = true;
     bool dpadNavigation = true;
     Ref<Dropdown> openDropdown;
     std::function<void(Asset<Sound>)> soundPlayer;

@@ -17,8 +17,6 @@ namespace Interface {
 /// the latest earlier one that is still on show.
 void SetFocus(Ref<SceneObject> target);
 Ref<SceneObject> Focused();
-/// While off, keys and pads neither move the focus nor press it. Every scene starts with it on.
-void SetNavigationEnabled(bool enabled);
 /// Off for a screen that has other uses for the d-pad. Every scene starts with it on.
 void SetDpadNavigation(bool enabled);
 /// For focus handlers: keys or a pad are moving the focus, not the pointer or code.

@@ -92,10 +92,6 @@ std::string StripMarkup(std::string_view text) {
     return FromCharacters(plain);
 }
 
-std::string Colored(std::string_view text, Color color) {
-    return fmt::format("<color={}>{}</color>", color.Hex(), text);
-}
-
 std::u32string ToCharacters(std::string_view text) {
     std::u32string characters;
     auto next = text.begin();

@@ -25,9 +25,6 @@ std::vector<MarkedCharacter> ParsePlain(std::string_view text);
 
 std::string StripMarkup(std::string_view text);
 
-/// Wraps the text in a colour tag.
-std::string Colored(std::string_view text, Color color);
-
 /// Bytes that are no valid UTF-8 become the replacement character.
 std::u32string ToCharacters(std::string_view text);
 std::string FromCharacters(std::u32string_view characters);

@@ -42,14 +42,13 @@ public:
     /// A bar is hidden while the content fits.
     Ref<Scrollbar> horizontalBar, verticalBar;
     FIELDS(content, horizontal, vertical, horizontalBar, verticalBar)
-    METHODS(ScrollToTop, ScrollToBottom)
+    METHODS(ScrollToTop)
     REQUIRED(content)
 
     /// Counted as a scroll bar does.
     Vec2 Scroll() const;
     void SetScroll(Vec2 scroll);
     void ScrollToTop() { SetScroll({Scroll().x, 1}); }
-    void ScrollToBottom() { SetScroll({Scroll().x, 0}); }
     /// Scrolls just far enough to show an object of the content.
     void Reveal(SceneObject& target);
 

@@ -227,14 +227,6 @@ bool WasRepeated(Key key) {
     return devices.repeated[int(key)];
 }
 
-bool IsShiftHeld() {
-    return IsHeld(Key::leftShift) || IsHeld(Key::rightShift);
-}
-
-bool IsControlHeld() {
-    return IsHeld(Key::leftControl) || IsHeld(Key::rightControl);
-}
-
 const std::string& TypedText() {
     return devices.typed;
 }

@@ -37,8 +37,6 @@ float Strength(Binding control);
 
 /// Pressed in this frame, or repeated by the system while held.
 bool WasRepeated(Key key);
-bool IsShiftHeld();
-bool IsControlHeld();
 /// The UTF-8 text typed in this frame.
 const std::string& TypedText();
 /// Call it when a text field gains or loses the focus: touch screens show their keyboard meanwhile.
@@ -50,9 +48,8 @@ Vec2 MouseDelta();
 float Wheel();
 const std::vector<Finger>& Fingers();
 
-/// The active pad is the connected one that was used last.
-bool HasPad();
-/// Y points up; zero inside the dead zone and never longer than 1.
+/// Of the active pad, the connected one that was used last. Y points up; zero inside the dead zone and never
+/// longer than 1.
 Vec2 LeftStick();
 Vec2 RightStick();
 /// Rumbles the active pad while the player is using it.

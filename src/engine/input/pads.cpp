@@ -183,10 +183,6 @@ void Input::OpenPads() {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool Input::HasPad() {
-    return activePad != nullptr;
-}
-
 Vec2 Input::LeftStick() {
     return activePad ? activePad->Stick(SDL_CONTROLLER_AXIS_LEFTX) : Vec2(0, 0);
 }

@@ -44,13 +44,6 @@ void PretendDescription(std::string description) {
     pretendedDescription = std::move(description);
 }
 
-std::string Language() {
-    SDL_Locale* locales = Engine::Options().headless ? nullptr : SDL_GetPreferredLocales();
-    std::string language = locales && locales->language ? locales->language : "en";
-    SDL_free(locales);
-    return language;
-}
-
 std::string UniqueId() {
     return Secret("device-id");
 }

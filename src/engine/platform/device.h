@@ -13,8 +13,6 @@ void PretendTouchScreen(bool present);
 std::string Description();
 /// For tests: the answer of `Description` from now on; an empty text restores the real one.
 void PretendDescription(std::string description);
-/// The player's language as two letters, such as "en"; always "en" without a window.
-std::string Language();
 /// Made at random on first use and kept in the data folder. It logs the device in, so treat it as a secret.
 std::string UniqueId();
 /// Another such secret, kept in the file of that name.

@@ -173,12 +173,6 @@ void Preferences::DeleteAll() {
     TheStore().changed = true;
 }
 
-std::vector<std::string> Preferences::Keys() {
-    std::vector<std::string> keys;
-    for (const auto& [key, entry] : TheStore().entries) keys.push_back(key);
-    return keys;
-}
-
 FileResult Preferences::Flush() {
     Store& store = TheStore();
     if (store.path.empty() || !store.changed) return {};

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/platform/files.h"
 
@@ -22,8 +21,6 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Every key, sorted.
-    static std::vector<std::string> Keys();
 
     /// Writes the store if it has changed. A failure is logged, leaves the old file and is retried next time.
     static FileResult Flush();

@@ -211,10 +211,6 @@ void SetCursorLocked(bool locked) {
     ApplyCursorLock();
 }
 
-bool IsCursorLocked() {
-    return state.cursorLocked;
-}
-
 SDL_Renderer* Device() {
     Open();
     return state.device;

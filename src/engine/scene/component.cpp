@@ -111,23 +111,11 @@ void Component::StopAllRoutines() {
 }
 
 void Component::After(float seconds, std::function<void()> call, std::string_view label) {
-    Scheduler::Get().Delay(*this, seconds, 0, std::move(call), label);
-}
-
-void Component::Every(float seconds, float interval, std::function<void()> call, std::string_view label) {
-    Scheduler::Get().Delay(*this, seconds, interval, std::move(call), label);
+    Scheduler::Get().Delay(*this, seconds, std::move(call), label);
 }
 
 void Component::CancelDelayed(std::string_view label) {
     Scheduler::Get().CancelDelayed(*this, label);
-}
-
-void Component::CancelAllDelayed() {
-    Scheduler::Get().CancelDelayed(*this, std::nullopt);
-}
-
-bool Component::HasDelayed(std::string_view label) const {
-    return Scheduler::Get().HasDelayed(*this, label);
 }
 
 bool Component::CallByName(std::string_view name, const Value& argument) {

@@ -88,11 +88,7 @@ public:
 
     /// `label` is what `CancelDelayed` knows the call by.
     void After(float seconds, std::function<void()> call, std::string_view label = "");
-    /// First after `seconds`, then every `interval`.
-    void Every(float seconds, float interval, std::function<void()> call, std::string_view label = "");
     void CancelDelayed(std::string_view label);
-    void CancelAllDelayed();
-    bool HasDelayed(std::string_view label) const;
 
     /// Calls a method of METHODS, as a callback of its own; false when none is listed under that name.
     /// A method without parameters ignores the argument.

@@ -195,8 +195,4 @@ void Engine::SetPaused(bool paused) {
     World::Get().Broadcast([&](Component& component) { component.OnPauseChanged(paused); });
 }
 
-bool Engine::HasFocus() {
-    return TheEngine().focused;
-}
-
 }  // namespace gm

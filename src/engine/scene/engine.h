@@ -108,7 +108,6 @@ public:
     /// Components hear of real changes only.
     static void SetFocused(bool focused);
     static void SetPaused(bool paused);
-    static bool HasFocus();
 
 private:
     void StepPhysics();

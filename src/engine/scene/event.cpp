@@ -6,17 +6,6 @@
 namespace gm {
 namespace {
 
-Value ParseArgument(std::string_view text) {
-    text = Trim(text);
-    if (text.empty()) return {};
-    if (text == "true" || text == "false") return text == "true";
-    if (const auto whole = ParseInt(text)) return *whole;
-    if (const auto decimal = ParseFloat(text)) return *decimal;
-    const bool quoted =
-        text.size() > 1 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front();
-    return std::string(quoted ? text.substr(1, text.size() - 2) : text);
-}
-
 Component* OwnOfClass(const SceneObject& object, const ComponentClass& type) {
     for (const auto& component : object.Components()) {
         if (component->Class().Extends(type)) return component.get();
@@ -55,7 +44,7 @@ BoundCalls::Call BoundCalls::Call::Parse(const Node& node, ReadContext& context)
     std::string_view text = Trim(node.AsText());
     if (const std::size_t open = text.find('('); open != std::string_view::npos) {
         if (!text.ends_with(')')) node.Fail("the argument lacks its ')'");
-        call.argument = ParseArgument(text.substr(open + 1, text.size() - open - 2));
+        call.argument = Value::Parse(text.substr(open + 1, text.size() - open - 2));
         text = text.substr(0, open);
     }
     const std::size_t colon = text.find(':');

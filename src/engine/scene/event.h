@@ -51,8 +51,6 @@ public:
         std::erase_if(listeners_, [](const Listener& old) { return !old.owner; });
         listeners_.push_back({owner, std::move(listener)});
     }
-    /// The calls bound by content stay.
-    void ClearListeners() { listeners_.clear(); }
 
     void Raise(Args... args) const {
         const std::vector<Listener> listeners = listeners_;

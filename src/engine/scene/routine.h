@@ -6,7 +6,7 @@
 #include <utility>
 
 /// The only way to wait. g++ 12 miscompiles some temporaries inside a `co_await` operand, so the operand is
-/// first bound to a local. It takes a wait below, a `Routine` to run to its end, or a `RoutineHandle`.
+/// first bound to a local. It takes a wait below, or a `Routine` to run to its end.
 #define AWAIT(...)                     \
     do {                               \
         auto awaited_ = (__VA_ARGS__); \
@@ -19,7 +19,7 @@ struct RoutineRun;
 
 /// What a suspended routine is waiting for.
 struct Wait {
-    enum class Kind { Frame, FrameEnd, PhysicsStep, Seconds, RealSeconds, OtherRoutine };
+    enum class Kind { Frame, FrameEnd, PhysicsStep, Seconds, RealSeconds };
 
     Kind kind = Kind::Frame;
     float seconds = 0;
@@ -55,8 +55,6 @@ public:
     void Stop() const;
 
 private:
-    friend class Routine;
-
     std::weak_ptr<RoutineRun> run_;
 };
 
@@ -83,7 +81,6 @@ public:
         };
         Pause await_transform(const Wait& wait);
         Pause await_transform(Routine& nested);
-        Pause await_transform(const RoutineHandle& other);
     };
     using Frame = std::coroutine_handle<promise_type>;
 

@@ -123,10 +123,6 @@ bool Scene::LoadHeld(std::string_view name) {
     return true;
 }
 
-void Scene::ReleaseHeldLoad() {
-    SceneLoader::Get().held = false;
-}
-
 bool Scene::IsLoadPending() {
     return !SceneLoader::Get().requested.empty();
 }

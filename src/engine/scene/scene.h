@@ -72,9 +72,8 @@ bool Exists(std::string_view name);
 /// Asks for a scene, which replaces this one after the frame. False, with an error in the log, for an unknown
 /// one. A later request replaces an earlier one.
 bool Load(std::string_view name);
-/// Reads the scene now, but holds its activation until `ReleaseHeldLoad`.
+/// Reads the scene now, but holds its activation until a plain `Load` replaces the request.
 bool LoadHeld(std::string_view name);
-void ReleaseHeldLoad();
 /// A scene was asked for and is not yet playing.
 bool IsLoadPending();
 /// The scene's objects are being destroyed, for a load or because the game quits.

@@ -181,10 +181,6 @@ void SceneObject::DestroyChildren() {
     for (SceneObject* child : children_) child->Destroy();
 }
 
-int SceneObject::SiblingIndex() const {
-    return IndexOf(Siblings(), this);
-}
-
 void SceneObject::SetSiblingIndex(int index) {
     std::vector<SceneObject*>& siblings = Siblings();
     if (!RemoveFirst(siblings, this)) return;

@@ -111,7 +111,6 @@ public:
     /// By name, or by names joined with "/"; inactive ones too.
     Ref<SceneObject> Child(std::string_view path) const;
     void DestroyChildren();
-    int SiblingIndex() const;
     /// Clamped to the siblings there are.
     void SetSiblingIndex(int index);
 

@@ -41,12 +41,7 @@ void Scheduler::Execute(RoutineRun& run) {
     }
     run.executing = false;
     if (run.over) return DropFrames(run);
-    if (!run.frames.empty()) return;
-
-    Stop(run);
-    for (const auto& waiting : std::exchange(run.waiters, {})) {
-        if (const auto waiter = waiting.lock(); waiter && !waiter->over) Execute(*waiter);
-    }
+    if (run.frames.empty()) Stop(run);
 }
 
 void Scheduler::Suspend(RoutineRun& run, const Wait& wait) const {
@@ -84,7 +79,6 @@ bool Scheduler::IsDue(const RoutineRun& run, Turn turn) const {
         case Wait::Kind::PhysicsStep: return turn == Turn::PhysicsStep;
         case Wait::Kind::Seconds: return laterFrame && clock.now >= run.due;
         case Wait::Kind::RealSeconds: return laterFrame && clock.realNow >= run.due;
-        case Wait::Kind::OtherRoutine: return turn == Turn::Frame && !run.awaited.IsRunning();
     }
     return false;
 }
@@ -97,21 +91,14 @@ void Scheduler::Resume(Turn turn) {
     std::erase_if(runs_, [](const auto& run) { return run->over; });
 }
 
-void Scheduler::Delay(Component& owner, float seconds, float interval, std::function<void()> call,
-                      std::string_view label) {
-    calls_.push_back(
-        {owner, Clock::Get().GameNow() + seconds - kSlack, interval, std::move(call), std::string(label)});
+void Scheduler::Delay(Component& owner, float seconds, std::function<void()> call, std::string_view label) {
+    calls_.push_back({owner, Clock::Get().GameNow() + seconds - kSlack, std::move(call), std::string(label)});
 }
 
-void Scheduler::CancelDelayed(const Component& owner, std::optional<std::string_view> label) {
+void Scheduler::CancelDelayed(const Component& owner, std::string_view label) {
     for (DelayedCall& call : calls_) {
-        if (call.owner == &owner && (!label || call.label == *label)) call.owner = nullptr;
+        if (call.owner == &owner && call.label == label) call.owner = nullptr;
     }
-}
-
-bool Scheduler::HasDelayed(const Component& owner, std::string_view label) const {
-    return std::ranges::any_of(
-        calls_, [&](const DelayedCall& call) { return call.owner == &owner && call.label == label; });
 }
 
 void Scheduler::MakeDueCalls() {
@@ -121,9 +108,8 @@ void Scheduler::MakeDueCalls() {
         if (!entry.owner || clock.now < entry.due) continue;
         const std::string_view where = entry.owner->Class().name;
         // The call may add others, which moves the entry.
-        const std::function<void()> call = entry.call;
-        entry.due = std::max(entry.due + entry.interval, clock.now);
-        if (entry.interval <= 0) entry.owner = nullptr;
+        const std::function<void()> call = std::move(entry.call);
+        entry.owner = nullptr;
         Guarded(where, call);
     }
     std::erase_if(calls_, [](const DelayedCall& call) { return !call.owner; });
@@ -157,13 +143,6 @@ Routine::promise_type::Pause Routine::promise_type::await_transform(Routine& nes
     nested.GetFrame().promise().run = run;
     run->frames.push_back(std::move(nested));
     return {};
-}
-
-Routine::promise_type::Pause Routine::promise_type::await_transform(const RoutineHandle& other) {
-    if (!other.IsRunning()) return {.skip = !run->over};
-    other.run_.lock()->waiters.push_back(run->weak_from_this());
-    run->awaited = other;
-    return await_transform(Wait{Wait::Kind::OtherRoutine});
 }
 
 }  // namespace gm

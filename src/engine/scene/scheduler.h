@@ -10,7 +10,7 @@
 namespace gm {
 
 /// A started routine, with the routines that it is waiting inside.
-struct RoutineRun : std::enable_shared_from_this<RoutineRun> {
+struct RoutineRun {
     Ref<Component> owner;
     /// The innermost is last.
     std::vector<Routine> frames;
@@ -18,8 +18,6 @@ struct RoutineRun : std::enable_shared_from_this<RoutineRun> {
     double due = 0;
     std::int64_t waitingSinceFrame = 0;
     std::uint64_t waitingSinceTurn = 0;
-    RoutineHandle awaited;
-    std::vector<std::weak_ptr<RoutineRun>> waiters;
     bool executing = false;
     bool over = false;
 };
@@ -38,11 +36,8 @@ public:
     void StopAll(Component& owner);
     void Resume(Turn turn);
 
-    void Delay(Component& owner, float seconds, float interval, std::function<void()> call,
-               std::string_view label);
-    /// Without a label, all of the owner's.
-    void CancelDelayed(const Component& owner, std::optional<std::string_view> label);
-    bool HasDelayed(const Component& owner, std::string_view label) const;
+    void Delay(Component& owner, float seconds, std::function<void()> call, std::string_view label);
+    void CancelDelayed(const Component& owner, std::string_view label);
     void MakeDueCalls();
 
     void Clear();
@@ -52,8 +47,6 @@ private:
         /// Emptied once the call is made or cancelled.
         Ref<Component> owner;
         double due;
-        /// 0 for a single call.
-        float interval;
         std::function<void()> call;
         std::string label;
     };

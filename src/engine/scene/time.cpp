@@ -63,10 +63,6 @@ std::int64_t Time::FrameCount() {
     return theClock.frame;
 }
 
-bool Time::InPhysicsStep() {
-    return theClock.inPhysicsStep;
-}
-
 float Time::StepFraction() {
     return Clamp01(static_cast<float>(theClock.now - theClock.physicsNow) / kPhysicsStep);
 }

@@ -19,7 +19,6 @@ float Scale();
 void SetScale(float scale);
 
 std::int64_t FrameCount();
-bool InPhysicsStep();
 /// How far game time has run past the last physics step, as a share of a step: for drawing between steps.
 float StepFraction();
 /// Milliseconds that differ from start to start, yet replay with the engine's seed: for re-seeding.

@@ -60,7 +60,7 @@ TEST(Strings, ReadOnlyWholeNumbersAndCountCharacters) {
     EXPECT_EQ(CharCount("Ёж x"), 4);
     EXPECT_EQ(FirstChars("Ёжик", 2), "Ёж");
     EXPECT_EQ(ToUpper("ёжik"), "ЁЖIK");
-    EXPECT_EQ(Color::Parse("#f80")->Hex(), "#FF8800FF");
+    EXPECT_EQ(Color::Parse("#f80"), Color::Parse("#FF8800FF"));
     EXPECT_EQ(Color::Parse("RED"), Color::kRed);
     EXPECT_FALSE(Color::Parse("#12345"));
 }

@@ -66,7 +66,7 @@ children:
     const Ref<NeedyGadget> gadget = box->Get<NeedyGadget>();
     EXPECT_EQ(gadget->size, 2);
     EXPECT_EQ(gadget->mode, Gadget::Mode::fast);
-    EXPECT_EQ(gadget->color.Hex(), "#FFEE9480");
+    EXPECT_EQ(gadget->color, Color::Parse("#FFEE94")->WithAlpha(0.5f));
     EXPECT_TRUE(gadget->target->IsTemplate());
     EXPECT_FALSE(box->Child("Lid"));
 
@@ -124,6 +124,7 @@ TEST_F(Content, EachMistakeIsNamedWithItsPlace) {
         {"tag: again", "duplicate key 'tag'"},
         {"extends: nothing", "no 'nothing' among the templates"},
         {"layer: ]", "did not find expected node content"},
+        {"layer: " + std::string(100000, '['), "nested too deeply"},
     };
     for (int i = 0; i < Count(cases); ++i)
         AddContent(fmt::format("templates/bad{}.yaml", i), "tag: x\n" + cases[i].first);

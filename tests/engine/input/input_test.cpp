@@ -80,7 +80,6 @@ TEST_F(InputTest, SticksHaveADeadZoneAndUnpluggingLetsGo) {
 
     devices::UnplugPad();
     Frames(1);
-    EXPECT_FALSE(Input::HasPad());
     EXPECT_FALSE(Input::IsHeld(PadControl::leftStickUp));
     Set(PadControl::a, true);
     EXPECT_EQ(State(PadControl::a), "PH-");
@@ -141,7 +140,6 @@ TEST_F(InputTest, LosingTheFocusLetsGoOfEverything) {
     Set(Key::w, true);
     devices::SetWindowFocus(false);
     Frames(1);
-    EXPECT_FALSE(Engine::HasFocus());
     EXPECT_FALSE(Input::IsHeld(Key::w));
 }
 

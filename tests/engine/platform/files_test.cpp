@@ -105,7 +105,7 @@ TEST(Preferences, ADamagedStoreIsSetAsideAndTheLastGoodCopyUsed) {
 
     ASSERT_TRUE(Files::Write(StorePath() + ".backup", "rubbish"));
     Preferences::Load(StorePath());
-    EXPECT_EQ(Preferences::Keys(), Texts{});
+    EXPECT_FALSE(Preferences::HasKey("money"));
 }
 
 TEST(DataFolder, RefusesAFolderThatIsInUseOrCannotBeMade) {

@@ -45,10 +45,6 @@ public:
         if (depth == 0) AWAIT(NextFrame());
         if (depth > 0) AWAIT(Nests(depth - 1));
     }
-    Routine Follows(RoutineHandle leader) {
-        AWAIT(leader);
-        Note("followed");
-    }
     Routine StopsItself() {
         StopAllRoutines();
         Note("goes on");
@@ -134,7 +130,8 @@ TEST_F(Objects, ASceneLoadSparesOnlyWhatIsKept) {
     ASSERT_TRUE(Scene::LoadHeld("two"));
     Frames(2);
     EXPECT_TRUE(going);
-    Scene::ReleaseHeldLoad();
+    // Asking again lets the held scene go.
+    ASSERT_TRUE(Scene::Load("two"));
     Play(1);
     EXPECT_THAT(Heard(), ElementsAre("object disabled", "object destroyed", "A created", "A enabled",
                                      "B created", "B enabled", "A start", "B start", "object woke"));
@@ -161,12 +158,12 @@ TEST_F(Objects, APauseStopsGameTimeOnly) {
     EXPECT_THAT(Heard(), ElementsAre("object delayed"));
 }
 
-TEST_F(Objects, RoutinesNestDeeplyAndWaitForEachOther) {
+TEST_F(Objects, RoutinesNestDeeply) {
     const Ref<Stepper> runner = Runner();
-    runner->Run(runner->Follows(runner->Run(runner->Nests(100000))));
-    EXPECT_THAT(Heard(), IsEmpty());
+    const RoutineHandle deep = runner->Run(runner->Nests(100000));
+    EXPECT_TRUE(deep.IsRunning());
     Frames(1);
-    EXPECT_THAT(Heard(), ElementsAre("object followed"));
+    EXPECT_FALSE(deep.IsRunning());
 }
 
 TEST_F(Objects, RoutinesEndWithTheirObjectAndAFaultEndsOneAlone) {
