@@ -175,7 +175,8 @@ public:
         const auto from = std::ranges::lower_bound(sweep.minX, area.min.x - sweep.widest);
         const auto to = std::ranges::upper_bound(from, sweep.minX.end(), area.max.x);
         const size_t across = static_cast<size_t>(to - from) + sweep.wide.size();
-        if (across * 4 >= sweep.byMinX.size() + sweep.wide.size())
+        // Sorting what it finds costs less than running through most of the layers.
+        if (across * 4 >= (sweep.byMinX.size() + sweep.wide.size()) * 3)
             return ForEachEntryNear(area, layers, visit);
 
         std::vector<const Entry*> near;
