@@ -42,9 +42,12 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class TouchReporter;
 
     /// Null while it is switched off.
     Placed* placed_ = nullptr;
+    /// How many colliders have been told that they touch this one, and not yet that it ended.
+    int touchedBy_ = 0;
 };
 
 /// The shape for everything that moves: it never snags on a corner.

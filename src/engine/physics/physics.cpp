@@ -7,18 +7,49 @@
 
 namespace gm {
 
+namespace {
+
+/// Beyond this width a shape is looked at in every search that sweeps.
+constexpr float kWidestSwept = 4;
+
+bool SameEntry(const ShapeIndex::Entry& a, const ShapeIndex::Entry& b) {
+    return a.bounds.min == b.bounds.min && a.bounds.max == b.bounds.max && a.centre == b.centre &&
+           a.radius == b.radius && a.circle == b.circle && a.hearsTriggersAsSolid == b.hearsTriggersAsSolid &&
+           a.id == b.id && a.placed == b.placed && a.shape == b.shape && a.body == b.body;
+}
+
+}  // namespace
+
 void ShapeIndex::Update(Placed& placed) {
     if (placed.listedLayer != placed.layer || placed.listedShapes != placed.shapes.size()) {
         Remove(placed);
         std::vector<Entry>& entries = layers_[placed.layer];
-        entries.insert(FirstOf(entries, placed.id), placed.shapes.size(), {{}, &placed, nullptr, placed.id});
+        Entry blank;
+        blank.id = placed.id;
+        blank.placed = &placed;
+        entries.insert(FirstOf(entries, placed.id), placed.shapes.size(), blank);
         placed.listedLayer = placed.layer;
         placed.listedShapes = placed.shapes.size();
+        ++version_;
     }
     const auto first = FirstOf(layers_[placed.layer], placed.id);
     for (size_t i = 0; i < placed.shapes.size(); ++i) {
         const Shape& shape = placed.shapes[i];
-        first[static_cast<std::ptrdiff_t>(i)] = {shape.GetBounds(), &placed, &shape, placed.id};
+        Entry entry;
+        entry.bounds = shape.GetBounds();
+        entry.centre = shape.Centre();
+        entry.radius = shape.Radius();
+        entry.circle = shape.IsCircle();
+        entry.hearsTriggersAsSolid = placed.hearsTriggers && !placed.trigger;
+        entry.id = placed.id;
+        entry.placed = &placed;
+        entry.shape = &shape;
+        entry.body = placed.body;
+        // A collider that is only turned leaves the searches' sweeps as they are.
+        Entry& listed = first[static_cast<std::ptrdiff_t>(i)];
+        if (SameEntry(listed, entry)) continue;
+        listed = entry;
+        ++version_;
     }
 }
 
@@ -27,10 +58,38 @@ void ShapeIndex::Remove(Placed& placed) {
     const auto first = FirstOf(entries, placed.id);
     entries.erase(first, first + static_cast<std::ptrdiff_t>(placed.listedShapes));
     placed.listedShapes = 0;
+    ++version_;
 }
 
 std::vector<ShapeIndex::Entry>::iterator ShapeIndex::FirstOf(std::vector<Entry>& entries, int id) {
     return std::ranges::lower_bound(entries, id, {}, &Entry::id);
+}
+
+const ShapeIndex::Sweep& ShapeIndex::SweepOn(LayerMask layers) const {
+    const auto known = std::ranges::find(sweeps_, layers, &Sweep::layers);
+    Sweep& sweep = known != sweeps_.end() ? *known : sweeps_.emplace_back(Sweep{.layers = layers});
+    if (sweep.version == version_) return sweep;
+
+    sweep.version = version_;
+    sweep.byMinX.clear();
+    sweep.wide.clear();
+    sweep.widest = 0;
+    for (std::uint32_t left = layers.bits; left != 0; left &= left - 1) {
+        for (const Entry& entry : layers_[std::countr_zero(left)]) {
+            const float width = entry.bounds.max.x - entry.bounds.min.x;
+            // Also what is not a number, so that it is never missed.
+            if (!(width <= kWidestSwept)) {
+                sweep.wide.push_back(&entry);
+                continue;
+            }
+            sweep.byMinX.push_back(&entry);
+            sweep.widest = std::max(sweep.widest, width);
+        }
+    }
+    std::ranges::sort(sweep.byMinX, {}, [](const Entry* entry) { return entry->bounds.min.x; });
+    sweep.minX.clear();
+    for (const Entry* entry : sweep.byMinX) sweep.minX.push_back(entry->bounds.min.x);
+    return sweep;
 }
 
 namespace Physics {
@@ -53,11 +112,11 @@ std::vector<Crossed> CrossedBy(Vec2 origin, Vec2 unit, float length, LayerMask l
     const float reach = Clamp(length, 0, kLongestRay);
     const Vec2 end = origin + unit * reach;
     std::vector<Crossed> crossed;
-    Index().ForEachNear(Joined({origin, origin}, {end, end}), layers,
-                        [&](const Placed& placed, const Shape& shape) {
-                            if (const auto crossing = shape.CastRay(origin, unit, reach))
-                                crossed.push_back({&placed, *crossing});
-                        });
+    Index().ForEachEntryWithin(Joined({origin, origin}, {end, end}), layers,
+                               [&](const ShapeIndex::Entry& entry) {
+                                   if (const auto crossing = entry.shape->CastRay(origin, unit, reach))
+                                       crossed.push_back({entry.placed, *crossing});
+                               });
     std::ranges::sort(crossed, {},
                       [](const Crossed& c) { return std::pair(c.crossing.distance, c.placed->id); });
     return crossed;
@@ -74,10 +133,10 @@ std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers) {
     std::vector<Ref<Collider>> colliders;
     // A collider's shapes come one after another, so the last one found is the only one to skip.
     const Placed* last = nullptr;
-    Index().ForEachNear(area.GetBounds(), layers, [&](const Placed& placed, const Shape& shape) {
-        if (&placed == last || !shape.Overlaps(area)) return;
-        colliders.emplace_back(placed.collider);
-        last = &placed;
+    Index().ForEachEntryWithin(area.GetBounds(), layers, [&](const ShapeIndex::Entry& entry) {
+        if (entry.placed == last || !entry.shape->Overlaps(area)) return;
+        colliders.emplace_back(entry.placed->collider);
+        last = entry.placed;
     });
     return colliders;
 }

@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 #include "engine/base/lists.h"
 #include "engine/scene/scene.h"
@@ -13,6 +15,11 @@ namespace {
 constexpr int kPhysicsOrder = 100;
 constexpr float kShortestSweepStride = 0.05f;
 constexpr int kMostSweepStrides = 64;
+/// How far a ring's crowd may drift before its rings sort it again into those well inside, those well
+/// outside and those near the edge; that is, within twice this of it.
+constexpr float kFarthestDrift = 0.3f;
+/// With a little to spare for rounding.
+constexpr float kEdge = 2 * kFarthestDrift + 0.01f;
 
 LayerMatrix ReadLayerMatrix() {
     LayerMatrix matrix{};
@@ -91,7 +98,9 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::TakeLeaveOf(Collider& collider) {
     if (Scene::IsUnloading()) return;
-    for (const auto& placed : colliders_) reporter_.End(*placed, collider);
+    // Only as far as there are touches of it left.
+    for (auto placed = colliders_.begin(); placed != colliders_.end() && collider.touchedBy_ > 0; ++placed)
+        reporter_.End(**placed, collider);
     reporter_.ReportEndsOf(collider);
 }
 
@@ -138,6 +147,7 @@ void PhysicsWorld::FindTouches() {
         if (a->hearsContacts) a->found.push_back({b, b->id, 0, TouchKind::Contact});
         if (b->hearsContacts) b->found.push_back({a, a->id, 0, TouchKind::Contact});
     }
+    ++steps_;
     for (const auto& placed : colliders_) {
         if (placed->trigger) FindOverlaps(*placed);
     }
@@ -155,6 +165,11 @@ void PhysicsWorld::FindOverlaps(Placed& trigger) {
         const float sizes = Length(travel) / std::max(shape.Radius(), kShortestSweepStride);
         return sizes > 1 ? std::min(CeilToInt(sizes), kMostSweepStrides) : 0;
     };
+
+    // A circle in one place, the most common trigger by far, is tested against the crowd on its layers.
+    if (trigger.shapes.size() == 1 && trigger.shapes.front().IsCircle() &&
+        strides(trigger.shapes.front()) == 0)
+        return FindCircleOverlaps(trigger, trigger.shapes.front());
 
     // One shape in one place is met in the order of ids, which spares the list and its sorting.
     if (trigger.shapes.size() == 1 && strides(trigger.shapes.front()) == 0) {
@@ -179,18 +194,186 @@ void PhysicsWorld::FindOverlaps(Placed& trigger) {
     if (trigger.hearsTriggers) reporter_.Compare(trigger, overlaps_);
 }
 
+PhysicsWorld::Crowd& PhysicsWorld::CrowdOn(LayerMask layers) {
+    auto known = std::ranges::find(crowds_, layers, &Crowd::layers);
+    Crowd& crowd =
+        known != crowds_.end() ? *known : crowds_.emplace_back(Crowd{.layers = layers, .settling = 1});
+    if (crowd.step == steps_) return crowd;
+    crowd.step = steps_;
+
+    crowd.entries.clear();
+    crowd.ids.clear();
+    crowd.x.clear();
+    crowd.y.clear();
+    crowd.radii.clear();
+    crowd.bodies.clear();
+    crowd.hearing.clear();
+    crowd.otherShapes = false;
+    crowd.widest = 0;
+    const float far = std::numeric_limits<float>::max();
+    index_.ForEachEntryNear({Vec2(-far), Vec2(far)}, layers, [&](const ShapeIndex::Entry& entry) {
+        crowd.entries.push_back(&entry);
+        crowd.ids.push_back(entry.id);
+        crowd.x.push_back(entry.centre.x);
+        crowd.y.push_back(entry.centre.y);
+        crowd.radii.push_back(entry.radius);
+        crowd.bodies.push_back(entry.body);
+        crowd.hearing.push_back(entry.hearsTriggersAsSolid ? 1 : 0);
+        crowd.otherShapes |= !entry.circle;
+        crowd.widest = std::max(crowd.widest, entry.radius);
+    });
+    crowd.byX.resize(crowd.entries.size());
+    std::iota(crowd.byX.begin(), crowd.byX.end(), 0);
+    std::ranges::sort(crowd.byX, {}, [&](std::uint32_t i) { return crowd.x[i]; });
+    crowd.sortedX.clear();
+    for (const std::uint32_t i : crowd.byX) crowd.sortedX.push_back(crowd.x[i]);
+
+    // The rings' sorting holds while the crowd is the same and none of it has gone far.
+    bool holds = crowd.ids == crowd.settledIds && crowd.radii == crowd.settledRadii &&
+                 crowd.bodies == crowd.settledBodies && crowd.hearing == crowd.settledHearing;
+    for (size_t i = 0; holds && i < crowd.x.size(); ++i) {
+        const float dx = crowd.x[i] - crowd.settledX[i];
+        const float dy = crowd.y[i] - crowd.settledY[i];
+        holds = dx * dx + dy * dy < kFarthestDrift * kFarthestDrift;
+    }
+    if (!holds) {
+        ++crowd.settling;
+        crowd.settledIds = crowd.ids;
+        crowd.settledRadii = crowd.radii;
+        crowd.settledBodies = crowd.bodies;
+        crowd.settledHearing = crowd.hearing;
+        crowd.settledX = crowd.x;
+        crowd.settledY = crowd.y;
+    }
+    return crowd;
+}
+
+void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
+    Crowd& crowd = CrowdOn(matrix_[trigger.layer]);
+    const Vec2 centre = circle.Centre();
+    const float radius = circle.Radius();
+    const Body* const ownBody = trigger.body;
+    const size_t count = crowd.entries.size();
+
+    hits_.resize(count);
+    std::uint32_t* const hits = hits_.data();
+    size_t found = 0;
+    // Raw pointers: the checked indexing would keep the compiler from vectorising.
+    const float* const xs = crowd.x.data();
+    const float* const ys = crowd.y.data();
+    const float* const radii = crowd.radii.data();
+    const Body* const* const bodies = crowd.bodies.data();
+    const auto test = [&](std::uint32_t i) {
+        const float dx = xs[i] - centre.x;
+        const float dy = ys[i] - centre.y;
+        const float reach = radius + radii[i];
+        const bool hit = (dx * dx + dy * dy <= reach * reach) & (bodies[i] != ownBody);
+        hits[found] = i;
+        found += hit ? 1 : 0;
+    };
+
+    const auto from = std::ranges::lower_bound(crowd.sortedX, centre.x - radius - crowd.widest);
+    const auto to = std::ranges::upper_bound(from, crowd.sortedX.end(), centre.x + radius + crowd.widest);
+    const bool narrow = static_cast<size_t>(to - from) * 4 < count;
+    Placed::Rings& rings = trigger.rings;
+    if (crowd.otherShapes) {
+        rings.settling = 0;
+        const Bounds area = circle.GetBounds();
+        for (size_t i = 0; i < count; ++i) {
+            const ShapeIndex::Entry& entry = *crowd.entries[i];
+            if (entry.body == ownBody || !entry.bounds.Overlaps(area) || !entry.Overlaps(circle)) continue;
+            hits[found++] = static_cast<std::uint32_t>(i);
+        }
+    } else if (narrow) {
+        // A small one looks only at those within its reach across, and puts them back in order.
+        rings.settling = 0;
+        const auto first = crowd.byX.begin() + (from - crowd.sortedX.begin());
+        std::for_each(first, first + (to - from), test);
+        std::sort(hits, hits + found);
+    } else if (rings.settling == crowd.settling && rings.layers == crowd.layers && rings.radius == radius &&
+               rings.body == ownBody && SqrDistance(rings.centre, centre) < kFarthestDrift * kFarthestDrift) {
+        // Neither this nor any of the crowd went far enough to cross from well inside or well outside, so
+        // only those that were near the edge are tested.
+        for (const std::uint32_t i : rings.edge) test(i);
+        const bool sameAtEdge = std::equal(hits, hits + found, rings.edgeHits.begin(), rings.edgeHits.end());
+        if (sameAtEdge && trigger.lastHitsHold && !trigger.hearsStay) {
+            for (const std::uint32_t i : rings.hearing) TellSolid(*crowd.entries[i], trigger);
+            for (size_t j = 0; j < found; ++j) TellSolid(*crowd.entries[hits[j]], trigger);
+            return;
+        }
+        rings.edgeHits.assign(hits, hits + found);
+        found = std::ranges::set_union(rings.inside, rings.edgeHits, hits).out - hits;
+    } else {
+        // Branch-free, as most of a crowd is either well inside or well outside. Sorts them too, for the
+        // steps to come.
+        rings.settling = crowd.settling;
+        rings.layers = crowd.layers;
+        rings.radius = radius;
+        rings.body = ownBody;
+        rings.centre = centre;
+        rings.inside.clear();
+        rings.edge.clear();
+        rings.edgeHits.clear();
+        rings.hearing.clear();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            test(i);
+            if (bodies[i] == ownBody) continue;
+            const float dx = xs[i] - centre.x;
+            const float dy = ys[i] - centre.y;
+            const float distance = dx * dx + dy * dy;
+            const float reach = radius + radii[i];
+            const float within = reach - kEdge;
+            if (within > 0 && distance < within * within) {
+                rings.inside.push_back(i);
+                if (crowd.entries[i]->hearsTriggersAsSolid) rings.hearing.push_back(i);
+            } else if (distance <= (reach + kEdge) * (reach + kEdge)) {
+                rings.edge.push_back(i);
+                if (found > 0 && hits[found - 1] == i) rings.edgeHits.push_back(i);
+            }
+        }
+    }
+    hits_.resize(found);
+    for (const std::uint32_t i : hits_) TellSolid(*crowd.entries[i], trigger);
+    if (!trigger.hearsTriggers) return;
+
+    // Mostly the same colliders as in the step before, and then there is nothing to tell.
+    const auto sameAsBefore = [&] {
+        if (!trigger.lastHitsHold || trigger.lastHits.size() != hits_.size()) return false;
+        const int* const ids = crowd.ids.data();
+        const int* const before = trigger.lastHits.data();
+        bool same = true;
+        for (size_t j = 0; j < hits_.size(); ++j) same &= ids[hits[j]] == before[j];
+        return same;
+    };
+    if (!trigger.hearsStay && sameAsBefore()) return;
+
+    TouchReporter::Comparison comparison(reporter_, trigger);
+    trigger.lastHits.clear();
+    for (const std::uint32_t i : hits_) {
+        const ShapeIndex::Entry& entry = *crowd.entries[i];
+        comparison.Add({entry.placed, entry.id, 1, TouchKind::Trigger});
+        trigger.lastHits.push_back(entry.id);
+    }
+    comparison.Finish();
+    trigger.lastHitsHold = true;
+}
+
+void PhysicsWorld::TellSolid(const ShapeIndex::Entry& entry, Placed& trigger) {
+    if (entry.hearsTriggersAsSolid)
+        entry.placed->found.push_back({&trigger, trigger.id, 1, TouchKind::Trigger});
+}
+
 template <class Take>
 void PhysicsWorld::AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take) {
     const Body* const ownBody = trigger.body;
-    index_.ForEachNear(shape.GetBounds(), matrix_[trigger.layer],
-                       [&](Placed& other, const Shape& otherShape) {
-                           // One of the two needs a body, and it must not be the same.
-                           if (other.body == ownBody || !shape.Overlaps(otherShape)) return;
-                           take(Found{&other, other.id, moment, TouchKind::Trigger});
-                           // Another trigger finds this one in its own turn.
-                           if (other.hearsTriggers && !other.trigger)
-                               other.found.push_back({&trigger, trigger.id, moment, TouchKind::Trigger});
-                       });
+    index_.ForEachEntryNear(shape.GetBounds(), matrix_[trigger.layer], [&](const ShapeIndex::Entry& other) {
+        // One of the two needs a body, and it must not be the same.
+        if (other.body == ownBody || !other.Overlaps(shape)) return;
+        take(Found{other.placed, other.id, moment, TouchKind::Trigger});
+        // Another trigger finds this one in its own turn.
+        if (other.hearsTriggersAsSolid)
+            other.placed->found.push_back({&trigger, trigger.id, moment, TouchKind::Trigger});
+    });
 }
 
 void PhysicsWorld::Animate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,41 @@ private:
     void FindTouches();
     /// Hands the trigger's findings to the reporter and to the solids it finds.
     void FindOverlaps(Placed& trigger);
+    /// The colliders on some layers, in the order of their ids, laid out for testing many circles
+    /// against them. Taken once in a step, while nothing moves.
+    struct Crowd {
+        LayerMask layers;
+        /// The step it was taken in.
+        std::uint64_t step = 0;
+        std::vector<const ShapeIndex::Entry*> entries;
+        std::vector<int> ids;
+        std::vector<float> x;
+        std::vector<float> y;
+        std::vector<float> radii;
+        std::vector<const Body*> bodies;
+        /// Whether each is a solid that hears of triggers.
+        std::vector<std::uint8_t> hearing;
+        /// Places in the crowd from left to right, and their centres across.
+        std::vector<std::uint32_t> byX;
+        std::vector<float> sortedX;
+        float widest = 0;
+        /// Whether any shape is no circle; then each is tested on its own.
+        bool otherShapes = false;
+
+        /// The crowd as the rings last sorted it, and a count of those sortings.
+        std::uint64_t settling = 0;
+        std::vector<int> settledIds;
+        std::vector<float> settledRadii;
+        std::vector<const Body*> settledBodies;
+        std::vector<std::uint8_t> settledHearing;
+        std::vector<float> settledX;
+        std::vector<float> settledY;
+    };
+    Crowd& CrowdOn(LayerMask layers);
+    /// `FindOverlaps` for a trigger that is a single circle and was not swept.
+    void FindCircleOverlaps(Placed& trigger, const Shape& circle);
+    /// Gives a solid that hears triggers the one that overlaps it.
+    static void TellSolid(const ShapeIndex::Entry& entry, Placed& trigger);
     /// Calls `take(const Found&)` for each collider that the shape overlaps.
     template <class Take>
     void AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take);
@@ -55,6 +91,10 @@ private:
     /// What `FindOverlaps` found of a trigger that is swept or has several shapes.
     std::vector<Found> overlaps_;
     std::vector<std::pair<Placed*, Placed*>> touching_;
+    std::vector<Crowd> crowds_;
+    std::uint64_t steps_ = 0;
+    /// What `FindCircleOverlaps` found, as places in the crowd.
+    std::vector<std::uint32_t> hits_;
     int lastId_ = 0;
 };
 

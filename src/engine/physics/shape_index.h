@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/body.h"
@@ -56,6 +57,25 @@ struct Placed {
     std::vector<Touch> touches;
     /// The world's: what a solid one touches in this step, gathered for the reporter.
     std::vector<Found> found;
+    /// The world's: the ids that a circle trigger met in its last step, repeats included, while its
+    /// touches are still what came of them.
+    std::vector<int> lastHits;
+    bool lastHitsHold = false;
+    /// The world's: a wide circle trigger's crowd as last sorted, by places in the crowd.
+    struct Rings {
+        /// The crowd's sorting that this belongs to; none is 0.
+        std::uint64_t settling = 0;
+        LayerMask layers;
+        Vec2 centre;
+        float radius = 0;
+        const Body* body = nullptr;
+        /// Well inside, and of those the solids that hear of triggers.
+        std::vector<std::uint32_t> inside;
+        std::vector<std::uint32_t> hearing;
+        /// Near the edge, and of those the ones that it overlapped in the last step.
+        std::vector<std::uint32_t> edge;
+        std::vector<std::uint32_t> edgeHits;
+    } rings;
 
     /// The index's: where its shapes are listed.
     int listedLayer = 0;
@@ -74,6 +94,28 @@ using LayerMatrix = std::array<LayerMask, kLayerCount>;
 /// running through packed bounds is faster than keeping up a tree.
 class ShapeIndex {
 public:
+    /// A shape as listed, with what the trigger tests need of it close at hand.
+    struct Entry {
+        Bounds bounds;
+        /// A circle's, copied so that testing one against another stays within the list.
+        Vec2 centre;
+        float radius = 0;
+        bool circle = false;
+        /// The collider's, as of its last update: it is solid and wants to hear of triggers.
+        bool hearsTriggersAsSolid = false;
+        int id = 0;
+        Placed* placed = nullptr;
+        /// In `placed->shapes`, which stays as it is until the next update.
+        const Shape* shape = nullptr;
+        const Body* body = nullptr;
+
+        bool Overlaps(const Shape& other) const {
+            if (!circle || !other.IsCircle()) return shape->Overlaps(other);
+            const float reach = radius + other.Radius();
+            return SqrDistance(centre, other.Centre()) <= reach * reach;
+        }
+    };
+
     /// Lists the collider with the shapes and layer it has now.
     void Update(Placed& placed);
     void Remove(Placed& placed);
@@ -82,6 +124,12 @@ public:
     /// colliders' ids, so that callers need not sort.
     template <class Visit>
     void ForEachNear(const Bounds area, LayerMask layers, Visit visit) const {
+        ForEachEntryNear(area, layers, [&](const Entry& entry) { visit(*entry.placed, *entry.shape); });
+    }
+
+    /// The same, handing over the listed entries.
+    template <class Visit>
+    void ForEachEntryNear(const Bounds area, LayerMask layers, Visit visit) const {
         // Left uninitialised past `count`: this runs for every trigger in every step.
         const Entry* next[kLayerCount];
         const Entry* end[kLayerCount];
@@ -109,7 +157,7 @@ public:
                 // Without short cuts: the outcome of each single test cannot be predicted.
                 const bool near = (entry->bounds.min.x <= area.max.x) & (area.min.x <= entry->bounds.max.x) &
                                   (entry->bounds.min.y <= area.max.y) & (area.min.y <= entry->bounds.max.y);
-                if (near) visit(*entry->placed, *entry->shape);
+                if (near) visit(*entry);
             }
             if (entry == end[lowest]) {
                 --count;
@@ -119,19 +167,55 @@ public:
         }
     }
 
+    /// The same for a search that may be small: it then looks only at the shapes that lie within its
+    /// reach across, rather than at every shape of its layers.
+    template <class Visit>
+    void ForEachEntryWithin(const Bounds area, LayerMask layers, Visit visit) const {
+        const Sweep& sweep = SweepOn(layers);
+        const auto from = std::ranges::lower_bound(sweep.minX, area.min.x - sweep.widest);
+        const auto to = std::ranges::upper_bound(from, sweep.minX.end(), area.max.x);
+        const size_t across = static_cast<size_t>(to - from) + sweep.wide.size();
+        // Sorting what it finds costs less than running through most of the layers.
+        if (across * 4 >= (sweep.byMinX.size() + sweep.wide.size()) * 3)
+            return ForEachEntryNear(area, layers, visit);
+
+        std::vector<const Entry*> near;
+        const auto take = [&](const Entry* entry) {
+            const bool overlaps = (entry->bounds.min.x <= area.max.x) & (area.min.x <= entry->bounds.max.x) &
+                                  (entry->bounds.min.y <= area.max.y) & (area.min.y <= entry->bounds.max.y);
+            if (overlaps) near.push_back(entry);
+        };
+        const auto first = sweep.byMinX.begin() + (from - sweep.minX.begin());
+        std::for_each(first, first + (to - from), take);
+        std::ranges::for_each(sweep.wide, take);
+        // Back in the order of ids, and of the shapes of each collider.
+        std::ranges::sort(near, [](const Entry* a, const Entry* b) {
+            return a->id != b->id ? a->id < b->id : a->shape < b->shape;
+        });
+        for (const Entry* entry : near) visit(*entry);
+    }
+
 private:
-    struct Entry {
-        Bounds bounds;
-        Placed* placed;
-        /// In `placed->shapes`, which stays as it is until the next update.
-        const Shape* shape;
-        int id;
+    /// The shapes on some layers from left to right, as they were at `version`.
+    struct Sweep {
+        LayerMask layers;
+        std::uint64_t version = 0;
+        std::vector<const Entry*> byMinX;
+        std::vector<float> minX;
+        /// The widest of `byMinX` across.
+        float widest = 0;
+        /// Those too wide to be found by their left edges.
+        std::vector<const Entry*> wide;
     };
 
     /// Where the collider's shapes are, or would be, in its layer.
     static std::vector<Entry>::iterator FirstOf(std::vector<Entry>& entries, int id);
+    const Sweep& SweepOn(LayerMask layers) const;
 
     std::array<std::vector<Entry>, kLayerCount> layers_;
+    /// Rises with every change to the entries.
+    std::uint64_t version_ = 1;
+    mutable std::vector<Sweep> sweeps_;
 };
 
 }  // namespace gm

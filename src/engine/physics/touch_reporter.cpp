@@ -15,6 +15,10 @@ void Normalise(std::vector<Found>& found) {
 
 }  // namespace
 
+void TouchReporter::Forget(const Touch& touch) {
+    if (Collider* const other = touch.other.Peek()) --other->touchedBy_;
+}
+
 void TouchReporter::Comparison::Add(const Found& found) {
     if (found.id == lastId_) return;
     lastId_ = found.id;
@@ -24,12 +28,14 @@ void TouchReporter::Comparison::Add(const Found& found) {
     };
     while (next_ < touches.size() && touches[next_].otherId <= found.id && !goesOn()) EndNext();
 
-    Collider* const other = found.other->collider;
+    // Most touches go on unheard, and then the other collider is not looked at.
     if (next_ == touches.size() || !goesOn()) {
+        Collider* const other = found.other->collider;
         touches.insert(touches.begin() + static_cast<std::ptrdiff_t>(next_), {found.id, found.kind, other});
+        ++other->touchedBy_;
         reporter_.began_.push_back({listener_.collider, other, found.kind, found.moment});
     } else if (found.kind == TouchKind::Contact ? listener_.hearsContactStay : listener_.hearsStay) {
-        reporter_.stayed_.push_back({listener_.collider, other, found.kind});
+        reporter_.stayed_.push_back({listener_.collider, touches[next_].other, found.kind});
     }
     ++next_;
 }
@@ -41,6 +47,7 @@ void TouchReporter::Comparison::Finish() {
 void TouchReporter::Comparison::EndNext() {
     std::vector<Touch>& touches = listener_.touches;
     reporter_.ended_.push_back({listener_.collider, touches[next_].other, touches[next_].kind});
+    TouchReporter::Forget(touches[next_]);
     touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(next_));
 }
 
@@ -52,8 +59,11 @@ void TouchReporter::Compare(Placed& listener, std::vector<Found>& found) {
 }
 
 void TouchReporter::EndAll(Placed& listener) {
-    for (const Touch& touch : listener.touches)
+    listener.lastHitsHold = false;
+    for (const Touch& touch : listener.touches) {
         ended_.push_back({listener.collider, touch.other, touch.kind});
+        Forget(touch);
+    }
     listener.touches.clear();
 }
 
@@ -61,6 +71,8 @@ void TouchReporter::End(Placed& listener, const Collider& other) {
     std::erase_if(listener.touches, [&](const Touch& touch) {
         if (touch.other != &other) return false;
         ended_.push_back({listener.collider, touch.other, touch.kind});
+        Forget(touch);
+        listener.lastHitsHold = false;
         return true;
     });
 }

@@ -50,6 +50,8 @@ private:
     enum class Phase { Began, Stayed, Ended };
 
     static void Tell(const Notice& notice, Phase phase);
+    /// Takes a touch off the other collider's count.
+    static void Forget(const Touch& touch);
 
     std::vector<Notice> began_;
     std::vector<Notice> stayed_;

@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <set>
+
 #include "engine/physics/cell_shapes.h"
 #include "support/engine_test.h"
 
@@ -153,6 +155,129 @@ TEST_F(PhysicsTest, AFastShotMeetsThingsInOrderAndCanBeStoppedFromItsCallback) {
     };
     Frames(2);
     EXPECT_THAT(log->lines, ElementsAre("+front", "+wall"));
+}
+
+/// Hears only entries and exits, as most triggers do.
+class CrossLog : public Component {
+public:
+    std::vector<std::string> lines;
+
+    void OnTriggerEntered(Collider& other) override { lines.push_back("+" + other.object->name); }
+    void OnTriggerExited(Collider& other) override { lines.push_back("-" + other.object->name); }
+};
+REGISTER_COMPONENT(CrossLog, Component)
+
+/// Whether a trigger's reports match what the circles really overlap, checked after every frame while a
+/// dozen bodies cross it in their lanes: first inward, then back out.
+struct RingCase {
+    const char* name;
+    float radius;
+    Vec2 ringVelocity;
+
+    friend void PrintTo(const RingCase& ring, std::ostream* out) { *out << ring.name; }
+};
+
+class RingTest : public PhysicsTest, public testing::WithParamInterface<RingCase> {};
+
+TEST_P(RingTest, EntersAndExitsExactlyWhenTheCirclesMeetAndPart) {
+    constexpr float kBodyRadius = 0.2f;
+    constexpr int kBodies = 12;
+    const RingCase& ring = GetParam();
+    const auto zone =
+        Place("zone",
+              fmt::format("{{Body: {{type: Kinematic, velocity: [{}, {}]}}, CircleCollider: {{radius: "
+                          "{}, isTrigger: true}}, CrossLog: {{}}}}",
+                          ring.ringVelocity.x, ring.ringVelocity.y, ring.radius),
+              {0, 0});
+    std::vector<Ref<SceneObject>> bodies;
+    for (int k = 0; k < kBodies; ++k) {
+        const float side = k % 2 == 0 ? 1.f : -1.f;
+        const auto body = Place(fmt::format("b{}", k),
+                                fmt::format("{{layer: Heroes, Body: {{velocity: [{}, 0]}}, CircleCollider: "
+                                            "{{radius: {}}}}}",
+                                            -side * (0.6f + 0.15f * static_cast<float>(k)), kBodyRadius),
+                                {side * 5, -2.75f + 0.5f * static_cast<float>(k)});
+        bodies.push_back(body);
+    }
+
+    std::set<std::string> inside;
+    int changes = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame == 300) {
+            for (const auto& body : bodies) body->Get<Body>()->velocity *= -1;
+        }
+        Frames(1);
+        for (const std::string& line : std::exchange(zone->Get<CrossLog>()->lines, {})) {
+            ++changes;
+            if (line[0] == '+') {
+                EXPECT_TRUE(inside.insert(line.substr(1)).second) << line;
+            } else {
+                EXPECT_EQ(inside.erase(line.substr(1)), 1u) << line;
+            }
+        }
+        for (const auto& body : bodies) {
+            const float reach = ring.radius + kBodyRadius;
+            const bool overlaps = SqrDistance(body->Position(), zone->Position()) <= reach * reach;
+            ASSERT_EQ(inside.contains(body->name), overlaps) << body->name << " in frame " << frame;
+        }
+    }
+    EXPECT_GE(changes, 8) << "the bodies never crossed the edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, RingTest,
+                         testing::Values(RingCase{"Small", 0.1f, {0, 0}}, RingCase{"Wide", 2, {0, 0}},
+                                         RingCase{"WideAndMoving", 2, {0.5f, 0.3f}},
+                                         RingCase{"CoversAll", 4, {-0.4f, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RingsMeetOnlyTheLayersTheirLayerMeetsAndLetGoOfWhatIsDestroyed) {
+    constexpr char kRing[] = "{layer: Sensors, CircleCollider: {radius: 3, isTrigger: true}, CrossLog: {}}";
+    const auto left = Place("left", kRing, {0, 0});
+    const auto right = Place("right", kRing, {2, 0});
+    const auto mob = Place("mob", "{layer: Mobs, Body: {}, CircleCollider: {radius: 0.3}}", {1, 0});
+    Place("crate", "{layer: Containers, Body: {}, CircleCollider: {radius: 0.3}}", {1, 1});
+    Place("walker", "{layer: Default, Body: {}, CircleCollider: {radius: 0.3}}", {1, -1});
+    const auto hero = Place("hero", kHero, {1.5f, 2});
+    Frames(3);
+    // Neither ring hears the other, nor the layers that Sensors do not meet.
+    EXPECT_THAT(left->Get<CrossLog>()->lines, ElementsAre("+mob", "+hero"));
+    EXPECT_THAT(right->Get<CrossLog>()->lines, ElementsAre("+mob", "+hero"));
+    EXPECT_THAT(hero->Get<TouchLog>()->lines, ElementsAre("+left", "+right"));
+
+    // Every ring that held them is told, not only the first.
+    mob->Destroy();
+    hero->Destroy();
+    Frames(3);
+    EXPECT_THAT(left->Get<CrossLog>()->lines, ElementsAre("+mob", "+hero", "-mob", "-hero"));
+    EXPECT_THAT(right->Get<CrossLog>()->lines, ElementsAre("+mob", "+hero", "-mob", "-hero"));
+}
+
+TEST_F(PhysicsTest, SmallSearchesAmongManyFindWhatIsThereInTheOrderOfAge) {
+    // A long wall among small circles, most of them far from each search.
+    Place("wall", "{layer: Walls, BoxCollider: {size: [30, 0.5]}}", {0, -1});
+    std::vector<Ref<SceneObject>> circles;
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at{static_cast<float>(i % 10) * 1.5f - 7, static_cast<float>(i / 10) * 1.5f - 2};
+        circles.push_back(Place(fmt::format("c{}", i), "{CircleCollider: {radius: 0.4}}", at));
+    }
+    const auto names = [](Vec2 centre, float radius) {
+        std::vector<std::string> names;
+        for (const Ref<Collider>& collider : Physics::OverlapCircle(centre, radius))
+            names.push_back(collider->object->name);
+        return names;
+    };
+    EXPECT_THAT(names({-7, -2}, 0.2f), ElementsAre("c0"));
+    EXPECT_THAT(names({-6.25f, -1.6f}, 0.5f), ElementsAre("wall", "c0", "c1"));
+    EXPECT_THAT(names({-3, 3}, 0.1f), ElementsAre());
+    EXPECT_THAT(names({12, -1}, 0.1f), ElementsAre("wall"));
+
+    // A change is seen by the next search, whatever was searched before.
+    circles[0]->SetPosition({12, -0.5f});
+    circles[39]->Get<Collider>()->SetEnabled(false);
+    EXPECT_THAT(names({12, -0.8f}, 0.1f), ElementsAre("wall", "c0"));
+    EXPECT_THAT(names({-7, -2}, 0.2f), ElementsAre());
+    EXPECT_THAT(names({6.5f, 2.5f}, 0.2f), ElementsAre());
+    EXPECT_EQ(Physics::Raycast({12, 3}, {0, -1}, 10)->collider->object, circles[0]);
 }
 
 class LateWatch : public Component {
