@@ -84,17 +84,38 @@ void Text::FollowLanguage() {
 
 const TextBlock& Text::Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const {
     Typesetting setting{font, fontSize, 1, lineSpacing, width};
-    if (cache.text == text && cache.markup == markup && cache.setting == setting &&
-        cache.maxHeight == maxHeight) {
+    if (cache.text == text && cache.markup == markup && cache.balance == balance &&
+        cache.setting == setting && cache.maxHeight == maxHeight) {
         return cache.block;
     }
     const std::vector<MarkedCharacter> characters = markup ? ParseMarkup(text) : ParsePlain(text);
-    cache = {text, markup, setting, maxHeight, Typeset(characters, setting)};
+    cache = {text, markup, balance, setting, maxHeight, Typeset(characters, setting)};
     while (maxHeight && !Fits(cache.block, *maxHeight, fontSize) && setting.scale > kSmallestScale) {
         setting.scale -= kShrinkStep;
         cache.block = Typeset(characters, setting);
     }
+    // Lines that share a left or right edge already look even.
+    if (balance && SideOf(align).x == 0.5f) Balance(cache.block, characters, setting);
     return cache.block;
+}
+
+void Text::Balance(TextBlock& block, std::span<const MarkedCharacter> characters, Typesetting setting) {
+    if (!setting.wrapWidth || block.lines.size() < 2 || block.brokeWord) return;
+    const std::size_t count = block.lines.size();
+    // Halving between a width that keeps the lines and one that cannot hold them: a unit apart is close
+    // enough.
+    float wide = *setting.wrapWidth;
+    float narrow = wide / static_cast<float>(count);
+    while (wide - narrow > 1) {
+        setting.wrapWidth = std::floor((wide + narrow) / 2);
+        TextBlock tried = Typeset(characters, setting);
+        if (tried.lines.size() == count && !tried.brokeWord) {
+            wide = *setting.wrapWidth;
+            block = std::move(tried);
+        } else {
+            narrow = *setting.wrapWidth;
+        }
+    }
 }
 
 const TextBlock& Text::Block() const {

@@ -37,7 +37,10 @@ public:
     float lineSpacing = 1;
     /// Turn it off for what other players wrote.
     bool markup = true;
-    FIELDS(text, key, font, fontSize, align, fit, stroke, lineSpacing, markup)
+    /// A wrapped text with centred lines takes the narrowest width that keeps their number, so that no line
+    /// is left with a word or two.
+    bool balance = false;
+    FIELDS(text, key, font, fontSize, align, fit, stroke, lineSpacing, markup, balance)
     METHODS(SetText, SetKey)
 
     /// A control's state: used in place of `color`.
@@ -64,12 +67,14 @@ private:
     struct Cached {
         std::string text;
         bool markup = false;
+        bool balance = false;
         Typesetting setting;
         std::optional<float> maxHeight;
         TextBlock block;
     };
 
     const TextBlock& Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const;
+    static void Balance(TextBlock& block, std::span<const MarkedCharacter> characters, Typesetting setting);
 
     mutable Cached unwrapped_;
     mutable Cached wrapped_;

@@ -98,7 +98,8 @@ void TextField::LateStep() {
     Control::LateStep();
     label->markup = false;
     label->text = masked ? FromCharacters(std::u32string(ToCharacters(text).size(), kMask)) : text;
-    if (placeholder) placeholder->SetActive(text.empty() && !editing_);
+    // It stays while typing begins, since a field focused on opening would otherwise never say what it wants.
+    if (placeholder) placeholder->SetActive(text.empty());
     caret->object->SetActive(editing_ && Wrap(Time::RealNow(), kBlinkPeriod) < kBlinkPeriod * 0.6f);
     caret->pos.x = CaretX();
 

@@ -109,6 +109,10 @@ void InEditor_System::LoadFile_UpdateList() {
     DestroyChildsAfter(*ui_LoadFile_mapsContainer, 0);
     const std::vector<std::string> names = Files::List(Path_MapsFolder());
     ui_LoadFile_WarningText->text = names.empty() ? Tr("editor_no_maps") : "";
+    // Without maps the window shrinks to its notice instead of showing an empty list.
+    if (const Ref<SceneObject> view = ui_LoadFile_mapsContainer->Parent(); view && view->Parent()) {
+        view->Parent()->SetActive(!names.empty());
+    }
     for (const std::string& name : names) {
         Button& entry = *Scene::CreateUnder(ui_LoadFile_entryTemplate, ui_LoadFile_mapsContainer);
         entry.object->name = entry.label->text = name;

@@ -153,6 +153,7 @@ void SettingsManager::Initialize() {
     CallAllFunctions();
     SetShown(warningGo, false);
     SetShown(inp_keyBindingScreen, false);
+    ShowLayoutButtonOnFloorsOnly();
     initialized = true;
 }
 

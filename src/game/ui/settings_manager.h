@@ -193,6 +193,7 @@ public:
             Inp_StickPosSettings)
 
 private:
+    void ShowLayoutButtonOnFloorsOnly();
     /// Stores a toggle under its key and gives its state. The toggle has made its own click.
     bool Store(Switch toggle);
     bool Commit(Switch toggle);

@@ -151,6 +151,14 @@ void SettingsManager::Inp_StickPosSettings() {
     }
 }
 
+/// The layout editor lies over a floor's controls; elsewhere its button would only vanish when pressed.
+void SettingsManager::ShowLayoutButtonOnFloorsOnly() {
+    if (!inp_stickButSettings || !inp_keyBindingButton) return;
+    const bool onFloor = GameManager::Instance != nullptr;
+    SetShown(inp_stickButSettings, onFloor);
+    if (!onFloor) inp_keyBindingButton->Get<UiRect>()->pos.x = 0;
+}
+
 bool SettingsManager::HasBadWord(const std::string& name) const {
     const std::string plain = ToLower(name);
     const auto occurs = [&](const std::string& word) { return plain.find(word) != std::string::npos; };

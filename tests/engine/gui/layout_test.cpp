@@ -107,6 +107,24 @@ TEST_F(Screens, ANoBreakSpaceKeepsALevelWithItsWord) {
         EXPECT_EQ(FromCharacters(shown), lastLine)
             << "with " << (*space == ' ' ? "a plain space" : "a no-break space");
     }
+}
+
+TEST_F(Screens, ABalancedTextKeepsItsLinesAndLeavesNoWordAlone) {
+    const std::string words = "Break pots, barrels and coffins: the dead have no more use for their coins.";
+    Show(fmt::format(R"(
+  Plain: {{UiRect: {{size: [600, 100]}}, Text: {{text: "{0}"}}}}
+  Even: {{UiRect: {{size: [600, 100]}}, Text: {{text: "{0}", balance: true}}}}
+  Short: {{UiRect: {{size: [600, 100]}}, Text: {{text: "Loading...", balance: true}}}})",
+                     words));
+    const TextBlock& plain = root->Child("Plain")->Get<Text>()->Block();
+    const TextBlock& even = root->Child("Even")->Get<Text>()->Block();
+    ASSERT_EQ(plain.lines.size(), 2u);
+    ASSERT_EQ(even.lines.size(), 2u);
+    EXPECT_EQ(even.height, plain.height);
+    // The second line of the plain block holds a word or two; the balanced lines differ by little.
+    EXPECT_GT(plain.lines[0].width - plain.lines[1].width, 300);
+    EXPECT_LT(std::abs(even.lines[0].width - even.lines[1].width), 120);
+    EXPECT_EQ(root->Child("Short")->Get<Text>()->Block().lines.size(), 1u);
     EXPECT_THAT(Interface::FindTextProblems(), IsEmpty());
 }
 
