@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <limits>
+
 #include "engine/scene/time.h"
 
 namespace gm {
@@ -65,6 +67,30 @@ b2BodyType TypeForStep(const Body& body, bool displaced) {
     if (body.freezePosition) return b2_staticBody;
     if (displaced || body.IsDynamic()) return b2_dynamicBody;
     return body.type == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+
+/// Whether a moving body could go further in this step than the smallest circle of any is wide, and so
+/// past something solid, unless the step is swept. Pushes pass speed on, so the fastest of all counts. A
+/// sweep is dear, and a crowd that presses on seldom needs one.
+bool MayPassThrough(const b2World& world) {
+    float fastest = 0;
+    float fastestKinematic = 0;
+    float smallest = std::numeric_limits<float>::max();
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+        const float speed = body->GetLinearVelocity().Length();
+        if (!std::isfinite(speed)) return true;
+        if (body->GetType() == b2_kinematicBody) {
+            fastestKinematic = std::max(fastestKinematic, speed);
+            continue;
+        }
+        fastest = std::max(fastest, speed);
+        for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            const b2Shape* shape = fixture->GetShape();
+            smallest = std::min(smallest, shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.f);
+        }
+    }
+    return !((fastest + fastestKinematic) * Time::kPhysicsStep < smallest);
 }
 
 }  // namespace
@@ -134,6 +160,7 @@ void Solver::Remove(Placed& placed) {
 
 void Solver::Step(const std::vector<Body*>& bodies) {
     for (Body* body : bodies) HandOver(*body);
+    library_->world.SetContinuousPhysics(MayPassThrough(library_->world));
     library_->world.Step(Time::kPhysicsStep, kVelocityIterations, kPositionIterations);
     for (Body* body : bodies) TakeBack(*body);
 }

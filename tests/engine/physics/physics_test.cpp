@@ -55,6 +55,23 @@ TEST_F(PhysicsTest, SolidsBlockOnlyTheLayersThatTheyMeet) {
     EXPECT_NEAR(hero->Position().x, 0.9f, 0.03f);
 }
 
+TEST_F(PhysicsTest, AFastBodyIsStoppedByAThinWallWhileASlowCrowdPressesOn) {
+    Place("wall", "{layer: Walls, BoxCollider: {size: [0.1, 20]}}", {2, 0});
+    std::vector<Ref<SceneObject>> crowd;
+    for (int i = 0; i < 5; ++i)
+        crowd.push_back(Place(fmt::format("slow{}", i), kHero, {0, 2 + static_cast<float>(i)}));
+    for (const auto& walker : crowd) walker->Get<Body>()->velocity = {1, 0};
+    const auto dart = Place("dart", "{layer: Heroes, Body: {}, CircleCollider: {radius: 0.1}}", {0, -3});
+    Play(1);
+    for (const auto& walker : crowd) EXPECT_NEAR(walker->Position().x, 1, 0.05f);
+
+    // Far more than its own width in one step.
+    dart->Get<Body>()->velocity = {50, 0};
+    Play(0.5f);
+    EXPECT_LT(dart->Position().x, 2);
+    for (const auto& walker : crowd) EXPECT_LT(walker->Position().x, 2);
+}
+
 TEST_F(PhysicsTest, DragStopsABodyAndADisplacementLeavesNoVelocity) {
     Place("wall", kWall, {5, 0});
     const auto body = Place("hero", kHero, {0, 0})->Get<Body>();
