@@ -127,6 +127,7 @@ void DialogueSystem::SetOpen(bool open) {
     anim->SetBool("show", open);
     anim->SetTrigger("changeState");
     if (CameraController::Instance) CameraController::Instance->dialogueOffset = open;
+    if (GameManager::Instance) GameManager::Instance->ShowActionPanels();
     if (!open) Interface::SetFocus(nullptr);
 }
 

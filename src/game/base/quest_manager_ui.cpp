@@ -76,6 +76,7 @@ void QuestManagerUI::LoadFollowedQuests() {
 
 void QuestManagerUI::SelectQuest(Asset<Quest> q) {
     selected = q;
+    SetShown(detailsPanel, bool(q));
     SetShown(FollowButton, bool(q));
     UpdateFollowedQuests();
 }

@@ -40,8 +40,11 @@ public:
     Ref<SceneObject> FollowButton;
     /// Shown while the journal is empty, and while nothing is followed.
     Ref<SceneObject> noQuestsNote, noneFollowedNote;
+    /// Holds the details; hidden while no quest is selected, so that the list has the room.
+    Ref<SceneObject> detailsPanel;
     FIELDS(MainQuestsContainer, RadiantQuestsContainer, QuestButton_Template, QuestTitle, QuestGoal,
-           QuestReward, QuestDescription, questTexts, FollowButton, noQuestsNote, noneFollowedNote)
+           QuestReward, QuestDescription, questTexts, FollowButton, noQuestsNote, noneFollowedNote,
+           detailsPanel)
     METHODS(ButtonFollowThisQuest)
     REQUIRED(MainQuestsContainer, RadiantQuestsContainer, QuestButton_Template, QuestTitle, QuestGoal,
              QuestReward, QuestDescription, FollowButton)

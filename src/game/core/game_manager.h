@@ -193,6 +193,9 @@ public:
 
     bool UsesTouch() const { return inputType == InputTypes::STICK || inputType == InputTypes::ARROWS; }
     void ChangeInputType(int index);
+    /// The panel of attack and skill buttons that suits the input type and the settings.
+    void ShowActionPanels();
+    void SetActionPanels(bool full, bool reduced);
     /// The button that changes the target is for touch play without automatic targeting.
     void ShowTargetButton();
     void GamepadUI_hide(int index = 0);

@@ -1,4 +1,5 @@
 #include "engine/gui/gui.h"
+#include "game/base/dialogue_system.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
@@ -31,14 +32,24 @@ void GameManager::ChangeInputType(int index) {
     PrefStore::SetInt(pref::kInput, ToInt(inputType));
     inputGO.at(kStick)->SetActive(inputType == InputTypes::STICK);
     inputGO.at(kArrows)->SetActive(inputType == InputTypes::ARROWS);
+    ShowActionPanels();
+    ShowTargetButton();
+    UpdateTranslation();
+}
+
+void GameManager::ShowActionPanels() {
     if (UsesTouch()) {
-        inputGO.at(kFullPanel)->SetActive(true);
-        inputGO.at(kReducedPanel)->SetActive(false);
+        SetActionPanels(true, false);
     } else {
         GamepadUI_hide();
     }
-    ShowTargetButton();
-    UpdateTranslation();
+}
+
+void GameManager::SetActionPanels(bool full, bool reduced) {
+    // The NPC dialogue window lies over them; its closing shows them again.
+    const bool talking = DialogueSystem::IsShowing();
+    inputGO.at(kFullPanel)->SetActive(full && !talking);
+    inputGO.at(kReducedPanel)->SetActive(reduced && !talking);
 }
 
 void GameManager::ShowTargetButton() {
@@ -49,18 +60,14 @@ void GameManager::ShowTargetButton() {
 void GameManager::GamepadUI_hide(int) {
     const bool hide = SettingsManager::IsOn(&SettingsManager::inp_toggleHideUI);
     if (settings) settings->inp_toggleMinUI->interactable = !hide;
-    if (hide) {
-        inputGO.at(kFullPanel)->SetActive(false);
-        inputGO.at(kReducedPanel)->SetActive(false);
-    }
+    if (hide) SetActionPanels(false, false);
     GamepadUI_min();
 }
 
 void GameManager::GamepadUI_min(int) {
     if (SettingsManager::IsOn(&SettingsManager::inp_toggleHideUI)) return;
     const bool reduce = SettingsManager::IsOn(&SettingsManager::inp_toggleMinUI);
-    inputGO.at(kFullPanel)->SetActive(!reduce);
-    inputGO.at(kReducedPanel)->SetActive(reduce);
+    SetActionPanels(!reduce, reduce);
 }
 
 void GameManager::ShowSkillButtons(float size, float alpha) {

@@ -25,8 +25,9 @@ constexpr float kSameSpot = 120;
 Bounds BoxOf(const SceneObject& entry) {
     const Ref<Text> label = entry.GetInChildren<Text>();
     const Vec2 centre = entry.Position() + label->Rect().pos * Canvas::Scale();
-    const Vec2 half =
-        Vec2(label->ContentWidth() * kElbowRoom, label->fontSize * kLineRoom) * (Canvas::Scale() / 2);
+    // The clip swells a new text for a moment: texts made together must clear its largest size.
+    const Vec2 half = Vec2(label->ContentWidth() * kElbowRoom, label->fontSize * kLineRoom) *
+                      label->object->LocalScale() * (Canvas::Scale() / 2);
     return {centre - half, centre + half};
 }
 

@@ -31,6 +31,10 @@ constexpr Color kEntryTint{0.8f, 0.8f, 0.8f, 0.8f};
 constexpr float kMapHeight = 10;
 constexpr float kScrollRate = 5;
 constexpr float kScrollTolerance = 0.002f;
+/// Of a place's name, in shares of its opacity a second.
+constexpr float kNameFadeRate = 8;
+/// Of a name's font size.
+constexpr float kNameLineRoom = 0.2f;
 
 bool UsesGamepad() {
     return PrefStore::GetInt(pref::kInput) == ToInt(GameManager::InputTypes::GAMEPAD);
@@ -81,6 +85,20 @@ void LocationsClass::Init() {
     nameText->text = Name();
     myText->text = Endless ? ToText(Record()) : BossLevel() > 1 ? ToText(BossLevel()) : "";
     myText->object->Parent()->SetActive(!myText->text.empty());
+}
+
+void LocationsClass::LateStep() {
+    // A name that the edge of the map would cut in part fades out instead.
+    const Ref<Opacity> fade = nameText->Get<Opacity>();
+    const Ref<Mask> view = object->GetInParents<Mask>();
+    if (!fade || !view) return;
+    const Bounds seen = UiRect::Of(*view->object).ScreenBounds();
+    // The lines' box holds room above and below the letters, which the edge may cut.
+    const Vec2 room(0, nameText->fontSize * kNameLineRoom);
+    const Bounds block{nameText->BlockBounds().min + room, nameText->BlockBounds().max - room};
+    const Pose& pose = nameText->object->WorldPose();
+    const bool whole = seen.Contains(pose.ToWorld(block.min)) && seen.Contains(pose.ToWorld(block.max));
+    fade->alpha = MoveTowards(fade->alpha, whole ? 1.f : 0.f, kNameFadeRate * Time::RealDelta());
 }
 
 void WorldManager::OnCreated() {

@@ -45,6 +45,7 @@ public:
     std::string SceneName() const { return "floor_" + EnumName(location); }
 
     void Init();
+    void LateStep() override;
 };
 
 /// The world map: picks a location and starts the run.

@@ -105,7 +105,9 @@ TEST_F(DailyQuests, ANewDayPaysTheGoldOnceAndBringsThreeQuestsThatARunCanFinish)
 
 TEST_F(DailyQuests, TheJournalFollowsAndCompletesThem) {
     game.Run(Listed() + "start test_floor\nwait 1.5\nkey Tab\nwait 0.4\nclick Inventory/QuestsTab\nwait 0.1");
-    game.Run("click Daily/journal_row\nexpect text Follow Stop\npad x\nexpect text Follow Follow");
+    // Until a quest is chosen the list has the whole page.
+    game.Run("expect hidden QuestDetails\nclick Daily/journal_row\nexpect shown QuestDetails");
+    game.Run("expect text Follow Stop\npad x\nexpect text Follow Follow");
     QuestManager::QUI->SelectQuest(QuestManager::QUI->QL->questsRadiant[2]);
     game.Run("click Follow");
     EXPECT_EQ(PrefStore::GetString("questInList0"), "3~crypt");

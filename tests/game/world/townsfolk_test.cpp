@@ -59,6 +59,25 @@ TEST_F(Townsfolk, APadsSelectionStaysOnTheRowsAndWalkingAwayEndsTheTalk) {
     EXPECT_FALSE(Window().show);
 }
 
+TEST_F(Townsfolk, TheActionButtonsMakeWayForATalkAndComeBackAfterIt) {
+    Start(CharacterClasses::WARRIOR, InputTypes::STICK);
+    const Ref<NPC> talker = PlaceTalker({1, 0});
+    const auto panels = [&] {
+        return std::pair{IsOnShow(FindObject("Hud/FullPanel")), IsOnShow(FindObject("Hud/ReducedPanel"))};
+    };
+    EXPECT_EQ(panels(), std::pair(true, false));
+    talker->object->GetInChildren<UO_Dialogue>()->OnUse();
+    ASSERT_TRUE(Window().show);
+    EXPECT_EQ(panels(), std::pair(false, false));
+    // Changing the controls during the talk keeps the window clear.
+    hub->ChangeInputType(ToInt(InputTypes::PC));
+    EXPECT_EQ(panels(), std::pair(false, false));
+    Window().CloseDialog();
+    EXPECT_NE(panels(), std::pair(false, false));
+    hub->ChangeInputType(ToInt(InputTypes::STICK));
+    EXPECT_EQ(panels(), std::pair(true, false));
+}
+
 TEST_F(Townsfolk, ANearerNpcWithoutAValidIndexOpensNothing) {
     Start();
     const Ref<NPC> talker = PlaceTalker({1.2f, 0});

@@ -38,6 +38,20 @@ protected:
     Ref<WorldManager> map;
 };
 
+TEST_F(WorldMap, ANameThatTheEdgeWouldCutFadesAndReturnsInView) {
+    // At 4:3 the map opens on the catacombs with the sunken chapel's name across the top edge.
+    game.Run(std::string("size 1024 768\npref input 3\npref helloWorld 1\n") + kAllOpen);
+    Open();
+    const auto alpha = [](const char* place) {
+        return FindObject(std::string("Places/") + place + "/Name").Get<Opacity>()->alpha;
+    };
+    EXPECT_EQ(alpha("WaterDungBoss"), 0);
+    EXPECT_EQ(alpha("Catacombs"), 1);
+    game.Run("wait 1\nmove 100,420\nwheel 30\nwait 0.5");
+    EXPECT_EQ(alpha("WaterDungBoss"), 1);
+    EXPECT_EQ(alpha("Catacombs"), 0);
+}
+
 TEST_F(WorldMap, ShowsOnlyOpenPlacesWithTheirNumbers) {
     game.Run(
         "pref catacombs 1\npref catacombsEndless 7\npref catacombsBoss 1\npref SlimeBoss 3\npref money "
