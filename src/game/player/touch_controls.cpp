@@ -134,12 +134,13 @@ void VirtualJoystick::OnPointerUp(const Pointer&) {
 }
 
 void MoveVJ::OnStart() {
-    VJ = object->GetInChildren<VirtualJoystick>();
+    // A lesson may have hidden the stick before the area first shows.
+    VJ = object->GetInChildren<VirtualJoystick>(Search::All);
     VJ_startPosition = UiRect::Of(*VJ->object).pos;
 }
 
 void MoveVJ::OnPointerDown(const Pointer& pointer) {
-    if (VJ->touched) return;
+    if (!VJ->IsRunning() || VJ->touched) return;
     pointer_ = pointer.id;
     UiRect::Of(*VJ->object).pos += (pointer.position - VJ->Position()) / Canvas::Scale();
     Interface::UpdateLayout();

@@ -1,6 +1,8 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "game/items/inventory_manager.h"
+#include "game/player/touch_controls.h"
+#include "game/ui/settings_manager.h"
 #include "game/world/location_manager_tutorial_light.h"
 #include "game/world/npc.h"
 #include "support/floor_test.h"
@@ -34,6 +36,35 @@ TEST_F(Lessons, TheGreetingHoldsAWarriorStillAndTakesOnePressAPage) {
     game.Run("key D 0.5\nmouse left\nexpect pref normalAttack == 0\nkey E\nkey E");
     EXPECT_EQ(hero->Position(), Vec2(22.5f, 15));
     EXPECT_EQ(panel->index, 1);
+}
+
+/// A thumb on the stick's area, where the floating stick would come to it.
+bool FloatingStickAnswers(Playtest& game) {
+    game.Run("hold finger 0 Stick 60 0\nwait 0.2");
+    SceneObject& floating = FindObject("Stick/Floating");
+    const bool answers = IsOnShow(floating) && floating.Get<VirtualJoystick>()->touched;
+    game.Run("release finger 0\nwait 0.2");
+    return answers;
+}
+
+TEST_F(Lessons, TheFloatingStickWaitsForTheWalkingLessonAsTheRingDoes) {
+    Begin(InputTypes::STICK);
+    EXPECT_FALSE(FloatingStickAnswers(game));
+    game.Run("expect hidden Stick/Base");
+    SkipGreeting();
+    Wait(0.5f);
+    game.Run("expect shown Stick/Base");
+    EXPECT_TRUE(FloatingStickAnswers(game));
+}
+
+TEST_F(Lessons, TouchChosenDuringTheGreetingStillHidesTheStick) {
+    Begin(InputTypes::PC);
+    hub->settings->Inp_SetInputType(ToInt(InputTypes::STICK));
+    Wait(0.2f);
+    EXPECT_FALSE(FloatingStickAnswers(game));
+    SkipGreeting();
+    Wait(0.5f);
+    EXPECT_TRUE(FloatingStickAnswers(game));
 }
 
 TEST_F(Lessons, TheDummyMustLoseNineAndAQuickPupilGetsNoLateHint) {
