@@ -217,7 +217,7 @@ void GameManager::SettleRun(const Character& hero) {
         ReportEndlessLeaderboards();
         ReportRecords(hero);
     }
-    PrefStore::SetInt(pref::kMoney, std::max(PrefStore::GetInt(pref::kMoney) + BagValue(hero), 0));
+    PrefStore::SetInt(pref::kMoney, std::max(PrefStore::AddInt(pref::kMoney, BagValue(hero)), 0));
     if (!analyticsManager) return;
     analyticsManager->OnGameOver(EnumName(hero.charClass), FloorsEntered(), EnumName(location),
                                  hero.lvl - PrefStore::GetInt(pref::kSkillsDefault),

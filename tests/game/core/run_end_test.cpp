@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/gui/gui.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -76,6 +78,15 @@ TEST_F(RunEnd, TheResultsCountTheGainsAndLeavingSellsTheBagOnce) {
     game.Run("wait scene mainMenu\nwait scene base");
     EXPECT_THAT(GamesService::Scores("endless_crypt"), ElementsAre(500));
     EXPECT_FALSE(Scene::FindByTag("Player"));
+}
+
+TEST_F(RunEnd, SellingTheBagStopsAtTheLargestSumInsteadOfLosingTheMoney) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    game.Run(Fill("pref money {0}", kMost - 100));
+    Start();
+    hero->inventory = {ItemWorth<SO_ItemTrash>(300)};
+    hub->ButtonLeave();
+    EXPECT_EQ(PrefStore::GetInt(pref::kMoney), kMost);
 }
 
 TEST_F(RunEnd, APressSkipsOneCountOnly) {
