@@ -211,7 +211,8 @@ private:
 
     void DrawWaitingGold();
     void GoldPool();
-    Ref<BaseCoinsUpper> MakePiece(Ref<BaseCoinsUpper> original) const;
+    /// Hidden pieces under the canvas that pay `count` times `value` together.
+    std::vector<Ref<BaseCoinsUpper>> MakePieces(Ref<BaseCoinsUpper> original, int count, int value) const;
     void Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter);
     Routine ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter);
 

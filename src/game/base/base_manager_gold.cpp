@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "game/base/base_coins_upper.h"
@@ -18,6 +20,9 @@ namespace {
 /// By the level of the first building, from 1.
 constexpr int kGoldPerHour[] = {50, 100, 200, 300, 400, 500, 600, 700, 800, 1000};
 
+/// The most pieces that one collection or claim sends flying; more money is shared among them. A daily
+/// quest pays at most this many gems, so only a damaged stored reward is shared.
+constexpr int kMostPieces = 60;
 constexpr int kCoinScatter = 30;
 constexpr int kGemScatter = 60;
 constexpr float kReleaseInterval = 0.05f;
@@ -46,6 +51,19 @@ void StoreCollection(const DateTime& now) {
     PrefStore::SetInt(pref::kGoldMonth, now.month);
     PrefStore::SetInt(pref::kGoldDay, now.day);
     PrefStore::SetInt(pref::kGoldHour, now.hour);
+}
+
+/// What each flying piece pays of `count` times `value`: the same sum, in at most `kMostPieces`.
+std::vector<int> PieceValues(int count, int value) {
+    const int pieces = Clamp(count, 0, kMostPieces);
+    const long long total = static_cast<long long>(std::max(count, 0)) * value;
+    std::vector<int> values;
+    values.reserve(pieces);
+    for (long long i = 0; i < pieces; ++i) {
+        const long long share = total * (i + 1) / pieces - total * i / pieces;
+        values.push_back(static_cast<int>(Clamp<long long>(share, INT_MIN, INT_MAX)));
+    }
+    return values;
 }
 
 /// A point on the screen as the `pos` of a centred child.
@@ -103,18 +121,21 @@ void BaseManager::DrawWaitingGold() {
     btnGold->Get<Animator>()->SetBool("Ready", ready);
 }
 
-Ref<BaseCoinsUpper> BaseManager::MakePiece(Ref<BaseCoinsUpper> original) const {
-    const Ref<BaseCoinsUpper> piece = Scene::CreateUnder(original, canvasGO);
-    piece->object->SetActive(false);
-    return piece;
+std::vector<Ref<BaseCoinsUpper>> BaseManager::MakePieces(Ref<BaseCoinsUpper> original, int count,
+                                                         int value) const {
+    std::vector<Ref<BaseCoinsUpper>> pieces;
+    for (const int share : PieceValues(count, value)) {
+        const Ref<BaseCoinsUpper> piece = Scene::CreateUnder(original, canvasGO);
+        piece->object->SetActive(false);
+        piece->value = share;
+        pieces.push_back(piece);
+    }
+    return pieces;
 }
 
 void BaseManager::GoldPool() {
     const int share = std::max(perHGold / 2, 1);
-    for (int i = 0; i < curGold / share; ++i) {
-        goldPool.push_back(MakePiece(goldGo));
-        goldPool.back()->value = share;
-    }
+    std::ranges::move(MakePieces(goldGo, curGold / share, share), std::back_inserter(goldPool));
 }
 
 void BaseManager::GetCurGold() {
@@ -127,10 +148,7 @@ void BaseManager::GetCurGold() {
 }
 
 void BaseManager::GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times) {
-    std::vector<Ref<BaseCoinsUpper>> gems;
-    gems.reserve(std::max(times, 0));
-    for (int i = 0; i < times; ++i) gems.push_back(MakePiece(go));
-    Release(std::move(gems), position, kGemScatter);
+    Release(MakePieces(go, times, go->value), position, kGemScatter);
 }
 
 void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {

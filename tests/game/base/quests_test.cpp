@@ -1,6 +1,7 @@
 #include <set>
 
 #include "camp_test.h"
+#include "game/base/base_coins_upper.h"
 #include "game/base/quest_manager_ui.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
@@ -66,6 +67,24 @@ TEST_F(DailyQuests, ANewDayPaysWhatWasFinishedAndCarriesTheStreak) {
     game.Run("wait 2\nexpect pref gems == 12\nexpect text QuestBoard \"DAY 2\"\ncalendar forward 24");
     Reopen();
     game.Run("expect text QuestBoard \"DAY 1\"\nexpect pref consecutive == 0\nexpect pref gems == 12");
+}
+
+TEST_F(DailyQuests, AHugeRewardIsPaidWholeByAFewFlyingGems) {
+    Open(Listed() + "pref 0~rat_value 3\npref 0~rat_reward 5003\npref 1~animal_value 3");
+    const auto flyingGems = [] {
+        auto pieces = Camp().canvasGO->GetAllInChildren<BaseCoinsUpper>(Search::All);
+        return std::ranges::count(pieces, BaseCoinsUpper::MoneyType::gems, &BaseCoinsUpper::type);
+    };
+    // The board moves the next quest up into the first entry.
+    const struct { int pieces, gemsAfter; } claims[] = {{60, 5003}, {10, 5013}};
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.gemsAfter);
+        game.Run("expect shown QuestBoard\nclick Entry0/Claim");
+        EXPECT_EQ(flyingGems(), claim.pieces);
+        game.Run("wait 5");
+        EXPECT_EQ(flyingGems(), 0);
+        EXPECT_EQ(PrefStore::GetInt("gems"), claim.gemsAfter);
+    }
 }
 
 TEST_F(DailyQuests, AdvanceInARunAndAreClaimedInTheCamp) {
