@@ -17,11 +17,11 @@ std::string OfClass(const std::string& key) {
     return key + ToText(ToInt(HeroProgress::CurrentClass()));
 }
 
-std::string PetKey(Pets kind) {
-    return OfClass(EnumName(kind));
+std::string OwnKey(Pets kind) {
+    return PetsDB::PetKey(kind, HeroProgress::CurrentClass());
 }
 
-/// Holds the `PetKey` of the pet that goes into runs.
+/// Holds the `OwnKey` of the pet that goes into runs.
 std::string SelectionKey() {
     return OfClass("pet");
 }
@@ -66,27 +66,31 @@ Ref<SceneObject> PetsDB::LoadPet(Pets kind) {
 }
 
 int PetsDB::Ownership(Pets kind) {
-    return PrefStore::GetInt(PetKey(kind));
+    return PrefStore::GetInt(OwnKey(kind));
 }
 
 std::optional<Pets> PetsDB::Selected() {
     const std::string stored = PrefStore::GetString(SelectionKey());
     for (int kind = 0; kind < kKindCount; ++kind) {
-        if (PetKey(Pets{kind}) == stored) return Pets{kind};
+        if (OwnKey(Pets{kind}) == stored) return Pets{kind};
     }
     return {};
 }
 
 void PetsDB::Select(std::optional<Pets> kind) {
     for (int other = 0; other < kKindCount; ++other) {
-        if (Ownership(Pets{other}) > 0) PrefStore::SetInt(PetKey(Pets{other}), kOwned);
+        if (Ownership(Pets{other}) > 0) PrefStore::SetInt(OwnKey(Pets{other}), kOwned);
     }
-    PrefStore::SetString(SelectionKey(), kind ? PetKey(*kind) : "");
-    if (kind) PrefStore::SetInt(PetKey(*kind), kSelected);
+    PrefStore::SetString(SelectionKey(), kind ? OwnKey(*kind) : "");
+    if (kind) PrefStore::SetInt(OwnKey(*kind), kSelected);
+}
+
+std::string PetsDB::PetKey(Pets kind, CharacterClasses heroClass) {
+    return EnumName(kind) + ToText(ToInt(heroClass));
 }
 
 std::string PetsDB::StatKey(Pets kind, Stat stat) {
-    return PetKey(kind) + "_" + EnumName(stat);
+    return OwnKey(kind) + "_" + EnumName(stat);
 }
 
 int PetsDB::StatLevel(Pets kind, Stat stat) {

@@ -42,6 +42,8 @@ public:
     static std::optional<Pets> Selected();
     /// Takes that pet into runs, or none; the one taken so far stays owned.
     static void Select(std::optional<Pets> kind);
+    /// The key of that class's ownership of the kind, such as "dog0"; the keys of its stats add a suffix.
+    static std::string PetKey(Pets kind, CharacterClasses heroClass);
     static std::string StatKey(Pets kind, Stat stat);
     static int StatLevel(Pets kind, Stat stat);
     static int Level(Pets kind);

@@ -40,15 +40,16 @@ void SignInToGames() {
 /// Pets were once shared by all classes, and had a speed that could be bought.
 void GivePetsToClasses() {
     for (int heroClass = 0; heroClass < kClassCount; ++heroClass) {
-        for (int kind = 0; kind < ToInt(PetsDB::Pets::_MAX); ++kind) {
-            const std::string shared = EnumName(static_cast<PetsDB::Pets>(kind));
-            const std::string own = shared + ToText(heroClass);
+        const auto owner = static_cast<CharacterClasses>(heroClass);
+        for (int kind = 0; kind < PetsDB::kKindCount; ++kind) {
+            const auto pet = static_cast<PetsDB::Pets>(kind);
+            const std::string shared = EnumName(pet);
+            const std::string own = PetsDB::PetKey(pet, owner);
             if (PrefStore::GetInt(own) == 0) continue;
             for (const char* stat : {"_hp", "_dmg"})
                 PrefStore::SetInt(own + stat, PrefStore::GetInt(shared + stat));
             const int speed = PrefStore::GetInt(shared + "_spd");
-            const std::string points = HeroProgress::PointsKey(static_cast<CharacterClasses>(heroClass));
-            if (speed > 0) PrefStore::AddInt(points, speed * (speed + 1) / 2);
+            if (speed > 0) PrefStore::AddInt(HeroProgress::PointsKey(owner), speed * (speed + 1) / 2);
         }
     }
 }

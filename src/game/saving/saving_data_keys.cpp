@@ -135,7 +135,8 @@ int ProfileKeys::PetKinds() {
 }
 
 std::string ProfileKeys::PetKey(int kind, int heroClass, const PetValue& value) {
-    return EnumName(static_cast<PetsDB::Pets>(kind)) + ToText(heroClass) + value.suffix;
+    return PetsDB::PetKey(static_cast<PetsDB::Pets>(kind), static_cast<CharacterClasses>(heroClass)) +
+           value.suffix;
 }
 
 std::string SavingData::GameDataToString() {

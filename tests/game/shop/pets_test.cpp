@@ -1,5 +1,6 @@
 #include "game/base/pet_ui_container.h"
 #include "game/base/pets_db.h"
+#include "game/saving/profile_keys.h"
 #include "game/saving/saving_object.h"
 #include "support/hero_screen_test.h"
 
@@ -38,6 +39,23 @@ TEST_P(EveryPet, OnceBoughtFollowsAndFights) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryPet, testing::Values("dog", "lynx", "golem"));
+
+TEST(PetKeys, AreTheStoredOnesOfEveryClass) {
+    using enum PetsDB::Pets;
+    const struct {
+        PetsDB::Pets kind;
+        CharacterClasses heroClass;
+        const char *own, *defence;
+    } cases[] = {{dog, CharacterClasses::WARRIOR, "dog0", "dog0_def"},
+                 {lynx, CharacterClasses::HUNTER, "lynx3", "lynx3_def"},
+                 {golem, CharacterClasses::NECROM, "golem5", "golem5_def"}};
+    for (const auto& pet : cases) {
+        EXPECT_EQ(PetsDB::PetKey(pet.kind, pet.heroClass), pet.own);
+        const auto kind = ToInt(pet.kind), heroClass = ToInt(pet.heroClass);
+        EXPECT_EQ(ProfileKeys::PetKey(kind, heroClass, ProfileKeys::kPetValues[0]), pet.own);
+        EXPECT_EQ(ProfileKeys::PetKey(kind, heroClass, ProfileKeys::kPetValues[3]), pet.defence);
+    }
+}
 
 TEST_F(Pets, OneIsTakenAlongAndItsLevelsStopAtTheBuildings) {
     PrefStore::SetString("pet0", "lynx0");
