@@ -31,12 +31,15 @@ private:
 
     Cell min_;
     Cell size_;
-    std::vector<bool> flags_;
+    /// Bytes rather than bits: a large map is traced each time it is painted.
+    std::vector<uint8_t> flags_;
 };
 
 std::vector<Cell> InReadingOrder(std::span<const Cell> cells) {
     std::vector<Cell> sorted(cells.begin(), cells.end());
-    std::ranges::sort(sorted, {}, [](Cell cell) { return std::pair(cell.y, cell.x); });
+    const auto place = [](Cell cell) { return std::pair(cell.y, cell.x); };
+    // A tile map lists its cells in this order already, and a large one is rebuilt as it is painted.
+    if (!std::ranges::is_sorted(sorted, {}, place)) std::ranges::sort(sorted, {}, place);
     return sorted;
 }
 
