@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/window.h"
@@ -61,6 +63,7 @@ struct State {
     /// In target pixels from the top left: what lies wholly beyond it draws nothing.
     Bounds visible{{0, 0}, {0, 0}};
     std::unique_ptr<Texture> offscreen;
+    Recording* recording = nullptr;
 };
 
 /// Never destroyed: textures in other statics still need it while the program ends.
@@ -138,11 +141,18 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
     if (white) texture = white->texture;
     SDL_Vertex converted[4];
     Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    // The corners of a drawing mostly share their colour.
+    const Color* lastColor = nullptr;
+    SDL_Color bytes{};
     for (size_t index = 0; index < vertices.size(); ++index) {
         const Vertex& vertex = vertices[index];
         const Vec2 uv = white ? white->topLeft : vertex.uv;
         const Vec2 position{vertex.position.x, state.targetSize.y - vertex.position.y};
-        converted[index] = {{position.x, position.y}, Premultiplied(vertex.color, blend), {uv.x, uv.y}};
+        if (!lastColor || std::memcmp(lastColor, &vertex.color, sizeof(Color)) != 0) {
+            bytes = Premultiplied(vertex.color, blend);
+            lastColor = &vertex.color;
+        }
+        converted[index] = {{position.x, position.y}, bytes, {uv.x, uv.y}};
         box.min = glm::min(box.min, position);
         box.max = glm::max(box.max, position);
     }
@@ -182,6 +192,93 @@ const Texture* OffscreenOfWindowSize() {
 }
 
 }  // namespace
+
+void RecordDrawing(const Texture* texture, std::span<const Vertex> vertices, bool quad, Blend blend) {
+    Recording& recording = *state.recording;
+    recording.parts_.push_back({texture, blend, quad, recording.vertices_.size(), vertices.size()});
+    recording.vertices_.insert(recording.vertices_.end(), vertices.begin(), vertices.end());
+}
+
+bool Recording::Same(const Part& part, const Recording& other, const Part& theirs) const {
+    // Bit for bit: colours that compare equal may still round to other bytes.
+    return part.texture == theirs.texture && part.blend == theirs.blend && part.quad == theirs.quad &&
+           part.count == theirs.count &&
+           std::memcmp(&vertices_[part.first], &other.vertices_[theirs.first], part.count * sizeof(Vertex)) ==
+               0;
+}
+
+void Recording::AddBox(const Part& part, std::optional<Bounds>& box) const {
+    for (size_t index = part.first; index < part.first + part.count; ++index) {
+        const Vec2 position = vertices_[index].position;
+        box = box ? Bounds{glm::min(box->min, position), glm::max(box->max, position)}
+                  : Bounds{position, position};
+    }
+}
+
+std::optional<Bounds> Recording::Difference(const Recording& other) const {
+    // Drawings that were only added or taken away change nothing outside their own boxes, as long as the
+    // others keep their order.
+    const auto hash = [](const Recording& recording, const Part& part) {
+        uint64_t value = 1469598103934665603u;
+        const auto mix = [&value](const void* data, size_t size) {
+            for (size_t index = 0; index < size; ++index) {
+                value = (value ^ static_cast<const uint8_t*>(data)[index]) * 1099511628211u;
+            }
+        };
+        mix(&part.texture, sizeof(part.texture));
+        mix(&part.blend, sizeof(part.blend));
+        mix(&recording.vertices_[part.first], part.count * sizeof(Vertex));
+        return value;
+    };
+    std::unordered_map<uint64_t, std::vector<size_t>> theirs;
+    for (size_t index = 0; index < other.parts_.size(); ++index)
+        theirs[hash(other, other.parts_[index])].push_back(index);
+    std::vector<bool> matched(other.parts_.size());
+    std::optional<Bounds> box;
+    std::optional<size_t> lastMatch;
+    bool inOrder = true;
+    for (const Part& part : parts_) {
+        std::vector<size_t>& same = theirs[hash(*this, part)];
+        const auto match = std::ranges::find_if(
+            same, [&](size_t index) { return !matched[index] && Same(part, other, other.parts_[index]); });
+        if (match == same.end()) {
+            AddBox(part, box);
+            continue;
+        }
+        inOrder = inOrder && (!lastMatch || *match > *lastMatch);
+        matched[*match] = true;
+        lastMatch = *match;
+    }
+    for (size_t index = 0; index < other.parts_.size(); ++index) {
+        if (!matched[index]) other.AddBox(other.parts_[index], box);
+    }
+    if (inOrder) return box;
+    // Otherwise all but what both begin and end with.
+    size_t first = 0;
+    const size_t shorter = std::min(parts_.size(), other.parts_.size());
+    while (first < shorter && Same(parts_[first], other, other.parts_[first])) ++first;
+    size_t last = 0;
+    while (last < shorter - first &&
+           Same(parts_[parts_.size() - 1 - last], other, other.parts_[other.parts_.size() - 1 - last]))
+        ++last;
+    box.reset();
+    for (size_t index = first; index + last < parts_.size(); ++index) AddBox(parts_[index], box);
+    for (size_t index = first; index + last < other.parts_.size(); ++index)
+        other.AddBox(other.parts_[index], box);
+    return box;
+}
+
+void Recording::Replay() const {
+    for (const Part& part : parts_) {
+        const std::span<const Vertex> vertices(&vertices_[part.first], part.count);
+        if (part.quad) {
+            Graphics::DrawQuad(part.texture, *reinterpret_cast<const Vertex(*)[4]>(vertices.data()),
+                               part.blend);
+        } else {
+            Graphics::DrawTriangles(part.texture, vertices, part.blend);
+        }
+    }
+}
 
 Texture::Texture(int width, int height, Filter filter, bool drawable)
     : handle_(SDL_CreateTexture(Window::Device(), SDL_PIXELFORMAT_RGBA32,
@@ -265,6 +362,7 @@ void Graphics::Clear(Color color) {
 }
 
 void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Blend blend) {
+    if (state.recording) return RecordDrawing(texture, vertices, false, blend);
     constexpr int kOrder[] = {0, 1, 2};
     for (size_t first = 0; first + 3 <= vertices.size(); first += 3) {
         Append(texture, vertices.subspan(first, 3), kOrder, blend);
@@ -272,6 +370,7 @@ void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
 }
 
 void Graphics::DrawQuad(const Texture* texture, const Vertex (&corners)[4], Blend blend) {
+    if (state.recording) return RecordDrawing(texture, corners, true, blend);
     constexpr int kOrder[] = {0, 1, 2, 0, 2, 3};
     Append(texture, corners, kOrder, blend);
 }
@@ -283,6 +382,10 @@ void Graphics::DrawRect(const TextureArea& area, Bounds pixels, Color color, Ble
               {pixels.max, {area.bottomRight.x, area.topLeft.y}, color},
               {{pixels.min.x, pixels.max.y}, area.topLeft, color}},
              blend);
+}
+
+void Graphics::Record(Recording* recording) {
+    state.recording = recording;
 }
 
 void Graphics::Flush() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/math.h"
@@ -66,6 +67,32 @@ enum class Blend {
     addUnmasked,
 };
 
+/// Drawings kept instead of drawn, to be drawn later as they were or to be compared with later ones.
+class Recording {
+public:
+    /// The target pixels, from the bottom left, that the drawings which are not in both may touch; none when
+    /// both hold the same drawings, to the bit, in the same order. When the shared ones changed their order,
+    /// all but those that both begin and end with count.
+    std::optional<Bounds> Difference(const Recording& other) const;
+    void Replay() const;
+
+private:
+    friend void RecordDrawing(const Texture* texture, std::span<const Vertex> vertices, bool quad,
+                              Blend blend);
+
+    struct Part {
+        const Texture* texture;
+        Blend blend;
+        bool quad;
+        size_t first;
+        size_t count;
+    };
+    bool Same(const Part& part, const Recording& other, const Part& theirs) const;
+    void AddBox(const Part& part, std::optional<Bounds>& box) const;
+    std::vector<Part> parts_;
+    std::vector<Vertex> vertices_;
+};
+
 /// Draws textured triangles. Calls that share a texture cost one batch, unless others overlap them in
 /// between.
 namespace Graphics {
@@ -82,6 +109,9 @@ void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Ble
 /// Four vertices in order round the quad.
 void DrawQuad(const Texture* texture, const Vertex (&corners)[4], Blend blend = Blend::normal);
 void DrawRect(const TextureArea& area, Bounds pixels, Color color, Blend blend = Blend::normal);
+
+/// Until this is called again with none, drawings go into `recording` instead of to the target.
+void Record(Recording* recording);
 
 /// Hands all that is batched to the graphics card.
 void Flush();

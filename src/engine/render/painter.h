@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/render/graphics.h"
 #include "engine/render/picture.h"
 #include "engine/scene/scene_object.h"
@@ -31,6 +33,8 @@ public:
 
     const Bounds view;
     const Vec2 pixelsPerUnit;
+    /// When only this part of the view needs drawing, what lies wholly outside it may be left out.
+    std::optional<Bounds> part;
     /// What tints upright things, and how dark it may make them.
     const LightMap* light = nullptr;
     float leastLight = 0;

@@ -112,13 +112,17 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels
         lightMap_.Draw(painter);
     }
     Graphics::SetTarget(target);
-    // A target may still hold what a camera of an earlier scene drew.
-    if (camera.clears || !camera.target || !camera.hasDrawn_) Graphics::Clear(camera.background);
-    camera.hasDrawn_ = true;
-
     QueueVisible(camera, painter.view);
     auto next = queue_.begin();
-    for (; next != queue_.end() && next->pass == Pass::ground; ++next) next->drawable->Draw(painter);
+    ground_.clear();
+    for (; next != queue_.end() && next->pass == Pass::ground; ++next) ground_.push_back(next->drawable);
+    const bool kept = !target && camera.clears && groundCache_.Draw(painter, camera.background, ground_);
+    if (!kept) {
+        // A target may still hold what a camera of an earlier scene drew.
+        if (camera.clears || !camera.target || !camera.hasDrawn_) Graphics::Clear(camera.background);
+        for (const Drawable* drawable : ground_) drawable->Draw(painter);
+    }
+    camera.hasDrawn_ = true;
     if (lighting) lightMap_.Apply(painter);
     for (; next != queue_.end(); ++next) {
         const bool tinted = lighting && next->drawable->lit && next->layer <= DrawingLayer::roofs;
@@ -130,12 +134,26 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels
 
 void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     queue_.clear();
+    groupsAbove_.clear();
     for (const Drawable* drawable : drawables) {
         if (camera.layers.Has(drawable->object->Layer()) && view.Overlaps(drawable->Extent())) {
             queue_.push_back(Queue(*drawable));
         }
     }
     std::ranges::sort(queue_, [](const Queued& a, const Queued& b) { return a.Key() < b.Key(); });
+}
+
+/// The parts of a creature share their parents, so each object is looked at once a frame.
+const SortGroup* RenderSystem::GroupAbove(const SceneObject& object) {
+    const auto known = groupsAbove_.find(&object);
+    if (known != groupsAbove_.end()) return known->second;
+    const SortGroup* group = object.Get<SortGroup>().Peek();
+    if (!group) {
+        const Ref<SceneObject> parent = object.Parent();
+        if (parent) group = GroupAbove(*parent);
+    }
+    groupsAbove_.emplace(&object, group);
+    return group;
 }
 
 RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {
@@ -152,7 +170,7 @@ RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {
                   .serial = drawable.Serial(),
                   .drawable = &drawable,
                   .leastLight = kLeastLightOfProps};
-    const Ref<SortGroup> group = drawable.object->GetInParents<SortGroup>();
+    const SortGroup* group = GroupAbove(*drawable.object);
     if (group && group->Enabled() && group->layer == drawable.layer) {
         queued.order = group->order;
         queued.nearness = -group->Position().y;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/drawable.h"
+#include "engine/render/ground_cache.h"
 #include "engine/render/light_map.h"
 #include "engine/scene/engine.h"
 
@@ -74,12 +76,16 @@ private:
         }
     };
 
-    static Queued Queue(const Drawable& drawable);
+    Queued Queue(const Drawable& drawable);
+    const SortGroup* GroupAbove(const SceneObject& object);
     void QueueVisible(const Camera& camera, Bounds view);
     void DrawScreen(Camera& camera);
     void DrawCamera(Camera& camera, const Texture* target, Vec2 pixels);
 
     std::vector<Queued> queue_;
+    std::vector<const Drawable*> ground_;
+    std::unordered_map<const SceneObject*, const SortGroup*> groupsAbove_;
+    GroundCache groundCache_;
     LightMap lightMap_;
     std::unique_ptr<Texture> blurSteps_[2];
 };

@@ -16,6 +16,7 @@ public:
     /// Null when there are none.
     const Picture* At(Cell cell) const;
     Asset<Picture> First() const { return choices_.empty() ? nullptr : choices_.front(); }
+    const std::vector<Asset<Picture>>& Choices() const { return choices_; }
 
 private:
     /// Each picture as often as its weight says.

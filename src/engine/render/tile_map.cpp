@@ -57,7 +57,18 @@ void TileMap::SetTile(Cell cell, Asset<Tile> tile) {
     }
     const size_t index = std::find(tiles_.begin(), tiles_.end(), tile) - tiles_.begin();
     if (index == tiles_.size()) tiles_.push_back(tile);
-    cells_[PlaceOf(cell)] = static_cast<uint16_t>(index);
+    uint16_t& held = cells_[PlaceOf(cell)];
+    if (held != index) NoteChange(cell);
+    held = static_cast<uint16_t>(index);
+}
+
+void TileMap::NoteChange(Cell cell) {
+    if (!change_) {
+        change_ = Change{cell, cell};
+    } else {
+        change_->first = glm::min(change_->first, cell);
+        change_->last = glm::max(change_->last, cell);
+    }
 }
 
 void TileMap::GrowTo(Cell cell) {
@@ -78,13 +89,15 @@ void TileMap::Clear() {
     std::ranges::fill(cells_, 0);
     plainCells_.clear();
     colliderStale_ = true;
+    change_ = Change{.everything = true};
 }
 
 std::vector<Cell> TileMap::Cells() const {
     std::vector<Cell> cells;
+    auto held = cells_.begin();
     for (int y = first_.y; y < first_.y + size_.y; ++y) {
         for (int x = first_.x; x < first_.x + size_.x; ++x) {
-            if (HasTile({x, y})) cells.emplace_back(x, y);
+            if (*held++ != 0) cells.emplace_back(x, y);
         }
     }
     return cells;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/drawable.h"
@@ -21,13 +22,32 @@ public:
     Asset<Tile> GetTile(Cell cell) const { return tiles_[IndexAt(cell)]; }
     bool HasTile(Cell cell) const { return IndexAt(cell) != 0; }
     /// Makes a wall show the first of its face pictures in this cell.
-    void KeepPlain(Cell cell) { plainCells_.push_back(cell); }
+    void KeepPlain(Cell cell) {
+        plainCells_.push_back(cell);
+        NoteChange(cell);
+    }
     void Clear();
     /// The cells that hold a tile, row by row from the bottom left.
     std::vector<Cell> Cells() const;
 
     Cell WorldToCell(Vec2 point) const { return CellAt(point - Position()); }
     Vec2 CellToWorld(Cell cell) const { return Position() + Vec2(cell); }
+
+    /// The cells whose tiles changed since the last call, from the first to the last; all of them after a
+    /// `Clear`. The drawing may change further round them, as `ChangeReach` says.
+    struct Change {
+        Cell first;
+        Cell last;
+        bool everything = false;
+    };
+    std::optional<Change> TakeChange() const { return std::exchange(change_, std::nullopt); }
+    /// How many cells the pictures of a cell may reach beyond it.
+    int Reach() const;
+    /// How many cells round one whose tile changed the drawing may change: to the bottom left, and to the top
+    /// right.
+    std::pair<Cell, Cell> ChangeReach() const;
+    /// Changes with the time when a tile's pictures play.
+    int64_t AnimationStep() const;
 
     /// Brings the collider up to date now; that happens by itself before the next step.
     void UpdateCollider();
@@ -51,6 +71,7 @@ private:
     uint16_t IndexAt(Cell cell) const { return Holds(cell) ? cells_[PlaceOf(cell)] : 0; }
     const Tile* TileAt(Cell cell) const { return tiles_[IndexAt(cell)].Peek(); }
     void GrowTo(Cell cell);
+    void NoteChange(Cell cell);
 
     /// The kinds of tile in use, after an empty one; `cells_` holds indices into it.
     std::vector<Asset<Tile>> tiles_{nullptr};
@@ -59,6 +80,8 @@ private:
     Cell first_{0, 0};
     Cell size_{0, 0};
     bool colliderStale_ = false;
+    /// Kept for what draws the map, which sees it as const.
+    mutable std::optional<Change> change_;
 };
 
 /// Lays out tiles and objects from rows of characters when its object is created.

@@ -28,6 +28,12 @@ public:
           first_(glm::max(map.WorldToCell(painter.view.min) - 1, map.first_)),
           last_(glm::min(map.WorldToCell(painter.view.max) + 1, map.first_ + map.size_ - 1)) {
         for (const Asset<Tile>& tile : map.tiles_) hasWalls_ = hasWalls_ || (tile && tile->wall);
+        if (painter.part) {
+            // Only the cells whose drawings may reach into the part, of those the whole view would draw.
+            const int reach = map.Reach();
+            first_ = glm::max(first_, map.WorldToCell(painter.part->min) - reach);
+            last_ = glm::min(last_, map.WorldToCell(painter.part->max) + reach);
+        }
     }
 
     void Draw() const {
@@ -169,10 +175,53 @@ private:
     const TileMap& map_;
     const Painter& painter_;
     const Vec2 origin_;
-    const Cell first_;
-    const Cell last_;
+    Cell first_;
+    Cell last_;
     bool hasWalls_ = false;
 };
+
+int TileMap::Reach() const {
+    // Patch pieces and corner blocks sit up to a cell away from their own cell's corner.
+    constexpr float kShift = 1;
+    float overhang = 0;
+    const auto include = [&overhang](const Picture* picture) {
+        if (!picture) return;
+        // The pivot lies at the cell's top left corner.
+        const Bounds extent = picture->Extent();
+        overhang = std::max({overhang, -extent.min.x, extent.max.x - 1, extent.max.y, -1 - extent.min.y});
+    };
+    for (const Asset<Tile>& tile : tiles_) {
+        if (!tile) continue;
+        for (const Asset<Picture>& picture : tile->images.Choices()) include(picture.Peek());
+        for (const Asset<Picture>& picture : tile->patchPieces) include(picture.Peek());
+        if (const std::optional<WallLook>& look = tile->wall) {
+            for (const TileVariants* faces : {&look->lower, &look->upper}) {
+                for (const Asset<Picture>& picture : faces->Choices()) include(picture.Peek());
+            }
+            for (const Asset<Picture>* piece :
+                 {&look->north, &look->south, &look->west, &look->east, &look->corner})
+                include(piece->Peek());
+        }
+    }
+    return CeilToInt(kShift + overhang);
+}
+
+std::pair<Cell, Cell> TileMap::ChangeReach() const {
+    // A wall's look depends on the cells up to two below and one to each side, and its corners on theirs; a
+    // patch piece on the four cells round it.
+    const bool walls =
+        std::ranges::any_of(tiles_, [](const Asset<Tile>& tile) { return tile && tile->wall; });
+    const int reach = Reach();
+    return {Cell(-1, -1) - reach, Cell(1, walls ? 3 : 1) + reach};
+}
+
+int64_t TileMap::AnimationStep() const {
+    int64_t step = 0;
+    for (const Asset<Tile>& tile : tiles_) {
+        if (tile && tile->fps > 0) step = step * 1000003 + FloorToInt(Time::Now() * tile->fps);
+    }
+    return step;
+}
 
 void TileMap::Draw(const Painter& painter) const {
     TilePainter(*this, painter).Draw();

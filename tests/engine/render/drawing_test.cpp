@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/physics/physics.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -169,6 +171,65 @@ TEST_F(DrawingTest, TilesKeepTheirCellsAsTheMapGrowsAndWallsAreSolid) {
     map->SetTile({-40, -30}, nullptr);
     Frames(1);
     EXPECT_TRUE(Physics::OverlapPoint({-40, -30}).empty());
+}
+
+/// The screen holds what it held while the camera stays; a frame after the camera moved back draws all anew.
+TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
+    const auto tile = [](const std::string& key) { return Catalogue::Load<Tile>("tiles/" + key); };
+    const auto floor = Spawn("TileMap: {layer: floor}")->Get<TileMap>();
+    const auto walls = Spawn("TileMap: {layer: walls}")->Get<TileMap>();
+    const auto decal = Spawn("Sprite: {image: shapes/square, color: red, layer: decals}", {1.2f, -0.7f});
+    for (int x = -6; x <= 6; ++x) {
+        for (int y = -6; y <= 6; ++y) {
+            floor->SetTile({x, y}, tile("catacombs/floor"));
+            if (y >= 2 || x <= -4) walls->SetTile({x, y}, tile("catacombs/wall"));
+        }
+    }
+    const auto kept = [&] {
+        engine->Step(kFrame, true);
+        return Graphics::Screenshot().pixels;
+    };
+    // With no time passing, so that the water shows the same frame.
+    const auto fresh = [&] {
+        const Vec2 place = camera->Position();
+        camera->object->SetPosition(place + Vec2(0.5f, 0));
+        engine->Step(0, true);
+        camera->object->SetPosition(place);
+        engine->Step(0, true);
+        return Graphics::Screenshot().pixels;
+    };
+    const auto set = [&](const Ref<TileMap>& map, Cell cell, const std::string& key) {
+        return [=] { map->SetTile(cell, key.empty() ? Asset<Tile>() : tile(key)); };
+    };
+    const std::vector<std::function<void()>> changes{
+        [] {},
+        set(walls, {0, 2}, ""),
+        set(walls, {1, -1}, "catacombs/wall"),
+        set(floor, {2, -2}, "catacombs/moss_patch"),
+        set(floor, {-1, -3}, "waterDung/water"),
+        [&] {
+            decal->SetPosition({-1.3f, 0.4f});
+        },
+        [&] {
+            Spawn("Sprite: {image: shapes/square, color: blue, layer: decals}", {-2.5f, -1.5f});
+        },
+        [&] { decal->Destroy(); },
+        [&] {
+            walls->KeepPlain({3, 2});
+        },
+        [&] {
+            walls->color = Color{0.5f, 0.6f, 1, 1};
+        },
+        [&] { walls->Clear(); },
+    };
+    for (size_t step = 0; step < changes.size(); ++step) {
+        kept();
+        changes[step]();
+        // Undrawn, so that what was destroyed has gone.
+        engine->Step(0);
+        const std::vector<Pixel> shown = kept();
+        EXPECT_TRUE(shown == fresh()) << "after change " << step;
+    }
 }
 
 TEST_F(DrawingTest, ParticlesReportWhatTheyHitAndThenRemoveTheirObject) {
