@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/gui/typeface.h"
 #include "engine/render/graphics.h"
@@ -24,6 +24,15 @@ public:
 
         auto operator<=>(const Key&) const = default;
     };
+    /// Every label looks up each of its glyphs in every frame.
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            return std::hash<uint64_t>{}(
+                (static_cast<uint64_t>(key.character) << 32) ^ (static_cast<uint64_t>(key.face) << 24) ^
+                (static_cast<uint64_t>(key.pixelSize) << 12) ^
+                (static_cast<uint64_t>(key.strokePixels) << 4) ^ static_cast<uint64_t>(key.shift));
+        }
+    };
 
     struct Glyph {
         /// In pixels from the pen.
@@ -39,7 +48,7 @@ private:
     Cell Reserve(int width, int height);
 
     std::unique_ptr<Texture> texture_;
-    std::map<Key, Glyph> glyphs_;
+    std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     Cell shelf_{0, 0};
     int shelfHeight_ = 0;
 };

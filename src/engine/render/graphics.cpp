@@ -195,14 +195,15 @@ const Texture* OffscreenOfWindowSize() {
 
 void RecordDrawing(const Texture* texture, std::span<const Vertex> vertices, bool quad, Blend blend) {
     Recording& recording = *state.recording;
-    recording.parts_.push_back({texture, blend, quad, recording.vertices_.size(), vertices.size()});
+    recording.parts_.push_back({texture, texture ? texture->Version() : 0, blend, quad,
+                                recording.vertices_.size(), vertices.size()});
     recording.vertices_.insert(recording.vertices_.end(), vertices.begin(), vertices.end());
 }
 
 bool Recording::Same(const Part& part, const Recording& other, const Part& theirs) const {
     // Bit for bit: colours that compare equal may still round to other bytes.
-    return part.texture == theirs.texture && part.blend == theirs.blend && part.quad == theirs.quad &&
-           part.count == theirs.count &&
+    return part.texture == theirs.texture && part.version == theirs.version && part.blend == theirs.blend &&
+           part.quad == theirs.quad && part.count == theirs.count &&
            std::memcmp(&vertices_[part.first], &other.vertices_[theirs.first], part.count * sizeof(Vertex)) ==
                0;
 }
@@ -226,6 +227,7 @@ std::optional<Bounds> Recording::Difference(const Recording& other) const {
             }
         };
         mix(&part.texture, sizeof(part.texture));
+        mix(&part.version, sizeof(part.version));
         mix(&part.blend, sizeof(part.blend));
         mix(&recording.vertices_[part.first], part.count * sizeof(Vertex));
         return value;
@@ -313,6 +315,7 @@ void Texture::Update(int left, int top, const Bitmap& bitmap) {
     if (bitmap.pixels.empty()) return;
     // Earlier fills may lie under these pixels.
     if (IsBatched(this) || HasUploads(this)) Graphics::Flush();
+    ++version_;
     const std::vector<Pixel> pixels = PremultipliedPixels(bitmap);
     const SDL_Rect place{left, top, bitmap.width, bitmap.height};
     SDL_UpdateTexture(handle_, &place, pixels.data(), bitmap.width * 4);
@@ -328,6 +331,7 @@ void Graphics::SetTarget(const Texture* target) {
     SDL_Renderer* device = Window::Device();
     if (!target && Window::IsOffscreen()) target = OffscreenOfWindowSize();
     state.target = target;
+    if (target) ++target->version_;
     state.targetSize = target ? Vec2(target->Width(), target->Height()) : Vec2(Window::Size());
     state.visible = {{0, 0}, state.targetSize};
     SDL_SetRenderTarget(device, target ? target->Handle() : nullptr);

@@ -15,6 +15,12 @@ namespace gm {
 
 enum class Filter { nearest, linear };
 
+class Texture;
+
+namespace Graphics {
+void SetTarget(const Texture* target);
+}  // namespace Graphics
+
 /// Pixels on the graphics card. Using one opens the window, so make it only while drawing.
 class Texture {
 public:
@@ -34,11 +40,16 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     SDL_Texture* Handle() const { return handle_; }
+    /// Counts the times that its pixels were replaced or drawn on.
+    uint64_t Version() const { return version_; }
 
 private:
+    friend void Graphics::SetTarget(const Texture* target);
+
     SDL_Texture* handle_;
     int width_;
     int height_;
+    mutable uint64_t version_ = 0;
 };
 
 /// A part of a texture, in shares of its size from its top left. With no texture it is plain white.
@@ -71,8 +82,8 @@ enum class Blend {
 class Recording {
 public:
     /// The target pixels, from the bottom left, that the drawings which are not in both may touch; none when
-    /// both hold the same drawings, to the bit, in the same order. When the shared ones changed their order,
-    /// all but those that both begin and end with count.
+    /// both hold the same drawings, to the bit and from textures unchanged since, in the same order. When the
+    /// shared ones changed their order, all but those that both begin and end with count.
     std::optional<Bounds> Difference(const Recording& other) const;
     void Replay() const;
 
@@ -82,6 +93,7 @@ private:
 
     struct Part {
         const Texture* texture;
+        uint64_t version;
         Blend blend;
         bool quad;
         size_t first;

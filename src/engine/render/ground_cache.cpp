@@ -9,6 +9,9 @@
 namespace gm {
 namespace {
 
+/// A camera that follows a fighter stops for a frame now and then, which is not worth a redraw.
+constexpr int kStillFrames = 10;
+
 bool SameBits(const Color& a, const Color& b) {
     return std::memcmp(&a, &b, sizeof(Color)) == 0;
 }
@@ -25,10 +28,10 @@ void GroundCache::Damage::Add(Bounds box) {
 
 bool GroundCache::Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground) {
     const Vec2 size = Graphics::TargetSize();
-    const bool still = SameBounds(painter.view, view_) && size == size_;
+    stillFrames_ = SameBounds(painter.view, view_) && size == size_ ? stillFrames_ + 1 : 0;
     view_ = painter.view;
     size_ = size;
-    if (!still) {
+    if (stillFrames_ < kStillFrames) {
         Drop();
         return false;
     }

@@ -16,8 +16,9 @@ class TileMap;
 /// changed. The software renderer spends most of a frame on vertices, and tile maps have the most of them.
 class GroundCache {
 public:
-    /// Draws `ground` over `background` into the screen, from what was kept where it can. While the view
-    /// moves it draws nothing and gives false, since keeping would then cost more than it spares.
+    /// Draws `ground` over `background` into the screen, from what was kept where it can. Until the view
+    /// has held still for a while it draws nothing and gives false, since keeping would cost more than it
+    /// spares.
     bool Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground);
     /// Forgets what was kept.
     void Drop() { kept_.clear(); }
@@ -51,6 +52,7 @@ private:
     Color background_;
     Bounds view_{{0, 0}, {0, 0}};
     Vec2 size_{0, 0};
+    int stillFrames_ = 0;
 };
 
 }  // namespace gm

@@ -134,7 +134,7 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels
 
 void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     queue_.clear();
-    groupsAbove_.clear();
+    lastParent_ = nullptr;
     for (const Drawable* drawable : drawables) {
         if (camera.layers.Has(drawable->object->Layer()) && view.Overlaps(drawable->Extent())) {
             queue_.push_back(Queue(*drawable));
@@ -143,17 +143,16 @@ void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     std::ranges::sort(queue_, [](const Queued& a, const Queued& b) { return a.Key() < b.Key(); });
 }
 
-/// The parts of a creature share their parents, so each object is looked at once a frame.
+/// The parts of a creature come one after another and share their parent, which is looked at once.
 const SortGroup* RenderSystem::GroupAbove(const SceneObject& object) {
-    const auto known = groupsAbove_.find(&object);
-    if (known != groupsAbove_.end()) return known->second;
-    const SortGroup* group = object.Get<SortGroup>().Peek();
-    if (!group) {
-        const Ref<SceneObject> parent = object.Parent();
-        if (parent) group = GroupAbove(*parent);
+    if (const Ref<SortGroup> own = object.Get<SortGroup>()) return own.Peek();
+    const Ref<SceneObject> parent = object.Parent();
+    if (!parent) return nullptr;
+    if (parent.Peek() != lastParent_) {
+        lastParent_ = parent.Peek();
+        lastGroup_ = parent->GetInParents<SortGroup>().Peek();
     }
-    groupsAbove_.emplace(&object, group);
-    return group;
+    return lastGroup_;
 }
 
 RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {

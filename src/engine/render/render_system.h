@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/drawable.h"
@@ -84,7 +83,8 @@ private:
 
     std::vector<Queued> queue_;
     std::vector<const Drawable*> ground_;
-    std::unordered_map<const SceneObject*, const SortGroup*> groupsAbove_;
+    const SceneObject* lastParent_ = nullptr;
+    const SortGroup* lastGroup_ = nullptr;
     GroundCache groundCache_;
     LightMap lightMap_;
     std::unique_ptr<Texture> blurSteps_[2];

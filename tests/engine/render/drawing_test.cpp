@@ -179,6 +179,8 @@ TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
     const auto floor = Spawn("TileMap: {layer: floor}")->Get<TileMap>();
     const auto walls = Spawn("TileMap: {layer: walls}")->Get<TileMap>();
     const auto decal = Spawn("Sprite: {image: shapes/square, color: red, layer: decals}", {1.2f, -0.7f});
+    const auto painted = Picture::MakeSurface({16, 16}, Filter::nearest);
+    Spawn("Sprite: {layer: decals}", {3.5f, -4.5f})->Get<Sprite>()->image = painted;
     for (int x = -6; x <= 6; ++x) {
         for (int y = -6; y <= 6; ++y) {
             floor->SetTile({x, y}, tile("catacombs/floor"));
@@ -220,10 +222,16 @@ TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
         [&] {
             walls->color = Color{0.5f, 0.6f, 1, 1};
         },
+        [&] {
+            Bitmap green(16, 16);
+            std::ranges::fill(green.pixels, kGreen);
+            painted->Repaint(green);
+        },
         [&] { walls->Clear(); },
     };
     for (size_t step = 0; step < changes.size(); ++step) {
-        kept();
+        // Long enough for the camera to count as still.
+        for (int frame = 0; frame < 12; ++frame) kept();
         changes[step]();
         // Undrawn, so that what was destroyed has gone.
         engine->Step(0);
