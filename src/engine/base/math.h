@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,6 +20,14 @@ inline constexpr float kRadToDeg = 180 / kPi;
 template <class T>
 constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> max) {
     return value < min ? min : value > max ? max : value;
+}
+/// `a + b` held at the int limits instead of overflowing: stored sums may come from a damaged profile.
+constexpr int SaturatingAdd(int a, int b) {
+    return static_cast<int>(Clamp(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+}
+/// `a - b` held at the int limits; `SaturatingAdd(a, -b)` would overflow for the smallest `b`.
+constexpr int SaturatingSub(int a, int b) {
+    return static_cast<int>(Clamp(static_cast<long long>(a) - b, INT_MIN, INT_MAX));
 }
 constexpr float Clamp01(float value) {
     return Clamp(value, 0, 1);

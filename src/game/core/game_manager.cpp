@@ -284,7 +284,7 @@ void GameManager::OnQuit() {
 
 void GameManager::SavePrefs() {
     if (!awakeSucc || !startSucc || runClosed_) return;
-    PrefStore::SetInt(pref::kMoney, curMoney + moneyMod);
+    PrefStore::SetInt(pref::kMoney, SaturatingAdd(curMoney, moneyMod));
     PrefStore::SetInt(pref::kCurGems, curGems);
     if (const Ref<Character> hero = Player_Mine()) {
         PrefStore::SetInt(HeroProgress::PointsKey(hero->charClass), hero->lvl);

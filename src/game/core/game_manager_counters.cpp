@@ -22,7 +22,7 @@ Color FrameRateColor(float fps) {
 void Transfer(int& pending, int& total, int most) {
     const int step = Clamp(pending, -most, most);
     pending -= step;
-    total += step;
+    total = SaturatingAdd(total, step);
 }
 
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
@@ -41,13 +41,13 @@ void GameManager::AddMoney(int count, bool useMod) {
     if (const Ref<Character> hero = Player_Mine(); hero && useMod) {
         count = ToInt(static_cast<float>(count) * (1 + hero->getGoldModEffect / 100));
     }
-    moneyMod += count;
+    moneyMod = SaturatingAdd(moneyMod, count);
     nextMoney = Time::Now() + kCountDelay;
     Bump(*moneyModAnim);
 }
 
 void GameManager::AddCrystall(int i) {
-    GemsMod += i;
+    GemsMod = SaturatingAdd(GemsMod, i);
     nextMoney = Time::Now() + kCountDelay;
     Bump(*gemsModAnim);
     PrefStore::AddInt(pref::kGems, i);

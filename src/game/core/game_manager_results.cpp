@@ -53,7 +53,7 @@ int SaleValue(const Asset<SO_Item>& item) {
 
 int BagValue(const Character& hero) {
     int value = 0;
-    for (const Asset<SO_Item>& item : hero.inventory) value += SaleValue(item);
+    for (const Asset<SO_Item>& item : hero.inventory) value = SaturatingAdd(value, SaleValue(item));
     return value;
 }
 
@@ -148,9 +148,9 @@ void GameManager::ClearDeathScreen() {
 
 std::vector<GameManager::ResultLine> GameManager::CountRunResults(const Character& hero) {
     moneyDefault = PrefStore::GetInt(pref::kMoneyDefault);
-    const int coins = std::max(curMoney + moneyMod - moneyDefault, 0);
+    const int coins = std::max(SaturatingSub(SaturatingAdd(curMoney, moneyMod), moneyDefault), 0);
     const int bag = std::max(BagValue(hero), 0);
-    PrefStore::AddInt(kCoinsEverKey, coins + bag);
+    PrefStore::AddInt(kCoinsEverKey, SaturatingAdd(coins, bag));
 
     const int floors = FloorsEntered();
     const int cleared =
@@ -161,10 +161,10 @@ std::vector<GameManager::ResultLine> GameManager::CountRunResults(const Characte
     };
 
     std::vector<ResultLine> lines{
-        {hero.lvl - PrefStore::GetInt(pref::kSkillsDefault), 1, Gain("ui_skills_points")},
+        {SaturatingSub(hero.lvl, PrefStore::GetInt(pref::kSkillsDefault)), 1, Gain("ui_skills_points")},
         {coins, LargeStep(coins), Gain("ui_coins", CoinsText)},
         {bag, LargeStep(bag), Gain("ui_coinsItems", CoinsText)},
-        {curGems + GemsMod - gemsDefault, 1, Gain("ui_gems")},
+        {SaturatingSub(SaturatingAdd(curGems, GemsMod), gemsDefault), 1, Gain("ui_gems")},
         {cleared, 1, floorsText},
         {hero.killedMobs, 1, Tally("death_kills")},
     };
@@ -178,7 +178,8 @@ Routine GameManager::ShowResult(Ref<Text> label, ResultLine line) {
     animator->SetBool("Show", true);
     AWAIT(RealSeconds(0.4f));
     for (int value = 0; value < line.total;) {
-        value = std::exchange(InputPress, false) ? line.total : std::min(value + line.step, line.total);
+        value = std::exchange(InputPress, false) ? line.total
+                                                 : std::min(SaturatingAdd(value, line.step), line.total);
         label->text = line.text(value);
         SFXController::PlaySFX(ScoreSound);
         animator->SetTrigger("Up");
@@ -219,10 +220,11 @@ void GameManager::SettleRun(const Character& hero) {
     }
     PrefStore::SetInt(pref::kMoney, std::max(PrefStore::AddInt(pref::kMoney, BagValue(hero)), 0));
     if (!analyticsManager) return;
-    analyticsManager->OnGameOver(EnumName(hero.charClass), FloorsEntered(), EnumName(location),
-                                 hero.lvl - PrefStore::GetInt(pref::kSkillsDefault),
-                                 curMoney + moneyMod - PrefStore::GetInt(pref::kMoneyDefault),
-                                 curGems - gemsDefault);
+    analyticsManager->OnGameOver(
+        EnumName(hero.charClass), FloorsEntered(), EnumName(location),
+        SaturatingSub(hero.lvl, PrefStore::GetInt(pref::kSkillsDefault)),
+        SaturatingSub(SaturatingAdd(curMoney, moneyMod), PrefStore::GetInt(pref::kMoneyDefault)),
+        SaturatingSub(curGems, gemsDefault));
 }
 
 void GameManager::ReportEndlessLeaderboards() {

@@ -1,8 +1,7 @@
 #include "game/core/pref_store.h"
 
-#include <climits>
-
 #include "engine/base/log.h"
+#include "engine/base/math.h"
 #include "engine/platform/preferences.h"
 #include "game/core/pref_components.h"
 
@@ -42,8 +41,7 @@ void PrefStore::SetBool(std::string_view key, bool value) {
 }
 
 int PrefStore::AddInt(std::string_view key, int amount) {
-    const int sum =
-        static_cast<int>(Clamp<long long>(static_cast<long long>(GetInt(key)) + amount, INT_MIN, INT_MAX));
+    const int sum = SaturatingAdd(GetInt(key), amount);
     SetInt(key, sum);
     return sum;
 }

@@ -265,7 +265,7 @@ Routine Character::FillXP() {
 
 void Character::LevelUp() {
     SFXController::PlaySFX(LevelUpSFX);
-    ++lvl;
+    lvl = SaturatingAdd(lvl, 1);
     for (const auto& [level, key] : kLevelAchievements) {
         if (lvl < level || !GamesService::IsSignedIn() || PrefStore::HasKey(key)) continue;
         GamesService::ReportProgress(key, 100, [marker = key](bool) { PrefStore::SetInt(marker, 1); });

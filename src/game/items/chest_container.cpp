@@ -51,7 +51,7 @@ int GemPrice() {
 }
 
 int Coins() {
-    return GameManager::Instance->curMoney + GameManager::Instance->moneyMod;
+    return SaturatingAdd(GameManager::Instance->curMoney, GameManager::Instance->moneyMod);
 }
 
 std::string EntryKey(int index) {

@@ -168,7 +168,7 @@ void CharacterStatsManager::DropPurchases() {
             PrefStore::GetInt(HeroProgress::AttributeKey(character->charClass, kAttributes[i]));
     }
     // In co-op the game goes on, and a level gained meanwhile has stored the pool without these points.
-    character->lvl += refund;
+    character->lvl = SaturatingAdd(character->lvl, refund);
     PrefStore::SetInt(HeroProgress::PointsKey(character->charClass), character->lvl);
 }
 

@@ -81,7 +81,7 @@ void HiringController::ShowPrices(const Creature& creature) {
     if (PetsShopScreen) return;
     // The counter may still be catching up with an earlier payment.
     const GameManager& hub = *GameManager::Instance;
-    Offer(*txt_PriceGold, creature.mobPrice, hub.curMoney + hub.moneyMod);
+    Offer(*txt_PriceGold, creature.mobPrice, SaturatingAdd(hub.curMoney, hub.moneyMod));
 }
 
 void HiringController::UpdateEffects(const std::vector<Asset<PetEffect>>& effects) {

@@ -135,7 +135,7 @@ void ItemsShopManager::BuyGemsByGoldButton() {
 
 void ItemsShopManager::Exchange(int gems, int gold) {
     CloseWarning();
-    if (Gems() + gems < 0 || PrefStore::GetInt(pref::kMoney) + gold < 0) return;
+    if (SaturatingAdd(Gems(), gems) < 0 || SaturatingAdd(PrefStore::GetInt(pref::kMoney), gold) < 0) return;
     PrefStore::AddInt(pref::kGems, gems);
     PrefStore::AddInt(pref::kMoney, gold);
     SFXController::PlaySFX(SfxGoldShop);

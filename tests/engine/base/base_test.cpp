@@ -22,6 +22,28 @@ TEST(Numbers, FollowTheRulesThatTheGameLeansOn) {
     EXPECT_EQ(Rotated({1, 0}, 90), Vec2(0, 1));
 }
 
+TEST(Numbers, SumsAndDifferencesStopAtTheIntLimits) {
+    constexpr int kMost = INT_MAX, kLeast = INT_MIN;
+    const struct {
+        int a, b, sum, difference;
+    } cases[] = {
+        {2, 3, 5, -1},
+        {-7, 4, -3, -11},
+        {kMost - 100, 100, kMost, kMost - 200},
+        {kMost - 100, 101, kMost, kMost - 201},
+        {kMost, kMost, kMost, 0},
+        {kLeast + 5, -6, kLeast, kLeast + 11},
+        {kLeast, kLeast, kLeast, 0},
+        {0, kLeast, kLeast, kMost},
+        {kMost, kLeast, -1, kMost},
+        {-1, kMost, kMost - 1, kLeast},
+    };
+    for (const auto& [a, b, sum, difference] : cases) {
+        EXPECT_EQ(SaturatingAdd(a, b), sum) << a << " + " << b;
+        EXPECT_EQ(SaturatingSub(a, b), difference) << a << " - " << b;
+    }
+}
+
 TEST(Numbers, AFadeByRepeatedBlendingEnds) {
     Color color = Color::kWhite;
     for (int frame = 0; frame < 200; ++frame) color = Lerp(color, Color::kGrey, 0.1f);

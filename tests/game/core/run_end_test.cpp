@@ -89,6 +89,24 @@ TEST_F(RunEnd, SellingTheBagStopsAtTheLargestSumInsteadOfLosingTheMoney) {
     EXPECT_EQ(PrefStore::GetInt(pref::kMoney), kMost);
 }
 
+TEST_F(RunEnd, ARunEndingNearTheLargestSumShowsAndKeepsTheLargestSum) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    game.Run(Fill("pref money {0}\npref MoneyFullTime {0}\npref gems {0}", kMost - 100));
+    Start();
+    hero->inventory = {ItemWorth<SO_ItemTrash>(kMost), ItemWorth<SO_ItemTrash>(kMost)};
+    hub->AddMoney(kMost, false);
+    hub->AddMoney(kMost, false);
+    hub->AddCrystall(kMost);
+    hub->AddCrystall(kMost);
+
+    DieAndWaitForButtons();
+    EXPECT_THAT(Results(), ElementsAre("+100 coins", "+2,147,483,647 coins for the bag", "+100 gems"));
+    hub->ButtonLeave();
+    EXPECT_EQ(PrefStore::GetInt(pref::kMoney), kMost);
+    EXPECT_EQ(PrefStore::GetInt("MoneyFullTime"), kMost);
+    EXPECT_EQ(PrefStore::GetInt(pref::kGems), kMost);
+}
+
 TEST_F(RunEnd, APressSkipsOneCountOnly) {
     Start();
     hero->lvl += 5000;
