@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/body.h"
@@ -188,7 +189,19 @@ public:
         // Sorting what it finds costs less than running through most of the layers.
         if (across * 4 >= total * 3) return ForEachEntryNear(area, layers, visit);
 
-        std::vector<const Entry*> near;
+        // Most searches find a handful, which stay on the stack.
+        std::array<const Entry*, kFewFound> few;
+        std::vector<const Entry*> many;
+        size_t found = 0;
+        const auto keep = [&](const Entry* entry) {
+            if (found < few.size()) {
+                few[found] = entry;
+            } else {
+                if (many.empty()) many.assign(few.begin(), few.end());
+                many.push_back(entry);
+            }
+            ++found;
+        };
         const auto overlaps = [&](const Bounds& bounds) {
             return (bounds.min.x <= area.max.x) & (area.min.x <= bounds.max.x) &
                    (bounds.min.y <= area.max.y) & (area.min.y <= bounds.max.y);
@@ -197,13 +210,14 @@ public:
         for (size_t t = 0; t < kSweepTiers; ++t) {
             const SweepTier& tier = sweep.tiers[t];
             for (size_t i = runs[t].first; i < runs[t].second; ++i) {
-                if (overlaps(tier.bounds[i])) near.push_back(tier.byMinX[i]);
+                if (overlaps(tier.bounds[i])) keep(tier.byMinX[i]);
             }
         }
         for (const Entry* entry : sweep.wide) {
-            if (overlaps(entry->bounds)) near.push_back(entry);
+            if (overlaps(entry->bounds)) keep(entry);
         }
         // Back in the order of ids, and of the shapes of each collider.
+        const std::span<const Entry*> near = many.empty() ? std::span(few.data(), found) : std::span(many);
         std::ranges::sort(near, [](const Entry* a, const Entry* b) {
             return a->id != b->id ? a->id < b->id : a->shape < b->shape;
         });
@@ -221,6 +235,7 @@ private:
     };
     /// Creatures are narrow, walls less so: each searches back only as far as its own tier needs.
     static constexpr size_t kSweepTiers = 2;
+    static constexpr size_t kFewFound = 32;
     struct Sweep {
         LayerMask layers;
         std::uint64_t version = 0;

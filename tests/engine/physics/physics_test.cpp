@@ -291,6 +291,15 @@ TEST_F(PhysicsTest, SmallSearchesAmongManyFindWhatIsThereInTheOrderOfAge) {
     Place("ledge", "{layer: Walls, BoxCollider: {size: [2.5, 0.3]}}", {3, 4});
     EXPECT_THAT(names({4.1f, 4}, 0.1f), ElementsAre("ledge"));
 
+    // More than a handful in one search, far from the rest.
+    std::vector<std::string> row;
+    for (int i = 0; i < 80; ++i) {
+        row.push_back(fmt::format("r{}", i));
+        Place(row.back(), "{CircleCollider: {radius: 0.1}}", {100 + static_cast<float>(i) * 0.5f, 50});
+    }
+    row.resize(41);
+    EXPECT_EQ(names({110, 50}, 10.05f), row);
+
     // Asked in the same order, and no further once it holds.
     std::vector<std::string> asked;
     const auto ask = [&](const std::string& wanted) {
