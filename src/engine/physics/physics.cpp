@@ -11,6 +11,8 @@ namespace {
 
 /// Beyond this width a shape is looked at in every search that sweeps.
 constexpr float kWidestSwept = 4;
+/// About the widest creature.
+constexpr float kNarrowSwept = 1;
 
 bool SameEntry(const ShapeIndex::Entry& a, const ShapeIndex::Entry& b) {
     return a.bounds.min == b.bounds.min && a.bounds.max == b.bounds.max && a.centre == b.centre &&
@@ -71,9 +73,11 @@ const ShapeIndex::Sweep& ShapeIndex::SweepOn(LayerMask layers) const {
     if (sweep.version == version_) return sweep;
 
     sweep.version = version_;
-    sweep.byMinX.clear();
+    for (SweepTier& tier : sweep.tiers) {
+        tier.byMinX.clear();
+        tier.widest = 0;
+    }
     sweep.wide.clear();
-    sweep.widest = 0;
     for (std::uint32_t left = layers.bits; left != 0; left &= left - 1) {
         for (const Entry& entry : layers_[std::countr_zero(left)]) {
             const float width = entry.bounds.max.x - entry.bounds.min.x;
@@ -82,13 +86,20 @@ const ShapeIndex::Sweep& ShapeIndex::SweepOn(LayerMask layers) const {
                 sweep.wide.push_back(&entry);
                 continue;
             }
-            sweep.byMinX.push_back(&entry);
-            sweep.widest = std::max(sweep.widest, width);
+            SweepTier& tier = sweep.tiers[width <= kNarrowSwept ? 0 : 1];
+            tier.byMinX.push_back(&entry);
+            tier.widest = std::max(tier.widest, width);
         }
     }
-    std::ranges::sort(sweep.byMinX, {}, [](const Entry* entry) { return entry->bounds.min.x; });
-    sweep.minX.clear();
-    for (const Entry* entry : sweep.byMinX) sweep.minX.push_back(entry->bounds.min.x);
+    for (SweepTier& tier : sweep.tiers) {
+        std::ranges::sort(tier.byMinX, {}, [](const Entry* entry) { return entry->bounds.min.x; });
+        tier.minX.clear();
+        tier.bounds.clear();
+        for (const Entry* entry : tier.byMinX) {
+            tier.minX.push_back(entry->bounds.min.x);
+            tier.bounds.push_back(entry->bounds);
+        }
+    }
     return sweep;
 }
 
@@ -139,6 +150,18 @@ std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers) {
         last = entry.placed;
     });
     return colliders;
+}
+
+bool AnyOverlap(const Shape& area, LayerMask layers, const std::function<bool(Collider&)>& test) {
+    // A search that runs for most of a crowd in every step: nothing is gathered.
+    bool held = false;
+    const Placed* last = nullptr;
+    Index().ForEachEntryWithin(area.GetBounds(), layers, [&](const ShapeIndex::Entry& entry) {
+        if (held || entry.placed == last || !entry.shape->Overlaps(area)) return;
+        last = entry.placed;
+        held = test(*entry.placed->collider);
+    });
+    return held;
 }
 
 std::vector<Ref<Collider>> OverlapPoint(Vec2 point, LayerMask layers) {

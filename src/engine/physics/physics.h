@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,8 @@ namespace Physics {
 std::vector<Ref<Collider>> Overlap(const Shape& area, LayerMask layers = LayerMask::All());
 std::vector<Ref<Collider>> OverlapPoint(Vec2 point, LayerMask layers = LayerMask::All());
 std::vector<Ref<Collider>> OverlapCircle(Vec2 centre, float radius, LayerMask layers = LayerMask::All());
+/// Whether `test` holds for any of them; it is not asked again once it has held.
+bool AnyOverlap(const Shape& area, LayerMask layers, const std::function<bool(Collider&)>& test);
 std::vector<Ref<Collider>> OverlapBox(Vec2 centre, Vec2 size, float degrees,
                                       LayerMask layers = LayerMask::All());
 

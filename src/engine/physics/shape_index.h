@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/body.h"
@@ -172,23 +173,51 @@ public:
     template <class Visit>
     void ForEachEntryWithin(const Bounds area, LayerMask layers, Visit visit) const {
         const Sweep& sweep = SweepOn(layers);
-        const auto from = std::ranges::lower_bound(sweep.minX, area.min.x - sweep.widest);
-        const auto to = std::ranges::upper_bound(from, sweep.minX.end(), area.max.x);
-        const size_t across = static_cast<size_t>(to - from) + sweep.wide.size();
+        // Where each tier's run of shapes that may reach into the area begins and ends.
+        std::array<std::pair<size_t, size_t>, kSweepTiers> runs;
+        size_t across = sweep.wide.size();
+        size_t total = sweep.wide.size();
+        for (size_t t = 0; t < kSweepTiers; ++t) {
+            const SweepTier& tier = sweep.tiers[t];
+            const auto from = std::ranges::lower_bound(tier.minX, area.min.x - tier.widest);
+            const auto to = std::ranges::upper_bound(from, tier.minX.end(), area.max.x);
+            runs[t] = {static_cast<size_t>(from - tier.minX.begin()),
+                       static_cast<size_t>(to - tier.minX.begin())};
+            across += runs[t].second - runs[t].first;
+            total += tier.minX.size();
+        }
         // Sorting what it finds costs less than running through most of the layers.
-        if (across * 4 >= (sweep.byMinX.size() + sweep.wide.size()) * 3)
-            return ForEachEntryNear(area, layers, visit);
+        if (across * 4 >= total * 3) return ForEachEntryNear(area, layers, visit);
 
-        std::vector<const Entry*> near;
-        const auto take = [&](const Entry* entry) {
-            const bool overlaps = (entry->bounds.min.x <= area.max.x) & (area.min.x <= entry->bounds.max.x) &
-                                  (entry->bounds.min.y <= area.max.y) & (area.min.y <= entry->bounds.max.y);
-            if (overlaps) near.push_back(entry);
+        // Most searches find a handful, which stay on the stack.
+        std::array<const Entry*, kFewFound> few;
+        std::vector<const Entry*> many;
+        size_t found = 0;
+        const auto keep = [&](const Entry* entry) {
+            if (found < few.size()) {
+                few[found] = entry;
+            } else {
+                if (many.empty()) many.assign(few.begin(), few.end());
+                many.push_back(entry);
+            }
+            ++found;
         };
-        const auto first = sweep.byMinX.begin() + (from - sweep.minX.begin());
-        std::for_each(first, first + (to - from), take);
-        std::ranges::for_each(sweep.wide, take);
+        const auto overlaps = [&](const Bounds& bounds) {
+            return (bounds.min.x <= area.max.x) & (area.min.x <= bounds.max.x) &
+                   (bounds.min.y <= area.max.y) & (area.min.y <= bounds.max.y);
+        };
+        // The copied bounds lie side by side, so that only the entries found are looked up.
+        for (size_t t = 0; t < kSweepTiers; ++t) {
+            const SweepTier& tier = sweep.tiers[t];
+            for (size_t i = runs[t].first; i < runs[t].second; ++i) {
+                if (overlaps(tier.bounds[i])) keep(tier.byMinX[i]);
+            }
+        }
+        for (const Entry* entry : sweep.wide) {
+            if (overlaps(entry->bounds)) keep(entry);
+        }
         // Back in the order of ids, and of the shapes of each collider.
+        const std::span<const Entry*> near = many.empty() ? std::span(few.data(), found) : std::span(many);
         std::ranges::sort(near, [](const Entry* a, const Entry* b) {
             return a->id != b->id ? a->id < b->id : a->shape < b->shape;
         });
@@ -197,13 +226,20 @@ public:
 
 private:
     /// The shapes on some layers from left to right, as they were at `version`.
+    /// Shapes up to some width, from left to right; a search looks back from its left edge by the widest.
+    struct SweepTier {
+        std::vector<const Entry*> byMinX;
+        std::vector<float> minX;
+        std::vector<Bounds> bounds;
+        float widest = 0;
+    };
+    /// Creatures are narrow, walls less so: each searches back only as far as its own tier needs.
+    static constexpr size_t kSweepTiers = 2;
+    static constexpr size_t kFewFound = 32;
     struct Sweep {
         LayerMask layers;
         std::uint64_t version = 0;
-        std::vector<const Entry*> byMinX;
-        std::vector<float> minX;
-        /// The widest of `byMinX` across.
-        float widest = 0;
+        std::array<SweepTier, kSweepTiers> tiers;
         /// Those too wide to be found by their left edges.
         std::vector<const Entry*> wide;
     };

@@ -111,8 +111,11 @@ void TouchReporter::Tell(const Notice& notice, Phase phase) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component& component = *components[i];
         const ComponentClass& type = component.Class();
+        // Stays come by the hundred in a crowd, and most listeners only care for beginnings and ends.
         const bool listens =
-            notice.kind == TouchKind::Trigger ? type.hasTriggerCallback : type.hasContactCallback;
+            phase == Phase::Stayed
+                ? (notice.kind == TouchKind::Trigger ? type.hasTriggerStay : type.hasContactStay)
+                : (notice.kind == TouchKind::Trigger ? type.hasTriggerCallback : type.hasContactCallback);
         if (listens && component.WasCreated())
             Guarded(type.name, [&] { (component.*callback)(*notice.other); });
     }

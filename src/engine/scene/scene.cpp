@@ -94,6 +94,10 @@ const std::vector<SceneObject*>& Scene::Roots() {
     return World::Get().Roots();
 }
 
+std::uint64_t Scene::LossCount() {
+    return World::LossCount();
+}
+
 const std::string& Scene::Name() {
     return SceneLoader::Get().playing;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ std::vector<Ref<T>> FindAll() {
 
 /// Inactive ones too.
 const std::vector<SceneObject*>& Roots();
+/// Rises whenever an object stops being active or a component is destroyed: a list of live things that was
+/// checked at the same count needs no new check.
+std::uint64_t LossCount();
 
 // Loading
 

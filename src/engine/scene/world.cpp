@@ -122,6 +122,7 @@ void World::UpdateActiveFlags(SceneObject& object, Components& changed) {
     const bool active = object.activeSelf_ && !object.isTemplate_ && !object.ending_ &&
                         (!object.parent_ || object.parent_->active_);
     if (std::exchange(object.active_, active) == active) return;
+    if (!active) ++losses_;
     for (const auto& component : object.components_) changed.push_back(*component);
     for (SceneObject* child : object.children_) UpdateActiveFlags(*child, changed);
 }
@@ -213,6 +214,7 @@ void World::Unload(bool alsoKept) {
 
 void World::End(Component& component) {
     if (std::exchange(component.ended_, true)) return;
+    ++losses_;
     Scheduler::Get().StopAll(component);
     RefreshRunning(component);
     if (component.created_) Call(component, &Component::OnDestroyed);

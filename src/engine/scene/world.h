@@ -54,6 +54,7 @@ public:
     std::span<const Ref<SceneObject>> Tagged(std::string_view tag) const;
     /// Active ones in order of creation, `limit` at most.
     std::vector<Component*> Find(const TypeQuery& query, std::size_t limit);
+    static std::uint64_t LossCount() { return losses_; }
 
 private:
     using Components = std::vector<Ref<Component>>;
@@ -76,6 +77,7 @@ private:
     void DestroyNow(Component& component);
     void Prune();
 
+    inline static std::uint64_t losses_ = 0;
     std::vector<SceneObject*> roots_;
     std::map<std::string, std::vector<Ref<SceneObject>>, std::less<>> byTag_;
     /// By class index.

@@ -129,7 +129,7 @@ bool AIController::HasTarget() {
 
 void AIController::UpdateTarget() {
     if (!trigger || !trigger->IsRunning() || trigger->targetsList.empty()) return;
-    trigger->UpdateList();
+    trigger->UpdateListIfLost();
     float nearest = agrRange * agrRange;
     for (const Ref<Creature>& seen : trigger->targetsList | std::views::reverse) {
         if (seen->faction == _creature->faction || !seen->lockAsTarget) continue;
@@ -160,6 +160,8 @@ void AIController::OverlapTargets(bool callToFind) {
         const Ref<AIController> other = callToFind ? found->Get<AIController>() : nullptr;
         if (other) other->OverlapTargets(false);
     }
+    // What was found may have gone since the physics last looked.
+    trigger->UpdateList();
     UpdateTarget();
 }
 

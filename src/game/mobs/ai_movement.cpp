@@ -211,9 +211,9 @@ void AIController::UpdateAnimator() {
 }
 
 bool AIController::ObstacleDestroyed() const {
-    return std::ranges::any_of(ObjectsInCircle(Position() + object->Front() / 2, 0.15f, targets),
-                               [](const Ref<SceneObject>& found) {
-                                   const Ref<Container> container = found->Get<Container>();
+    return Physics::AnyOverlap(Shape::Circle(Position() + object->Front() / 2, 0.15f), targets,
+                               [](const Collider& found) {
+                                   const Ref<Container> container = found.Get<Container>();
                                    return container && !container->hide;
                                });
 }

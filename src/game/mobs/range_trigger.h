@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core.h"
@@ -22,10 +23,17 @@ public:
 
     /// Drops the entries that are gone or inactive.
     void UpdateList();
+    /// The same, unless nothing has gone since the last one and the list has kept its length.
+    void UpdateListIfLost();
 
     void OnStart() override;
     void OnTriggerEntered(Collider& other) override;
     void OnTriggerExited(Collider& other) override;
+
+private:
+    /// The loss count at the last `UpdateList`, and the number of entries that it left.
+    std::uint64_t checkedAt_ = 0;
+    size_t checkedSize_ = 0;
 };
 
 }  // namespace gm

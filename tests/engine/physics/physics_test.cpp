@@ -287,6 +287,32 @@ TEST_F(PhysicsTest, SmallSearchesAmongManyFindWhatIsThereInTheOrderOfAge) {
     EXPECT_THAT(names({-6.25f, -1.6f}, 0.5f), ElementsAre("wall", "c0", "c1"));
     EXPECT_THAT(names({-3, 3}, 0.1f), ElementsAre());
     EXPECT_THAT(names({12, -1}, 0.1f), ElementsAre("wall"));
+    // Far wider than any circle, though not as wide as the wall.
+    Place("ledge", "{layer: Walls, BoxCollider: {size: [2.5, 0.3]}}", {3, 4});
+    EXPECT_THAT(names({4.1f, 4}, 0.1f), ElementsAre("ledge"));
+
+    // More than a handful in one search, far from the rest.
+    std::vector<std::string> row;
+    for (int i = 0; i < 80; ++i) {
+        row.push_back(fmt::format("r{}", i));
+        Place(row.back(), "{CircleCollider: {radius: 0.1}}", {100 + static_cast<float>(i) * 0.5f, 50});
+    }
+    row.resize(41);
+    EXPECT_EQ(names({110, 50}, 10.05f), row);
+
+    // Asked in the same order, and no further once it holds.
+    std::vector<std::string> asked;
+    const auto ask = [&](const std::string& wanted) {
+        return [&, wanted](Collider& collider) {
+            asked.push_back(collider.object->name);
+            return collider.object->name == wanted;
+        };
+    };
+    EXPECT_TRUE(Physics::AnyOverlap(Shape::Circle({-6.25f, -1.6f}, 0.5f), LayerMask::All(), ask("c0")));
+    EXPECT_THAT(asked, ElementsAre("wall", "c0"));
+    asked.clear();
+    EXPECT_FALSE(Physics::AnyOverlap(Shape::Circle({-6.25f, -1.6f}, 0.5f), LayerMask::All(), ask("none")));
+    EXPECT_THAT(asked, ElementsAre("wall", "c0", "c1"));
 
     // A change is seen by the next search, whatever was searched before.
     circles[0]->SetPosition({12, -0.5f});

@@ -2,6 +2,7 @@
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
 #include "game/mobs/monster_test.h"
+#include "game/mobs/range_trigger.h"
 #include "game/ui/shown.h"
 #include "game/world/npc.h"
 #include "services/multiplayer/network.h"
@@ -185,6 +186,37 @@ TEST_F(MonsterTest, KillsAHeroWhoStandsStill) {
     Meet("skeleton", {-3, 0});
     Meet("skeleton_archer", {0, 3});
     EXPECT_TRUE(Within(60, [this] { return !hero || hero->HP <= 0; }));
+}
+
+TEST_F(MonsterTest, ASightRingDropsWhatWentSinceItsLastCheck) {
+    Begin();
+    const Ref<Creature> first = Meet("rat", {3, 0});
+    const Ref<Creature> second = Meet("rat", {-3, 0});
+    Meet("skeleton", {0, 3});
+    RangeTrigger& ring = *ai->trigger;
+    const Ref<Creature> heroCreature = hero;
+    ring.targetsList = {first, heroCreature, second};
+    ring.UpdateList();
+
+    // Nothing went: all stays, in its order.
+    ring.UpdateListIfLost();
+    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{first, heroCreature, second}));
+
+    // Gone before the physics has told the ring of it.
+    first->object->SetActive(false);
+    ring.UpdateListIfLost();
+    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature, second}));
+
+    const Ref<SceneObject> holder = Scene::CreateEmpty("Holder");
+    second->object->SetParent(holder);
+    holder->SetActive(false);
+    ring.UpdateListIfLost();
+    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature}));
+
+    // An entry put in by hand is looked at, even though nothing went since.
+    ring.targetsList.push_back(first);
+    ring.UpdateListIfLost();
+    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature}));
 }
 
 TEST_F(MonsterTest, LosesAHeroInStealthAndOneBeyondItsLeash) {
