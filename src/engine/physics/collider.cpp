@@ -49,6 +49,10 @@ void Collider::OnDestroyed() {
     GetSystem<PhysicsWorld>().TakeLeaveOf(*this);
 }
 
+void Collider::OnMoved() {
+    if (placed_) GetSystem<PhysicsWorld>().MarkMoved(*placed_);
+}
+
 void Collider::Changed() {
     if (placed_) GetSystem<PhysicsWorld>().MarkStale(*placed_);
 }

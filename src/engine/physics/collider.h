@@ -29,7 +29,7 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;
-    void OnMoved() override { Changed(); }
+    void OnMoved() override;
     void OnLayerChanged() override { Changed(); }
     void OnParentChanged() override { Changed(); }
     void OnFieldAnimated(const Field&) override { Changed(); }

@@ -40,6 +40,7 @@ Body* RunningBodyOf(const Collider& collider) {
 }
 
 void FindListeners(Placed& placed) {
+    placed.listenersFrom = placed.collider->object->ComponentChanges();
     placed.hearsTriggers = placed.hearsStay = placed.hearsContacts = placed.hearsContactStay = false;
     for (const auto& component : placed.collider->object->Components()) {
         placed.hearsTriggers |= component->Class().hasTriggerCallback;
@@ -105,7 +106,14 @@ void PhysicsWorld::TakeLeaveOf(Collider& collider) {
 }
 
 void PhysicsWorld::MarkStale(Placed& placed) {
-    if (!std::exchange(placed.stale, true)) stale_.push_back(&placed);
+    MarkMoved(placed);
+    placed.onlyMoved = false;
+}
+
+void PhysicsWorld::MarkMoved(Placed& placed) {
+    if (std::exchange(placed.stale, true)) return;
+    placed.onlyMoved = true;
+    stale_.push_back(&placed);
 }
 
 const ShapeIndex& PhysicsWorld::CurrentIndex() {
@@ -120,14 +128,17 @@ void PhysicsWorld::RefreshStale() {
 
 void PhysicsWorld::Refresh(Placed& placed) {
     const Collider& collider = *placed.collider;
-    Body* const body = RunningBodyOf(collider);
     placed.stale = false;
-    placed.body = body && body->solverBody_ ? body : nullptr;
-    placed.layer = collider.object->Layer();
-    placed.trigger = collider.IsTrigger();
+    if (!placed.onlyMoved) {
+        Body* const body = RunningBodyOf(collider);
+        placed.body = body && body->solverBody_ ? body : nullptr;
+        placed.layer = collider.object->Layer();
+        placed.trigger = collider.IsTrigger();
+    }
+    if (!placed.onlyMoved || placed.listenersFrom != collider.object->ComponentChanges())
+        FindListeners(placed);
     placed.shapes.clear();
     collider.AddShapes(placed.shapes);
-    FindListeners(placed);
     index_.Update(placed);
     solver_.Update(placed);
 }

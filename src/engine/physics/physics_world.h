@@ -24,6 +24,8 @@ public:
     /// Reports the end of a collider's touches while it can still be named.
     void TakeLeaveOf(Collider& collider);
     void MarkStale(Placed& placed);
+    /// Only its pose changed, which spares the search for its body and listeners.
+    void MarkMoved(Placed& placed);
 
     /// With every change so far taken in.
     const ShapeIndex& CurrentIndex();

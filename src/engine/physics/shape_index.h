@@ -43,6 +43,8 @@ struct Placed {
     int id = 0;
     /// The members below are out of date.
     bool stale = false;
+    /// Of those, only the shapes, as its objects have only moved.
+    bool onlyMoved = false;
 
     Body* body = nullptr;
     int layer = 0;
@@ -53,6 +55,8 @@ struct Placed {
     bool hearsStay = false;
     bool hearsContacts = false;
     bool hearsContactStay = false;
+    /// Its object's count of component changes when those four were found.
+    std::uint32_t listenersFrom = 0;
 
     /// The reporter's: sorted by id.
     std::vector<Touch> touches;

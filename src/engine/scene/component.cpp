@@ -84,7 +84,7 @@ const Method* ComponentClass::FindRemoteMethod(std::string_view method) const {
     return FindIn(remoteMethods, method);
 }
 
-bool Component::Matches(const TypeQuery& query) const {
+bool Component::FirstAnswer(const TypeQuery& query) const {
     std::vector<signed char>& answers = class_->answers;
     if (static_cast<std::size_t>(query.id) >= answers.size()) answers.resize(query.id + 1);
     signed char& answer = answers[query.id];

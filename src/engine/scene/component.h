@@ -59,7 +59,12 @@ public:
     Ref<SceneObject> object;
 
     const ComponentClass& Class() const { return *class_; }
-    bool Matches(const TypeQuery& query) const;
+    /// Runs for each component in every search of an object's components, and is mostly known already.
+    bool Matches(const TypeQuery& query) const {
+        const std::vector<signed char>& answers = class_->answers;
+        const auto at = static_cast<std::size_t>(query.id);
+        return at < answers.size() && answers[at] != 0 ? answers[at] > 0 : FirstAnswer(query);
+    }
 
     /// Its own switch (`enabled` in content); `IsRunning` also needs the object to be active.
     bool Enabled() const { return enabled_; }
@@ -143,6 +148,10 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+
+    /// Works out and keeps the class's answer.
+    bool FirstAnswer(const TypeQuery& query) const;
+
     friend class Scheduler;
     friend class TemplateBuilder;
 

@@ -191,6 +191,7 @@ void SceneObject::SetSiblingIndex(int index) {
 Component& SceneObject::Attach(const ComponentClass& type) {
     if (!type.make) throw Fault(std::string(type.name) + " is abstract");
     Component& component = *components_.emplace_back(type.make());
+    ++componentChanges_;
     component.class_ = &type;
     component.object = this;
     return component;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,8 @@ public:
     // Components. Searches cover subclasses; those in children and parents start with the object itself.
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Rises whenever a component is added or taken away.
+    std::uint32_t ComponentChanges() const { return componentChanges_; }
     template <class T>
     Ref<T> Get() const {
         return static_cast<T*>(FindOwn(QueryFor<T>()));
@@ -182,6 +185,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentChanges_ = 0;
     std::string tag_;
     std::string templateKey_;
     int layer_ = 0;

@@ -248,6 +248,7 @@ void World::DestroyNow(Component& component) {
     auto& siblings = component.object->components_;
     const auto place = std::ranges::find(siblings, &component, &std::unique_ptr<Component>::get);
     const std::unique_ptr<Component> going = std::move(*place);
+    ++component.object->componentChanges_;
     siblings.erase(place);
 }
 

@@ -158,6 +158,16 @@ TEST_F(PhysicsTest, TriggersReportEveryWayAnOverlapBeginsAndEnds) {
     EXPECT_THAT(after([&] { hero->Destroy(); }), ElementsAre("-hero"));
 }
 
+TEST_F(PhysicsTest, ASolidThatGainsAListenerHearsTriggersOnceItMoves) {
+    Place("zone", kZone, {0, 0});
+    const auto crate = Place("crate", "{layer: Containers, Body: {}, BoxCollider: {}}", {5, 0});
+    Frames(2);
+    const auto log = crate->Add<TouchLog>();
+    crate->SetPosition({0, 0.5f});
+    Frames(3);
+    EXPECT_THAT(log->lines, ElementsAre("+zone"));
+}
+
 TEST_F(PhysicsTest, AFastShotMeetsThingsInOrderAndCanBeStoppedFromItsCallback) {
     Place("behind", kHero, {1.6f, 0});
     Place("wall", "{layer: Walls, BoxCollider: {size: [0.1, 4]}}", {1, 0});
