@@ -2,6 +2,8 @@
 
 #include "game/items/container.h"
 
+#include <array>
+
 #include "engine/audio/sound.h"
 #include "engine/gui/texts.h"
 #include "engine/physics/physics.h"
@@ -41,7 +43,36 @@ void EnlistReleasedMonster(GameManager& hub, Ref<AIController> ai) {
     hub.mobsGoAlt.push_back(ai->object);
 }
 
+/// How many running containers lie on each layer.
+std::array<int, kLayerCount>& RunningOn() {
+    static std::array<int, kLayerCount> counts{};
+    return counts;
+}
+
 }  // namespace
+
+LayerMask Container::Layers() {
+    LayerMask layers;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        if (RunningOn()[layer] > 0) layers = layers | LayerMask::Of({layer});
+    }
+    return layers;
+}
+
+void Container::OnEnabled() {
+    countedOn_ = object->Layer();
+    ++RunningOn()[countedOn_];
+}
+
+void Container::OnDisabled() {
+    if (countedOn_ >= 0) --RunningOn()[std::exchange(countedOn_, -1)];
+}
+
+void Container::OnLayerChanged() {
+    if (countedOn_ < 0) return;
+    OnDisabled();
+    OnEnabled();
+}
 
 void Container::OnStart() {
     if (EDITOR_OBJECT || !GameManager::Instance) return;

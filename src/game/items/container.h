@@ -90,6 +90,13 @@ public:
 
     void OnStart() override;
     void OnDestroyed() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnLayerChanged() override;
+
+    /// The layers on which a running container lies: a search for containers, which runs for most of a
+    /// crowd in every step, need look at no others.
+    static LayerMask Layers();
 
 private:
     void ShowRolledItems();
@@ -104,6 +111,8 @@ private:
     Ref<GameManager> GM;
     RoutineHandle shaking_;
     bool broken_ = false;
+    /// Where it is counted among the running ones; none is -1.
+    int countedOn_ = -1;
 };
 
 }  // namespace gm

@@ -211,8 +211,8 @@ void AIController::UpdateAnimator() {
 }
 
 bool AIController::ObstacleDestroyed() const {
-    return Physics::AnyOverlap(Shape::Circle(Position() + object->Front() / 2, 0.15f), targets,
-                               [](const Collider& found) {
+    return Physics::AnyOverlap(Shape::Circle(Position() + object->Front() / 2, 0.15f),
+                               targets & Container::Layers(), [](const Collider& found) {
                                    const Ref<Container> container = found.Get<Container>();
                                    return container && !container->hide;
                                });

@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
+#include "game/items/container.h"
 #include "game/mobs/monster_test.h"
 #include "game/mobs/range_trigger.h"
 #include "game/ui/shown.h"
@@ -217,6 +218,35 @@ TEST_F(MonsterTest, ASightRingDropsWhatWentSinceItsLastCheck) {
     ring.targetsList.push_back(first);
     ring.UpdateListIfLost();
     EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature}));
+}
+
+TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
+    // As content/layers.yaml numbers them.
+    constexpr int kBreakables = 25;
+    constexpr int kWalls = 8;
+    Begin();
+    Meet("skeleton", {0, 4});
+    EXPECT_FALSE(ai->ObstacleDestroyed());
+    const Ref<Container> pot =
+        Scene::Create(Scene::Template("containers/pot"), mob->Position() + mob->object->Front() / 2)
+            ->Get<Container>();
+    EXPECT_TRUE(ai->ObstacleDestroyed());
+
+    pot->hide = true;
+    EXPECT_FALSE(ai->ObstacleDestroyed());
+    pot->hide = false;
+    // Moved to another layer that it targets, then to one that it does not.
+    pot->object->SetLayer(kBreakables);
+    EXPECT_TRUE(ai->ObstacleDestroyed());
+    pot->object->SetLayer(kWalls);
+    EXPECT_FALSE(ai->ObstacleDestroyed());
+    EXPECT_FALSE(Container::Layers().Has(kBreakables));
+    pot->object->SetLayer(kBreakables);
+
+    pot->object->SetActive(false);
+    EXPECT_FALSE(Container::Layers().Has(kBreakables));
+    pot->object->SetActive(true);
+    EXPECT_TRUE(ai->ObstacleDestroyed());
 }
 
 TEST_F(MonsterTest, LosesAHeroInStealthAndOneBeyondItsLeash) {
