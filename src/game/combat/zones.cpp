@@ -42,6 +42,8 @@ void PoisonTrigger::Tint(bool poisonous) {
 }
 
 void PoisonTrigger::OnTriggerStayed(Collider& other) {
+    // A crowd stands in the puddles of a long fight, and a harmless one only heals a hero.
+    if (!UsePoisoning && other.object->Tag() != "Player") return;
     const Ref<Creature> creature = other.Get<Creature>();
     if (!creature || !Network::IsMine(*creature)) return;
     const Character* hero = creature->AsHero();

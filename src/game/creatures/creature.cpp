@@ -49,6 +49,10 @@ void Creature::OnStart() {
     Init();
 }
 
+void Creature::OnDisabled() {
+    ++losses_;
+}
+
 void Creature::OnRoutinesStopped() {
     _defenceAfterDamage = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,12 @@ public:
 
     void OnEnabled() override;
     void OnStart() override;
+    void OnDisabled() override;
     void OnRoutinesStopped() override;
+
+    /// Rises whenever a creature stops running, as it goes inactive or is destroyed: a list of creatures
+    /// checked at the same count needs no new check.
+    static std::uint64_t LossCount() { return losses_; }
 
 protected:
     /// What the class does when it dies, on every peer. `alive` is still true.
@@ -283,6 +289,8 @@ private:
     /// Game times before which these may not happen again.
     float nextAliveMiracle = 0, nextTargetChange = 0, nextPoison = 0;
     RoutineHandle tempImPet, tempFireCoroutine;
+
+    inline static std::uint64_t losses_ = 0;
 };
 
 }  // namespace gm

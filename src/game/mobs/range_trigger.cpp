@@ -13,13 +13,13 @@ void RangeTrigger::OnStart() {
 void RangeTrigger::UpdateList() {
     std::erase_if(targetsList,
                   [](const Ref<Creature>& entry) { return !entry || !entry->object->IsActive(); });
-    checkedAt_ = Scene::LossCount();
+    checkedAt_ = Creature::LossCount();
     checkedSize_ = targetsList.size();
 }
 
 void RangeTrigger::UpdateListIfLost() {
-    // Sight rings hold most of a crowd and are checked in every step; losses are rare.
-    if (checkedAt_ != Scene::LossCount() || targetsList.size() != checkedSize_) UpdateList();
+    // Sight rings hold most of a crowd and are checked in every step; losses of creatures are rare.
+    if (checkedAt_ != Creature::LossCount() || targetsList.size() != checkedSize_) UpdateList();
 }
 
 void RangeTrigger::OnTriggerEntered(Collider& other) {
