@@ -36,6 +36,8 @@ float TurnTowards(float from, float to, float maxDegrees) {
 }
 
 float Wrap(float value, float length) {
+    // Most angles are in range already.
+    if (value >= 0 && value < length) return value;
     const float wrapped = value - std::floor(value / length) * length;
     return wrapped < 0 || wrapped >= length ? 0 : wrapped;
 }

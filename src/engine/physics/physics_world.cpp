@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <span>
 
 #include "engine/base/lists.h"
 #include "engine/scene/scene.h"
@@ -266,7 +267,8 @@ void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
     const Body* const ownBody = trigger.body;
     const size_t count = crowd.entries.size();
 
-    hits_.resize(count);
+    // Only ever grows: clearing it for every trigger would cost more than the tests.
+    if (hits_.size() < count) hits_.resize(count);
     std::uint32_t* const hits = hits_.data();
     size_t found = 0;
     // Raw pointers: the checked indexing would keep the compiler from vectorising.
@@ -343,24 +345,24 @@ void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
             }
         }
     }
-    hits_.resize(found);
-    for (const std::uint32_t i : hits_) TellSolid(*crowd.entries[i], trigger);
+    const std::span<const std::uint32_t> hit(hits, found);
+    for (const std::uint32_t i : hit) TellSolid(*crowd.entries[i], trigger);
     if (!trigger.hearsTriggers) return;
 
     // Mostly the same colliders as in the step before, and then there is nothing to tell.
     const auto sameAsBefore = [&] {
-        if (!trigger.lastHitsHold || trigger.lastHits.size() != hits_.size()) return false;
+        if (!trigger.lastHitsHold || trigger.lastHits.size() != found) return false;
         const int* const ids = crowd.ids.data();
         const int* const before = trigger.lastHits.data();
         bool same = true;
-        for (size_t j = 0; j < hits_.size(); ++j) same &= ids[hits[j]] == before[j];
+        for (size_t j = 0; j < found; ++j) same &= ids[hits[j]] == before[j];
         return same;
     };
-    if (!trigger.hearsStay && sameAsBefore()) return;
+    if (sameAsBefore()) return reporter_.GoOn(trigger);
 
     TouchReporter::Comparison comparison(reporter_, trigger);
     trigger.lastHits.clear();
-    for (const std::uint32_t i : hits_) {
+    for (const std::uint32_t i : hit) {
         const ShapeIndex::Entry& entry = *crowd.entries[i];
         comparison.Add({entry.placed, entry.id, 1, TouchKind::Trigger});
         trigger.lastHits.push_back(entry.id);

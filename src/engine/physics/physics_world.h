@@ -95,7 +95,7 @@ private:
     std::vector<std::pair<Placed*, Placed*>> touching_;
     std::vector<Crowd> crowds_;
     std::uint64_t steps_ = 0;
-    /// What `FindCircleOverlaps` found, as places in the crowd.
+    /// What `FindCircleOverlaps` found, as places in the crowd, at its start; as long as the longest crowd.
     std::vector<std::uint32_t> hits_;
     int lastId_ = 0;
 };

@@ -58,6 +58,13 @@ void TouchReporter::Compare(Placed& listener, std::vector<Found>& found) {
     comparison.Finish();
 }
 
+void TouchReporter::GoOn(const Placed& listener) {
+    for (const Touch& touch : listener.touches) {
+        if (touch.kind == TouchKind::Contact ? listener.hearsContactStay : listener.hearsStay)
+            stayed_.push_back({listener.collider, touch.other, touch.kind});
+    }
+}
+
 void TouchReporter::EndAll(Placed& listener) {
     listener.lastHitsHold = false;
     for (const Touch& touch : listener.touches) {

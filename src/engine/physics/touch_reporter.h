@@ -32,6 +32,8 @@ public:
 
     /// `found` is all that the listener touches now, in any order and with repeats.
     void Compare(Placed& listener, std::vector<Found>& found);
+    /// All that the listener touches goes on.
+    void GoOn(const Placed& listener);
     void End(Placed& listener, const Collider& other);
     void EndAll(Placed& listener);
 

@@ -131,12 +131,15 @@ void AIController::UpdateTarget() {
     if (!trigger || !trigger->IsRunning() || trigger->targetsList.empty()) return;
     trigger->UpdateListIfLost();
     float nearest = agrRange * agrRange;
-    for (const Ref<Creature>& seen : trigger->targetsList | std::views::reverse) {
-        if (seen->faction == _creature->faction || !seen->lockAsTarget) continue;
-        const float distance = SqrDistanceTo(seen->object);
+    // A ring holds most of a crowd, and most of it is of the mob's own side.
+    const c::Factions own = _creature->faction;
+    for (const Ref<Creature>& entry : trigger->targetsList | std::views::reverse) {
+        const Creature& seen = *entry;
+        if (seen.faction == own || !seen.lockAsTarget) continue;
+        const float distance = SqrDistanceTo(seen.object);
         if (distance >= nearest) continue;
         nearest = distance;
-        _target = seen->object;
+        _target = seen.object;
     }
     if (!_target) return;
 
