@@ -34,7 +34,7 @@ void ShapeIndex::Update(Placed& placed) {
         placed.listedShapes = placed.shapes.size();
         ++version_;
     }
-    const auto first = FirstOf(layers_[placed.layer], placed.id);
+    const auto first = ListedPlace(layers_[placed.layer], placed);
     for (size_t i = 0; i < placed.shapes.size(); ++i) {
         const Shape& shape = placed.shapes[i];
         Entry entry;
@@ -57,7 +57,7 @@ void ShapeIndex::Update(Placed& placed) {
 
 void ShapeIndex::Remove(Placed& placed) {
     std::vector<Entry>& entries = layers_[placed.listedLayer];
-    const auto first = FirstOf(entries, placed.id);
+    const auto first = ListedPlace(entries, placed);
     entries.erase(first, first + static_cast<std::ptrdiff_t>(placed.listedShapes));
     placed.listedShapes = 0;
     ++version_;
@@ -65,6 +65,18 @@ void ShapeIndex::Remove(Placed& placed) {
 
 std::vector<ShapeIndex::Entry>::iterator ShapeIndex::FirstOf(std::vector<Entry>& entries, int id) {
     return std::ranges::lower_bound(entries, id, {}, &Entry::id);
+}
+
+std::vector<ShapeIndex::Entry>::iterator ShapeIndex::ListedPlace(std::vector<Entry>& entries,
+                                                                 Placed& placed) {
+    // Entries shift only when colliders come or go, so the last place is mostly still right.
+    const size_t at = placed.listedAt;
+    const bool still = at < entries.size() && entries[at].placed == &placed &&
+                       (at == 0 || entries[at - 1].placed != &placed);
+    if (still) return entries.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto first = FirstOf(entries, placed.id);
+    placed.listedAt = static_cast<size_t>(first - entries.begin());
+    return first;
 }
 
 const ShapeIndex::Sweep& ShapeIndex::SweepOn(LayerMask layers) const {

@@ -136,10 +136,14 @@ void PhysicsWorld::Refresh(Placed& placed) {
         placed.layer = collider.object->Layer();
         placed.trigger = collider.IsTrigger();
     }
-    if (!placed.onlyMoved || placed.listenersFrom != collider.object->ComponentChanges())
-        FindListeners(placed);
-    placed.shapes.clear();
-    collider.AddShapes(placed.shapes);
+    const bool sameListeners =
+        placed.onlyMoved && placed.listenersFrom == collider.object->ComponentChanges();
+    if (!sameListeners) FindListeners(placed);
+    shapes_.clear();
+    collider.AddShapes(shapes_);
+    // A collider that was only turned mostly keeps its shapes, and then the index and the solver have them.
+    if (sameListeners && shapes_ == placed.shapes) return;
+    placed.shapes = shapes_;
     index_.Update(placed);
     solver_.Update(placed);
 }
@@ -285,9 +289,10 @@ void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
         found += hit ? 1 : 0;
     };
 
-    const auto from = std::ranges::lower_bound(crowd.sortedX, centre.x - radius - crowd.widest);
-    const auto to = std::ranges::upper_bound(from, crowd.sortedX.end(), centre.x + radius + crowd.widest);
-    const bool narrow = static_cast<size_t>(to - from) * 4 < count;
+    const std::span<const float> sortedX = crowd.sortedX;
+    const size_t from = LowerBound(sortedX, centre.x - radius - crowd.widest);
+    const size_t to = from + UpperBound(sortedX.subspan(from), centre.x + radius + crowd.widest);
+    const bool narrow = (to - from) * 4 < count;
     Placed::Rings& rings = trigger.rings;
     if (crowd.otherShapes) {
         rings.settling = 0;
@@ -300,8 +305,8 @@ void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
     } else if (narrow) {
         // A small one looks only at those within its reach across, and puts them back in order.
         rings.settling = 0;
-        const auto first = crowd.byX.begin() + (from - crowd.sortedX.begin());
-        std::for_each(first, first + (to - from), test);
+        const auto first = crowd.byX.begin() + static_cast<std::ptrdiff_t>(from);
+        std::for_each(first, first + static_cast<std::ptrdiff_t>(to - from), test);
         std::sort(hits, hits + found);
     } else if (rings.settling == crowd.settling && rings.layers == crowd.layers && rings.radius == radius &&
                rings.body == ownBody && SqrDistance(rings.centre, centre) < kFarthestDrift * kFarthestDrift) {

@@ -93,6 +93,8 @@ private:
     /// What `FindOverlaps` found of a trigger that is swept or has several shapes.
     std::vector<Found> overlaps_;
     std::vector<std::pair<Placed*, Placed*>> touching_;
+    /// A collider's shapes as `Refresh` finds them.
+    std::vector<Shape> shapes_;
     std::vector<Crowd> crowds_;
     std::uint64_t steps_ = 0;
     /// What `FindCircleOverlaps` found, as places in the crowd, at its start; as long as the longest crowd.

@@ -48,6 +48,8 @@ public:
     /// Where a ray with a unit `direction` enters the shape: at distance 0 when it starts inside.
     std::optional<Crossing> CastRay(Vec2 origin, Vec2 direction, float length) const;
 
+    bool operator==(const Shape&) const = default;
+
 private:
     Vec2 EdgeNormal(size_t edge) const;
     bool OverlapsWithCorners(const Shape& other) const;

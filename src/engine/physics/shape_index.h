@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/lists.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/layers.h"
@@ -85,6 +86,8 @@ struct Placed {
     /// The index's: where its shapes are listed.
     int listedLayer = 0;
     size_t listedShapes = 0;
+    /// Where its first shape was last found in its layer's list.
+    size_t listedAt = 0;
 
     /// The solver's: the shapes as they were handed over, about their body.
     std::vector<Shape> solidShapes;
@@ -183,10 +186,9 @@ public:
         size_t total = sweep.wide.size();
         for (size_t t = 0; t < kSweepTiers; ++t) {
             const SweepTier& tier = sweep.tiers[t];
-            const auto from = std::ranges::lower_bound(tier.minX, area.min.x - tier.widest);
-            const auto to = std::ranges::upper_bound(from, tier.minX.end(), area.max.x);
-            runs[t] = {static_cast<size_t>(from - tier.minX.begin()),
-                       static_cast<size_t>(to - tier.minX.begin())};
+            const std::span<const float> minX = tier.minX;
+            const size_t from = LowerBound(minX, area.min.x - tier.widest);
+            runs[t] = {from, from + UpperBound(minX.subspan(from), area.max.x)};
             across += runs[t].second - runs[t].first;
             total += tier.minX.size();
         }
@@ -250,6 +252,8 @@ private:
 
     /// Where the collider's shapes are, or would be, in its layer.
     static std::vector<Entry>::iterator FirstOf(std::vector<Entry>& entries, int id);
+    /// The same for a listed collider, found quicker.
+    static std::vector<Entry>::iterator ListedPlace(std::vector<Entry>& entries, Placed& placed);
     const Sweep& SweepOn(LayerMask layers) const;
 
     std::array<std::vector<Entry>, kLayerCount> layers_;

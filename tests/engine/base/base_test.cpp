@@ -50,6 +50,22 @@ TEST(Numbers, AFadeByRepeatedBlendingEnds) {
     EXPECT_EQ(color, Color::kGrey);
 }
 
+TEST(Lists, SortedPlacesAreThoseOfTheStandardSearches) {
+    RandomStream random(7);
+    for (int size = 0; size < 40; ++size) {
+        std::vector<float> sorted(static_cast<size_t>(size));
+        // Few values, so that many are equal.
+        for (float& value : sorted) value = static_cast<float>(random.Int(0, 9));
+        std::ranges::sort(sorted);
+        for (float value = -1; value <= 10; value += 0.5f) {
+            EXPECT_EQ(LowerBound(sorted, value), std::ranges::lower_bound(sorted, value) - sorted.begin())
+                << size << " " << value;
+            EXPECT_EQ(UpperBound(sorted, value), std::ranges::upper_bound(sorted, value) - sorted.begin())
+                << size << " " << value;
+        }
+    }
+}
+
 TEST(RandomStream, KeepsToItsRangeAndReplays) {
     RandomStream stream(7);
     RandomStream twin(7);
