@@ -31,6 +31,9 @@ public:
     void OnTriggerExited(Collider& other) override;
 
 private:
+    /// Whether the list holds only live, active entries, as nothing has gone since it was last walked.
+    bool Checked() const;
+
     /// The loss count at the last `UpdateList`, and the number of entries that it left.
     std::uint64_t checkedAt_ = 0;
     size_t checkedSize_ = 0;

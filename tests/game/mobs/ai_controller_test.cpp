@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
 #include "game/items/container.h"
@@ -218,6 +219,27 @@ TEST_F(MonsterTest, ASightRingDropsWhatWentSinceItsLastCheck) {
     ring.targetsList.push_back(first);
     ring.UpdateListIfLost();
     EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature}));
+}
+
+TEST_F(MonsterTest, ASightRingThatGainsOrLosesOneStillDropsWhatWent) {
+    Begin();
+    const Ref<Creature> first = Meet("rat", {3, 0});
+    const Ref<Creature> second = Meet("rat", {-3, 0});
+    Meet("skeleton", {0, 3});
+    RangeTrigger& ring = *ai->trigger;
+    const Ref<Collider> secondBody = second->Get<Collider>();
+    ring.targetsList = {first};
+    ring.UpdateList();
+
+    ring.OnTriggerEntered(*secondBody);
+    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{first, second}));
+    first->object->SetActive(false);
+    ring.OnTriggerExited(*secondBody);
+    EXPECT_TRUE(ring.targetsList.empty());
+    ring.OnTriggerEntered(*secondBody);
+    ring.targetsList.push_back(first);
+    ring.OnTriggerExited(*secondBody);
+    EXPECT_TRUE(ring.targetsList.empty()) << "an entry put in by hand is looked at";
 }
 
 TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
