@@ -190,56 +190,62 @@ TEST_F(MonsterTest, KillsAHeroWhoStandsStill) {
     EXPECT_TRUE(Within(60, [this] { return !hero || hero->HP <= 0; }));
 }
 
-TEST_F(MonsterTest, ASightRingDropsWhatWentSinceItsLastCheck) {
-    Begin();
-    const Ref<Creature> first = Meet("rat", {3, 0});
-    const Ref<Creature> second = Meet("rat", {-3, 0});
-    Meet("skeleton", {0, 3});
-    RangeTrigger& ring = *ai->trigger;
+/// A skeleton whose sight ring holds two rats, one on each side of the hero.
+class SightRingTest : public MonsterTest {
+public:
+    void SetUp() override {
+        MonsterTest::SetUp();
+        Begin();
+        first = Meet("rat", {3, 0});
+        second = Meet("rat", {-3, 0});
+        Meet("skeleton", {0, 3});
+        ring = ai->trigger;
+    }
+
+    Ref<Creature> first, second;
+    Ref<RangeTrigger> ring;
+};
+
+TEST_F(SightRingTest, DropsWhatWentSinceItsLastCheck) {
     const Ref<Creature> heroCreature = hero;
-    ring.targetsList = {first, heroCreature, second};
-    ring.UpdateList();
+    ring->targetsList = {first, heroCreature, second};
+    ring->UpdateList();
 
     // Nothing went: all stays, in its order.
-    ring.UpdateListIfLost();
-    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{first, heroCreature, second}));
+    ring->UpdateListIfLost();
+    EXPECT_EQ(ring->targetsList, (std::vector<Ref<Creature>>{first, heroCreature, second}));
 
     // Gone before the physics has told the ring of it.
     first->object->SetActive(false);
-    ring.UpdateListIfLost();
-    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature, second}));
+    ring->UpdateListIfLost();
+    EXPECT_EQ(ring->targetsList, (std::vector<Ref<Creature>>{heroCreature, second}));
 
     const Ref<SceneObject> holder = Scene::CreateEmpty("Holder");
     second->object->SetParent(holder);
     holder->SetActive(false);
-    ring.UpdateListIfLost();
-    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature}));
+    ring->UpdateListIfLost();
+    EXPECT_EQ(ring->targetsList, (std::vector<Ref<Creature>>{heroCreature}));
 
     // An entry put in by hand is looked at, even though nothing went since.
-    ring.targetsList.push_back(first);
-    ring.UpdateListIfLost();
-    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{heroCreature}));
+    ring->targetsList.push_back(first);
+    ring->UpdateListIfLost();
+    EXPECT_EQ(ring->targetsList, (std::vector<Ref<Creature>>{heroCreature}));
 }
 
-TEST_F(MonsterTest, ASightRingThatGainsOrLosesOneStillDropsWhatWent) {
-    Begin();
-    const Ref<Creature> first = Meet("rat", {3, 0});
-    const Ref<Creature> second = Meet("rat", {-3, 0});
-    Meet("skeleton", {0, 3});
-    RangeTrigger& ring = *ai->trigger;
+TEST_F(SightRingTest, GainingOrLosingOneStillDropsWhatWent) {
     const Ref<Collider> secondBody = second->Get<Collider>();
-    ring.targetsList = {first};
-    ring.UpdateList();
+    ring->targetsList = {first};
+    ring->UpdateList();
 
-    ring.OnTriggerEntered(*secondBody);
-    EXPECT_EQ(ring.targetsList, (std::vector<Ref<Creature>>{first, second}));
+    ring->OnTriggerEntered(*secondBody);
+    EXPECT_EQ(ring->targetsList, (std::vector<Ref<Creature>>{first, second}));
     first->object->SetActive(false);
-    ring.OnTriggerExited(*secondBody);
-    EXPECT_TRUE(ring.targetsList.empty());
-    ring.OnTriggerEntered(*secondBody);
-    ring.targetsList.push_back(first);
-    ring.OnTriggerExited(*secondBody);
-    EXPECT_TRUE(ring.targetsList.empty()) << "an entry put in by hand is looked at";
+    ring->OnTriggerExited(*secondBody);
+    EXPECT_TRUE(ring->targetsList.empty());
+    ring->OnTriggerEntered(*secondBody);
+    ring->targetsList.push_back(first);
+    ring->OnTriggerExited(*secondBody);
+    EXPECT_TRUE(ring->targetsList.empty()) << "an entry put in by hand is looked at";
 }
 
 TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
