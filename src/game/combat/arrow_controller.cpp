@@ -218,6 +218,9 @@ void ArrowController::EndIn(Creature& victim) {
 }
 
 void ArrowController::Burst(Creature& victim, bool dealsDamage) {
+    ShowHere(explParticles);
+    // Out of neighbours, it turns for home now, and again once the search below finds nothing to jump to.
+    if (findNeighbours && maxNeighbours < 1) ReturnOrRemove();
     Ref<Creature> next;
     float nearest = kFarthestRicochet;
     for (const Ref<Creature>& enemy : EnemiesInBlast()) {
