@@ -2,6 +2,7 @@
 #include "engine/render/sprite.h"
 #include "fight_test.h"
 #include "game/combat/arrow_controller.h"
+#include "game/combat/hit_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "support/fake_room.h"
 
@@ -214,6 +215,34 @@ TEST_F(Fighter, MovesWithoutAnAnimator) {
     EXPECT_GT(ctrl->Direction().x, 0);
     ctrl->canMove = false;
     ctrl->Move({1, 0});
+}
+
+/// How many values the game's stream gives out while `act` runs.
+int DrawsDuring(const std::function<void()>& act) {
+    const RandomStream before = Random::Stream();
+    act();
+    const float next = RandomStream(Random::Stream()).Value();
+    for (int draws = 0; draws < 50; ++draws) {
+        RandomStream probe = before;
+        for (int i = 0; i < draws; ++i) probe.Value();
+        if (probe.Value() == next) return draws;
+    }
+    return -1;
+}
+
+TEST_F(Fighter, AHuntersThrustRollsOnceForEveryCreatureItStrikes) {
+    StartWith(HUNTER);
+    hero->HitSound.clear();
+    // Two of a kind, one behind the hunter and out of the thrust's way.
+    const Ref<Mob> byHand = Dummy({-1, 0}), thrust = Dummy({1, 0});
+    const int plainHit = DrawsDuring([&] {
+        byHand->SetDamage({.dmg = hero->Damage() * player->attackDamageMod + combat::WeaponDamageOf(*player),
+                           .critical = hero->CriticalChance(),
+                           .source = player,
+                           .effects = combat::WeaponEffectsOf(*player)});
+    });
+    EXPECT_EQ(DrawsDuring([&] { player->HunterAttack(); }), plainHit + 1);
+    EXPECT_EQ(Lost(thrust), Lost(byHand));
 }
 
 TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {
