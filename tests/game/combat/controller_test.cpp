@@ -217,19 +217,6 @@ TEST_F(Fighter, MovesWithoutAnAnimator) {
     ctrl->Move({1, 0});
 }
 
-/// How many values the game's stream gives out while `act` runs.
-int DrawsDuring(const std::function<void()>& act) {
-    const RandomStream before = Random::Stream();
-    act();
-    const float next = RandomStream(Random::Stream()).Value();
-    for (int draws = 0; draws < 50; ++draws) {
-        RandomStream probe = before;
-        for (int i = 0; i < draws; ++i) probe.Value();
-        if (probe.Value() == next) return draws;
-    }
-    return -1;
-}
-
 TEST_F(Fighter, AHuntersThrustRollsOnceForEveryCreatureItStrikes) {
     StartWith(HUNTER);
     hero->HitSound.clear();

@@ -95,6 +95,21 @@ TEST_F(Projectiles, AShieldOutOfNeighboursTurnsHomeTwiceAndBurstsTwice) {
     EXPECT_EQ(shield->par, hero->object);
 }
 
+TEST_F(Projectiles, RollForALoneRandomDebuffOnlyWhetherItTakesHold) {
+    // Two of a kind, struck where they stand by arrows at rest.
+    const Ref<Mob> first = Dummy({-2, 2}), slowed = Dummy({-2, -2});
+    const auto strike = [&](const Ref<Mob>& victim, std::vector<Asset<Debuff>> debuffs) {
+        const Ref<ArrowController> arrow = Fire("arrow", [](Shot& shot) { shot.direction = {}; });
+        arrow->debuffChance = 100;
+        arrow->randomDebuffArray = std::move(debuffs);
+        return DrawsDuring([&] { arrow->OnTriggerEntered(*victim->Get<Collider>()); });
+    };
+    const Asset<Debuff> slow = Debuff::Of(DebuffTypes::Slowly, 0.5f, 2);
+    const int ofTwo = strike(first, {slow, slow});
+    EXPECT_EQ(strike(slowed, {slow}), ofTwo - 1) << "no roll for the index of a lone entry";
+    EXPECT_TRUE(slowed->BuffsContainsType(DebuffTypes::Slowly));
+}
+
 TEST_F(Projectiles, BlastInFullBeforeAWallAndNotBehindIt) {
     const Ref<Mob> before = Dummy({8, 1}), behind = Dummy({10, 0});
     Fire("fireball", [](Shot& shot) { shot.direction *= 4, shot.explRadius = 2; });
