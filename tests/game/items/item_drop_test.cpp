@@ -143,6 +143,18 @@ TEST_F(Drops, QualityIsRolledOnACopyAndShowsOnTheFloor) {
     EXPECT_EQ(definition->Quality, Qualities::COMMON1);
 }
 
+TEST_F(Drops, EveryWayOntoTheFloorCarriesACopyOfTheDefinition) {
+    Start();
+    for (const char* name : {"mail_chain", "potion_healing", "junk_key"}) {
+        SCOPED_TRACE(name);
+        const Asset<SO_Item> definition = Named(name);
+        for (const Ref<SceneObject>& made : {definition->CreateDrop(), definition->CreateDrop(Vec2()),
+                                             definition->CreateDrop(DropEffect::EVENT)}) {
+            EXPECT_NE(made->Get<ItemDrop>()->item, definition);
+        }
+    }
+}
+
 TEST_F(Drops, RecipesNeedTheirWorkshopAndPauseAndUnlockTheItemInPlaceOfGivingIt) {
     Start();
     LetRecipePausePass();
