@@ -208,9 +208,7 @@ void InventoryManager::OnEquipDown(int index) {
     SetShown(DestroyWarning, false);
     if (index < 0 || WornSlotOfWidget(index) < kArtifactSlot3) return;
     selectedIndex = WornSlotOfWidget(index);
-    const Asset<SO_Item> item = GetItem();
-    if (item) SFXController::PlaySFX(SelectItemSound);
-    DisplayItemDetails(item);
+    DisplayItemDetails(GetItem());
 }
 
 void InventoryManager::OnSlotFocused(int index) {

@@ -211,11 +211,33 @@ TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
     const int clicks = screen->SelectItemSound->TimesPlayed();
     screen->OnEquipDown(3);
     EXPECT_EQ(screen->detTitle->text, third->Title());
-    EXPECT_EQ(screen->SelectItemSound->TimesPlayed(), clicks + 1) << "as audibly as a piece in the bag";
+    EXPECT_EQ(screen->SelectItemSound->TimesPlayed(), clicks) << "a worn piece is picked silently";
     FillBag();
     screen->EquipThisItemButton();
     EXPECT_TRUE(Scene::Find<ItemDrop>()->item.As<SO_ItemWeapon>());
     EXPECT_FALSE(hero->Shield || hero->ShieldWeapon);
+}
+
+/// A short press of Y destroys at once; a pad pulled out mid-press never reports the release.
+TEST_F(Inventory, YDestroysOnAShortPressAlsoWhenItsReleaseIsLost) {
+    Open(CharacterClasses::WARRIOR, InputTypes::GAMEPAD);
+    const struct {
+        const char* press;
+        bool destroys;
+    } cases[] = {
+        {"pad y 0.1", true},
+        {"pad y 0.175", false},
+        {"hold pad y\nwait 0.14\nunplug pad", true},
+        {"hold pad y\nwait 0.25\nunplug pad", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.press);
+        const auto dice = Give("junk_dice");
+        Select(dice);
+        game.Run(std::string(test.press) + "\nwait 0.1");
+        EXPECT_EQ(!Contains(hero->inventory, dice), test.destroys);
+        hero->inventory.clear();
+    }
 }
 
 TEST_F(Inventory, ArtifactsFillTheUnlockedSlotsAndThenSwapTheLast) {
