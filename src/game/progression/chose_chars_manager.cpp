@@ -41,6 +41,17 @@ std::string LimitText(const Skill& skill) {
 
 REGISTER_COMPONENT(ChoseCharsManager, Component)
 
+void ChoseCharsManager::OnCreated() {
+    LoadChoices();
+}
+
+void ChoseCharsManager::LoadChoices() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            chosenOptions[hero][slot] = ChosenOption(static_cast<CharacterClasses>(hero), slot);
+    }
+}
+
 void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
@@ -63,7 +74,6 @@ void ChoseCharsManager::SelectClass(int index) {
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();
-    SaveRealLvl();
 }
 
 void ChoseCharsManager::Load() {
@@ -84,14 +94,13 @@ void ChoseCharsManager::ChoseSkillButton(int index) {
 
 void ChoseCharsManager::SelectSkill() {
     if (!skillIndex || skills[*skillIndex]->lvl < 1) return;
-    PrefStore::SetInt(OptionKey(CurrentClass(), *skillIndex / kOptionsPerSlot),
-                      *skillIndex % kOptionsPerSlot);
-    SaveRealLvl();
+    chosenOptions[ToInt(CurrentClass())][*skillIndex / kOptionsPerSlot] = *skillIndex % kOptionsPerSlot;
     Load();
 }
 
 bool ChoseCharsManager::IsSkillSelected(int index) const {
-    return index == ChosenSkillIndex(CurrentClass(), index / kOptionsPerSlot);
+    const int slot = index / kOptionsPerSlot;
+    return index == slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot];
 }
 
 bool ChoseCharsManager::CanLearn(const Skill& skill) const {

@@ -43,6 +43,18 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
     EXPECT_THAT(TextOf("BuySkill/Label"), HasSubstr("<color=red> (3"));
 }
 
+TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
+    Open({{"bld_war", 5}, {"skill_strAtck360", 2}, {"curPoints0", 1}, {"realLvl_0", 1}});
+    Click({"Skill4", "SelectSkill", "Endurance/Buy"});
+    EXPECT_EQ(TextOf("HeroPanel/Level/Value"), "3");
+    EXPECT_EQ(Pref("curSkill0_str"), 0);
+    EXPECT_EQ(Pref("realLvl_0"), 1);
+
+    Click({"ButtonNext"});
+    EXPECT_EQ(Pref("curSkill0_str"), 1);
+    EXPECT_EQ(Pref("realLvl_0"), 3);
+}
+
 TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {
     Open({{"curPoints0", 100}, {"WARRIOR_endurance", 9}, {"WARRIOR_strength", 49}});
     Click({"Endurance/Buy"});
