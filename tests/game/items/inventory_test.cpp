@@ -261,6 +261,9 @@ TEST_F(Inventory, SalesNeedTheTradersLevelAndPayWhatTheButtonsSay) {
     potions->count = 3;
 
     screen->OnSlotDown(0);
+    const Text& notice = *screen->butSell->object->GetInChildren<Text>(Search::All);
+    EXPECT_EQ(notice.text, "To sell this item, a Traveling Merchant must be level 3 or higher");
+    EXPECT_EQ(notice.color, Color(0.75f, 0, 0));
     screen->SellThisButton();
     screen->SellAllItems();
     EXPECT_EQ(Count(hero->inventory), 5);
