@@ -247,7 +247,6 @@ void InventoryManager::SetUsableSlotButton(int index) {
     const bool wasThere = slots[index] == item;
     std::replace(slots.begin(), slots.end(), item, Asset<SO_ItemUsable>());
     if (!wasThere) slots[index] = item;
-    SFXController::PlaySFX(wasThere ? UnequipItemSound : SelectItemSound);
     DrawQuickSlots();
 }
 

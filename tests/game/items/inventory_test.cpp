@@ -240,6 +240,20 @@ TEST_F(Inventory, YDestroysOnAShortPressAlsoWhenItsReleaseIsLost) {
     }
 }
 
+TEST_F(Inventory, AQuickSlotTakesThePotionFromAnotherAndGivesItUpAgainSilently) {
+    PrefStore::SetInt(pref::kBldPockets, 3);
+    Open();
+    const auto potion = Give<SO_ItemUsable>("potion_healing");
+    Select(potion);
+    const int sounds = screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed();
+    screen->SetUsableSlotButton(0);
+    screen->SetUsableSlotButton(2);
+    EXPECT_TRUE(!hero->usables[0] && hero->usables[2] == potion);
+    screen->SetUsableSlotButton(2);
+    EXPECT_FALSE(hero->usables[2]);
+    EXPECT_EQ(screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed(), sounds);
+}
+
 TEST_F(Inventory, ArtifactsFillTheUnlockedSlotsAndThenSwapTheLast) {
     PrefStore::SetInt(pref::kBldArts, 1);
     Open();
