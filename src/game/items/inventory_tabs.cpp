@@ -46,13 +46,13 @@ void InventoryTabs::OnDisabled() {
 void InventoryTabs::ChangeTab(int index) {
     const bool bagOnly = IM->sell || IM->chest;
     if (bagOnly) index = 0;
-    const Tabs previous = std::exchange(currentTab, static_cast<Tabs>(index));
+    currentTab = static_cast<Tabs>(index);
     for (int i = 0; i < Count(buttons); ++i) {
         SetShown(buttons[i], i == 0 || !bagOnly);
         buttons[i]->SetBool("active", i == index);
         SetShown(inventoryScreens[i], i == index);
     }
-    if (previous != currentTab) SFXController::PlaySFX(IM->InvCloseSound);
+    SFXController::PlaySFX(IM->InvCloseSound);
     EndHolds();
     if (currentTab != Tabs::INVENTORY) return;
     UiRect::Of(*IM->invSizeRect).pos = {};

@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound.h"
 #include "game/items/chest_container.h"
+#include "game/items/inventory_tabs.h"
 #include "game/items/item_lines.h"
 #include "game/ui/shown.h"
 
@@ -252,6 +253,15 @@ TEST_F(Inventory, AQuickSlotTakesThePotionFromAnotherAndGivesItUpAgainSilently) 
     screen->SetUsableSlotButton(2);
     EXPECT_FALSE(hero->usables[2]);
     EXPECT_EQ(screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed(), sounds);
+}
+
+TEST_F(Inventory, EveryTurnOfATabRustlesAlsoOntoThePageAlreadyShown) {
+    Open();
+    InventoryTabs& tabs = *screen->Get<InventoryTabs>();
+    const int rustles = screen->InvCloseSound->TimesPlayed();
+    tabs.ChangeTab(0);
+    tabs.ChangeTab(2);
+    EXPECT_EQ(screen->InvCloseSound->TimesPlayed(), rustles + 2);
 }
 
 TEST_F(Inventory, ArtifactsFillTheUnlockedSlotsAndThenSwapTheLast) {
