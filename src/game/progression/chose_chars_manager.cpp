@@ -33,7 +33,9 @@ int ClassToShow() {
 /// Why a skill cannot be raised.
 std::string LimitText(const Skill& skill) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
-    return Fill("<color=RED>{0} '{1}'</color>\n", Tr("ui_skillNeedUpdateBuilding"),
+    // A locked skill puts the building's name on a line of its own.
+    const char* gap = skill.lvl == Skill::kLocked ? " \n'" : " '";
+    return Fill("<color=RED>{0}{1}{2}'</color>\n", Tr("ui_skillNeedUpdateBuilding"), gap,
                 Tr(BuildingKey(CurrentClass())));
 }
 
@@ -130,7 +132,7 @@ void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
     SetShown(BuyButton, CanLearn(skill));
     const int cost = RaiseCost(skill.lvl);
     const std::string price = Fill(" ({0} {1})", cost, Tr("ui_skills_pointsShort"));
-    BuyButton->label->text = Tr(skill.lvl == 0 ? "heroScreen_learn" : "ui_updBut") +
+    BuyButton->label->text = Tr(skill.lvl == 0 ? "heroScreen_learn" : "heroScreen_upgrade") +
                              (Points() < cost ? "<color=red>" + price + "</color>" : price);
 }
 
