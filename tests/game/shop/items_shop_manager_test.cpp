@@ -133,6 +133,22 @@ TEST_F(ShopTest, EquipmentKeepsItsRunsWhenItIsSwapped) {
     EXPECT_EQ(Pref("sword_knight"), -2);
 }
 
+TEST_F(ShopTest, TheFoundCountOfEachListIsWrittenAsThatListWritesIt) {
+    Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}});
+    const ItemsDataBase& catalogue = *Shop().SO_ItemsDB;
+    const auto found = [](const auto& goods) {
+        return static_cast<int>(std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
+    };
+    Click({"UsablesTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"),
+              Fill("Найдено в подземелье {0} из {1}", found(catalogue.usableItems), Count(catalogue.usableItems)));
+    Click({"ArtifactsTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"), Fill("Найдено в подземелье {0} из {1}",
+                                               found(catalogue.artifactItems), Count(catalogue.artifactItems)));
+    Click({"EquipmentTab", "HeadButton"});
+    EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
+}
+
 TEST_F(ShopTest, EveryListFitsInBothLanguages) {
     const std::array classes = {"Warrior", "Archer", "Wizard", "Hunter", "Berserker", "Necromancer"};
     for (const Asset<SO_Item>& item : Catalogue::LoadAll<SO_Item>("items/")) PrefStore::SetInt(item->Name, 1);
