@@ -163,6 +163,11 @@ void RestoreClearing(GameManager& hub, const Dung& dung) {
 
 }  // namespace
 
+bool DungeonSaving::SnapshotIsUnreadable() {
+    return std::ranges::any_of(std::array{FloorSet(), StaticSet()},
+                               [](const FileSet& set) { return set.Exists() && !set.Read(); });
+}
+
 std::optional<Dung> DungeonSaving::GetDungFromFile() {
     const std::optional<FloorSnapshot> snapshot = ReadSnapshot(StaticSet());
     return snapshot ? std::optional(snapshot->dung) : std::nullopt;
@@ -176,7 +181,13 @@ std::optional<Vec2> DungeonSaving::LoadFloor() {
         Log::Warning("I DONT SEE SAVES");
         return std::nullopt;
     }
-    std::optional<FloorSnapshot> snapshot = ReadSnapshot(set);
+    const std::optional<std::vector<std::string>> texts = set.Read();
+    if (!texts) {
+        Log::Error("The saved floor cannot be read; it is kept as it is, and a new floor is made");
+        PrefStore::SetInt(pref::kNeedLoading, 0);
+        return std::nullopt;
+    }
+    std::optional<FloorSnapshot> snapshot = FloorSnapshot::FromTexts(*texts);
     if (!snapshot || snapshot->dung.staticLocation != isStatic) {
         Log::Error("The saved floor is damaged; a new one takes its place");
         Remove(set);
