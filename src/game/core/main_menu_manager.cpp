@@ -11,7 +11,6 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
-#include "game/saving/dungeon_saving.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/settings_keys.h"
@@ -79,9 +78,8 @@ void Migrate() {
     }
 }
 
-/// The no-break space keeps the time beside its date when the line wraps.
 std::string DescribeSave(const SavingDataClass& save) {
-    return fmt::format("{} {}/{}/{}\u00a0{}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"),
+    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"),
                        save.date_day, save.date_month, save.date_year, save.date_hour, save.date_minute,
                        Tr("cloudSave_LoadWarning2"), save.guildLvl(), Tr("cloudSave_LoadWarning3-1"));
 }
@@ -196,15 +194,12 @@ void MainMenuManager::LoadDungConfirm() {
     Log::Info("loc: {}, prevLoc: {}", floor, wayBack);
     Fading::LoadScene(floor, false, true, false);
     PrefStore::SetString(pref::kPrevLocation, wayBack);
+    Log::Info("new prevLoc: {}", PrefStore::GetString(pref::kPrevLocation));
     PrefStore::ManualySave();
 }
 
 void MainMenuManager::LoadDungCancel() {
     LoadDungWarn->SetActive(false);
-    // Otherwise the next start would offer to resume the camp.
-    PrefStore::SetInt(pref::kNeedLoading, 0);
-    DungeonSaving::RemoveSaves();
-    DungeonSaving::RemoveStaticSaves();
     LoadNormal();
 }
 
@@ -279,11 +274,11 @@ void MainMenuManager::SelectDesktopVideo() {
 
 void MainMenuManager::NewGameStart(bool resetSettings) {
     if (resetSettings) SettingsManager::StaticResetAllSettings();
-    for (const char* key : {"bld_war", pref::kBldBase, "catacombs", "dirArrow", pref::kTutorialCheck}) {
-        PrefStore::SetInt(key, 1);
-    }
+    for (const char* key : {"bld_war", pref::kBldBase, "catacombs", "dirArrow"}) PrefStore::SetInt(key, 1);
     PrefStore::SetInt(pref::kGems, startingGems);
     StoreLastGoldCollection();
+    PrefStore::SetInt(pref::kAutoTarget, 1);
+    PrefStore::SetInt(pref::kTutorialCheck, 1);
     Fading::LoadScene(kTutorialScene, false, true, true);
 }
 

@@ -22,6 +22,8 @@ namespace {
 
 /// What `PlayerController::GetScore` divides by.
 constexpr int kScoreFactor = 10;
+/// The walkability grid of a rebuilt floor reaches this far beyond the scene's own map size.
+constexpr int kRebuiltGridMargin = 8;
 constexpr float kSameSpot = 0.1f;
 
 std::optional<FloorSnapshot> ReadSnapshot(const FileSet& set) {
@@ -34,7 +36,7 @@ void RebuildTiles(const Dung& dung) {
     Generation& builder = *manager.GEN;
     manager.mapType = dung.locationGen;
     builder.floor.emplace(dung.floorSize.x, dung.floorSize.y);
-    builder.SetSize(dung.floorSize);
+    builder.SetSize(manager.Size() + kRebuiltGridMargin);
     for (const Cell& cell : dung.floor) builder.floor->SetTile(cell, c::TileTypes::floor);
     builder.floor->NormalizeMap();
     builder.BuildFloor(true);

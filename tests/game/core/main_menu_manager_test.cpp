@@ -27,9 +27,9 @@ TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
         expect pref gems == 30
         expect pref year == 2024
         expect pref set_otherLight == 1
-        expect pref set_logToGames == 1)");
+        expect pref set_logToGames == 1
+        expect pref autoTarget == 1)");
     EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
-    EXPECT_FALSE(GameManager::Instance->autoTarget);
     EXPECT_EQ(Window::FrameCap(), 60);
 }
 

@@ -4,6 +4,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/generation/generation_manager.h"
+#include "game/generation/world_grid.h"
 #include "game/items/container.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
@@ -150,6 +151,22 @@ protected:
     Log::Listener listener{
         [this](Log::Level level, std::string_view) { errors += level == Log::Level::Error; }};
 };
+
+TEST_F(Snapshot, ARebuiltFloorIsWalkableOnAGridOfItsScenesSize) {
+    PrefStore::SetString(pref::kLoc, "floor_tomb");
+    Scene::Load("floor_tomb");
+    AwaitLoad(game, "floor_tomb");
+    game.Wait(1);
+    const Dung saved = Parsed(SaveNow()).dung;
+
+    Resume("floor_tomb");
+    const WorldGrid& grid = *GameManager::Instance->Get<WorldGrid>();
+    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()), GenerationManager::Instance->Size() + 8);
+    game.Wait(0.5f);
+    const int blocked = static_cast<int>(
+        std::ranges::count_if(saved.floor, [&](Cell cell) { return !grid.passageMap.Get(cell); }));
+    EXPECT_LT(blocked, Count(saved.floor) / 10) << "of " << Count(saved.floor) << " floor cells";
+}
 
 TEST_F(Snapshot, KeepsOnlyWhatIsThereAndMarked) {
     const std::size_t objects = Parsed(SaveNow()).DO.size();
