@@ -11,6 +11,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/settings_keys.h"
@@ -114,7 +115,14 @@ void MainMenuManager::OnStart() {
 
 void MainMenuManager::Proceed() {
     if (!PrefStore::HasKey(pref::kBldBase) || PrefStore::GetInt(pref::kNeedLoading) != 1) return LoadNormal();
-    if (!DungeonSaving::SnapshotIsUnreadable()) return LoadDungWarn->SetActive(true);
+    if (!DungeonSaving::SnapshotIsUnreadable()) {
+        if (DungeonSaving::HaveSave() || DungeonSaving::HaveStaticSave()) return LoadDungWarn->SetActive(true);
+        // A game that ended as it resumed leaves part of a set, which can no longer bring the run back.
+        DungeonSaving::RemoveSaves();
+        DungeonSaving::RemoveStaticSaves();
+        PrefStore::SetInt(pref::kNeedLoading, 0);
+        return LoadNormal();
+    }
     // The run's files stay where they are, for the player to make readable again; the camp goes on without.
     if (std::exchange(runNoticeShown_, true)) return LoadNormal();
     profileNoticeText->text = Tr("title_runUnreadable");

@@ -1,6 +1,7 @@
 #include "game/saving/dungeon_saving.h"
 
 #include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/generation/generation_manager.h"
@@ -134,6 +135,32 @@ INSTANTIATE_TEST_SUITE_P(After, Resuming,
                          testing::Values(Departure{"SaveAndExit", "floor_catacombs", false},
                                          Departure{"FocusLossAndKill", "floor_tomb", true}),
                          [](const auto& test) { return test.param.name; });
+
+TEST(ResumeKilled, AtAnyStepTheNextStartOffersTheWholeRunOrNoneAndLeavesNoPartOfIt) {
+    for (int nth = 1, killed = true; killed; ++nth) {
+        SCOPED_TRACE("operation " + ToText(nth));
+        const TemporaryFolder played, atKill;
+        {
+            Playtest game(played.Path());
+            game.Run("pref bld_base 1\npref helloWorld 1\npref curChar 0\nstart floor_crypt\nwait 1\nfocus off");
+            ASSERT_TRUE(DungeonSaving::HaveSave());
+            const FileFailure kill(nth, FileFailure::Kind::powerCut);
+            Scene::Load("floor_crypt");
+            AwaitLoad(game, "floor_crypt");
+            game.Run("wait 0.2");
+            killed = kill.Happened();
+            std::filesystem::copy(played.Path(), atKill.Path(), std::filesystem::copy_options::recursive);
+        }
+        Playtest game(atKill.Path());
+        game.Run("start mainMenu\nwait 0.5");
+        if (IsOnShow(FindObject("Resume"))) {
+            EXPECT_TRUE(DungeonSaving::HaveSave());
+            continue;
+        }
+        game.Run("wait scene base");
+        EXPECT_EQ(Files::List(DataFolder::Persistent() + "/data"), std::vector<std::string>{});
+    }
+}
 
 class Snapshot : public FloorTest {
 protected:
@@ -309,6 +336,14 @@ TEST_F(Snapshot, SaveAndExitAtAnyFailedOperationKeepsTheRunOrSaysSoAndGoesOn) {
             EXPECT_TRUE(DungeonSaving::HaveSave()) << "operation " << nth;
         }
     }
+}
+
+TEST_F(Snapshot, ALostFocusMarksARunToResumeOnlyOnceItsFloorIsWritten) {
+    {
+        const FileFailure failure(1, FileFailure::Kind::powerCut);
+        game.Run("focus off\nexpect pref NeedLoading == 0");
+    }
+    game.Run("focus on\nfocus off\nexpect pref NeedLoading == 1");
 }
 
 TEST_F(Snapshot, SaveAndExitIsIgnoredOnceTheRunIsGivenUp) {
