@@ -100,7 +100,8 @@ std::vector<std::string> Files::List(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
-        if (entry.is_regular_file(ignored)) names.push_back(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ignored) && !name.ends_with(kTemporarySuffix)) names.push_back(std::move(name));
     }
     std::ranges::sort(names);
     return names;
@@ -193,13 +194,20 @@ FileResult FileSet::Write(const std::vector<std::string>& contents) const {
     if (result) result = Files::Write(CommitMark(), "");
     // The new set is already the one that is read; the next write finishes whatever fails here.
     if (result) static_cast<void>(FinishCommit());
+    if (!result && !Files::Exists(CommitMark())) RemoveStaged();
     return result;
 }
 
 FileResult FileSet::Remove() const {
     FileResult result = FinishCommit();
     for (size_t i = 0; result && i < paths.size(); ++i) result = Files::Remove(paths[i]);
+    if (result) RemoveStaged();
     return result;
+}
+
+void FileSet::RemoveStaged() const {
+    // What is left fails to count without a commit mark, and the next write replaces it.
+    for (const std::string& path : paths) static_cast<void>(Files::Remove(path + kStagedSuffix));
 }
 
 FileFailure::FileFailure(int nth, Kind kind) : nth(nth), kind(kind) {

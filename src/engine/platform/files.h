@@ -22,7 +22,8 @@ public:
     /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read. Anything
     /// but a plain file, such as a pipe, counts as unreadable.
     static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr);
-    /// The names of the files in a folder, sorted; none when the folder is missing.
+    /// The names of the files in a folder, sorted; none when the folder is missing. The temporary file of a
+    /// write that was cut off is none of them.
     static std::vector<std::string> List(const std::string& folder);
 
     /// Replaces the file as a whole, making its folder if need be. A failure leaves the old file.
@@ -52,6 +53,8 @@ private:
     std::string CommitMark() const;
     std::string CurrentCopyOf(const std::string& path) const;
     FileResult FinishCommit() const;
+    /// Staged files that no commit mark stands behind.
+    void RemoveStaged() const;
 
     std::vector<std::string> paths;
 };

@@ -54,6 +54,21 @@ TEST(FileSet, AnyFailureLeavesTheWholeOldSetOrTheWholeNewOne) {
     });
 }
 
+TEST(FileSet, AFailedWriteLeavesNothingButTheOldSet) {
+    int nth = 0;
+    for (bool happened = true; happened;) {
+        ASSERT_TRUE(DataFolder::OpenTemporary());
+        const std::string folder = DataFolder::Persistent() + "/data";
+        const FileSet set(folder, {"a", "b"});
+        EXPECT_TRUE(set.Write({"1", "2"}));
+        const FileFailure failure(++nth);
+        if (!set.Write({"3", "4"})) {
+            EXPECT_EQ(Files::List(folder), (Texts{"a", "b"})) << "operation " << nth;
+        }
+        happened = failure.Happened();
+    }
+}
+
 TEST(Preferences, AnyFailedFlushLeavesTheOldOrTheNewStoreWhole) {
     ForEveryFailure([](int nth, FileFailure::Kind kind) {
         Preferences::SetInt("money", 10);

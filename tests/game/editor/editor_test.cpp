@@ -326,6 +326,10 @@ TEST_F(MapEditor, BadTitlesAreRefusedAndAFailedSaveLeavesTheOldFile) {
     }
     EXPECT_GT(failures, 0);
     EXPECT_NE(Files::Read(PathOf("Карта1")), old);
+
+    // A write that is cut off leaves its temporary file behind, which is no map.
+    ASSERT_TRUE(Files::Write(PathOf("Карта2") + ".tmp", "half a map"));
+    game.Run("click LoadMap\nwait ready Карта1.gvm\nexpect none Карта2.gvm.tmp");
 }
 
 TEST_F(MapEditor, DamagedFilesShowAnErrorAndLeaveTheOpenMap) {
