@@ -64,10 +64,13 @@ std::string FolderOf(const std::string& path) {
     return parent.empty() ? "." : parent.string();
 }
 
-/// Makes a rename last through a power cut. Not every file system can, and the files are whole either way.
-void SyncFolder(const std::string& folder) {
+/// Makes a change of the folder's names last through a power cut. A file system that cannot is no failure.
+FileResult SyncFolder(const std::string& folder) {
     const Descriptor handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle.number >= 0) fsync(handle.number);
+    if (handle.number < 0) return Failure("open", folder);
+    if (FileFailure::Strikes()) return Failure("sync", folder);
+    if (fsync(handle.number) != 0 && errno != EINVAL && errno != ENOTSUP) return Failure("sync", folder);
+    return {};
 }
 
 }  // namespace
@@ -118,14 +121,13 @@ FileResult Files::Write(const std::string& path, std::string_view bytes) {
 
 FileResult Files::Rename(const std::string& from, const std::string& to) {
     if (FileFailure::Strikes() || std::rename(from.c_str(), to.c_str()) != 0) return Failure("replace", to);
-    SyncFolder(FolderOf(to));
-    return {};
+    return SyncFolder(FolderOf(to));
 }
 
 FileResult Files::Remove(const std::string& path) {
     if (!Exists(path)) return {};
     if (FileFailure::Strikes() || unlink(path.c_str()) != 0) return Failure("remove", path);
-    return {};
+    return SyncFolder(FolderOf(path));
 }
 
 void Files::SetAside(const std::string& path) {
@@ -139,8 +141,16 @@ FileResult Files::MakeFolder(const std::string& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error)) return {};
     if (FileFailure::Strikes()) return Failure("create", folder);
+    fs::path missing = fs::path(folder).lexically_normal();
+    if (!missing.has_filename()) missing = missing.parent_path();
+    std::vector<std::string> made;
+    for (; !missing.empty() && !fs::exists(missing, error); missing = missing.parent_path())
+        made.push_back(missing.string());
     fs::create_directories(folder, error);
     if (error) return {"cannot create " + folder + ": " + error.message()};
+    for (const std::string& each : made) {
+        if (FileResult synced = SyncFolder(FolderOf(each)); !synced) return synced;
+    }
     return {};
 }
 
