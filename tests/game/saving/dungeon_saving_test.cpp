@@ -371,6 +371,10 @@ TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
         changed([](FloorSnapshot& s) { s.dung.location = static_cast<Locations>(99); }),
         changed([](FloorSnapshot& s) { s.dung.staticLocation = true; }),
         changed([](FloorSnapshot& s) { s.inv[0].count = 2'000'000'000; }),
+        changed([](FloorSnapshot& s) { s.DO_mob.resize(501, s.DO_mob[0]); }),
+        changed([](FloorSnapshot& s) { s.DO.resize(1001, s.DO[0]); }),
+        changed([](FloorSnapshot& s) { s.inv.resize(101, s.inv[0]); }),
+        changed([](FloorSnapshot& s) { s.dung.floor.resize(s.dung.floorSize.x * s.dung.floorSize.y + 1); }),
         {"{}", "{}", "{}", "{}"},
     };
     for (std::size_t file = 0; file < whole.size(); ++file)
