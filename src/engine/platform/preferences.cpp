@@ -83,9 +83,7 @@ std::string Unescape(std::string_view escaped) {
 }
 
 std::string ChecksumLine(std::string_view text) {
-    uint32_t hash = 2166136261U;  // FNV-1a
-    for (const char letter : text) hash = (hash ^ static_cast<unsigned char>(letter)) * 16777619U;
-    return fmt::format("end {:08x}\n", hash);
+    return "end " + Checksum(text) + "\n";
 }
 
 std::string Serialise(const Store& store) {

@@ -174,6 +174,26 @@ TEST_F(Profile, AnExportOfTheLargestAllowedSizeIsReadAtOnceAndALargerOneRefused)
     EXPECT_EQ(log.back().first, Log::Level::Error);
 }
 
+TEST_F(Profile, TheExportCarriesAChecksumThatAnOlderExportLacks) {
+    FillPreferences();
+    ASSERT_TRUE(save->CreateSave());
+    const std::string exported = *Files::Read(SavingData::ExportPath());
+    const std::string before = save->GameDataToString();
+    EXPECT_TRUE(save->LoadSavingDataClas());
+
+    std::string flipped = exported;
+    flipped[flipped.find("heroSkillsLvls") + 3] ^= 1;
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), flipped));
+    EXPECT_FALSE(save->LoadData());
+    EXPECT_EQ(log.back().first, Log::Level::Error);
+    EXPECT_EQ(save->GameDataToString(), before);
+
+    const std::string older = exported.substr(0, exported.rfind(R"(,"checksum")")) + "}";
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), older));
+    EXPECT_EQ(SavingData::GetDATA().value().gold, FromJson<SavingDataClass>(older).value().gold);
+    EXPECT_TRUE(save->LoadData());
+}
+
 TEST_F(Profile, WithoutThePermissionAnExportOnlyAsksForIt) {
     StoragePermission::Deny(true);
     EXPECT_FALSE(save->CreateSave());
