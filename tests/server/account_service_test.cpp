@@ -184,7 +184,8 @@ void Sql(const std::filesystem::path& database, const std::string& statements) {
 TEST(AccountDatabase, OneThatIsEmptyOrAnotherProgramsIsRefusedAndOneMissingAPlayerIsMended) {
     Log::SetPrintLevel(Log::Level::Error);
     const TemporaryFolder folder;
-    const auto cut = folder.Path() / "cut.db", other = folder.Path() / "other.db", ours = folder.Path() / "ours.db";
+    const auto cut = folder.Path() / "cut.db", other = folder.Path() / "other.db",
+               ours = folder.Path() / "ours.db";
     folder.Write("cut.db", "");
     Sql(other, "CREATE TABLE notes (text TEXT)");
     for (const auto& refused : {cut, other}) {

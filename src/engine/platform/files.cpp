@@ -104,7 +104,8 @@ std::vector<std::string> Files::List(const std::string& folder) {
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ignored) && !name.ends_with(kTemporarySuffix)) names.push_back(std::move(name));
+        if (entry.is_regular_file(ignored) && !name.ends_with(kTemporarySuffix))
+            names.push_back(std::move(name));
     }
     std::ranges::sort(names);
     return names;

@@ -19,15 +19,15 @@ class Files {
 public:
     /// A link that leads nowhere exists: whatever the player keeps behind it is only out of reach.
     static bool Exists(const std::string& path);
-    /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read. Anything
-    /// but a plain file, such as a pipe, counts as unreadable.
+    /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read.
+    /// Anything but a plain file, such as a pipe, counts as unreadable.
     static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr);
     /// The names of the files in a folder, sorted; none when the folder is missing. The temporary file of a
     /// write that was cut off is none of them.
     static std::vector<std::string> List(const std::string& folder);
 
-    /// Replaces the file as a whole, making its folder if need be. A failure leaves the old file, or the new one
-    /// whole when only the sync that makes it last a power cut failed.
+    /// Replaces the file as a whole, making its folder if need be. A failure leaves the old file, or the new
+    /// one whole when only the sync that makes it last a power cut failed.
     static FileResult Write(const std::string& path, std::string_view bytes);
     static FileResult Rename(const std::string& from, const std::string& to);
     /// Removing a file that is not there succeeds.

@@ -64,7 +64,8 @@ void BaseManager::TellOfLocalAutosave(const std::string& message) {
 }
 
 void BaseManager::ShowLocalAutosaveNotice() {
-    if (!localAutosaveNotice_.empty()) ShowNotice(*SaveGameCompleteWarning, std::exchange(localAutosaveNotice_, {}));
+    if (!localAutosaveNotice_.empty())
+        ShowNotice(*SaveGameCompleteWarning, std::exchange(localAutosaveNotice_, {}));
 }
 
 void BaseManager::StopLocalAutosave(const std::string& reason) {

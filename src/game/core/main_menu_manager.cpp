@@ -80,8 +80,8 @@ void Migrate() {
 }
 
 std::string DescribeSave(const SavingDataClass& save) {
-    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"),
-                       save.date_day, save.date_month, save.date_year, save.date_hour, save.date_minute,
+    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"), save.date_day,
+                       save.date_month, save.date_year, save.date_hour, save.date_minute,
                        Tr("cloudSave_LoadWarning2"), save.guildLvl(), Tr("cloudSave_LoadWarning3-1"));
 }
 
@@ -116,7 +116,8 @@ void MainMenuManager::OnStart() {
 void MainMenuManager::Proceed() {
     if (!PrefStore::HasKey(pref::kBldBase) || PrefStore::GetInt(pref::kNeedLoading) != 1) return LoadNormal();
     if (!DungeonSaving::SnapshotIsUnreadable()) {
-        if (DungeonSaving::HaveSave() || DungeonSaving::HaveStaticSave()) return LoadDungWarn->SetActive(true);
+        if (DungeonSaving::HaveSave() || DungeonSaving::HaveStaticSave())
+            return LoadDungWarn->SetActive(true);
         // A game that ended as it resumed leaves part of a set, which can no longer bring the run back.
         DungeonSaving::RemoveSaves();
         DungeonSaving::RemoveStaticSaves();

@@ -32,9 +32,9 @@ struct SingleValue {
     Range range;
 };
 constexpr SingleValue kSingleValues[] = {
-    {pref::kMoney, &Record::gold, kAmount},        {pref::kGems, &Record::gems, kAmount},
-    {pref::kInvite, &Record::join, kAmount},       {pref::kRate, &Record::rate, kAmount},
-    {"tutorial", &Record::tutorial, kAmount},      {pref::kTutorialCheck, &Record::chekcTutorial, kAmount},
+    {pref::kMoney, &Record::gold, kAmount},       {pref::kGems, &Record::gems, kAmount},
+    {pref::kInvite, &Record::join, kAmount},      {pref::kRate, &Record::rate, kAmount},
+    {"tutorial", &Record::tutorial, kAmount},     {pref::kTutorialCheck, &Record::chekcTutorial, kAmount},
     {pref::kMaxRaids, &Record::maxRaids, kAmount}};
 constexpr Range kPetLevel{0, PetsDB::kMaxLevel};
 
@@ -106,7 +106,8 @@ void RestoreClass(const Record& record, int index) {
     if (HasIndex(record.freeSkillPoints, index))
         PrefStore::SetInt(HeroProgress::PointsKey(hero), kAmount.Clamp(record.freeSkillPoints[index]));
     for (int slot = 0; slot < HeroProgress::kSlotCount; ++slot)
-        PrefStore::SetInt(HeroProgress::OptionKey(hero, slot), kOption.Clamp(record.*kChosenSkills[index][slot]));
+        PrefStore::SetInt(HeroProgress::OptionKey(hero, slot),
+                          kOption.Clamp(record.*kChosenSkills[index][slot]));
     for (const AttributeList& list : kAttributes) {
         if (Count(record.attributes_End) != kClassCount || !HasIndex(record.*list.values, index)) continue;
         PrefStore::SetInt(HeroProgress::AttributeKey(hero, list.attribute),

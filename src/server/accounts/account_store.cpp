@@ -87,9 +87,10 @@ void RefuseEmptyFile(const std::string& database) {
 /// Such a credential would leave its device unable to log in, as it finds no player and can make none.
 void ForgetCredentialsOfMissingPlayers(soci::session& sql) {
     soci::statement forget = (sql.prepare << "DELETE FROM credentials WHERE player_id NOT IN "
-                                            "(SELECT id FROM players)");
+                                             "(SELECT id FROM players)");
     if (const long long forgotten = RowsChanged(std::move(forget)); forgotten > 0)
-        Log::Warning("{} devices named players that are no longer there, and will be given new ones", forgotten);
+        Log::Warning("{} devices named players that are no longer there, and will be given new ones",
+                     forgotten);
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(Preferences, AnyFailedFlushLeavesTheOldOrTheNewStoreWhole) {
         Preferences::Load(StorePath());
         // A store that is in place but may not last a power cut is no success either.
         const auto stored = std::pair(Preferences::GetInt("money"), Preferences::GetInt("gems"));
-        EXPECT_TRUE(stored == std::pair(20, 2) || (!flushed && stored == std::pair(10, 1))) << "operation " << nth;
+        EXPECT_TRUE(stored == std::pair(20, 2) || (!flushed && stored == std::pair(10, 1)))
+            << "operation " << nth;
         return happened;
     });
 }
@@ -186,7 +187,9 @@ TEST(Preferences, KeepWhatALaterVersionWroteAndReadTheRest) {
 TEST(Preferences, ThatCannotBeReadAreNeitherSetAsideNorReplaced) {
     const auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
     const auto folder = [](const std::string& path) { std::filesystem::create_directory(path); };
-    const auto nowhere = [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); };
+    const auto nowhere = [](const std::string& path) {
+        std::filesystem::create_symlink(path + ".gone", path);
+    };
     for (const auto& block : {std::function<void(const std::string&)>(pipe), {folder}, {nowhere}}) {
         ASSERT_TRUE(DataFolder::OpenTemporary());
         Preferences::SetInt("money", 500);

@@ -142,7 +142,8 @@ TEST(ResumeKilled, AtAnyStepTheNextStartOffersTheWholeRunOrNoneAndLeavesNoPartOf
         const TemporaryFolder played, atKill;
         {
             Playtest game(played.Path());
-            game.Run("pref bld_base 1\npref helloWorld 1\npref curChar 0\nstart floor_crypt\nwait 1\nfocus off");
+            game.Run(
+                "pref bld_base 1\npref helloWorld 1\npref curChar 0\nstart floor_crypt\nwait 1\nfocus off");
             ASSERT_TRUE(DungeonSaving::HaveSave());
             const FileFailure kill(nth, FileFailure::Kind::powerCut);
             Scene::Load("floor_crypt");
@@ -188,7 +189,8 @@ TEST_F(Snapshot, ARebuiltFloorIsWalkableOnAGridOfItsScenesSize) {
 
     Resume("floor_tomb");
     const WorldGrid& grid = *GameManager::Instance->Get<WorldGrid>();
-    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()), GenerationManager::Instance->Size() + 8);
+    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()),
+              GenerationManager::Instance->Size() + 8);
     game.Wait(0.5f);
     const int blocked = static_cast<int>(
         std::ranges::count_if(saved.floor, [&](Cell cell) { return !grid.passageMap.Get(cell); }));

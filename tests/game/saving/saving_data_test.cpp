@@ -9,8 +9,8 @@
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/json.h"
-#include "game/core/pref_store.h"
 #include "game/base/pets_db.h"
+#include "game/core/pref_store.h"
 #include "game/saving/profile_keys.h"
 #include "game/saving/save_generator_manager.h"
 #include "playtest/playtest.h"
@@ -150,25 +150,44 @@ TEST_F(Profile, EveryRestoredValueKeepsToTheRangeOfItsKey) {
     };
     const Extreme extremes[] = {
         {std::numeric_limits<int>::max(),
-         {{"money", 1'000'000'000}, {"skill_block", 25}, {"bld_base", 1'000}, {"WARRIOR_endurance", 50},
-          {"dog0", 1}, {"dog0_hp", 50}, {"curSkill0_spd", 2}, {"curPoints0", 1'000'000'000},
-          {"cap_leather", 1'100}, {"rat", 1'000'000'000}}},
+         {{"money", 1'000'000'000},
+          {"skill_block", 25},
+          {"bld_base", 1'000},
+          {"WARRIOR_endurance", 50},
+          {"dog0", 1},
+          {"dog0_hp", 50},
+          {"curSkill0_spd", 2},
+          {"curPoints0", 1'000'000'000},
+          {"cap_leather", 1'100},
+          {"rat", 1'000'000'000}}},
         {std::numeric_limits<int>::min(),
-         {{"money", 0}, {"skill_block", 0}, {"bld_base", 0}, {"WARRIOR_endurance", 0}, {"dog0", 0},
-          {"dog0_hp", 0}, {"curSkill0_spd", 0}, {"curPoints0", 0}, {"cap_leather", -1'000}, {"rat", 0}}},
+         {{"money", 0},
+          {"skill_block", 0},
+          {"bld_base", 0},
+          {"WARRIOR_endurance", 0},
+          {"dog0", 0},
+          {"dog0_hp", 0},
+          {"curSkill0_spd", 0},
+          {"curPoints0", 0},
+          {"cap_leather", -1'000},
+          {"rat", 0}}},
     };
     for (const auto& [value, expected] : extremes) {
         SavingDataClass record = Current();
         for (const auto& list : ProfileKeys::kLists) std::ranges::fill(record.*list.values, value);
-        for (int SavingDataClass::*single : {&SavingDataClass::gold, &SavingDataClass::gems,
-                                             &SavingDataClass::maxRaids, &SavingDataClass::defaultSkill_warrior1})
+        for (int SavingDataClass::*single :
+             {&SavingDataClass::gold, &SavingDataClass::gems, &SavingDataClass::maxRaids,
+              &SavingDataClass::defaultSkill_warrior1})
             record.*single = value;
-        for (const auto& attribute : ProfileKeys::kAttributes) std::ranges::fill(record.*attribute.values, value);
+        for (const auto& attribute : ProfileKeys::kAttributes)
+            std::ranges::fill(record.*attribute.values, value);
         std::ranges::fill(record.freeSkillPoints, value);
-        for (AllPets& pets : record.allPets) std::ranges::fill(pets.pets, PetData{value, value, value, value});
+        for (AllPets& pets : record.allPets)
+            std::ranges::fill(pets.pets, PetData{value, value, value, value});
         record.chestSize = value;
         save->LoadConfirm(record);
-        for (const auto& [key, held] : expected) EXPECT_EQ(PrefStore::GetInt(key), held) << key << " from " << value;
+        for (const auto& [key, held] : expected)
+            EXPECT_EQ(PrefStore::GetInt(key), held) << key << " from " << value;
     }
 }
 
