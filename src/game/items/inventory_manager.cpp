@@ -105,8 +105,8 @@ void InventoryManager::UpdateStats() {
     if (!hub || !FindHero()) return;
     ShowVital(*bar_HP, *txt_HP, character->HP, character->HP_max());
     ShowVital(*bar_MP, *txt_MP, character->ST, character->ST_max());
-    txt_Coins->text = GroupedText(SaturatingAdd(hub->curMoney, hub->moneyMod));
-    txt_Gems->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    txt_Coins->text = Texts::Counter(SaturatingAdd(hub->curMoney, hub->moneyMod));
+    txt_Gems->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
     portrait->Show(*character);
 }
 

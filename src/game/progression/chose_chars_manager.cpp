@@ -62,8 +62,8 @@ void ChoseCharsManager::OnStart() {
 }
 
 void ChoseCharsManager::UpdateCounters() {
-    CoinsText->text = GroupedText(PrefStore::GetInt(pref::kMoney));
-    GemsText->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    CoinsText->text = Texts::Counter(PrefStore::GetInt(pref::kMoney));
+    GemsText->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
 }
 
 void ChoseCharsManager::SelectClass(int index) {
