@@ -98,9 +98,11 @@ TEST_F(Pets, TheCardOnAFloorHiresForWhatThePlayerHas) {
     fighter->lvl = 12;
     fighter->hpMax = 123;
     fighter->HP = 47;
+    fighter->Get<Controller>()->animSpeed = 1.0375f;
     hub->SelectHiringPet(fighter);
     Wait(0.3f);
     EXPECT_EQ(TextOf("HiringCard/Health/Value"), "Health: 50/120");
+    EXPECT_EQ(TextOf("HiringCard/Fight/Value"), "Attack speed: 103.75%");
     EXPECT_EQ(TextOf("HiringCard/ForGems/Label"), "35");
 
     game.Run("expect texts fit\npad y\nexpect shown HiringCard\npad x\nexpect hidden HiringCard");
