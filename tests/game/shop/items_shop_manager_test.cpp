@@ -1,6 +1,7 @@
 #include "game/shop/items_shop_manager.h"
 
 #include "game/items/items_data_base.h"
+#include "game/shop/shop_parts.h"
 #include "support/hero_screen_test.h"
 
 namespace gm {
@@ -126,8 +127,8 @@ TEST_F(ShopTest, EquipmentKeepsItsRunsWhenItIsSwapped) {
     EXPECT_EQ(Pref("sword_knight"), -2);
 }
 
-TEST_F(ShopTest, TheFoundCountOfEachListIsWrittenAsThatListWritesIt) {
-    Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}});
+TEST_F(ShopTest, ListsWriteTheirTitlesCountsAndPetsAsTheyShould) {
+    Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}, {"bld_animals", 1}});
     const ItemsDataBase& catalogue = *Shop().SO_ItemsDB;
     const auto found = [](const auto& goods) {
         return static_cast<int>(std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
@@ -138,8 +139,13 @@ TEST_F(ShopTest, TheFoundCountOfEachListIsWrittenAsThatListWritesIt) {
     Click({"ArtifactsTab"});
     EXPECT_EQ(TextOf("Goods/Panel/Note"), Fill("Найдено в подземелье {0} из {1}",
                                                found(catalogue.artifactItems), Count(catalogue.artifactItems)));
+    EXPECT_EQ(TextOf("Goods/Panel/Heading"), "АРТЕФАКТЫ");
     Click({"EquipmentTab", "HeadButton"});
     EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
+    Shop().CloseList();
+    Click({"PetsTab", "ChoosePet"});
+    EXPECT_THAT(FindObject("pet_dog").Get<BuyButton>()->Description->text,
+                testing::MatchesRegex("Здоровье: [0-9]+\\.[0-9]\n.+: [0-9]+\\.[0-9]{2}, .+: [0-9]+\\.[0-9]%"));
 }
 
 TEST_F(ShopTest, EveryListFitsInBothLanguages) {
