@@ -82,6 +82,16 @@ TEST_F(ShopTest, TheExchangesOpenOnlyForWhatCanBePaid) {
     Click({"CrystalsTab", "GoldOffer", "BuyGoldWarning/Yes", "GemsOffer", "BuyGemsWarning/Yes"});
     EXPECT_EQ(Pref("gems"), 80);
     EXPECT_EQ(Pref("money"), 0);
+
+    // Only the gold-for-gems question leaves the tabs free.
+    Open({{"gems", 100}, {"money", 15000}});
+    Click({"CrystalsTab", "GoldOffer"});
+    Shop().TabButton(ToInt(ItemsShopManager::ShopTabs::Usables));
+    EXPECT_EQ(Shop().tab, ItemsShopManager::ShopTabs::Crystals);
+    Shop().CloseWarning();
+    Click({"GemsOffer"});
+    Shop().TabButton(ToInt(ItemsShopManager::ShopTabs::Usables));
+    EXPECT_EQ(Shop().tab, ItemsShopManager::ShopTabs::Usables);
 }
 
 TEST_F(ShopTest, TheKitHoldsEightAndOneOfEachCharm) {
