@@ -141,21 +141,24 @@ TEST_F(ShopTest, ListsWriteTheirTitlesCountsAndPetsAsTheyShould) {
     Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}, {"bld_animals", 1}});
     const ItemsDataBase& catalogue = *Shop().SO_ItemsDB;
     const auto found = [](const auto& goods) {
-        return static_cast<int>(std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
+        return static_cast<int>(
+            std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
     };
     Click({"UsablesTab"});
-    EXPECT_EQ(TextOf("Goods/Panel/Note"),
-              Fill("Найдено в подземелье {0} из {1}", found(catalogue.usableItems), Count(catalogue.usableItems)));
-    Click({"ArtifactsTab"});
     EXPECT_EQ(TextOf("Goods/Panel/Note"), Fill("Найдено в подземелье {0} из {1}",
-                                               found(catalogue.artifactItems), Count(catalogue.artifactItems)));
+                                               found(catalogue.usableItems), Count(catalogue.usableItems)));
+    Click({"ArtifactsTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"),
+              Fill("Найдено в подземелье {0} из {1}", found(catalogue.artifactItems),
+                   Count(catalogue.artifactItems)));
     EXPECT_EQ(TextOf("Goods/Panel/Heading"), "АРТЕФАКТЫ");
     Click({"EquipmentTab", "HeadButton"});
     EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
     Shop().CloseList();
     Click({"PetsTab", "ChoosePet"});
-    EXPECT_THAT(FindObject("pet_dog").Get<BuyButton>()->Description->text,
-                testing::MatchesRegex("Здоровье: [0-9]+\\.[0-9]\n.+: [0-9]+\\.[0-9]{2}, .+: [0-9]+\\.[0-9]%"));
+    EXPECT_THAT(
+        FindObject("pet_dog").Get<BuyButton>()->Description->text,
+        testing::MatchesRegex("Здоровье: [0-9]+\\.[0-9]\n.+: [0-9]+\\.[0-9]{2}, .+: [0-9]+\\.[0-9]%"));
 }
 
 TEST_F(ShopTest, EveryListFitsInBothLanguages) {
