@@ -49,6 +49,7 @@ void GeneratePalace::Generate() {
         if (placed != &start) GatherPlaceholders(*placed->object);
     }
     ResolvePlaceholders();
+    ScheduleShadowPass(kEarlyShadowDelay);
 }
 
 void GeneratePalace::GenerateRooms() {
@@ -77,7 +78,7 @@ PalaceRoom& GeneratePalace::PlaceRoom(const PalaceRoom& original, Cell corner) {
 }
 
 bool GeneratePalace::TryGenerateNeighbour(PalaceRoom& source, RoomSide side) {
-    const int gap = DrawGap();
+    const int gap = GenerManager->roomsOffset = DrawGap();
     for (int attempt = 0; attempt <= kTemplatePasses * Count(palaceRooms); ++attempt) {
         const PalaceRoom& candidate = *palaceRooms[attempt % palaceRooms.size()];
         const std::optional<Cell> corner = CornerBeside(source, side, candidate, gap);

@@ -114,14 +114,19 @@ public:
     void BuildDecorations(bool decorsOnly);
     /// Brings the walls' collider and shadows up to date and rescans the grids.
     void UpdateShadowPolygons();
-    void ScheduleShadowPass();
+    /// In seconds. A shared rooms floor and the palace's own pass come sooner than the rest.
+    static constexpr float kEarlyShadowDelay = 0.05f;
+    static constexpr float kShadowDelay = 0.1f;
+    void ScheduleShadowPass(float delay);
     /// Lays out, builds and fills a floor of rooms. In a co-op room the host does, and the guests follow.
-    void GenerateRoomsFloor();
+    void GenerateRoomsFloor(float shadowDelay);
 
     bool IsWaitingForHost() const { return floorWait.IsRunning(); }
 
     /// From the depth and the hero's level.
     static int GetRandomMobLvl();
+    /// Puts a mini-boss into the room, and doors into its doorways.
+    void CreateMiniboss(const Room& room);
 
 protected:
     /// Fills a floor that has no rooms.
@@ -176,7 +181,8 @@ private:
     Ref<Creature> CreateRoomMonster(Room& room, Cell cell, int extraLevels);
     void RandomEnemies(Cell hero);
     void BuildCaveTrap(Cell cell, bool dear);
-    void CreateMiniboss(const Room& room);
+    /// A door where the ring cell is a doorway along that direction of wall.
+    void TryMinibossDoor(Cell cell, Cell along);
 
     // generation_environment.cpp
     void BuildAltars(const Room& room);

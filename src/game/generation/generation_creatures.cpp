@@ -170,18 +170,30 @@ void Generation::BuildCaveTrap(Cell cell, bool dear) {
 }
 
 void Generation::CreateMiniboss(const Room& room) {
-    if (!CreateOneOf(MonsterHeroes, {room.Center(), RandomTurn()}) || doors.empty()) return;
-    for (const RoomSide side : kRoomSides) {
-        const Cell across = Outwards(side);
-        const Cell along{across.y, across.x};
-        for (const Cell cell : room.Wall(side)) {
-            const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
-            if (!IsFreeFloor(cell) || !betweenWalls || !floor->IsFloor(cell + across)) continue;
-            const Ref<SceneObject> door = Random::Pick(doors);
-            Network::Create(door, cell, door->Rotation() - (across.x == 0 ? 90 : 0));
-            occupieds.Set(cell, true);
-        }
+    if (MonsterHeroes.empty()) return;
+    const Ref<SceneObject>& miniboss = Random::OneOf(MonsterHeroes);
+    // Co-op guests fight it too; its doors stay the host's own.
+    Network::Create(miniboss, room.Center(), RandomTurn());
+    if (doors.empty()) return;
+
+    // The ring round the room, corners included: rows below and above, then columns left and right.
+    for (int x = room.x1 - 1; x <= room.x2; ++x) {
+        for (const int y : {room.y1 - 1, room.y2}) TryMinibossDoor({x, y}, {1, 0});
     }
+    for (int y = room.y1 - 1; y <= room.y2; ++y) {
+        for (const int x : {room.x1 - 1, room.x2}) TryMinibossDoor({x, y}, {0, 1});
+    }
+}
+
+void Generation::TryMinibossDoor(Cell cell, Cell along) {
+    const Cell across{along.y, along.x};
+    const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
+    const bool joinsFloors = floor->IsFloor(cell - across) && floor->IsFloor(cell + across);
+    if (!IsFreeFloor(cell) || !betweenWalls || !joinsFloors) return;
+    const Ref<SceneObject>& door = Random::OneOf(doors);
+    // A door in a row turns across it.
+    Scene::Create(door, cell, door->Rotation() - (along.y == 0 ? 90 : 0));
+    occupieds.Set(cell, true);
 }
 
 }  // namespace gm

@@ -146,6 +146,13 @@ TEST_F(FloorsTest, APalaceWithoutAStartOrStairsRoomFallsBackOnCentres) {
     for (const FloorRoom& room : rooms) EXPECT_LE(remoteness(room.CenterCell()), remoteness(StairsCell()));
 }
 
+TEST_F(FloorsTest, APalaceLeavesItsLastDrawnGapWithTheManager) {
+    AddVariant("_palace", "GenerationManager: {roomsOffset: 1}");
+    engine->LoadScene("variant");
+    ASSERT_GT(Builder().rooms.size(), 1U);
+    EXPECT_THAT(GenerationManager::Instance->roomsOffset, testing::AnyOf(0, 2, 3));
+}
+
 TEST_F(FloorsTest, InACaveTooSmallForDistantStairsTheyTakeTheFarthestCell) {
     struct Cave : Generation {
         using Generation::RandomGen;

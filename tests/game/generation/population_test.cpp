@@ -5,7 +5,10 @@
 #include "game/generation/location_skins.h"
 #include "game/generation/palace_room.h"
 #include "game/mobs/mob.h"
+#include "services/multiplayer/wire.h"
 #include "support/engine_test.h"
+#include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -18,7 +21,7 @@ protected:
             AddContent("templates/marks/" + name + ".yaml",
                        "{extends: creatures/base, tag: " + name + ", Mob: {}, AIController: {}}");
         }
-        for (const std::string name : {"cheap_trap", "dear_trap", "wall_crate"}) {
+        for (const std::string name : {"cheap_trap", "dear_trap", "wall_crate", "door", "wall_decor"}) {
             AddContent("templates/marks/" + name + ".yaml", "tag: " + name);
         }
         AddContent("scenes/marked.yaml", R"(
@@ -74,6 +77,61 @@ TEST_F(PopulationTest, TheStartRoomIsSafeAndEveryOtherIsGuarded) {
         EXPECT_TRUE(builder.floor->IsWall(CellAt(crate->Position() - crate->Front())))
             << "its back is to a wall";
     }
+}
+
+TEST_F(PopulationTest, AMiniBossRoomGetsLocalDoorsRoundItsWholeRingInOrder) {
+    FakeRoom& peers = FakeRoom::Join(1);
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.doors = {Scene::Template("marks/door")};
+    Floor& floor = builder.floor.emplace(14, 14);
+    const Generation::Room room({{4, 4}, {4, 4}});
+    floor.FillArea(room.Cells(), c::TileTypes::floor);
+    // Doorways below, above, right and left, and one on the ring's corner that has a cell beside the room.
+    for (const Cell& cell :
+         {Cell{5, 3}, {5, 2}, {6, 8}, {6, 9}, {8, 5}, {9, 5}, {3, 6}, {2, 6}, {3, 3}, {3, 2}, {3, 4}}) {
+        floor.SetTile(cell, c::TileTypes::floor);
+    }
+    builder.BuildFloor(true);
+    for (const Ref<SceneObject>& door : Scene::FindAllByTag("door")) door->Destroy();
+    Frames(1);
+    peers.sent.clear();
+
+    builder.CreateMiniboss(room);
+    std::vector<Cell> doorways;
+    for (const Ref<SceneObject>& door : Scene::FindAllByTag("door")) {
+        doorways.push_back(CellAt(door->Position()));
+        const bool inARow = doorways.back().y == 3 || doorways.back().y == 8;
+        EXPECT_NEAR(std::abs(DeltaAngle(door->Rotation(), inARow ? -90.f : 0.f)), 0, 1e-3f);
+    }
+    EXPECT_THAT(doorways, testing::ElementsAre(Cell{3, 3}, Cell{5, 3}, Cell{6, 8}, Cell{8, 5}, Cell{3, 6}));
+    const std::vector<NetworkMessage> created = peers.SentOfKind(NetworkMessage::Kind::create);
+    ASSERT_EQ(created.size(), 1U) << "only the mini-boss goes to the guests";
+    EXPECT_EQ(created[0].fields.at(0), Value("marks/champion"));
+}
+
+TEST_F(PopulationTest, AWallDecorationHangsOnAnyWallOfATakenCell) {
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.decorOnWalls = {Scene::Template("marks/wall_decor")};
+    builder.decorations = builder.UsableObjectsOnWalls = {};
+    builder.randomTile = {};
+    builder.wallLamp = builder.centrePiece = builder.cornerPiece = builder.wallDebris = {};
+    builder.rooms = {};
+    // One floor cell whose only wall is the one to the west.
+    Floor& floor = builder.floor.emplace(5, 3);
+    floor.SetTile({2, 1}, c::TileTypes::floor);
+    floor.SetTile({3, 1}, c::TileTypes::floor);
+    floor.SetTile({1, 1}, c::TileTypes::wall);
+    builder.BuildFloor(true);
+    builder.occupieds.Set({2, 1}, true);
+
+    SeedWhere([](RandomStream& draws) { return draws.Value() < 0.17f; });
+    builder.BuildDecorations(true);
+    const std::vector<Ref<SceneObject>> hung = Scene::FindAllByTag("wall_decor");
+    ASSERT_EQ(hung.size(), 1U);
+    EXPECT_EQ(CellAt(hung[0]->Position()), (Cell{2, 1}));
+    EXPECT_NEAR(std::abs(DeltaAngle(hung[0]->Rotation(), 0)), 0, 1e-3f);
 }
 
 TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
