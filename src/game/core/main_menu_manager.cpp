@@ -11,6 +11,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/settings_keys.h"
