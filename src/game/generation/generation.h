@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -127,6 +128,8 @@ public:
     static int GetRandomMobLvl();
     /// Puts a mini-boss into the room, and doors into its doorways.
     void CreateMiniboss(const Room& room);
+    /// Its centre cell gets the hero or the stairs, its other cells traps and monsters.
+    void BuildCreatures(Room& room, bool startRoom, bool stairsRoom);
 
 protected:
     /// Fills a floor that has no rooms.
@@ -165,7 +168,7 @@ private:
     // generation_population.cpp
     void BuildOtherForRooms();
     size_t FarthestStairsRoom() const;
-    void PlaceHeroAndStairs();
+    void PlaceHeroOrStairs(const Room& room, bool startRoom, bool stairsRoom);
     Room* LargestFreeRoom(const Room* except);
     void PlaceInSomeWall(const Templates& templates);
     /// Puts the hero, or else the stairs, on a free cell anywhere on the floor.
@@ -174,11 +177,13 @@ private:
     Cell FindStairsCell(Cell hero) const;
 
     // generation_creatures.cpp
-    void BuildCreatures(Room& room, bool stairsRoom);
     void BuildRoomTrap(Room& room, Cell cell);
     bool WantsMonster(const Room& room) const;
-    Ref<Creature> CreateMonster(Cell cell, int level);
-    Ref<Creature> CreateRoomMonster(Room& room, Cell cell, int extraLevels);
+    /// One of the templates, then its turn by whole degrees; nothing for an empty list.
+    static Ref<SceneObject> CreateTurnedOneOf(const Templates& templates, Cell cell);
+    /// The level is drawn once the template is chosen.
+    Ref<Creature> CreateMonster(Cell cell, const std::function<int()>& level);
+    Ref<Creature> CreateRoomMonster(Room& room, Cell cell, bool stairsRoom);
     void RandomEnemies(Cell hero);
     void BuildCaveTrap(Cell cell, bool dear);
     /// A door where the ring cell is a doorway along that direction of wall.

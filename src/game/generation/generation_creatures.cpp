@@ -80,40 +80,54 @@ int Generation::GetRandomMobLvl() {
     return level + Random::Int(0, depth < 3 ? depth / 2 : depth);
 }
 
-Ref<Creature> Generation::CreateMonster(Cell cell, int level) {
+Ref<SceneObject> Generation::CreateTurnedOneOf(const Templates& templates, Cell cell) {
+    if (templates.empty()) return nullptr;
+    const Ref<SceneObject>& chosen = Random::Pick(templates);
+    return Network::Create(chosen, cell, RandomTurn());
+}
+
+Ref<Creature> Generation::CreateMonster(Cell cell, const std::function<int()>& level) {
     Ref<SceneObject> made;
     if (!GenerateOnAnyFloor.mobsList.empty() && Random::Value() < kRoamerShare) {
         made = CreateOneOf(GenerateOnAnyFloor.mobsList, {cell});
     } else if (!monstersLevelLists.empty()) {
-        const LevelLists& list = monstersLevelLists[Clamp(Depth(1), 1, Count(monstersLevelLists)) - 1];
-        made = CreateOneOf(list.mobsList, {cell, RandomTurn()});
+        made = CreateTurnedOneOf(
+            monstersLevelLists[Clamp(Depth(1), 1, Count(monstersLevelLists)) - 1].mobsList, cell);
     }
     if (!made) return nullptr;
 
     const Ref<Creature> monster = made->Get<Creature>();
-    monster->lvl = level;
+    monster->lvl = level();
     monster->Init();
     GameManager::Instance->AddMob(made->Get<AIController>(), true);
     occupieds.Set(cell, true);
     return monster;
 }
 
-Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, int extraLevels) {
-    int level = GetRandomMobLvl() + extraLevels;
-    if (Depth(1) <= 1 && !IsEndless()) level = Clamp(level, kFirstFloorLowestLevel, kFirstFloorHighestLevel);
-    const Ref<Creature> monster = CreateMonster(cell, level);
+Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, bool stairsRoom) {
+    const Ref<Creature> monster = CreateMonster(cell, [stairsRoom] {
+        int level = GetRandomMobLvl();
+        if (stairsRoom) level += Random::Int(5, 12);
+        if (Depth(1) <= 1 && !IsEndless())
+            level = Clamp(level, kFirstFloorLowestLevel, kFirstFloorHighestLevel);
+        return level;
+    });
     if (monster) ++room.monstersCount;
     return monster;
 }
 
-void Generation::BuildCreatures(Room& room, bool stairsRoom) {
-    if (room.manualRoom != nullptr) return;
+void Generation::BuildCreatures(Room& room, bool startRoom, bool stairsRoom) {
     for (const Cell cell : room.Cells()) {
-        if (cell == room.CenterCell()) continue;
+        if (cell == room.CenterCell()) {
+            PlaceHeroOrStairs(room, startRoom, stairsRoom);
+            continue;
+        }
+        if (room.manualRoom != nullptr || !floor->IsFloor(cell)) continue;
+        // The start room draws for its cells like any other, and keeps them empty.
         if (Random::Value() <= kRoomTrapChance) {
-            BuildRoomTrap(room, cell);
-        } else if (WantsMonster(room)) {
-            const Ref<Creature> monster = CreateRoomMonster(room, cell, stairsRoom ? Random::Int(5, 12) : 0);
+            if (!startRoom) BuildRoomTrap(room, cell);
+        } else if (!startRoom && WantsMonster(room)) {
+            const Ref<Creature> monster = CreateRoomMonster(room, cell, stairsRoom);
             if (monster) room.price += monster->mobPrice;
         }
     }
@@ -152,19 +166,23 @@ void Generation::RandomEnemies(Cell hero) {
         if (Random::Value() <= kCaveTrapChance) {
             BuildCaveTrap(cell, Random::Value() >= kCheapTrapShare);
         } else if (Random::Value() < monsterChance && FloorMonsters() <= kMostCaveMonsters) {
-            CreateMonster(cell, CaveMonsterLevel());
+            CreateMonster(cell, CaveMonsterLevel);
         }
     }
 }
 
 void Generation::BuildCaveTrap(Cell cell, bool dear) {
-    if (dear && Depth(0) < kDearTrapsFromDepth) return;
-    const bool mayUseWall =
-        !dear && !trapsOnWalls.empty() && (Depth(0) > 1 || IsEndless() || Random::Value() < 0.5f);
-    const std::optional<float> turn = mayUseWall ? floor->TurnFromWall(cell) : std::nullopt;
-    const Templates& standing = dear ? trapsObjects2 : trapsObjects1;
-    const Ref<SceneObject> trap =
-        turn ? CreateOneOf(trapsOnWalls, {cell, *turn}) : CreateOneOf(standing, {cell, RandomTurn()});
+    const int depth = Depth(0);
+    Ref<SceneObject> trap;
+    if (dear) {
+        if (depth >= kDearTrapsFromDepth) trap = CreateTurnedOneOf(trapsObjects2, cell);
+    } else {
+        // On the first floor half of the cheap traps stand free even beside a wall.
+        const bool standsFree = depth <= 1 && Random::Value() >= 0.5f && !IsEndless();
+        const std::optional<float> turn =
+            standsFree || trapsOnWalls.empty() ? std::nullopt : floor->TurnFromWall(cell);
+        trap = turn ? CreateOneOf(trapsOnWalls, {cell, *turn}) : CreateTurnedOneOf(trapsObjects1, cell);
+    }
     Adopt(trap);
     if (trap) occupieds.Set(cell, true);
 }

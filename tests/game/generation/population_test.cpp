@@ -134,6 +134,39 @@ TEST_F(PopulationTest, AWallDecorationHangsOnAnyWallOfATakenCell) {
     EXPECT_NEAR(std::abs(DeltaAngle(hung[0]->Rotation(), 0)), 0, 1e-3f);
 }
 
+TEST_F(PopulationTest, ARoomDrawsForEveryCellAndAMonstersKindBeforeItsLevel) {
+    PrefStore::SetInt(pref::kCurDeep, 1);
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    Floor& floor = builder.floor.emplace(12, 10);
+    // Three cells in a row: the middle one is the centre cell.
+    Generation::Room room({{4, 4}, {3, 1}});
+    floor.FillArea(room.Cells(), c::TileTypes::floor);
+    builder.BuildFloor(true);
+
+    // The start room draws for both of its other cells, and the hero is moved without a draw.
+    const std::uint64_t start = SeedWhere([](RandomStream&) { return true; });
+    builder.BuildCreatures(room, true, false);
+    EXPECT_TRUE(DrewExactly(start, 2));
+    EXPECT_EQ(CellAt(Scene::FindByTag("Player")->Position()), (Cell{5, 4}));
+
+    // In the stairs room the first cell gets a monster, which is turned by the draw after its pick.
+    int turn = 0;
+    SeedWhere([&](RandomStream& draws) {
+        const bool monster = draws.Value() > 0.025f && draws.Value() < 0.2f;
+        draws.Int(0, 1);
+        turn = draws.Int(0, 360);
+        return monster;
+    });
+    const size_t before = Scene::FindAllByTag("shallow").size();
+    builder.BuildCreatures(room, false, true);
+    const std::vector<Ref<SceneObject>> monsters = Scene::FindAllByTag("shallow");
+    ASSERT_EQ(monsters.size(), before + 1);
+    EXPECT_EQ(CellAt(monsters.back()->Position()), (Cell{4, 4}));
+    EXPECT_NEAR(std::abs(DeltaAngle(monsters.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
+    EXPECT_EQ(CellAt(builder.stairsOnThisFloor->Position()), (Cell{5, 4}));
+}
+
 TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
     const auto room = [](const char* key) { return Scene::Template(key)->Get<PalaceRoom>(); };
     const std::vector<ManualRoomChances> entries{{5, room("rooms/graveyard")},
