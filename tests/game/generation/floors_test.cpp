@@ -125,13 +125,18 @@ INSTANTIATE_TEST_SUITE_P(Floors, EverySize, testing::Values("verySmall", "small"
                          [](const auto& test) { return test.param; });
 
 TEST_F(FloorsTest, ASingleRoomHoldsBothHeroAndStairs) {
-    for (const std::string scene : {"floor_crypt", "_palace"}) {
-        AddVariant(scene, "GenerationManager: {roomsCount: 1}");
-        engine->LoadScene("variant");
-        EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
-        EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(StairsCell()));
-        EXPECT_NE(HeroCell(), StairsCell());
-    }
+    AddVariant("floor_crypt", "GenerationManager: {roomsCount: 1}");
+    engine->LoadScene("variant");
+    EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
+    EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(StairsCell()));
+    EXPECT_NE(HeroCell(), StairsCell());
+}
+
+TEST_F(FloorsTest, APalaceGrowsOnFromItsFirstRoomInTheTurnThatPlacesIt) {
+    AddVariant("_palace", "GenerationManager: {roomsCount: 1}");
+    engine->LoadScene("variant");
+    EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
+    EXPECT_GT(Builder().rooms.size(), 1U);
 }
 
 TEST_F(FloorsTest, APalaceWithoutAStartOrStairsRoomFallsBackOnCentres) {
