@@ -195,6 +195,13 @@ TEST_F(Containers, APlaceholderBecomesOnlyWhatTheDepthAllows) {
     };
     EXPECT_THAT(variantsAt(1), testing::ElementsAre("chest"));
     EXPECT_THAT(variantsAt(4), testing::ElementsAre("chest", "rich_chest", "sarcophagus"));
+
+    // A lone variant is taken without a draw.
+    const Ref<RandomChest> spot = Scene::Create(Scene::Template("treasure_spot"))->Get<RandomChest>();
+    spot->objects.resize(1);
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    spot->Initialize();
+    EXPECT_TRUE(DrewExactly(seed, 0));
 }
 
 TEST_F(Containers, AGuestMakesNoCoinsAndSharesItsHits) {
