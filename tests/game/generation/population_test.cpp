@@ -5,6 +5,7 @@
 #include "game/generation/location_skins.h"
 #include "game/generation/palace_room.h"
 #include "game/mobs/mob.h"
+#include "game/mobs/random_mob.h"
 #include "services/multiplayer/wire.h"
 #include "support/engine_test.h"
 #include "support/fake_room.h"
@@ -180,6 +181,24 @@ TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
         last += entries[2].ManualRoom == picked ? 1 : 0;
     }
     EXPECT_NEAR(last, 200, 70);
+}
+
+TEST_F(PopulationTest, AMonsterPlaceholderPicksItsKindBeforeItsTurn) {
+    engine->LoadScene("marked");
+    const Ref<RandomMob> placeholder =
+        Spawn("RandomMob: {chance: 1, location: CRYPT, cryptMobs: [marks/shallow, marks/deep]}")
+            ->Get<RandomMob>();
+    int kind = 0;
+    int turn = 0;
+    SeedWhere([&](RandomStream& draws) {
+        draws.Value();
+        kind = draws.Int(0, 2);
+        turn = draws.Int(0, 360);
+        return turn != 0;
+    });
+    placeholder->Init();
+    const Ref<SceneObject> made = Scene::FindAllByTag(kind == 0 ? "shallow" : "deep").back();
+    EXPECT_NEAR(std::abs(DeltaAngle(made->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
 }
 
 TEST_F(PopulationTest, ATilePlaceholderFollowsTheJourney) {
