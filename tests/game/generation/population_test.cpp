@@ -197,8 +197,9 @@ TEST_F(PopulationTest, AMonsterPlaceholderPicksItsKindBeforeItsTurn) {
         return turn != 0;
     });
     placeholder->Init();
-    const Ref<SceneObject> made = Scene::FindAllByTag(kind == 0 ? "shallow" : "deep").back();
-    EXPECT_NEAR(std::abs(DeltaAngle(made->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
+    const std::vector<Ref<SceneObject>> made = Scene::FindAllByTag(kind == 0 ? "shallow" : "deep");
+    ASSERT_FALSE(made.empty()) << "it made the other kind";
+    EXPECT_NEAR(std::abs(DeltaAngle(made.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
 }
 
 TEST_F(PopulationTest, ATilePlaceholderFollowsTheJourney) {
