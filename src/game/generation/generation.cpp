@@ -73,6 +73,11 @@ void Generation::SetSize(Cell size) {
 
 Ref<SceneObject> Generation::CreateOneOf(const Templates& templates, Spot spot) {
     return templates.empty() ? nullptr
+                             : Network::Create(Random::OneOf(templates), spot.position, spot.rotation);
+}
+
+Ref<SceneObject> Generation::CreateAnyOf(const Templates& templates, Spot spot) {
+    return templates.empty() ? nullptr
                              : Network::Create(Random::Pick(templates), spot.position, spot.rotation);
 }
 

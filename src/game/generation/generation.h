@@ -124,8 +124,14 @@ public:
 
     bool IsWaitingForHost() const { return floorWait.IsRunning(); }
 
+    /// Levels added to a monster of the stairs room: from `least` up to, but without, `top`.
+    struct LevelLift {
+        int least = 0, top = 0;
+    };
     /// From the depth and the hero's level.
     static int GetRandomMobLvl();
+    /// Tops up the rooms that got few containers or few monsters.
+    void ReBuildRoomsContent();
     /// Puts a mini-boss into the room, and doors into its doorways.
     void CreateMiniboss(const Room& room);
     /// Its centre cell gets the hero or the stairs, its other cells traps and monsters.
@@ -152,8 +158,10 @@ private:
     Routine WaitWhileFloorGenerate();
     Routine WaitWhileHostLoad();
     static WorldGrid& Walkability();
-    /// One of the templates on every peer; nothing for an empty list.
+    /// One of the templates on every peer, the only one without a draw; nothing for an empty list.
     static Ref<SceneObject> CreateOneOf(const Templates& templates, Spot spot);
+    /// The same, but drawn even from a list of one.
+    static Ref<SceneObject> CreateAnyOf(const Templates& templates, Spot spot);
     void Adopt(Ref<SceneObject> made);
     bool IsFreeFloor(Cell cell) const { return floor->IsFloor(cell) && !occupieds.Get(cell); }
 
@@ -179,11 +187,11 @@ private:
     // generation_creatures.cpp
     void BuildRoomTrap(Room& room, Cell cell);
     bool WantsMonster(const Room& room) const;
-    /// One of the templates, then its turn by whole degrees; nothing for an empty list.
-    static Ref<SceneObject> CreateTurnedOneOf(const Templates& templates, Cell cell);
+    /// Any of the templates, then its turn by whole degrees; nothing for an empty list.
+    static Ref<SceneObject> CreateTurnedAnyOf(const Templates& templates, Cell cell);
     /// The level is drawn once the template is chosen.
     Ref<Creature> CreateMonster(Cell cell, const std::function<int()>& level);
-    Ref<Creature> CreateRoomMonster(Room& room, Cell cell, bool stairsRoom);
+    Ref<Creature> CreateRoomMonster(Room& room, Cell cell, std::optional<LevelLift> lift);
     void RandomEnemies(Cell hero);
     void BuildCaveTrap(Cell cell, bool dear);
     /// A door where the ring cell is a doorway along that direction of wall.
@@ -197,7 +205,6 @@ private:
     void BuildEnvironment(Room& room);
     void BuildManualRoom(const Room& room);
     void CreateContainer(Cell cell, int tier);
-    void ReBuildRoomsContent();
     void TopUpContainer(Cell cell);
     std::optional<Cell> GetEmptySpaceInRoom(const Room& room) const;
     void RandomEnvironment();

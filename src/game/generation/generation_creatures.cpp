@@ -32,6 +32,8 @@ constexpr int kMostCaveMonsters = 30;
 constexpr int kCaveSafeRadius = 6;
 constexpr float kRoamerShare = 0.08f;
 
+/// The stairs room's monsters are this much stronger than the rest.
+constexpr Generation::LevelLift kStairsRoomLift{5, 12};
 constexpr int kFirstFloorLowestLevel = 4;
 constexpr int kFirstFloorHighestLevel = 25;
 
@@ -80,7 +82,7 @@ int Generation::GetRandomMobLvl() {
     return level + Random::Int(0, depth < 3 ? depth / 2 : depth);
 }
 
-Ref<SceneObject> Generation::CreateTurnedOneOf(const Templates& templates, Cell cell) {
+Ref<SceneObject> Generation::CreateTurnedAnyOf(const Templates& templates, Cell cell) {
     if (templates.empty()) return nullptr;
     const Ref<SceneObject>& chosen = Random::Pick(templates);
     return Network::Create(chosen, cell, RandomTurn());
@@ -89,9 +91,9 @@ Ref<SceneObject> Generation::CreateTurnedOneOf(const Templates& templates, Cell 
 Ref<Creature> Generation::CreateMonster(Cell cell, const std::function<int()>& level) {
     Ref<SceneObject> made;
     if (!GenerateOnAnyFloor.mobsList.empty() && Random::Value() < kRoamerShare) {
-        made = CreateOneOf(GenerateOnAnyFloor.mobsList, {cell});
+        made = CreateAnyOf(GenerateOnAnyFloor.mobsList, {cell});
     } else if (!monstersLevelLists.empty()) {
-        made = CreateTurnedOneOf(
+        made = CreateTurnedAnyOf(
             monstersLevelLists[Clamp(Depth(1), 1, Count(monstersLevelLists)) - 1].mobsList, cell);
     }
     if (!made) return nullptr;
@@ -104,10 +106,10 @@ Ref<Creature> Generation::CreateMonster(Cell cell, const std::function<int()>& l
     return monster;
 }
 
-Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, bool stairsRoom) {
-    const Ref<Creature> monster = CreateMonster(cell, [stairsRoom] {
+Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, std::optional<LevelLift> lift) {
+    const Ref<Creature> monster = CreateMonster(cell, [lift] {
         int level = GetRandomMobLvl();
-        if (stairsRoom) level += Random::Int(5, 12);
+        if (lift) level += Random::Int(lift->least, lift->top);
         if (Depth(1) <= 1 && !IsEndless())
             level = Clamp(level, kFirstFloorLowestLevel, kFirstFloorHighestLevel);
         return level;
@@ -127,7 +129,8 @@ void Generation::BuildCreatures(Room& room, bool startRoom, bool stairsRoom) {
         if (Random::Value() <= kRoomTrapChance) {
             if (!startRoom) BuildRoomTrap(room, cell);
         } else if (!startRoom && WantsMonster(room)) {
-            const Ref<Creature> monster = CreateRoomMonster(room, cell, stairsRoom);
+            const Ref<Creature> monster =
+                CreateRoomMonster(room, cell, stairsRoom ? std::optional(kStairsRoomLift) : std::nullopt);
             if (monster) room.price += monster->mobPrice;
         }
     }
@@ -147,10 +150,10 @@ void Generation::BuildRoomTrap(Room& room, Cell cell) {
     if (Random::Value() < kCheapTrapShare) {
         const bool mayUseWall = (Depth(0) > 1 || IsEndless()) && !trapsOnWalls.empty();
         const std::optional<float> turn = mayUseWall ? floor->TurnFromWall(cell) : std::nullopt;
-        Adopt(CreateOneOf(turn ? trapsOnWalls : trapsObjects1, {cell, turn.value_or(0)}));
+        Adopt(CreateAnyOf(turn ? trapsOnWalls : trapsObjects1, {cell, turn.value_or(0)}));
         room.price += kCheapTrapPrice;
     } else if (Depth(0) >= kDearTrapsFromDepth && !trapsObjects2.empty()) {
-        Adopt(CreateOneOf(trapsObjects2, {cell}));
+        Adopt(CreateAnyOf(trapsObjects2, {cell}));
         room.price += kDearTrapPrice;
     } else {
         return;
@@ -175,13 +178,13 @@ void Generation::BuildCaveTrap(Cell cell, bool dear) {
     const int depth = Depth(0);
     Ref<SceneObject> trap;
     if (dear) {
-        if (depth >= kDearTrapsFromDepth) trap = CreateTurnedOneOf(trapsObjects2, cell);
+        if (depth >= kDearTrapsFromDepth) trap = CreateTurnedAnyOf(trapsObjects2, cell);
     } else {
         // On the first floor half of the cheap traps stand free even beside a wall.
         const bool standsFree = depth <= 1 && Random::Value() >= 0.5f && !IsEndless();
         const std::optional<float> turn =
             standsFree || trapsOnWalls.empty() ? std::nullopt : floor->TurnFromWall(cell);
-        trap = turn ? CreateOneOf(trapsOnWalls, {cell, *turn}) : CreateTurnedOneOf(trapsObjects1, cell);
+        trap = turn ? CreateAnyOf(trapsOnWalls, {cell, *turn}) : CreateTurnedAnyOf(trapsObjects1, cell);
     }
     Adopt(trap);
     if (trap) occupieds.Set(cell, true);

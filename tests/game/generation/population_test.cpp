@@ -183,6 +183,32 @@ TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
     EXPECT_NEAR(last, 200, 70);
 }
 
+TEST_F(PopulationTest, TheStairsRoomsTopUpMonstersAreThreeToSevenLevelsStronger) {
+    PrefStore::SetInt(pref::kCurDeep, 2);
+    PrefStore::SetInt(pref::kRealDeep, 0);
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.floor.emplace(24, 14).FillArea({{2, 2}, {20, 10}}, c::TileTypes::floor);
+    builder.BuildFloor(true);
+    builder.rooms = {Generation::Room({{2, 2}, {4, 4}}), Generation::Room({{10, 2}, {10, 10}})};
+    builder.stairsRoomIndex = 1;
+    const std::vector<Ref<SceneObject>> earlier = Scene::FindAllByTag("deep");
+
+    // At depth 2 a hero without levels meets monsters of level 1 or 2.
+    for (int round = 0; round < 8; ++round) {
+        builder.rooms[1].monstersCount = 0;
+        builder.rooms[1].containersCount = 3;
+        builder.ReBuildRoomsContent();
+    }
+    int made = 0;
+    for (const Ref<SceneObject>& monster : Scene::FindAllByTag("deep")) {
+        if (std::ranges::find(earlier, monster) != earlier.end()) continue;
+        ++made;
+        EXPECT_THAT(monster->Get<Mob>()->lvl, testing::AllOf(testing::Ge(4), testing::Le(9)));
+    }
+    EXPECT_GE(made, 8);
+}
+
 TEST_F(PopulationTest, AMonsterPlaceholderPicksItsKindBeforeItsTurn) {
     engine->LoadScene("marked");
     const Ref<RandomMob> placeholder =
