@@ -156,7 +156,11 @@ TEST_F(Contraptions, AnotherPlayersUseOpensNothingHereAndMakesNoSecondThing) {
     room.sent.clear();
     for (const Ref<UsableObject>& thing : {table, mine}) thing->OnUse();
     game.Run("wait 0.4\nexpect shown FullMap");
-    EXPECT_EQ(room.SentOfKind(NetworkMessage::Kind::create).size(), 1u);
+    // The chest may roll coins of its own.
+    EXPECT_EQ(std::ranges::count_if(
+                  room.SentOfKind(NetworkMessage::Kind::create),
+                  [](const NetworkMessage& made) { return made.fields.at(0) == Value("containers/chest"); }),
+              1);
 }
 
 TEST_F(Contraptions, TheBellStunsEnemiesAndTheBallistaShootsThemForAWhile) {
