@@ -232,6 +232,19 @@ TEST_F(Fighter, AHuntersThrustRollsOnceForEveryCreatureItStrikes) {
     EXPECT_EQ(Lost(thrust), Lost(byHand));
 }
 
+TEST_F(Fighter, TellsTheLogWherePetsAreGatheredOnANewFloor) {
+    StartWith(WARRIOR);
+    const Ref<Mob> pet = Dummy({3, 3});
+    player->Pets.push_back(pet->object);
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    player->SetSpawnedMobsPositions(false);
+    const Vec2 at = pet->Position();
+    EXPECT_THAT(lines, testing::IsSupersetOf({"Try set position (" + pet->object->name + ")",
+                                              fmt::format("result pos: ({}, {})", at.x, at.y)}));
+    EXPECT_THAT(lines, testing::Contains(testing::StartsWith("default pos: (")));
+}
+
 TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {
     StartWith(ARCHER);
     const Ref<Sprite> shadow = hero->object->Child("Visual/Shade")->Get<Sprite>();
