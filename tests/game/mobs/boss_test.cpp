@@ -357,6 +357,16 @@ TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
     EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
 }
 
+TEST_F(BossTest, TheGhostLogsWhatItFoundAsItWakes) {
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    Challenge(kGhost);
+    const std::string name = mob->object->name;
+    EXPECT_THAT(lines, testing::IsSupersetOf({"21: creature is " + name, "24: creature is " + name,
+                                              "27: gameManagerInstance is " + hub->object->name}));
+    EXPECT_THAT(lines, testing::Contains(testing::StartsWith("28: playerChar is ")));
+}
+
 TEST_F(BossTest, TheGhostStrikesAfterEveryCooldown) {
     Challenge<BossAI_Ghost>(kGhost)->circleOrbsTime = 1e6f;
     KeepHeroAlive();
