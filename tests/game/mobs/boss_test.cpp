@@ -16,6 +16,7 @@
 #include "game/ui/music_controller.h"
 #include "game/world/uo_door.h"
 #include "monster_test.h"
+#include "support/draws.h"
 
 namespace gm {
 namespace {
@@ -278,6 +279,13 @@ TEST_F(BossTest, ThePumpkinHeadFlinchesByItsRightSideThoughItFacesDown) {
     boss->object->SetRotation(toHero - 30);
     boss->AddDamageLimitValue(0.1f);
     EXPECT_EQ(boss->dmg_limit_curValue, 0);
+}
+
+TEST_F(BossTest, TheButcherRollsForAnAttackEvenWhenItOnlyTurns) {
+    const Ref<BossAI_M_Butcher> butcher = Challenge<BossAI_M_Butcher>(kButcher);
+    EXPECT_EQ(DrawsDuring([&] { butcher->AttackFirstPhase(1, 40); }), 1);
+    EXPECT_EQ(DrawsDuring([&] { butcher->AttackFirstPhase_Long(10, 50); }), 1);
+    EXPECT_FALSE(butcher->anim->GetBool("axeAttack") || butcher->anim->GetBool("attackRun"));
 }
 
 TEST_F(BossTest, TheBarFadesWhileItLiesOverTheBoss) {
