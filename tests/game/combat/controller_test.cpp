@@ -106,6 +106,21 @@ TEST_F(Fighter, MovesByItsSpeedFactors) {
     EXPECT_FLOAT_EQ(speedAlong(1), full);
 }
 
+TEST_F(Fighter, WritesEachSpeedFactorToTheLogWhenDebugging) {
+    StartWith(ARCHER);
+    std::vector<std::string> steps;
+    const Log::Listener listener([&](Log::Level, std::string_view line) {
+        if (line.starts_with("mod [")) steps.emplace_back(line.substr(0, line.find(':')));
+    });
+    player->Move({1, 0});
+    EXPECT_TRUE(steps.empty());
+    player->debugController = true;
+    player->Move({1, 0});
+    EXPECT_THAT(steps, testing::ElementsAre("mod [def]", "mod [after moveSpeed]", "mod [after In/OutBattle]",
+                                            "mod [after Agility]", "mod [VALUE]", "mod [RESULT]",
+                                            "mod [RESULT SPEED]"));
+}
+
 TEST_F(Fighter, TargetsAndStrikesOnlyEnemiesInSight) {
     StartWith(WARRIOR);
     hero->object->SetPosition({kWallFace - 0.35f, 8});
