@@ -103,6 +103,8 @@ public:
     Ref<Character> Player_Mine() const;
     /// The same from anywhere: empty outside floor scenes too.
     static Ref<Character> LocalHero();
+    /// Digits in groups of three, parted as the language writes them.
+    static std::string GroupedNumber(int value);
     void Player_Add(Ref<Character> character);
     void Player_Normalize();
     Ref<Character> Player_Nearest(Vec2 position) const;

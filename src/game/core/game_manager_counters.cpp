@@ -1,5 +1,6 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/texts.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -26,7 +27,7 @@ void Transfer(int& pending, int& total, int most) {
 }
 
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
-    totalText.text = GroupedText(total);
+    totalText.text = GameManager::GroupedNumber(total);
     pendingText.text = (pending > 0 ? "+" : "") + ToText(pending);
     if (animator.object->IsActive()) animator.SetBool("Up", pending != 0);
 }
@@ -36,6 +37,10 @@ void Bump(Animator& label) {
 }
 
 }  // namespace
+
+std::string GameManager::GroupedNumber(int value) {
+    return Replace(GroupedText(value), " ", Texts::Pick(",", " "));
+}
 
 void GameManager::AddMoney(int count, bool useMod) {
     if (const Ref<Character> hero = Player_Mine(); hero && useMod) {

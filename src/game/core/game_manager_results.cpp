@@ -66,10 +66,6 @@ int LargeStep(int total) {
     return (total - 1) / kCountSteps + 1;
 }
 
-std::string CoinsText(int coins) {
-    return Replace(GroupedText(coins), " ", Texts::Pick(",", " "));
-}
-
 std::function<std::string(int)> Gain(const char* unit, std::string (*number)(int) = ToText) {
     return [=](int value) { return "+" + number(value) + " " + Tr(unit); };
 }
@@ -162,8 +158,8 @@ std::vector<GameManager::ResultLine> GameManager::CountRunResults(const Characte
 
     std::vector<ResultLine> lines{
         {SaturatingSub(hero.lvl, PrefStore::GetInt(pref::kSkillsDefault)), 1, Gain("ui_skills_points")},
-        {coins, LargeStep(coins), Gain("ui_coins", CoinsText)},
-        {bag, LargeStep(bag), Gain("ui_coinsItems", CoinsText)},
+        {coins, LargeStep(coins), Gain("ui_coins", GroupedNumber)},
+        {bag, LargeStep(bag), Gain("ui_coinsItems", GroupedNumber)},
         {SaturatingSub(SaturatingAdd(curGems, GemsMod), gemsDefault), 1, Gain("ui_gems")},
         {cleared, 1, floorsText},
         {hero.killedMobs, 1, Tally("death_kills")},
