@@ -20,7 +20,8 @@ protected:
 
 /// The fade-in's last step may pass the music volume by less than one step.
 void ExpectFadedInTo(const MusicController& music, float volume) {
-    EXPECT_THAT(music.AS->Volume(), testing::AllOf(testing::Ge(volume), testing::Lt(volume + EngineTest::kFrame / 1.5f)));
+    EXPECT_THAT(music.AS->Volume(),
+                testing::AllOf(testing::Ge(volume), testing::Lt(volume + EngineTest::kFrame / 1.5f)));
 }
 
 TEST_F(SoundPlayers, MusicIsHeardAfterAShortSilenceAndFadesIn) {
@@ -122,6 +123,18 @@ TEST_F(SoundPlayers, EffectsFadeWithTheDistanceAtTheTimeTheyPlay) {
     camera->SetPosition({50, 0});
     EXPECT_LT(Listen(*this, 0.4f), 0.0001f);
     EXPECT_NEAR(Listen(*this, 1) / full, 0.5f, 0.02f);
+}
+
+TEST_F(SoundPlayers, WhichClipIsHeardLeavesTheGamesRollsAlone) {
+    const std::vector clips{Catalogue::Load<Sound>("combat/hit_heavy"),
+                            Catalogue::Load<Sound>("combat/hit_bone")};
+    RandomStream game = Random::Stream();
+    SFXController::PlaySFX(clips);
+    SFXController::PlaySFX(clips, camera->Position(), 0, 1);
+    SFXController::PlaySFX(clips, camera->Position(), 0.2f, 1);
+    Play(0.5f);
+    EXPECT_EQ(Random::Value(), game.Value());
+    EXPECT_EQ(clips[0]->TimesPlayed() + clips[1]->TimesPlayed(), 3);
 }
 
 }  // namespace
