@@ -103,8 +103,6 @@ public:
     Ref<Character> Player_Mine() const;
     /// The same from anywhere: empty outside floor scenes too.
     static Ref<Character> LocalHero();
-    /// Digits in groups of three, parted as the language writes them.
-    static std::string GroupedNumber(int value);
     void Player_Add(Ref<Character> character);
     void Player_Normalize();
     Ref<Character> Player_Nearest(Vec2 position) const;
@@ -374,6 +372,8 @@ private:
     }
     bool StoreFloor();
     void StoreSnapshot();
+    /// After a failed save-and-exit: back to the game, with the reason on screen.
+    void GoOnUnsaved(const char* reasonKey);
     void DropSnapshot();
 
     /// Whether a hero was there to register.

@@ -1,6 +1,5 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
-#include "engine/gui/texts.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -27,7 +26,7 @@ void Transfer(int& pending, int& total, int most) {
 }
 
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
-    totalText.text = GameManager::GroupedNumber(total);
+    totalText.text = Texts::Counter(total);
     pendingText.text = (pending > 0 ? "+" : "") + ToText(pending);
     if (animator.object->IsActive()) animator.SetBool("Up", pending != 0);
 }
@@ -37,10 +36,6 @@ void Bump(Animator& label) {
 }
 
 }  // namespace
-
-std::string GameManager::GroupedNumber(int value) {
-    return Replace(GroupedText(value), " ", Texts::Pick(",", " "));
-}
 
 void GameManager::AddMoney(int count, bool useMod) {
     if (const Ref<Character> hero = Player_Mine(); hero && useMod) {

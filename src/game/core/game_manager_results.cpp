@@ -66,6 +66,10 @@ int LargeStep(int total) {
     return (total - 1) / kCountSteps + 1;
 }
 
+std::string CoinsText(int coins) {
+    return Texts::Counter(coins);
+}
+
 std::function<std::string(int)> Gain(const char* unit, std::string (*number)(int) = ToText) {
     return [=](int value) { return "+" + number(value) + " " + Tr(unit); };
 }
@@ -158,8 +162,8 @@ std::vector<GameManager::ResultLine> GameManager::CountRunResults(const Characte
 
     std::vector<ResultLine> lines{
         {SaturatingSub(hero.lvl, PrefStore::GetInt(pref::kSkillsDefault)), 1, Gain("ui_skills_points")},
-        {coins, LargeStep(coins), Gain("ui_coins", GroupedNumber)},
-        {bag, LargeStep(bag), Gain("ui_coinsItems", GroupedNumber)},
+        {coins, LargeStep(coins), Gain("ui_coins", CoinsText)},
+        {bag, LargeStep(bag), Gain("ui_coinsItems", CoinsText)},
         {SaturatingSub(SaturatingAdd(curGems, GemsMod), gemsDefault), 1, Gain("ui_gems")},
         {cleared, 1, floorsText},
         {hero.killedMobs, 1, Tally("death_kills")},

@@ -4,12 +4,14 @@
 #include "engine/base/calendar.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/device.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/window.h"
 #include "game/base/pets_db.h"
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/settings_keys.h"
@@ -96,6 +98,7 @@ void StoreLastGoldCollection() {
 
 void MainMenuManager::OnStart() {
     LoadWarning->SetActive(false);
+    ProfileNotice->SetActive(false);
     LoadDungWarn->SetActive(false);
     ShowInputChoice(false);
     if (MusicController::Instance) {
@@ -107,12 +110,43 @@ void MainMenuManager::OnStart() {
     if (const Ref<SceneObject> hero = Scene::FindByTag("Player")) hero->Destroy();
     SettingsManager::UpdateCurrentLocalization();
     Migrate();
+    if (!ShowProfileNotice()) Proceed();
+}
 
-    if (PrefStore::HasKey(pref::kBldBase) && PrefStore::GetInt(pref::kNeedLoading) == 1) {
-        LoadDungWarn->SetActive(true);
-    } else {
-        LoadNormal();
-    }
+void MainMenuManager::Proceed() {
+    if (!PrefStore::HasKey(pref::kBldBase) || PrefStore::GetInt(pref::kNeedLoading) != 1) return LoadNormal();
+    if (!DungeonSaving::SnapshotIsUnreadable()) return LoadDungWarn->SetActive(true);
+    // The run's files stay where they are, for the player to make readable again; the camp goes on without.
+    if (std::exchange(runNoticeShown_, true)) return LoadNormal();
+    profileNoticeText->text = Tr("title_runUnreadable");
+    ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(true);
+    ProfileNotice->SetActive(true);
+}
+
+bool MainMenuManager::ShowProfileNotice() {
+    using Found = Preferences::Found;
+    static bool shown = false;
+    const Found found = Preferences::Loaded();
+    const char* key = found == Found::unreadable ? "title_profileUnreadable"
+                      : found == Found::damaged  ? "title_profileDamaged"
+                      : found == Found::partly   ? "title_profilePartly"
+                                                 : nullptr;
+    // An unreadable store stays so until the game is started again.
+    if (key == nullptr || (shown && found != Found::unreadable)) return false;
+    shown = true;
+    profileNoticeText->text = Fill(Tr(key), Preferences::LoadTrouble());
+    ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(found != Found::unreadable);
+    ProfileNotice->SetActive(true);
+    return true;
+}
+
+void MainMenuManager::CloseProfileNotice() {
+    ProfileNotice->SetActive(false);
+    Proceed();
+}
+
+void MainMenuManager::QuitGame() {
+    Engine::RequestQuit();
 }
 
 void MainMenuManager::StartApplication() {

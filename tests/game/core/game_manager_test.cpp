@@ -105,7 +105,7 @@ TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
     EXPECT_EQ(hub->curMoney, 1025);
 
     hub->SavePrefs();
-    game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value 1,250\nexpect hidden Gems/Icon");
+    game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1,250\"\nexpect hidden Gems/Icon");
 }
 
 TEST_F(Hub, EachEventItemThatWasNeverFoundIsHandedOutOnce) {
