@@ -153,7 +153,6 @@ void SettingsManager::Initialize() {
     CallAllFunctions();
     SetShown(warningGo, false);
     SetShown(inp_keyBindingScreen, false);
-    ShowLayoutButtonOnFloorsOnly();
     initialized = true;
 }
 
