@@ -27,11 +27,20 @@ bool GrantsKindOf(const WeaponEffectList& effects, const Buff& buff) {
     });
 }
 
+const char* SlotName(const Character& hero, const Asset<SO_ItemArmor>& piece) {
+    if (piece == hero.Body) return "BODY";
+    return piece == hero.Head ? "HEAD" : "SHIELD";
+}
+
 template <class Test>
 bool AnyWornEffect(const Character* hero, Creature::EquipmentTypes except, Test test) {
-    return hero && std::ranges::any_of(hero->WornArmor(except), [&](const Asset<SO_ItemArmor>& piece) {
-               return std::ranges::any_of(piece->effects, test);
-           });
+    if (!hero) return false;
+    for (const Asset<SO_ItemArmor>& piece : hero->WornArmor(except)) {
+        if (!std::ranges::any_of(piece->effects, test)) continue;
+        Log::Info("ArmorContains : {}", SlotName(*hero, piece));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -121,6 +130,7 @@ bool Creature::WeaponEffect_Contains(const Buff& effect, EquipmentSlots slot) co
 }
 
 bool Creature::ArmorEffect_Contains(ArmorEffect kind, EquipmentTypes except) const {
+    if (kind == ArmorEffect::_addEffect) Log::Warning("HOW CAN I GET ADD EFFECT BUFF on armor???");
     return AnyWornEffect(AsHero(), except,
                          [&](const Asset<ItemEffectArmor>& worn) { return worn->effect == kind; });
 }
