@@ -15,7 +15,6 @@
 #include "game/player/player_controller.h"
 #include "game/progression/hero_progress.h"
 #include "game/ui/camera_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "services/games/games_service.h"
@@ -246,7 +245,7 @@ void Character::UpdateXPmax() {
 void Character::AddXP(int value) {
     if (value < 1) return;
     const int gained = ToInt(value * (1 + xpMod / 100));
-    ShowText("+" + ToText(gained) + "XP", popup_color::kYellow, 1.2f);
+    ShowText("+" + ToText(gained) + "XP", Color::kYellow, 1.2f);
     xp_mod += gained;
     xpFill.Stop();
     xpFill = Run(FillXP());
@@ -270,7 +269,7 @@ void Character::LevelUp() {
         if (lvl < level || !GamesService::IsSignedIn() || PrefStore::HasKey(key)) continue;
         GamesService::ReportProgress(key, 100, [marker = key](bool) { PrefStore::SetInt(marker, 1); });
     }
-    ShowText(Tr("LEVEL_UP"), popup_color::kYellow, Random::Float(1.3f, 1.5f));
+    ShowText(Tr("LEVEL_UP"), Color::kYellow, Random::Float(1.3f, 1.5f));
     UpdateXPmax();
     PrefStore::SetInt(HeroProgress::PointsKey(charClass), lvl);
     PrefStore::AddInt(pref::kLvlUp);

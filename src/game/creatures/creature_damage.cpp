@@ -8,7 +8,6 @@
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_input_manager.h"
 #include "game/ui/camera_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
 
@@ -67,10 +66,10 @@ void Creature::DamageReaction(float dmg, bool crit) {
     }
     if (!CameraController::Instance || !CameraController::Instance->cam) return;
     if (dmg < 0) {
-        ShowText("+" + FixedText(-dmg, 1), popup_color::kGreen, emphasis);
+        ShowText("+" + FixedText(-dmg, 1), Color::kGreen, emphasis);
         return;
     }
-    ShowText("-" + FixedText(dmg, 1), AsHero() ? popup_color::kRed : popup_color::kPaleRed, emphasis);
+    ShowText("-" + FixedText(dmg, 1), Color::kRed, emphasis);
     GetDamage();
 }
 

@@ -10,7 +10,6 @@
 #include "game/mobs/boss_ai.h"
 #include "game/mobs/mob.h"
 #include "game/player/player_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
@@ -174,7 +173,7 @@ void Creature::RewardKiller(Controller& killer, bool str, const WeaponEffectList
     if (str && killer.warriorSkill_Strength == WarriorSkillsStrength::str1_Blood) winner.AddHP(reward);
     if (WeaponEffects_Contains(effects, WeaponEffects::vamp_hp)) winner.AddHP(reward);
     if (WeaponEffects_Contains(effects, WeaponEffects::vamp_mp)) {
-        if (killer.AsPlayer()) ShowText("+" + FixedText(reward, 1), popup_color::kBlue);
+        if (killer.AsPlayer()) ShowText("+" + FixedText(reward, 1), Color::kBlue);
         winner.SetST_cur(winner.ST + reward);
     }
 }

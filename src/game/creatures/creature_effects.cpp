@@ -10,7 +10,6 @@
 #include "game/mobs/mob.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_input_manager.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/popup_text_manager.h"
 
 namespace gm {
@@ -19,6 +18,7 @@ namespace {
 using Affliction = CreatureNetworkController::Affliction;
 
 constexpr float kEffectNameSize = 1.2f;
+constexpr Color kDebuffNameColor{1, 0.1f, 0.4f};
 constexpr float kStunRefusalChance = 0.3f;
 /// The share of its HP that a creature loses as it turns to stone.
 constexpr float kPetrificationDamage = 0.33334f;
@@ -118,11 +118,11 @@ bool Creature::UseInstantEffect(const IEffect& effect) {
     switch (buff->buffType) {
         case BuffTypes::HP_add:
             SetHP_cur(HP + buff->value);
-            showGain(popup_color::kGreen);
+            showGain(Color::kGreen);
             break;
         case BuffTypes::MP_add:
             SetST_cur(ST + buff->value);
-            showGain(popup_color::kBlue);
+            showGain(Color::kBlue);
             break;
         case BuffTypes::HealMe: HealFully(*this); break;
         case BuffTypes::Antidot: CureAilments(*this); break;
@@ -171,10 +171,9 @@ void Creature::UseEffect(Asset<IEffect> effect, bool pop) {
 
 void Creature::ShowEffectName(const IEffect& effect) {
     if (dynamic_cast<const Debuff*>(&effect)) {
-        ShowText(effect.KindTitle(), popup_color::kPink, kEffectNameSize);
+        ShowText(effect.KindTitle(), kDebuffNameColor, kEffectNameSize);
     } else if (Time::Scale() == 1 && Popups()) {
-        Popup->CreatePopupText_WorldPosition(Position(), effect.KindTitle(), popup_color::kCyan,
-                                             kEffectNameSize);
+        Popup->CreatePopupText_WorldPosition(Position(), effect.KindTitle(), Color::kCyan, kEffectNameSize);
     }
 }
 
@@ -281,7 +280,7 @@ void Creature::AddPetrification(Asset<Debuff> effect) {
 }
 
 void Creature::ShowMeterFull(std::string_view textKey) {
-    ShowText(Tr(textKey), popup_color::kRed, AsHero() ? 2 : 1);
+    ShowText(Tr(textKey), Color::kRed, AsHero() ? 2 : 1);
 }
 
 }  // namespace gm

@@ -1,7 +1,9 @@
 #include "engine/audio/sound.h"
+#include "engine/gui/text.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/creature_test.h"
+#include "game/ui/popup_text_manager.h"
 
 namespace gm {
 namespace {
@@ -130,6 +132,24 @@ TEST_F(Damage, OnlyAnUnseenSourceGetsTheSneakBonus) {
     const Ref<Mob> mob = Monster();
     EXPECT_NEAR(Taken(mob, {.dmg = 100, .source = hero->ctrl}), 100, kClose);
     EXPECT_EQ(mob->ctrl->AsAI()->_target, hero->object);
+}
+
+TEST_F(Damage, NumbersShowInPureRedForAnyVictimAndHealsInPureGreen) {
+    Begin();
+    const PopupTextManager& popups = *hub->Get<PopupTextManager>();
+    const auto last = [&] {
+        const int size = Count(popups.popupPool);
+        return popups.popupPool[(popups.poolIndex + size - 1) % size]->GetInChildren<Text>(Search::All);
+    };
+    const Ref<Mob> mob = Monster();
+    for (const Ref<Creature> victim : {Ref<Creature>(mob), Ref<Creature>(hero)}) {
+        victim->DamageReaction(12.34f, false);
+        EXPECT_EQ(last()->text, "-12.3");
+        EXPECT_EQ(last()->color, Color::kRed);
+    }
+    mob->DamageReaction(-5, false);
+    EXPECT_EQ(last()->text, "+5.0");
+    EXPECT_EQ(last()->color, Color::kGreen);
 }
 
 TEST_F(Damage, TheBandLiftsMostScratchesOnAHero) {
