@@ -53,13 +53,14 @@ void SpillPuddle(const Creature& creature, float scatter) {
     const Vec2 offset{Random::Float(-0.5f, 0.5f), Random::Float(-0.5f, 0.5f)};
     const Ref<SceneObject> puddle =
         Scene::Create(creature.bloodGo, creature.Position() + offset * scatter, Random::Int(0, 360));
+    // Both shades are drawn for every puddle, so that the rolls after it do not depend on who bled.
+    const float dark = Random::Float(0, 0.5f);
+    const float shade = Random::Float(0, 0.2f);
+    Color& color = puddle->Get<Sprite>()->color;
     if (Mob::IsOfClass(creature, Mob::MobClassess::mutant)) {
-        const Ref<PoisonTrigger> venom = puddle->Get<PoisonTrigger>();
-        venom->Tint(true);
-        venom->UsePoisoning = true;
+        color = {shade, 1 - dark, shade, Random::Float(0.75f, 1)};
+        puddle->Get<PoisonTrigger>()->UsePoisoning = true;
     } else {
-        const float shade = Random::Float(0, 0.2f);
-        Color& color = puddle->Get<Sprite>()->color;
         color = {Clamp01(color.r - shade), Clamp01(color.g - shade), Clamp01(color.b - shade),
                  Random::Float(0.6f, 1)};
     }

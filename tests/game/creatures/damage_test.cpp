@@ -248,6 +248,25 @@ TEST_F(Death, AMonsterLeftBelowOneDiesOnceEvenInItsOwnExplosion) {
     EXPECT_EQ(hero->killedMobs, 1);
 }
 
+TEST_F(Death, EveryPuddleDrawsItsPlaceTurnShadesOpacityAndLifetimeInOrder) {
+    Begin();
+    RandomStream rolls = Random::Stream();
+    hero->CreateBlood();
+    rolls.Value();
+    for (int puddle = rolls.Int(1, 4); puddle > 0; --puddle) {
+        rolls.Float(-0.5f, 0.5f);
+        rolls.Float(-0.5f, 0.5f);
+        rolls.Int(0, 360);
+        rolls.Int(0, 3);  // the template picks one of its three pictures as it is made
+        rolls.Float(0, 0.5f);
+        rolls.Float(0, 0.2f);
+        rolls.Float(0.6f, 1);
+        rolls.Float(35, 80);
+    }
+    EXPECT_EQ(Random::Value(), rolls.Value());
+    EXPECT_FALSE(hub->bloodsGo.empty());
+}
+
 TEST_F(Death, KillRewardsAddUp) {
     Begin();
     hero->HP = hero->ST = 10;
