@@ -191,6 +191,7 @@ void Creature::RemoveEffect(Asset<IEffect> effect) {
 }
 
 void Creature::RemoveEffect(BuffTypes kind) {
+    Log::Info("Removing effect by type..");
     EffectCatalogue::Reset(*this, kind);
     RemoveFirst(buffsList, BuffsGet(kind));
     RefreshEffectHud();
@@ -222,7 +223,19 @@ void Creature::UpdateBuffs() {
 bool Creature::BuffsContains(Asset<IEffect> effect, bool checkPassive) const {
     if (!effect) return false;
     const Asset<Buff> buff = effect.As<Buff>();
-    return !(checkPassive && buff && buff->Passive) && BuffsGet(*effect);
+    const auto flag = [](bool passive) { return passive ? "True" : "False"; };
+    for (const Asset<IEffect>& entry : buffsList) {
+        const Asset<Buff> listed = entry.As<Buff>();
+        if (buff) {
+            Log::Info("effect: {}, is Passive: {}", EnumName(buff->buffType), flag(buff->Passive));
+            if (listed)
+                Log::Info("eff in buffsList: {}, is Passive: {}", EnumName(listed->buffType),
+                          flag(listed->Passive));
+        }
+        if (!entry->SameKind(*effect)) continue;
+        if (!buff || !checkPassive || listed->Passive == buff->Passive) return true;
+    }
+    return false;
 }
 
 bool Creature::BuffsContainsType(BuffTypes kind) const {
