@@ -28,8 +28,6 @@ constexpr float kArmorPerBuildingLevel = 1.5f;
 constexpr float kFirstLevelXP = 150;
 constexpr float kXPFillFrames = 30;
 constexpr float kBareBlockDefence = 0.7f;
-/// How much further a player with a keyboard and mouse sees.
-constexpr float kDesktopView = 1.75f;
 constexpr float kStenchRadius = 3;
 constexpr float kCriticalPerBuildingLevel = 0.5f;
 constexpr int kMaxQuickSlots = 5;
@@ -69,10 +67,6 @@ float BuildingFactor(const char* key) {
     return 1 + kBonusPerBuildingLevel * PrefStore::GetInt(key);
 }
 
-float DesktopView() {
-    const Ref<GameManager> hub = GameManager::Instance;
-    return hub && hub->inputType == GameManager::InputTypes::PC ? kDesktopView : 0;
-}
 
 /// A quiver, or a berserker's second weapon, adds its rating to the weapon's damage.
 float OffHandDamage(const Character& hero) {
@@ -133,11 +127,11 @@ float Character::ArmorDefence() const {
 }
 
 float Character::FOV_normal() const {
-    return (Head ? Head->FOW_main : 4) + (torch ? 0.4f : 0) + ViewMod / 10.f + DesktopView();
+    return (Head ? Head->FOW_main : 4) + (torch ? 0.4f : 0) + ViewMod / 10.f;
 }
 
 float Character::FOV_mod() const {
-    return (Head ? Head->FOW_mod : 4.65f) + (torch ? 0.3f : 0) + ViewMod / 20.f + DesktopView();
+    return (Head ? Head->FOW_mod : 4.65f) + (torch ? 0.3f : 0) + ViewMod / 20.f;
 }
 
 void Character::OnCreated() {
@@ -199,10 +193,13 @@ void Character::FrameStep() {
 
 void Character::PhysicsStep() {
     if (!ctrl || !ctrl->controlled) return;
-    if (!contrStretch && CameraController::Instance)
+    if (!contrStretch && CameraController::Instance) {
         contrStretch = CameraController::Instance->Get<ColorCast>();
-    if (contrStretch)
-        contrStretch->SetEnabled(HasDebuffDamage() && SettingsManager::IsOn(&SettingsManager::vid_efPoisn));
+        if (contrStretch) contrStretch->SetEnabled(false);
+    }
+    // The stench goes with the poison screen: both need the camera's colour pass.
+    if (!contrStretch) return;
+    contrStretch->SetEnabled(HasDebuffDamage() && SettingsManager::IsOn(&SettingsManager::vid_efPoisn));
     if (zombieStench) SpreadStench();
 }
 
