@@ -67,7 +67,6 @@ float BuildingFactor(const char* key) {
     return 1 + kBonusPerBuildingLevel * PrefStore::GetInt(key);
 }
 
-
 /// A quiver, or a berserker's second weapon, adds its rating to the weapon's damage.
 float OffHandDamage(const Character& hero) {
     const bool counts =
