@@ -102,6 +102,8 @@ TEST_F(Projectiles, RollForALoneRandomDebuffOnlyWhetherItTakesHold) {
         const Ref<ArrowController> arrow = Fire("arrow", [](Shot& shot) { shot.direction = {}; });
         arrow->debuffChance = 100;
         arrow->randomDebuffArray = std::move(debuffs);
+        // Else the impact would roll for an alternative sound, and for which one only if it takes one.
+        arrow->HitSoundAlt.clear();
         return DrawsDuring([&] { arrow->OnTriggerEntered(*victim->Get<Collider>()); });
     };
     const Asset<Debuff> slow = Debuff::Of(DebuffTypes::Slowly, 0.5f, 2);

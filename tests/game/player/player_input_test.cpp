@@ -279,7 +279,11 @@ TEST(ButtonLayout, SizeAndOpacityOutliveARestartUntilTheyAreReset) {
         game.Run("tap PauseButton\ntap OpenSettings\ntap InputTab\ntap OpenLayout\nwait 0.3");
         hub.skillsButtonsSize->SetValue(0.75f);
         hub.skillsButtonsAlpha->SetValue(0.5f);
-        game.Run("expect text LayoutEditor/Size/Value 0.75\ntap LayoutEditor/Done\nquit");
+        game.Run("expect text LayoutEditor/Size/Value 0.75");
+        hub.skillsButtonsSize->SetValue(0.8734211f);
+        game.Run("expect text LayoutEditor/Size/Value 0.8734211\nexpect texts fit");
+        hub.skillsButtonsSize->SetValue(0.75f);
+        game.Run("tap LayoutEditor/Done\nquit");
     }
     Playtest game(data.Path());
     start(game);
