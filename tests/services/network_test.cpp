@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "support/engine_test.h"
+#include "services/multiplayer/remote_rules.h"
 #include "support/fake_room.h"
 
 namespace gm {
@@ -32,6 +33,7 @@ public:
     }
 };
 REGISTER_COMPONENT(Bell, Component)
+[[maybe_unused]] const bool kBellRule = RemoteRules::Declare("Bell", "Ring", {RemoteSender::anyMember});
 
 class NetworkTest : public EngineTest {
 protected:

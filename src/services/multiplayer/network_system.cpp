@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/core.h"
+#include "services/multiplayer/remote_rules.h"
 
 namespace gm {
 namespace {
@@ -259,6 +260,11 @@ NetworkSystem::Refusal NetworkSystem::DeliverCall(const Arrival& arrival) {
     if (!arrival.message.Unpack(id, method, arguments)) return "wrong fields";
     const Ref<NetworkView> view = SharedView(id, arrival.message);
     if (!view) return "unknown view";
+    for (const std::unique_ptr<Component>& component : view->object->Components()) {
+        const bool listed = component->Class().FindRemoteMethod(method) != nullptr;
+        if (listed && !RemoteRules::Allows(*component, arrival.from, method, arguments))
+            return "not this sender's to call";
+    }
     return RunCall(*view->object, arrival.from, method, arguments) ? nullptr : "no such method takes that";
 }
 
@@ -283,6 +289,8 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     if (!original) return "unknown template";
 
     const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
+    // The game shares only objects that have a view; any other template is no peer's to make here.
+    if (count == 0) return "a template that is never shared";
     if (firstId / kIdsPerPlayer - 1 != arrival.from || firstId % kIdsPerPlayer + count > kIdsPerPlayer) {
         return "another player's view id";
     }
