@@ -214,7 +214,13 @@ AccountFields AccountService::ResetPassword(const AccountRequest& request) {
 
 AccountFields AccountService::LinkDevice(const AccountRequest& request) {
     const Player player = Caller(request);
-    store_.Grant(Secret(request, Kind::device, "deviceId"), player.id);
+    const Credential device = Secret(request, Kind::device, "deviceId");
+    // A device on someone's named account moves only once it was unlinked there, which takes that account's
+    // login on the device. One on the account that the device made for itself moves freely.
+    const std::optional<Player> holder = store_.PlayerWith(device, request.now);
+    if (holder && holder->id != player.id && !holder->userName.empty())
+        Refuse(AccountAlreadyLinked, "this device is linked to another account");
+    store_.Grant(device, player.id);
     return {};
 }
 
