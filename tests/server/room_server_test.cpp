@@ -24,7 +24,8 @@ public:
     /// A link that has said hello and joined the lobby "crypt"; none when the server closed it.
     std::optional<int> Enter() {
         const int link = packets_.Connect(server_).value();
-        if (!WaitFor(link, [](const LinkEvent& event) { return event.kind == LinkEvent::Kind::opened; })) return {};
+        if (!WaitFor(link, [](const LinkEvent& event) { return event.kind == LinkEvent::Kind::opened; }))
+            return {};
         packets_.Send(link, Encode(Hello{}));
         if (!std::holds_alternative<Welcome>(Next(link))) return {};
         packets_.Send(link, Encode(JoinLobby{"crypt"}));
@@ -78,7 +79,8 @@ private:
             std::optional<LinkEvent> event = packets_.Poll(5);
             if (!event) continue;
             if (event->link == link && wanted(*event)) return true;
-            if (event->link != link || event->kind == LinkEvent::Kind::closed) held_.push_back(std::move(*event));
+            if (event->link != link || event->kind == LinkEvent::Kind::closed)
+                held_.push_back(std::move(*event));
         }
         return false;
     }
@@ -145,8 +147,8 @@ TEST(RoomServer, AMembersChangesReachTheOthersAsLittleMoreThanItSent) {
     for (int i = 0; i < 4; ++i) {
         members.push_back(home.Enter().value());
         home.Tell(members.back(), SetPlayer{"member " + ToText(i), full});
-        const Reply reply = home.Ask(members.back(), i == 0 ? Request(CreateRoom{"den", "", 4, full})
-                                                            : Request(JoinRoom{"den", ""}));
+        const Reply reply = home.Ask(
+            members.back(), i == 0 ? Request(CreateRoom{"den", "", 4, full}) : Request(JoinRoom{"den", ""}));
         ASSERT_TRUE(Joined(reply));
     }
     std::this_thread::sleep_for(milliseconds(200));

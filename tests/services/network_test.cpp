@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "support/engine_test.h"
 #include "services/multiplayer/remote_rules.h"
+#include "support/engine_test.h"
 #include "support/fake_room.h"
 
 namespace gm {

@@ -20,7 +20,8 @@ bool IsOwner(const Component& target, int sender) {
     return view && view->Owner() == sender;
 }
 
-/// A hero's hurts are worked out by its own player, whom others tell of their hits; a monster's by whoever hit it.
+/// A hero's hurts are worked out by its own player, whom others tell of their hits; a monster's by whoever
+/// hit it.
 bool MayHurt(const Component& target, int sender, Arguments) {
     return !static_cast<const Creature&>(target).AsHero() || IsOwner(target, sender);
 }

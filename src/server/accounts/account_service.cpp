@@ -150,13 +150,15 @@ AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
     const std::optional<Player> player = store_.PlayerWithEmail(email);
     if (!player) Refuse(AccountNotFound, "no account has that e-mail address");
 
-    CountAttempt(wrongPasswordsByEmail_, email, request);
+    // Counted for the account from each address, so that a stranger's guesses lock out only the stranger.
+    const std::string guesser = email + '\n' + request.address;
+    CountAttempt(wrongPasswordsByGuesser_, guesser, request);
     if (!Secrets::PasswordMatches(player->passwordHash, password)) {
         Log::Info("accounts: wrong password for player {} from {}", player->id, request.address);
         Refuse(InvalidEmailOrPassword, "wrong password");
     }
     failuresByAddress_.Forgive(request.address);
-    wrongPasswordsByEmail_.Forgive(email);
+    wrongPasswordsByGuesser_.Forgive(guesser);
     return StartLogin(request, *player);
 }
 

@@ -219,7 +219,8 @@ void NetworkSystem::Receive(Arrival arrival) {
 bool NetworkSystem::Hold(Arrival& arrival) {
     HeldShare& share = heldShares[arrival.from];
     // State that is streamed again anyway must not crowd out what comes only once.
-    const size_t mostCount = arrival.message.kind == Kind::stream ? kMostHeldPerSender / 2 : kMostHeldPerSender;
+    const size_t mostCount =
+        arrival.message.kind == Kind::stream ? kMostHeldPerSender / 2 : kMostHeldPerSender;
     if (share.count >= mostCount || share.bytes + arrival.bytes > kMostHeldBytesPerSender) return false;
     ++share.count;
     share.bytes += arrival.bytes;
@@ -231,8 +232,8 @@ void NetworkSystem::Drop(const Arrival& arrival, Refusal refusal) {
     const int count = ++dropped[arrival.from];
     // A hostile peer must not fill the log: the first few, then at every power of two.
     if (count <= 4 || std::has_single_bit(unsigned(count)))
-        Log::Warning("Dropped a {} from player {} ({} so far): {}", EnumName(arrival.message.kind), arrival.from,
-                     count, refusal);
+        Log::Warning("Dropped a {} from player {} ({} so far): {}", EnumName(arrival.message.kind),
+                     arrival.from, count, refusal);
 }
 
 NetworkSystem::Refusal NetworkSystem::Deliver(const Arrival& arrival) {

@@ -21,8 +21,8 @@ struct RemoteRule {
     bool (*believable)(const Component& target, int sender, Arguments arguments) = nullptr;
 };
 
-/// Each remote method declares its rule here; the network layer drops, and counts, a call that its rule refuses,
-/// and a call of a method that declares none.
+/// Each remote method declares its rule here; the network layer drops, and counts, a call that its rule
+/// refuses, and a call of a method that declares none.
 namespace RemoteRules {
 
 /// By the names of the class that lists the method and of the method. False when it was declared already.

@@ -191,7 +191,8 @@ struct PlayerChanged {
     NetworkProperties properties{};
     WIRE_FIELDS(player, nickname, properties)
 };
-using Reply = std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed, PlayerChanged>;
+using Reply =
+    std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed, PlayerChanged>;
 
 std::string Encode(const Request& request);
 std::string Encode(const Reply& reply);
