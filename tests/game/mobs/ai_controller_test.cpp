@@ -260,9 +260,6 @@ TEST_F(SightRingTest, GainingOrLosingOneStillDropsWhatWent) {
 }
 
 TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
-    // As content/layers.yaml numbers them.
-    constexpr int kBreakables = 25;
-    constexpr int kWalls = 8;
     Begin();
     Meet("skeleton", {0, 4});
     EXPECT_FALSE(ai->ObstacleDestroyed());
@@ -275,15 +272,15 @@ TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
     EXPECT_FALSE(ai->ObstacleDestroyed());
     pot->hide = false;
     // Moved to another layer that it targets, then to one that it does not.
-    pot->object->SetLayer(kBreakables);
+    pot->object->SetLayer(layer::kBreakables);
     EXPECT_TRUE(ai->ObstacleDestroyed());
-    pot->object->SetLayer(kWalls);
+    pot->object->SetLayer(layer::kWalls);
     EXPECT_FALSE(ai->ObstacleDestroyed());
-    EXPECT_FALSE(Container::Layers().Has(kBreakables));
-    pot->object->SetLayer(kBreakables);
+    EXPECT_FALSE(Container::Layers().Has(layer::kBreakables));
+    pot->object->SetLayer(layer::kBreakables);
 
     pot->object->SetActive(false);
-    EXPECT_FALSE(Container::Layers().Has(kBreakables));
+    EXPECT_FALSE(Container::Layers().Has(layer::kBreakables));
     pot->object->SetActive(true);
     EXPECT_TRUE(ai->ObstacleDestroyed());
 }
