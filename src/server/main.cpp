@@ -7,6 +7,7 @@
 #include "engine/base/strings.h"
 #include "server/accounts/account_host.h"
 #include "server/rooms/room_host.h"
+#include "server/server_limits.h"
 #include "services/wire/server_address.h"
 
 namespace gm {
@@ -23,13 +24,14 @@ Serves co-op rooms (UDP) and accounts (TCP) on one port number.
                      is taken from GRAVEMIRE_SMTP_USER and GRAVEMIRE_SMTP_PASSWORD
   --mail-from EMAIL  the sender of those mails
   --public-url URL   how a player's browser reaches this server, for the link in them
+  --limits LIST      NAME=NUMBER,... over the limits that docs/server.md lists
   --help, --version
 )";
 
 const ProgramSyntax kSyntax{
     "gravemire-server",
     {"--help", "--version"},
-    {"--listen", "--port", "--db", "--cert", "--key", "--smtp", "--mail-from", "--public-url"}};
+    {"--listen", "--port", "--db", "--cert", "--key", "--smtp", "--mail-from", "--public-url", "--limits"}};
 
 volatile std::sig_atomic_t stopAsked = 0;
 
@@ -38,7 +40,7 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-AccountHostSettings SettingsFrom(const CommandLine& options) {
+AccountHostSettings SettingsFrom(const CommandLine& options, const ServerLimits& limits) {
     const std::optional<int> port = ParseInt(options.Value("--port", ToText(kDefaultServerPort)));
     if (!port || *port < 0 || *port > UINT16_MAX) throw UsageError("--port takes a number up to 65535");
     if (options.Has("--cert") != options.Has("--key")) throw UsageError("--cert and --key go together");
@@ -52,7 +54,8 @@ AccountHostSettings SettingsFrom(const CommandLine& options) {
             .key = options.Value("--key"),
             .publicUrl = options.Value("--public-url"),
             .mail = {options.Value("--smtp"), options.Value("--mail-from"),
-                     Environment("GRAVEMIRE_SMTP_USER"), Environment("GRAVEMIRE_SMTP_PASSWORD")}};
+                     Environment("GRAVEMIRE_SMTP_USER"), Environment("GRAVEMIRE_SMTP_PASSWORD")},
+            .limits = limits.accounts};
 }
 
 int Serve(const CommandLine& options) {
@@ -65,9 +68,10 @@ int Serve(const CommandLine& options) {
     }
     for (int signal : {SIGTERM, SIGINT}) std::signal(signal, [](int) { stopAsked = 1; });
 
-    const AccountHostSettings settings = SettingsFrom(options);
+    const ServerLimits limits = ParseLimits(options.Value("--limits"));
+    const AccountHostSettings settings = SettingsFrom(options, limits);
     const AccountHost accounts(settings);
-    RoomHost rooms({settings.address, accounts.Port()});
+    RoomHost rooms({settings.address, accounts.Port()}, limits.rooms);
     Log::Info("listening on {}:{}", settings.address, accounts.Port());
     while (!stopAsked) rooms.Serve(std::chrono::milliseconds(20));
     Log::Info("stopping");

@@ -115,6 +115,37 @@ TEST_F(AccountsOverHttp, BadBodiesGetTheirError) {
     EXPECT_THAT(Post(server.Port(), path, good), HasSubstr(R"("created":"true")"));
 }
 
+TEST_F(AccountsOverHttp, SlowSendersHoldNoThreadAndOnlyTheirShareOfConnections) {
+    ServerProcess server({"--limits", "secondsToSendRequest=3"});
+    const std::string path = std::string(kAccountPath) + "loginWithDevice";
+    const std::string body = EncodeAccountFields({{"deviceId", kDevice}});
+    // Sixteen from one address send a header line now and then, eight from another say nothing.
+    std::vector<std::unique_ptr<LoopbackSocket>> slow(16), idle(8);
+    for (auto& socket : slow) {
+        socket = std::make_unique<LoopbackSocket>();
+        ASSERT_TRUE(socket->From("127.0.0.2") && socket->Connect(server.Port()));
+        socket->Send("POST " + path + " HTTP/1.1\r\n");
+    }
+    for (auto& socket : idle) {
+        socket = std::make_unique<LoopbackSocket>();
+        ASSERT_TRUE(socket->From("127.0.0.3") && socket->Connect(server.Port()));
+    }
+
+    const auto began = Stopwatch::now();
+    while (Stopwatch::now() - began < std::chrono::milliseconds(2500)) {
+        for (auto& socket : slow) socket->Send("X-Slow: 1\r\n");
+        const auto asked = Stopwatch::now();
+        EXPECT_THAT(Post(server.Port(), path, body), HasSubstr("playerId"));
+        EXPECT_LT(Stopwatch::now() - asked, std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    // Beyond its address's share a connection was closed at once; the others when their time was up.
+    EXPECT_EQ(std::ranges::count_if(slow, [](const auto& socket) { return socket->Closed(); }), 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(std::ranges::all_of(slow, [](const auto& socket) { return socket->Closed(); }));
+    EXPECT_TRUE(std::ranges::all_of(idle, [](const auto& socket) { return socket->Closed(); }));
+}
+
 TEST_F(AccountsOverHttp, TlsNeedsACertificateThatTheGameTrusts) {
     const std::string certificate = dataFolder.Path() / "server.crt";
     const std::string key = dataFolder.Path() / "server.key";

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <string>
 
 namespace gm {
@@ -28,12 +30,24 @@ public:
         return bound && getsockname(descriptor_, plain, &size) == 0 ? ntohs(address.sin_port) : 0;
     }
     LoopbackSocket Accept() const { return LoopbackSocket(accept(descriptor_, nullptr, nullptr)); }
+    /// Speaks from another loopback address, such as 127.0.0.2, as a second machine would.
+    bool From(const char* address) const {
+        sockaddr_in own = At(0);
+        inet_pton(AF_INET, address, &own.sin_addr);
+        return bind(descriptor_, reinterpret_cast<const sockaddr*>(&own), sizeof own) == 0;
+    }
     bool Connect(int port) const {
         const sockaddr_in address = At(port);
         return connect(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
 
     void Send(const std::string& bytes) const { send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    /// Whether the other side has closed, without waiting.
+    bool Closed() const {
+        char byte;
+        const ssize_t count = recv(descriptor_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
     /// Up to and with `end`, or until the other side closes.
     std::string Receive(const std::string& end = "") const {
         std::string bytes;

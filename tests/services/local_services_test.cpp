@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
 #include "services/accounts/accounts.h"
@@ -54,6 +58,18 @@ TEST_F(LocalServicesTest, FailuresAreAnsweredOnceOnALaterFrame) {
     EXPECT_THAT(answers, ElementsAre(false, true, false, false));
     EXPECT_THAT(errors, ElementsAre("ServiceUnavailable"));
     EXPECT_FALSE(GamesService::IsUnlocked("miner"));
+}
+
+TEST_F(LocalServicesTest, GamesRecordsThatCannotBeReadAreKeptAndNotWrittenOver) {
+    const std::string records = DataFolder::Root() + "/games/records.json";
+    ASSERT_TRUE(Files::MakeFolder(DataFolder::Root() + "/games"));
+    ASSERT_EQ(mkfifo(records.c_str(), 0600), 0);
+    GamesService::SignIn();
+    GamesService::ReportProgress("miner", 100, Note());
+    Frames(1);
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_TRUE(std::filesystem::is_fifo(records));
+    EXPECT_FALSE(Files::Exists(records + ".damaged"));
 }
 
 }  // namespace

@@ -142,5 +142,33 @@ TEST(SmallScreen, AWindowLargerThanTheScreenShrinksToItInItsOwnShape) {
     EXPECT_EQ(Window::Size(), Cell(960, 720));
 }
 
+/// The window's size as the X server has it, which is what the player sees.
+Cell GeometryOnScreen() {
+    FILE* const answer = popen("xdotool search --name Gravemire getwindowgeometry --shell", "r");
+    Cell size;
+    char line[128];
+    while (answer && std::fgets(line, sizeof line, answer)) {
+        std::sscanf(line, "WIDTH=%d", &size.x);
+        std::sscanf(line, "HEIGHT=%d", &size.y);
+    }
+    if (answer) pclose(answer);
+    return size;
+}
+
+TEST(NoWindowManager, TheFullScreenIsTheWholeScreenAndTheGameDrawsForIt) {
+    const VirtualDisplay display("1920x1080x24");
+    Window::SetResolution(1280, 720, true);
+    Window::Open();
+    const TemporaryFolder data;
+    const Engine engine{{.dataFolder = data.Path(), .headless = false}};
+    EXPECT_EQ(GeometryOnScreen(), Cell(1920, 1080));
+    EXPECT_EQ(Window::Size(), Cell(1920, 1080));
+
+    Window::SetResolution(1280, 720, false);
+    EXPECT_EQ(GeometryOnScreen(), Cell(1280, 720));
+    Window::SetResolution(1280, 720, true);
+    EXPECT_EQ(GeometryOnScreen(), Cell(1920, 1080));
+}
+
 }  // namespace
 }  // namespace gm

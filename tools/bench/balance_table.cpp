@@ -95,6 +95,16 @@ void PrintRuns(const BalanceOptions& options) {
     PrintRow("  stuck or faulted", runs, &TrialResult::stuck);
 }
 
+void PrintPlainRuns(const BalanceOptions& options) {
+    const Results runs =
+        PlayAll([](auto hero, int seed) { return TryRun(hero, seed, 1, PlayStyle::Plain); }, options);
+    PrintRow("A newcomer leaves the first floor", runs, [](auto& run) { return run.floors > 0; });
+    PrintRow(
+        "  mean lowest health there, %", runs, [](auto& run) { return 100 * run.lowestHealth; },
+        options.seeds);
+    PrintRow("  stuck or faulted", runs, &TrialResult::stuck);
+}
+
 void PrintBoss(int boss, const BalanceOptions& options) {
     const Results fights =
         PlayAll([boss](auto hero, int seed) { return TryBoss(hero, seed, boss); }, options);
@@ -114,7 +124,10 @@ void PrintBalance(const BalanceOptions& options) {
         fmt::print("{:>10}", ToLower(EnumName(CharacterClasses(hero))));
     fmt::print("\n");
     std::fflush(stdout);
-    if (options.boss.value_or(0) == 0) PrintRuns(options);
+    if (options.boss.value_or(0) == 0) {
+        PrintRuns(options);
+        PrintPlainRuns(options);
+    }
     for (int boss = 0; boss < kCampaignBosses; ++boss) {
         if (options.boss.value_or(boss + 1) == boss + 1) PrintBoss(boss, options);
     }

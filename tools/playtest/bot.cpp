@@ -31,6 +31,9 @@ constexpr float kShunFor = 25;
 constexpr float kShootingRange = 3.5f;
 constexpr float kMeleeRange = 0.65f;
 constexpr float kDrinkBelow = 0.45f;
+constexpr float kPlainDrinkBelow = 0.3f;
+/// How long a newcomer takes to act on what it sees.
+constexpr float kPlainReaction = 0.25f;
 
 template <class T, class Wanted>
 std::vector<Ref<SceneObject>> ObjectsOf(Wanted wanted) {
@@ -89,7 +92,19 @@ void Bot::Think() {
             DrinkIfHurt();
         }
     }
+    if (plain) intent_ = Late(intent_);
     hands_.Apply(intent_, hero_ ? hero_->Position() : Vec2());
+}
+
+BotIntent Bot::Late(BotIntent now) {
+    // Real time, so that a paused game does not freeze the hands that would close its panel.
+    const float time = Time::RealNow();
+    lateIntents_.emplace_back(time, std::move(now));
+    while (!lateIntents_.empty() && lateIntents_.front().first <= time - kPlainReaction) {
+        lateDue_ = std::move(lateIntents_.front().second);
+        lateIntents_.pop_front();
+    }
+    return lateDue_;
 }
 
 std::string Bot::Describe() const {
@@ -226,6 +241,7 @@ void Bot::Fight(Vec2 offset) {
     lastMove_ = Time::Now();
     if (!fights && goal_.errand == Errand::Fight) return;
     if (careful && goal_.errand == Errand::Fight) return FightWithCare(*goal_.object->Get<Creature>());
+    if (plain) return intent_.Do(BotAction::Speed);
     // The dear attacks take turns, and only while stamina is in good supply.
     const bool rested = goal_.errand == Errand::Fight && hero_->ST > hero_->ST_max() * 0.35f;
     const bool strong = rested && Pulse(2, 0.5f);
@@ -245,7 +261,8 @@ bool Bot::Use(const SceneObject& wanted) {
 }
 
 void Bot::DrinkIfHurt() {
-    if (hero_->HP > hero_->HP_max() * kDrinkBelow || !Pulse(2, 0.1f)) return;
+    const float drinkBelow = plain ? kPlainDrinkBelow : kDrinkBelow;
+    if (hero_->HP > hero_->HP_max() * drinkBelow || !Pulse(2, 0.1f)) return;
     const auto potion =
         std::ranges::find_if(hero_->usables, [](const auto& item) { return item && IsHealing(*item); });
     if (potion != hero_->usables.end())

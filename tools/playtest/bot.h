@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 
 #include "playtest/bot_hands.h"
@@ -20,6 +21,9 @@ public:
     bool fights = true;
     /// It plays as a decent new player: by its class, round traps, and with the inventory (mouse input only).
     bool careful = false;
+    /// It plays as a newcomer does: a quarter of a second late, straight at the nearest enemy with the quick
+    /// attack by mouse aim, never backing off, and it drinks only when nearly dead.
+    bool plain = false;
     /// If set, it only walks there, and uses it.
     Ref<SceneObject> destination;
 
@@ -48,6 +52,8 @@ private:
     /// False while the use button does not offer that object.
     bool Use(const SceneObject& wanted);
     void DrinkIfHurt();
+    /// The intent of a reaction time ago: what a newcomer's hands do now.
+    BotIntent Late(BotIntent now);
     /// True for the first `downFor` seconds of every `period`.
     static bool Pulse(float period, float downFor, float shift = 0);
 
@@ -63,6 +69,9 @@ private:
     BotHands hands_;
     BotRoutes routes_;
     BotIntent intent_;
+    /// Intents not yet acted on, with the times they were formed.
+    std::deque<std::pair<float, BotIntent>> lateIntents_;
+    BotIntent lateDue_;
     Ref<Character> hero_;
     Goal goal_;
     std::vector<Vec2> path_;

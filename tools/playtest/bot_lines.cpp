@@ -47,7 +47,7 @@ std::function<bool()> EndOf(const LineWords& arguments) {
     };
 }
 
-void PlayAsBot(Playtest& game, const LineWords& arguments) {
+void PlayAsBot(Playtest& game, const LineWords& arguments, bool plain) {
     game.Game();
     const std::function<bool()> done = EndOf(arguments);
     bool reached = false;
@@ -56,6 +56,7 @@ void PlayAsBot(Playtest& game, const LineWords& arguments) {
         Bot bot;
         bot.takesStairs = arguments.Count() == 1 || arguments[1] != "stay";
         bot.fights = arguments.Count() == 1 || arguments[1] != "unarmed";
+        bot.plain = plain;
         int frames = RoundToInt(arguments.Number(0) * Playtest::kFramesPerSecond);
         while (frames-- > 0 && !reached && !HeroIsDead()) {
             bot.Think();
@@ -98,7 +99,10 @@ void KeepHeroSturdy() {
 }
 
 const bool kAdded = AddScriptLines({
-    {"bot SECONDS [HOW] [WHAT] [WHICH]", PlayAsBot},
+    {"bot SECONDS [HOW] [WHAT] [WHICH]",
+     [](Playtest& game, const LineWords& arguments) { PlayAsBot(game, arguments, false); }},
+    {"bot plain SECONDS [HOW] [WHAT] [WHICH]",
+     [](Playtest& game, const LineWords& arguments) { PlayAsBot(game, arguments, true); }},
     {"visit OBJECT", Visit},
     {"sturdy", [](Playtest& game, const LineWords&) { game.EveryFrame(KeepHeroSturdy); }},
 });

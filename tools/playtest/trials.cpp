@@ -60,9 +60,10 @@ void Store(int boss, CharacterClasses hero) {
 }
 
 /// Plays until the scene changes or `won` holds; false when the hero dies or the time runs out first.
-bool PlayScene(Playtest& game, TrialResult& result, const std::function<bool()>& won = {}) {
+bool PlayScene(Playtest& game, TrialResult& result, PlayStyle style, const std::function<bool()>& won = {}) {
     Bot bot;
-    bot.careful = true;
+    bot.careful = style == PlayStyle::Careful;
+    bot.plain = style == PlayStyle::Plain;
     const int load = Scene::LoadCount();
     for (int frame = 0; frame < kSecondsPerScene * Playtest::kFramesPerSecond; ++frame) {
         if (Scene::LoadCount() != load || (won && won())) return true;
@@ -88,7 +89,7 @@ TrialResult Finish(Playtest& game, TrialResult result) {
 
 }  // namespace
 
-TrialResult TryRun(CharacterClasses hero, int seed, int floors) {
+TrialResult TryRun(CharacterClasses hero, int seed, int floors, PlayStyle style) {
     Playtest game;
     SetUp(game, hero, seed);
     game.Start("floor_catacombs");
@@ -96,7 +97,7 @@ TrialResult TryRun(CharacterClasses hero, int seed, int floors) {
     while (result.floors < floors) {
         const std::string scene = Scene::Name();
         const bool boss = scene.ends_with("Boss");
-        if ((boss && ++result.bossesMet == 2) || !PlayScene(game, result)) break;
+        if ((boss && ++result.bossesMet == 2) || !PlayScene(game, result, style)) break;
         result.floors += scene.starts_with("floor_");
         result.bossesBeaten += boss;
     }
@@ -111,7 +112,8 @@ TrialResult TryBoss(CharacterClasses hero, int seed, int boss) {
     game.Start(profile.scene);
     game.Run(fmt::format("wait 0.1\ngive potion_healing {}", profile.potions));
     TrialResult result{.bossesMet = 1};
-    result.bossesBeaten = PlayScene(game, result, [&] { return PrefStore::GetInt(profile.winsKey) > 0; });
+    result.bossesBeaten =
+        PlayScene(game, result, PlayStyle::Careful, [&] { return PrefStore::GetInt(profile.winsKey) > 0; });
     return Finish(game, result);
 }
 

@@ -2,10 +2,13 @@
 
 #include "game/creatures/hero_kinds.h"
 
-// Fair plays of the careful bot, by which the content's numbers are judged (docs/balance.md).
+// Fair plays of the bots, by which the content's numbers are judged (docs/balance.md).
 namespace gm {
 
 inline constexpr int kCampaignBosses = 3;
+
+/// The careful bot plays as a decent new player, the plain one as a newcomer.
+enum class PlayStyle { Careful, Plain };
 
 /// Plain data, so that a child process can hand it over.
 struct TrialResult {
@@ -25,7 +28,7 @@ struct TrialResult {
 
 /// A hero with nothing starts in the catacombs and plays until it dies, has left `floors` floors, or meets
 /// the second boss.
-TrialResult TryRun(CharacterClasses hero, int seed, int floors = 100);
+TrialResult TryRun(CharacterClasses hero, int seed, int floors = 100, PlayStyle style = PlayStyle::Careful);
 /// A hero with the profile that a player has at that depth fights the boss, counted from 0.
 TrialResult TryBoss(CharacterClasses hero, int seed, int boss);
 

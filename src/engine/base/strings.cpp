@@ -65,10 +65,10 @@ std::string ShortText(float value, int maxDecimals) {
     return text;
 }
 
-std::string GroupedText(long long value) {
+std::string GroupedText(long long value, std::string_view separator) {
     std::string text = std::to_string(value);
     const int firstDigit = value < 0 ? 1 : 0;
-    for (int at = static_cast<int>(text.size()) - 3; at > firstDigit; at -= 3) text.insert(at, 1, ' ');
+    for (int at = static_cast<int>(text.size()) - 3; at > firstDigit; at -= 3) text.insert(at, separator);
     return text;
 }
 

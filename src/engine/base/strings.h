@@ -21,8 +21,8 @@ inline std::string ToText(std::string_view text) {
 std::string FixedText(float value, int decimals);
 /// At most that many decimals.
 std::string ShortText(float value, int maxDecimals);
-/// Thousands set apart by spaces: "1 284".
-std::string GroupedText(long long value);
+/// Thousands set apart by the separator: "1 284" with a space.
+std::string GroupedText(long long value, std::string_view separator);
 
 std::string FillWith(std::string_view pattern, const std::vector<std::string>& values);
 /// Puts the values in place of "{0}", "{1}" and so on.

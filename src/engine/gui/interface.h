@@ -28,6 +28,9 @@ bool HoldsKeys();
 Ref<SceneObject> ObjectAt(Vec2 screenPoint);
 /// Whether the mouse is over such an object.
 bool IsPointerOver();
+/// Whether the latest press of the left button or of a finger began on such an object. A click can close
+/// the window it lands on within one frame, and must not reach what lay behind it then.
+bool PressBeganOnInterface();
 
 /// Lays everything out now, for code that needs sizes or places before the frame ends.
 void UpdateLayout();

@@ -20,6 +20,8 @@ namespace {
 constexpr float kDragThreshold = 10;
 constexpr float kWheelNotch = 0.1f;
 
+bool pressBeganOnInterface = false;
+
 using Notice = void (PointerHandler::*)(const Pointer&);
 using Question = bool (PointerHandler::*)() const;
 
@@ -123,6 +125,8 @@ private:
     void Follow(Pointer pointer, Ref<SceneObject> hit, bool began, bool held) {
         const PressKey key{pointer.id, pointer.button};
         if (began) {
+            if (pointer.button == PointerButton::left)
+                pressBeganOnInterface = static_cast<bool>(Interface::ObjectAt(pointer.position));
             if (presses_.contains(key)) Release(pointer, presses_.extract(key).mapped(), {});
             presses_[key] = Begin(pointer, hit);
         }
@@ -202,6 +206,10 @@ Ref<SceneObject> Interface::ObjectAt(Vec2 screenPoint) {
 
 bool Interface::IsPointerOver() {
     return static_cast<bool>(ObjectAt(Input::MousePosition()));
+}
+
+bool Interface::PressBeganOnInterface() {
+    return pressBeganOnInterface;
 }
 
 void PointerEvents::OnPointerDown(const Pointer& pointer) {

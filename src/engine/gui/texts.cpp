@@ -100,6 +100,18 @@ std::string Pick(std::string_view english, std::string_view russian) {
     return std::string(CurrentLanguage() == Language::russian ? russian : english);
 }
 
+std::string Grouped(long long value) {
+    constexpr long long kPaddedBelow = 10;
+    const std::string pad = value > -kPaddedBelow && value < kPaddedBelow ? "0" : "";
+    const std::string text = GroupedText(value, Pick(",", " "));
+    return value < 0 ? "-" + pad + text.substr(1) : pad + text;
+}
+
+std::string Counter(long long value) {
+    constexpr long long kFirstGrouped = 10;
+    return value < kFirstGrouped ? std::to_string(value) : Grouped(value);
+}
+
 std::vector<std::string> TakeMissingKeys() {
     return std::exchange(GetSystem<TextTable>().missingKeys, {});
 }

@@ -22,6 +22,12 @@ void SetLanguage(Language language);
 /// For data that carries both of its texts.
 std::string Pick(std::string_view english, std::string_view russian);
 
+/// The game's grouped number pattern: thousands set apart by the language's separator ("1,100" in
+/// English, "1 100" in Russian), and at least two digits ("05").
+std::string Grouped(long long value);
+/// A gold or gem counter: grouped from 10 on, plain digits below.
+std::string Counter(long long value);
+
 /// The unknown keys that `Tr` was asked for since this was last called.
 std::vector<std::string> TakeMissingKeys();
 

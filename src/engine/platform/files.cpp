@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,16 +73,24 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
 }
 
-std::optional<std::string> Files::Read(const std::string& path) {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.number < 0) return std::nullopt;
+std::optional<std::string> Files::Read(const std::string& path, std::string* failure) {
+    const auto unreadable = [&](const char* cause) {
+        if (failure != nullptr) *failure = "cannot read " + path + ": " + cause;
+        return std::nullopt;
+    };
+    // Without blocking, as a pipe would wait for a writer for ever.
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (file.number < 0 || fstat(file.number, &status) != 0) return unreadable(std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) return unreadable("it is not a plain file");
     std::string bytes;
     char block[16384];
     while (const ssize_t count = read(file.number, block, sizeof block)) {
-        if (count < 0 && errno != EINTR) return std::nullopt;
+        if (count < 0 && errno != EINTR) return unreadable(std::strerror(errno));
         if (count > 0) bytes.append(block, static_cast<size_t>(count));
     }
     return bytes;

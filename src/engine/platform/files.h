@@ -17,9 +17,11 @@ struct [[nodiscard]] FileResult {
 /// All of the player's files go through here, so that none is ever left half written.
 class Files {
 public:
+    /// A link that leads nowhere exists: whatever the player keeps behind it is only out of reach.
     static bool Exists(const std::string& path);
-    /// The whole file, or nothing when it is missing or cannot be read.
-    static std::optional<std::string> Read(const std::string& path);
+    /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read. Anything
+    /// but a plain file, such as a pipe, counts as unreadable.
+    static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr);
     /// The names of the files in a folder, sorted; none when the folder is missing.
     static std::vector<std::string> List(const std::string& folder);
 

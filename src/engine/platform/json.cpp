@@ -124,6 +124,49 @@ void Read(const Json& json, void* value, const FieldType& type) {
     }
 }
 
+/// Builds the value as the library's own reader does, refusing a deep nesting: the library copies nested values
+/// by recursion, so a hostile depth would overflow the stack. Its filtering reader, which could do the same,
+/// looks over the whole enclosing array at the end of every member, and so takes time that grows with the square
+/// of the length.
+class ShallowParser {
+public:
+    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+
+    explicit ShallowParser(Json& root) : builder(root) {}
+
+    bool null() { return builder.null(); }
+    bool boolean(bool flag) { return builder.boolean(flag); }
+    bool number_integer(Json::number_integer_t number) { return builder.number_integer(number); }
+    bool number_unsigned(Json::number_unsigned_t number) { return builder.number_unsigned(number); }
+    bool number_float(Json::number_float_t number, const Json::string_t& text) {
+        return builder.number_float(number, text);
+    }
+    bool string(Json::string_t& text) { return builder.string(text); }
+    bool binary(Json::binary_t& bytes) { return builder.binary(bytes); }
+    bool key(Json::string_t& name) { return builder.key(name); }
+    bool start_object(std::size_t size) { return Deeper() && builder.start_object(size); }
+    bool end_object() { return Shallower() && builder.end_object(); }
+    bool start_array(std::size_t size) { return Deeper() && builder.start_array(size); }
+    bool end_array() { return Shallower() && builder.end_array(); }
+    template <class Error>
+    bool parse_error(std::size_t position, const std::string& token, const Error& error) {
+        return builder.parse_error(position, token, error);
+    }
+
+private:
+    bool Deeper() {
+        if (++depth > kDeepestNesting) throw std::runtime_error("expected less nesting");
+        return true;
+    }
+    bool Shallower() {
+        --depth;
+        return true;
+    }
+
+    Builder builder;
+    int depth = 0;
+};
+
 }  // namespace
 
 std::string WriteJson(const void* value, const FieldType& type, JsonStyle style) {
@@ -133,13 +176,11 @@ std::string WriteJson(const void* value, const FieldType& type, JsonStyle style)
 }
 
 bool ReadJson(std::string_view text, void* value, const FieldType& type) {
-    // The library copies nested values by recursion, so a hostile depth would overflow the stack.
-    const auto shallow = [](int depth, Json::parse_event_t, Json& parsed) {
-        Require(depth <= kDeepestNesting, "less nesting", parsed);
-        return true;
-    };
     try {
-        Read(Json::parse(text, shallow), value, type);
+        Json parsed;
+        ShallowParser parser(parsed);
+        if (!Json::sax_parse(text, &parser)) return false;
+        Read(parsed, value, type);
         return true;
     } catch (const Fault&) {
         throw;

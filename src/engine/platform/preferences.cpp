@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <variant>
@@ -23,8 +24,12 @@ constexpr char kBackupSuffix[] = ".backup";
 
 struct Store {
     Entries entries;
+    /// Lines of a later version, by key, written back as they were read until the key is given a value here.
+    std::map<std::string, std::string, std::less<>> foreign;
     std::string path;
     bool changed = false;
+    Preferences::Found found = Preferences::Found::nothing;
+    std::string trouble;
 };
 
 Store& TheStore() {
@@ -39,8 +44,17 @@ const T* Find(std::string_view key) {
     return found == entries.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
+void Forget(std::string_view key) {
+    Store& store = TheStore();
+    if (const auto foreign = store.foreign.find(key); foreign != store.foreign.end()) {
+        store.foreign.erase(foreign);
+        store.changed = true;
+    }
+}
+
 void Set(std::string_view key, Entry value) {
     Store& store = TheStore();
+    Forget(key);
     const auto found = store.entries.find(key);
     if (found != store.entries.end() && found->second == value) return;
     store.entries.insert_or_assign(std::string(key), std::move(value));
@@ -74,12 +88,13 @@ std::string ChecksumLine(std::string_view text) {
     return fmt::format("end {:08x}\n", hash);
 }
 
-std::string Serialise(const Entries& entries) {
+std::string Serialise(const Store& store) {
     std::string text(kHeading);
-    for (const auto& [key, entry] : entries) {
+    for (const auto& [key, entry] : store.entries) {
         const std::string value = std::visit([](const auto& held) { return fmt::format("{}", held); }, entry);
         text += fmt::format("{}\t{}\t{}\n", kTypeLetters[entry.index()], Escape(key), Escape(value));
     }
+    for (const auto& [key, line] : store.foreign) text += line + '\n';
     return text + ChecksumLine(text);
 }
 
@@ -100,35 +115,66 @@ std::optional<Entry> ParseNumber(std::string_view text) {
 
 std::optional<Entry> ParseValue(std::string_view type, std::string_view text) {
     if (type == "i") return ParseNumber<int>(text);
-    if (type == "f") return ParseNumber<float>(text);
+    if (type == "f") {
+        // No setting or progress is ever endless or undefined; one that read so would spread through every sum.
+        std::optional<Entry> number = ParseNumber<float>(text);
+        return number && std::isfinite(std::get<float>(*number)) ? number : std::nullopt;
+    }
     if (type == "s") return Unescape(text);
     return std::nullopt;
 }
 
-std::optional<Entries> Parse(std::string_view text) {
+/// The entries of one copy, and the lines that this version cannot read.
+struct Copy {
+    Entries entries;
+    std::map<std::string, std::string, std::less<>> foreign;
+};
+
+std::optional<Copy> Parse(std::string_view text) {
     const size_t checksumSize = ChecksumLine("").size();
     if (!text.starts_with(kHeading) || text.size() < kHeading.size() + checksumSize) return std::nullopt;
     std::string_view lines = text.substr(0, text.size() - checksumSize);
     if (!text.ends_with(ChecksumLine(lines))) return std::nullopt;
     lines.remove_prefix(kHeading.size());
 
-    Entries entries;
+    Copy copy;
     while (!lines.empty()) {
-        std::string_view line = TakeUntil(lines, '\n');
+        const std::string_view whole = TakeUntil(lines, '\n');
+        std::string_view line = whole;
         const std::string_view type = TakeUntil(line, '\t');
-        const std::string_view key = TakeUntil(line, '\t');
-        std::optional<Entry> value = ParseValue(type, line);
-        if (!value) return std::nullopt;
-        entries.emplace(Unescape(key), std::move(*value));
+        std::string key = Unescape(TakeUntil(line, '\t'));
+        if (std::optional<Entry> value = ParseValue(type, line)) {
+            copy.entries.insert_or_assign(std::move(key), std::move(*value));
+        } else {
+            copy.foreign.insert_or_assign(std::move(key), std::string(whole));
+        }
     }
-    return entries;
+    for (const auto& [key, line] : copy.foreign) copy.entries.erase(key);
+    return copy;
 }
 
-std::optional<Entries> ReadOrSetAside(const std::string& path) {
+/// Nothing when there is no file, or when it cannot be used; `found` then says why.
+std::optional<Copy> ReadCopy(const std::string& path, Preferences::Found& found, std::string& trouble) {
     if (!Files::Exists(path)) return std::nullopt;
-    std::optional<Entries> entries = Parse(Files::Read(path).value_or(""));
-    if (!entries) Files::SetAside(path);
-    return entries;
+    const std::optional<std::string> text = Files::Read(path, &trouble);
+    if (!text) {
+        Log::Error("The preferences are kept as they are, and nothing is saved: {}", trouble);
+        found = Preferences::Found::unreadable;
+        return std::nullopt;
+    }
+    std::optional<Copy> copy = Parse(*text);
+    if (!copy) {
+        Files::SetAside(path);
+        trouble = path;
+        found = Preferences::Found::damaged;
+        return std::nullopt;
+    }
+    found = copy->foreign.empty() ? Preferences::Found::whole : Preferences::Found::partly;
+    if (!copy->foreign.empty()) {
+        trouble = path;
+        Log::Warning("{} has {} entries of a later version, which are kept unread", path, copy->foreign.size());
+    }
+    return copy;
 }
 
 }  // namespace
@@ -165,18 +211,25 @@ bool Preferences::HasKey(std::string_view key) {
 }
 
 void Preferences::DeleteKey(std::string_view key) {
+    Forget(key);
     if (TheStore().entries.erase(std::string(key)) > 0) TheStore().changed = true;
 }
 
 void Preferences::DeleteAll() {
     TheStore().entries.clear();
+    TheStore().foreign.clear();
     TheStore().changed = true;
 }
 
 FileResult Preferences::Flush() {
     Store& store = TheStore();
     if (store.path.empty() || !store.changed) return {};
-    const std::string text = Serialise(store.entries);
+    if (store.found == Found::unreadable) {
+        FileResult kept{"the stored preferences are not written over, as they cannot be read: " + store.trouble};
+        Log::Error("The preferences were not saved: {}", kept.error);
+        return kept;
+    }
+    const std::string text = Serialise(store);
     FileResult result = Files::Write(store.path, text);
     if (!result) {
         Log::Error("The preferences were not saved: {}", result.error);
@@ -191,13 +244,31 @@ FileResult Preferences::Flush() {
 
 void Preferences::Load(const std::string& path) {
     Store& store = TheStore();
-    store = {{}, path, false};
-    if (std::optional<Entries> entries = ReadOrSetAside(path)) {
-        store.entries = std::move(*entries);
-    } else if (std::optional<Entries> backup = ReadOrSetAside(path + kBackupSuffix)) {
-        Log::Warning("Using the last good copy of the preferences, {}{}", path, kBackupSuffix);
-        store = {std::move(*backup), path, true};
+    store = {};
+    store.path = path;
+    std::optional<Copy> copy = ReadCopy(path, store.found, store.trouble);
+    if (!copy && store.found != Found::unreadable) {
+        const Found first = store.found;
+        copy = ReadCopy(path + kBackupSuffix, store.found, store.trouble);
+        if (copy) {
+            Log::Warning("Using the last good copy of the preferences, {}{}", path, kBackupSuffix);
+            store.changed = true;
+        } else if (store.found == Found::nothing) {
+            store.found = first;
+        }
     }
+    if (copy) {
+        store.entries = std::move(copy->entries);
+        store.foreign = std::move(copy->foreign);
+    }
+}
+
+Preferences::Found Preferences::Loaded() {
+    return TheStore().found;
+}
+
+const std::string& Preferences::LoadTrouble() {
+    return TheStore().trouble;
 }
 
 void Preferences::Unload() {

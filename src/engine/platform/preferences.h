@@ -25,8 +25,20 @@ public:
     /// Writes the store if it has changed. A failure is logged, leaves the old file and is retried next time.
     static FileResult Flush();
 
+    /// What `Load` found of the stored progress.
+    enum class Found {
+        nothing,     ///< No file yet.
+        whole,
+        partly,      ///< Entries of a later version, which are kept as they stand but cannot be used.
+        damaged,     ///< Both copies were damaged, and are set aside.
+        unreadable,  ///< A copy cannot be read. It is kept, and the store writes nothing over it.
+    };
+
     /// Ties the store to a file and reads it. A damaged file is set aside and its last good copy used.
     static void Load(const std::string& path);
+    static Found Loaded();
+    /// Which file `Loaded` speaks of, and why, for anything but a whole store.
+    static const std::string& LoadTrouble();
     /// Empties the store and unties it from its file: it then lives in memory only.
     static void Unload();
 };

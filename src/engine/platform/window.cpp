@@ -1,6 +1,9 @@
 #include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,10 +84,45 @@ Cell FittedToScreen(Cell size) {
     return {int(float(size.x) * scale), int(float(size.y) * scale)};
 }
 
+/// On X a full screen is granted by the window manager. Where none runs, nobody answers the request: the
+/// window keeps its size while the game would draw for the whole screen.
+bool HasWindowManager() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(state.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* const display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &left, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+/// Without a window manager the window covers the screen itself, which is all that full screen means there.
+void CoverScreen() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(state.window), &bounds) != 0) return;
+    SDL_SetWindowBordered(state.window, SDL_FALSE);
+    SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(state.window, bounds.w, bounds.h);
+}
+
 void ApplyMode() {
     if (!OnDisplay()) return;
-    SDL_SetWindowFullscreen(state.window, IsFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (IsFullScreen()) return;
+    const bool managed = HasWindowManager();
+    SDL_SetWindowFullscreen(state.window, IsFullScreen() && managed ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (IsFullScreen()) {
+        if (!managed) CoverScreen();
+        return;
+    }
+    SDL_SetWindowBordered(state.window, SDL_TRUE);
     const Cell size = FittedToScreen(state.resolution);
     SDL_SetWindowSize(state.window, size.x, size.y);
     SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -120,8 +158,8 @@ void Open() {
     StartVideo();
     // An offscreen window cannot be resized: pictures go to a texture of the wanted size instead.
     const Cell size = state.offscreen ? kSmallestSize : state.resolution;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (IsFullScreen() && !state.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until its mode is set, which needs to know whether a window manager runs.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     // Asking for the renderer's own kind of context spares it making the window a second time.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -131,6 +169,8 @@ void Open() {
     if (!state.window) Fail("the window could not be opened");
     state.device = CreateDevice();
     SDL_SetWindowMinimumSize(state.window, kSmallestSize.x, kSmallestSize.y);
+    if (IsFullScreen()) ApplyMode();
+    SDL_ShowWindow(state.window);
     ApplyCursorImage();
     ApplyCursorLock();
 }

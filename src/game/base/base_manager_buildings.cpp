@@ -66,7 +66,7 @@ void BaseManager::FillBuildingPanel() {
     if (temp->IsComplete()) return;
     BuyButton()->interactable = temp->IsAffordable();
     butBuyText->text = Tr(temp->lvl > 0 ? "ui_updBut" : "ui_buyBut");
-    butPriceText->text = temp->Price() == 0 ? "0" : GroupedText(temp->Price()) + " " + Tr("ui_coinsCaps");
+    butPriceText->text = temp->Price() == 0 ? "0" : Texts::Grouped(temp->Price()) + " " + Tr("ui_coinsCaps");
     butBuyText->color = butPriceText->color = temp->IsAffordable() ? kAffordable : kTooDear;
 }
 

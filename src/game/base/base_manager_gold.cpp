@@ -174,8 +174,8 @@ void BaseManager::PayWhatIsOwed() {
 
 void BaseManager::UpdateMoneyText() {
     const int money = PrefStore::GetInt(pref::kMoney);
-    txt_coins->text = GroupedText(money);
-    txt_gems->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    txt_coins->text = Texts::Counter(money);
+    txt_gems->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
     for (const auto& [above, id] : kMoneyAchievements) {
         if (money > above) GamesService::UnlockOnce(id, id);
     }

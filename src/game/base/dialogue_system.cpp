@@ -109,7 +109,11 @@ void DialogueSystem::ListAnswers() {
         row->digit->text = ToText(Count(currentButtons));
         row->digit->object->Parent()->SetActive(Uses(InputTypes::PC) && Count(currentButtons) <= kDigitKeys);
     }
-    if (Uses(InputTypes::GAMEPAD)) Select(0);
+    if (!Uses(InputTypes::GAMEPAD)) return;
+    // Only the node's own first answer is lit: when its condition hides it, no row is until a move.
+    const bool firstOnShow = currentNode->answersList.front().condition.Holds();
+    selectedGamepadIndex = 0;
+    for (int i = 0; i < Count(currentButtons); ++i) currentButtons[i]->ShowSelected(firstOnShow && i == 0);
 }
 
 void DialogueSystem::Select(int row) {

@@ -40,8 +40,10 @@ bool TakesAlternative(const std::vector<Asset<Sound>>& alternatives) {
     return !alternatives.empty() && Random::Value() < 0.5f;
 }
 
+/// Without the sound service nothing is drawn either.
 void PlayImpact(const Asset<Sound>& clip, const std::vector<Asset<Sound>>& alternatives, Vec2 position) {
-    TakesAlternative(alternatives) ? SFXController::PlaySFX(alternatives, position)
+    if (!SFXController::Instance) return;
+    TakesAlternative(alternatives) ? SFXController::PlaySFX(Random::Pick(alternatives), position)
                                    : SFXController::PlaySFX(clip);
 }
 
@@ -82,8 +84,10 @@ void ArrowController::Init(const Shot& shot) {
 
 void ArrowController::InitRPC(Vec2 direction, c::Factions faction, std::optional<int> targets) {
     if (!Network::SenderOwns(*this)) return;
-    SFXController::PlaySFX(TakesAlternative(StartSoundAlt) ? Random::Pick(StartSoundAlt) : StartSound,
-                           Position());
+    if (SFXController::Instance) {
+        SFXController::PlaySFX(TakesAlternative(StartSoundAlt) ? Random::Pick(StartSoundAlt) : StartSound,
+                               Position());
+    }
     SetVelocity(direction * (kSpeed * speedMod));
     object->SetRotation(AngleOf(direction));
     parent = faction;
@@ -206,7 +210,11 @@ void ArrowController::Wound(Creature& victim) {
                       .effects = effects});
     const auto takesHold = [this] { return Random::Value() < debuffChance / 100; };
     if (debuff && takesHold()) victim.AddEffect(debuff, true);
-    if (!randomDebuffArray.empty() && takesHold()) victim.AddEffect(Random::Pick(randomDebuffArray), true);
+    if (!randomDebuffArray.empty() && takesHold()) {
+        // A single entry is taken without a roll for its index.
+        const bool single = randomDebuffArray.size() == 1;
+        victim.AddEffect(single ? randomDebuffArray.front() : Random::Pick(randomDebuffArray), true);
+    }
 }
 
 void ArrowController::EndIn(Creature& victim) {
@@ -218,6 +226,9 @@ void ArrowController::EndIn(Creature& victim) {
 }
 
 void ArrowController::Burst(Creature& victim, bool dealsDamage) {
+    ShowHere(explParticles);
+    // Out of neighbours, it turns for home now, and again once the search below finds nothing to jump to.
+    if (findNeighbours && maxNeighbours < 1) ReturnOrRemove();
     Ref<Creature> next;
     float nearest = kFarthestRicochet;
     for (const Ref<Creature>& enemy : EnemiesInBlast()) {

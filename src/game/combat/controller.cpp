@@ -70,7 +70,7 @@ void RampRun(PlayerController& player, bool moving) {
     player.runSpeed = Clamp(player.runSpeed + gait.acceleration * Time::kPhysicsStep, 1, kTopRunSpeed);
     player.animSpeed = gait.animSpeed;
     player.stepTime = gait.stepTime;
-    player.anim->SetFloat("speed", gait.animSpeed);
+    if (player.anim) player.anim->SetFloat("speed", gait.animSpeed);
 }
 
 void MarkAsTarget(Ref<Creature> creature, bool selected, bool heroHasTorch) {
@@ -140,14 +140,14 @@ Vec2 Controller::Direction() const {
 
 void Controller::Move(Vec2 direction) {
     if (!canMove) {
-        anim->SetBool("Move", false);
+        if (anim) anim->SetBool("Move", false);
         return;
     }
     canRotate = true;
     float bonus = 0;
     const Mob* mob = _creature->AsMob();
-    if (!anim->GetBool("Block")) {
-        if (!mob || !mob->IsBoss()) anim->SetFloat("speed", animSpeed);
+    if (!anim || !anim->GetBool("Block")) {
+        if (anim && (!mob || !mob->IsBoss())) anim->SetFloat("speed", animSpeed);
     } else if (mob) {
         bonus = kBlockingMonsterBonus;
     } else {
@@ -170,7 +170,7 @@ void Controller::Move(Vec2 direction) {
         SFXController::PlaySFX(_creature->StepsSound, Position());
         stepNext = Time::Now() + stepTime;
     }
-    anim->SetBool("Move", SqrLength(velocity) >= 0.001f);
+    if (anim) anim->SetBool("Move", SqrLength(velocity) >= 0.001f);
 }
 
 void Controller::Rotate(Vec2 direction, bool) {

@@ -40,7 +40,9 @@ float StealthLevel(Controller& ctrl) {
                                          : static_cast<float>(ctrl.Hero()->Attribute(stat) / 2);
 }
 
-/// A monster that loses its target goes back to wandering on its next tick.
+/// How long a monster that lost its target stands before it wanders again.
+constexpr float kPursuerPause = 1;
+
 void ShakeOffPursuers(const Controller& ctrl, float chance) {
     if (!GameManager::Instance) return;
     for (const Ref<SceneObject>& mob : GameManager::Instance->mobsGo) {
@@ -48,6 +50,9 @@ void ShakeOffPursuers(const Controller& ctrl, float chance) {
         if (Random::Value() >= chance || !ai || !ai->_target || ctrl.Sees(mob->Position())) continue;
         ai->_target = {};
         if (ai->rigid) ai->rigid->velocity = {};
+        // Named without a distance, the wander step looks around for a target first.
+        ai->After(
+            kPursuerPause, [ai] { ai->Walk(0); }, "Walk");
     }
 }
 

@@ -29,9 +29,11 @@ void Impale(Controller& ctrl, Creature& victim) {
             Heal(self, 0.5f * self.Damage());
     }
     const float dmg = self.Damage() * ctrl.attackDamageMod + WeaponDamageOf(ctrl);
+    // Every creature struck takes a roll, whoever strikes it.
+    const float roll = Random::Value();
     const bool feeds = IsOfClass(ctrl, CharacterClasses::HUNTER) &&
                        ctrl.hunterSkill_Speed == HunterSkillsSpeed::huntAtckBlood;
-    if (feeds && dmg >= victim.HP && Random::Value() < 0.01f * ctrl.huntSpAtck2 + 0.7f) {
+    if (feeds && dmg >= victim.HP && roll < 0.01f * ctrl.huntSpAtck2 + 0.7f) {
         Heal(self, victim.HP_max() * (0.01f * ctrl.huntSpAtck2 + 0.2f));
     }
     if (ctrl.stunAttack) Stun(ctrl, victim);

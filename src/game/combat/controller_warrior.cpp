@@ -6,7 +6,6 @@
 #include "engine/render/sprite.h"
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
-#include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -119,7 +118,6 @@ Routine Controller::Spin() {
     anim->SetBool("bersRotateLoop", true);
     speed_mod = 0.35f + 0.02f * bersStrAtck1;
     while (spinning_ && _creature->HP > 0) {
-        SFXController::PlaySFX(_creature->HitSound, Position());
         // Every peer shows the spin, but each cut must be dealt only once.
         if (controlled) CutAllAround(*this);
         Pay(*_creature, 3 * (1 - 0.02f * bersStrAtck1));

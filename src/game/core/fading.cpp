@@ -11,6 +11,7 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/generation/generate_sync.h"
+#include "game/ui/camera_controller.h"
 #include "game/world/world_network_manager.h"
 #include "services/multiplayer/network.h"
 
@@ -23,6 +24,8 @@ constexpr char kLoadingScene[] = "_loadingScreen";
 constexpr float kFadeOutStep = 0.1f;
 constexpr float kFadeInStep = 0.05f;
 constexpr float kHeroPollSeconds = 0.05f;
+/// The lobby shows it only in its debug mode, in one language.
+constexpr char kLoadingLevelText[] = "Загрузка уровня";
 
 /// By the level of the trader's building, from 0.
 constexpr std::array kTraderChances = {0.05f, 0.08f, 0.10f, 0.13f, 0.17f, 0.20f};
@@ -46,16 +49,14 @@ float Fading::TraderChance(int lvl) {
     return kTraderChances[HasIndex(kTraderChances, lvl) ? lvl : 0];
 }
 
-void Fading::LoadScene(const std::string& sceneName, bool, bool useLoadingScreen, bool useRandomEvents) {
+void Fading::LoadScene(const std::string& sceneName, bool destroyCamera, bool useLoadingScreen,
+                       bool useRandomEvents) {
     Instance->StopAllRoutines();
     PrefStore::SetString(pref::kLoc, sceneName);
+    if (useRandomEvents) PrefStore::SetString(pref::kPrevLocation, Scene::Name());
     const std::optional<std::string> detour = useRandomEvents ? RollDetour(sceneName) : std::nullopt;
-    if (detour) {
-        PrefStore::SetString(pref::kPrevLocation, Scene::Name());
-    } else {
-        PrefStore::DeleteKey(pref::kPrevLocation);
-    }
-    Instance->Run(Instance->FadeAndLoad(detour.value_or(sceneName), useLoadingScreen));
+    if (!detour) PrefStore::DeleteKey(pref::kPrevLocation);
+    Instance->Run(Instance->FadeAndLoad(detour.value_or(sceneName), destroyCamera, useLoadingScreen));
     PrefStore::ManualySave();
 }
 
@@ -69,7 +70,7 @@ void Fading::LoadScene_Network(const std::string& sceneName, bool, bool) {
 void Fading::FadeMe() {
     if (!Network::SenderIsHost()) return;
     if (WorldNetworkManager::Instance)
-        WorldNetworkManager::Instance->ShowProgressText(Tr("lobby_loadingLevel"));
+        WorldNetworkManager::Instance->ShowProgressText(kLoadingLevelText);
     Run(FadeToBlack_Simple());
 }
 
@@ -106,9 +107,11 @@ Routine Fading::FadeToClear() {
     fadeImage->object->SetActive(false);
 }
 
-Routine Fading::FadeAndLoad(std::string sceneName, bool useLoadingScreen) {
+Routine Fading::FadeAndLoad(std::string sceneName, bool destroyCamera, bool useLoadingScreen) {
     Time::SetScale(0);
     AWAIT(Darken());
+    // The camera outlives scenes; gone, it leaves its place to the next scene's own, set up afresh.
+    if (destroyCamera && CameraController::Instance) CameraController::Instance->object->Destroy();
     if (useLoadingScreen) PrefStore::SetString(pref::kSceneName, sceneName);
     if (!Scene::Load(useLoadingScreen ? kLoadingScene : sceneName)) Reveal();
 }
@@ -129,9 +132,10 @@ Routine Fading::RevealScene() {
         Network::RaiseEvent(ToInt(GV_RaiseEvents::event_playerReady), "");
         fadeImage->object->SetActive(true);
         fadeImage->color = Color::kBlack;
-        while (!GameManager::Instance->Player_Mine()) {
+        while (true) {
             Log::Info("loaded players: {}, players count: {}", GenerateSync::playersCount,
                       Network::PlayerCount());
+            if (GameManager::Instance->Player_Mine()) break;
             AWAIT(RealSeconds(kHeroPollSeconds));
         }
         Log::Info("while ended! players count: {}", Network::PlayerCount());

@@ -119,7 +119,7 @@ void GameManager::PlayFloorMusic() const {
 }
 
 void GameManager::SetUpCamera() {
-    if (!MusicController::Instance && !CameraController::Instance) Scene::Create(CAMERA);
+    if (!MusicController::Instance) Scene::Create(CAMERA);
     const Ref<CameraController> camera = CameraController::Instance;
     if (!camera) return;
     camera->SetEnabled(true);

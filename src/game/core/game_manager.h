@@ -372,6 +372,8 @@ private:
     }
     bool StoreFloor();
     void StoreSnapshot();
+    /// After a failed save-and-exit: back to the game, with the reason on screen.
+    void GoOnUnsaved(const char* reasonKey);
     void DropSnapshot();
 
     /// Whether a hero was there to register.

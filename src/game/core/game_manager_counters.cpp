@@ -26,7 +26,7 @@ void Transfer(int& pending, int& total, int most) {
 }
 
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
-    totalText.text = GroupedText(total);
+    totalText.text = Texts::Counter(total);
     pendingText.text = (pending > 0 ? "+" : "") + ToText(pending);
     if (animator.object->IsActive()) animator.SetBool("Up", pending != 0);
 }

@@ -97,6 +97,9 @@ bool GameManager::RegisterHeroes() {
 }
 
 void GameManager::RegisterLateHero() {
+    const Ref<SceneObject> found = Scene::FindByTag(kHeroTag);
+    // A guest's own hero comes after the others; until then none of them is registered here.
+    if (!found || (isConnected && !Network::IsMine(*found))) return;
     if (!RegisterHeroes() || PrefStore::GetInt(pref::kNewDungeon) != 0) return;
     StoreRunStart(PrefStore::GetInt(pref::kGems));
     PrefStore::SetFloat(pref::kLastRecipeTime, 0);

@@ -67,7 +67,7 @@ int LargeStep(int total) {
 }
 
 std::string CoinsText(int coins) {
-    return Replace(GroupedText(coins), " ", Texts::Pick(",", " "));
+    return Texts::Counter(coins);
 }
 
 std::function<std::string(int)> Gain(const char* unit, std::string (*number)(int) = ToText) {

@@ -214,17 +214,27 @@ void GameManager::ButtonSaveAndExit() {
     // The button can still be pressed during a fade or a death, when there is no run here to keep.
     const Ref<Character> hero = Player_Mine();
     if (!hero || !hero->alive || Fading::IsLeaving()) return ButtonSaveAndExitCancel();
-    if (!StoreFloor()) {
-        // Quitting now would end the run that the player asked to keep.
-        ButtonSaveAndExitCancel();
-        ChangeState(ScreenStates::GAME);
-        return ShowMessage(Tr("saving_floorFailed"));
-    }
-    deleteKey = false;
+    // Quitting without the floor would end the run that the player asked to keep.
+    if (!StoreFloor()) return GoOnUnsaved("saving_floorFailed");
+    const int waiting = PrefStore::GetInt(pref::kNeedLoading);
+    const bool endsAtQuit = std::exchange(deleteKey, false);
     PrefStore::SetInt(pref::kNeedLoading, 1);
     if (const auto marks = Scene::Find<TempSavingManager>(); marks && BossArena) marks->OnDestroyFunction();
-    PrefStore::ManualySave();
+    // The run's gold goes with the snapshot's mark: a flush at quitting may no longer find room for it.
+    SavePrefs();
+    if (!PrefStore::ManualySave()) {
+        // Without the mark the next start would not offer the floor back, so the run goes on here.
+        deleteKey = endsAtQuit;
+        PrefStore::SetInt(pref::kNeedLoading, waiting);
+        return GoOnUnsaved("saving_exitFailed");
+    }
     Engine::RequestQuit();
+}
+
+void GameManager::GoOnUnsaved(const char* reasonKey) {
+    ButtonSaveAndExitCancel();
+    ChangeState(ScreenStates::GAME);
+    ShowMessage(Tr(reasonKey));
 }
 
 void GameManager::ChangeLang(int) {

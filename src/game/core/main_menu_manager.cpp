@@ -4,6 +4,7 @@
 #include "engine/base/calendar.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/device.h"
+#include "engine/platform/preferences.h"
 #include "engine/platform/window.h"
 #include "game/base/pets_db.h"
 #include "game/core/fading.h"
@@ -78,9 +79,8 @@ void Migrate() {
     }
 }
 
-/// The no-break space keeps the time beside its date when the line wraps.
 std::string DescribeSave(const SavingDataClass& save) {
-    return fmt::format("{} {}/{}/{}\u00a0{}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"),
+    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"),
                        save.date_day, save.date_month, save.date_year, save.date_hour, save.date_minute,
                        Tr("cloudSave_LoadWarning2"), save.guildLvl(), Tr("cloudSave_LoadWarning3-1"));
 }
@@ -98,6 +98,7 @@ void StoreLastGoldCollection() {
 
 void MainMenuManager::OnStart() {
     LoadWarning->SetActive(false);
+    ProfileNotice->SetActive(false);
     LoadDungWarn->SetActive(false);
     ShowInputChoice(false);
     if (MusicController::Instance) {
@@ -109,12 +110,43 @@ void MainMenuManager::OnStart() {
     if (const Ref<SceneObject> hero = Scene::FindByTag("Player")) hero->Destroy();
     SettingsManager::UpdateCurrentLocalization();
     Migrate();
+    if (!ShowProfileNotice()) Proceed();
+}
 
-    if (PrefStore::HasKey(pref::kBldBase) && PrefStore::GetInt(pref::kNeedLoading) == 1) {
-        LoadDungWarn->SetActive(true);
-    } else {
-        LoadNormal();
-    }
+void MainMenuManager::Proceed() {
+    if (!PrefStore::HasKey(pref::kBldBase) || PrefStore::GetInt(pref::kNeedLoading) != 1) return LoadNormal();
+    if (!DungeonSaving::SnapshotIsUnreadable()) return LoadDungWarn->SetActive(true);
+    // The run's files stay where they are, for the player to make readable again; the camp goes on without.
+    if (std::exchange(runNoticeShown_, true)) return LoadNormal();
+    profileNoticeText->text = Tr("title_runUnreadable");
+    ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(true);
+    ProfileNotice->SetActive(true);
+}
+
+bool MainMenuManager::ShowProfileNotice() {
+    using Found = Preferences::Found;
+    static bool shown = false;
+    const Found found = Preferences::Loaded();
+    const char* key = found == Found::unreadable ? "title_profileUnreadable"
+                      : found == Found::damaged  ? "title_profileDamaged"
+                      : found == Found::partly   ? "title_profilePartly"
+                                                 : nullptr;
+    // An unreadable store stays so until the game is started again.
+    if (key == nullptr || (shown && found != Found::unreadable)) return false;
+    shown = true;
+    profileNoticeText->text = Fill(Tr(key), Preferences::LoadTrouble());
+    ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(found != Found::unreadable);
+    ProfileNotice->SetActive(true);
+    return true;
+}
+
+void MainMenuManager::CloseProfileNotice() {
+    ProfileNotice->SetActive(false);
+    Proceed();
+}
+
+void MainMenuManager::QuitGame() {
+    Engine::RequestQuit();
 }
 
 void MainMenuManager::StartApplication() {
@@ -163,15 +195,12 @@ void MainMenuManager::LoadDungConfirm() {
     Log::Info("loc: {}, prevLoc: {}", floor, wayBack);
     Fading::LoadScene(floor, false, true, false);
     PrefStore::SetString(pref::kPrevLocation, wayBack);
+    Log::Info("new prevLoc: {}", PrefStore::GetString(pref::kPrevLocation));
     PrefStore::ManualySave();
 }
 
 void MainMenuManager::LoadDungCancel() {
     LoadDungWarn->SetActive(false);
-    // Otherwise the next start would offer to resume the camp.
-    PrefStore::SetInt(pref::kNeedLoading, 0);
-    DungeonSaving::RemoveSaves();
-    DungeonSaving::RemoveStaticSaves();
     LoadNormal();
 }
 
@@ -246,11 +275,11 @@ void MainMenuManager::SelectDesktopVideo() {
 
 void MainMenuManager::NewGameStart(bool resetSettings) {
     if (resetSettings) SettingsManager::StaticResetAllSettings();
-    for (const char* key : {"bld_war", pref::kBldBase, "catacombs", "dirArrow", pref::kTutorialCheck}) {
-        PrefStore::SetInt(key, 1);
-    }
+    for (const char* key : {"bld_war", pref::kBldBase, "catacombs", "dirArrow"}) PrefStore::SetInt(key, 1);
     PrefStore::SetInt(pref::kGems, startingGems);
     StoreLastGoldCollection();
+    PrefStore::SetInt(pref::kAutoTarget, 1);
+    PrefStore::SetInt(pref::kTutorialCheck, 1);
     Fading::LoadScene(kTutorialScene, false, true, true);
 }
 

@@ -18,11 +18,17 @@ public:
     /// The offers to load the export file and to resume a floor.
     Ref<SceneObject> LoadWarning, LoadDungWarn;
     Ref<Text> loadWarningText;
+    /// Says that the stored progress could not be read whole.
+    Ref<SceneObject> ProfileNotice;
+    Ref<Text> profileNoticeText;
     int startingGems = 30;
-    FIELDS(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText, startingGems)
-    REQUIRED(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText)
+    FIELDS(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText, ProfileNotice,
+           profileNoticeText, startingGems)
+    REQUIRED(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText, ProfileNotice,
+             profileNoticeText)
     METHODS(LoadDungConfirm, LoadDungCancel, LangButton, ShowLoadWarning, LoadComplete, NewGameButton,
-            ChoseInputButton, SelectDesktopVideo, ButtonStartTutorial, ButtonSkipTutorial)
+            ChoseInputButton, SelectDesktopVideo, ButtonStartTutorial, ButtonSkipTutorial, CloseProfileNotice,
+            QuitGame)
 
     /// The export file's record, once one was found.
     SavingDataClass data;
@@ -47,9 +53,17 @@ public:
     void NewGameStart(bool resetSettings);
     void ButtonStartTutorial();
     void ButtonSkipTutorial();
+    /// Goes on to the resume offer, the camp or a new profile.
+    void CloseProfileNotice();
+    void QuitGame();
 
 private:
     void StartApplication();
+    /// Whether the notice is on screen. It is shown once an application start.
+    bool ShowProfileNotice();
+    void Proceed();
+
+    bool runNoticeShown_ = false;
     /// A touch screen needs no asking; any other machine first gets the choice of input type.
     void OfferNewGame();
     void ShowInputChoice(bool show);

@@ -59,9 +59,8 @@ void PrefStore::DeleteAll() {
     Preferences::DeleteAll();
 }
 
-void PrefStore::ManualySave() {
-    // The store logs a failure and tries again at the next save point.
-    static_cast<void>(Preferences::Flush());
+bool PrefStore::ManualySave() {
+    return static_cast<bool>(Preferences::Flush());
 }
 
 REGISTER_COMPONENT(PrefStoreQuitListener, Component)

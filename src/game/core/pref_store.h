@@ -24,8 +24,9 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Flushes the store to the device's storage.
-    static void ManualySave();
+    /// Flushes the store to the device's storage. False when it could not be written; the store logs that
+    /// and tries again at the next save point.
+    static bool ManualySave();
 };
 
 }  // namespace gm

@@ -28,8 +28,6 @@ constexpr float kBurstLifetime = 1;
 constexpr float kExplosionRadius = 1.5f;
 constexpr float kExplosionLifetime = 1.5f;
 constexpr float kLifeDrainRadius = 4;
-/// All but black, which would be lost on a dark floor.
-constexpr Color kRisenColor{0.22f, 0.18f, 0.34f};
 
 /// Every monster that hunted the creature looks for somebody else.
 void ShakeOffHunters(const Ref<SceneObject>& prey) {
@@ -105,9 +103,7 @@ void RaiseAsServant(const Creature& corpse) {
     servant->Init();
     servant->uncheckInGM = true;
     servant->hpDamagePerSecond = corpse.hpDamagePerSecond_temp;
-    for (const Ref<Sprite>& sprite : servant->object->GetAllInChildren<Sprite>()) {
-        if (sprite->object->name == "Body") sprite->color = kRisenColor;
-    }
+    if (const Ref<Sprite> figure = servant->object->GetInChildren<Sprite>()) figure->color = Color::kBlack;
     if (const Ref<Character> hero = GameManager::LocalHero()) {
         hero->ctrl->AsPlayer()->AddPet(servant->object, true);
     }

@@ -42,7 +42,7 @@ void EditorPointer::Read(bool gizmoHeld) {
     world = Camera::Main()->ScreenToWorld(screen);
 
     const bool overInterface = static_cast<bool>(Interface::ObjectAt(screen));
-    if (pressed) pressIsTaken_ = overInterface;
+    if (pressed) pressIsTaken_ = overInterface || Interface::PressBeganOnInterface();
     if (gizmoHeld || fingers.size() > 1) pressIsTaken_ = true;
     blocked = overInterface || (pressIsTaken_ && (held || released));
 }

@@ -81,7 +81,7 @@ Asset<SO_Item> Unreadable(const std::string& entry) {
 
 void OfferPrice(Button& button, Text& label, int price, int funds, Color affordable) {
     button.interactable = funds >= price;
-    label.text = GroupedText(price);
+    label.text = Texts::Grouped(price);
     label.color = button.interactable ? affordable : Color::kRed;
 }
 
@@ -178,8 +178,8 @@ void ChestContainer::Initialize(Ref<Character> character) {
         i < open ? slots[i]->Initialize(ChestItemSlot::LoadItem(i), i)
                  : slots[i]->InitializeLocked(i == open);
     }
-    coinsText->text = GroupedText(Coins());
-    gemsText->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    coinsText->text = Texts::Counter(Coins());
+    gemsText->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
     SetShown(warningGO, false);
     Interface::SetFocus(defaultSelected);
 }

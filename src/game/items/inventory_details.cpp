@@ -19,7 +19,7 @@ constexpr int kTraderLevelForUsables = 2;
 constexpr int kTraderLevelForEquipment = 3;
 constexpr int kLargeIconInset = 12;
 constexpr Color kPlainTextColor{0.95f, 0.92f, 0.8f};
-constexpr Color kRefusalColor{1, 0.45f, 0.35f};
+constexpr Color kRefusalColor{0.75f, 0, 0};
 constexpr Color kEffectsShade{0, 0, 0, 0.2f};
 
 /// None for what no trader buys.

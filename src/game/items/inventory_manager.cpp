@@ -105,8 +105,8 @@ void InventoryManager::UpdateStats() {
     if (!hub || !FindHero()) return;
     ShowVital(*bar_HP, *txt_HP, character->HP, character->HP_max());
     ShowVital(*bar_MP, *txt_MP, character->ST, character->ST_max());
-    txt_Coins->text = GroupedText(SaturatingAdd(hub->curMoney, hub->moneyMod));
-    txt_Gems->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    txt_Coins->text = Texts::Counter(SaturatingAdd(hub->curMoney, hub->moneyMod));
+    txt_Gems->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
     portrait->Show(*character);
 }
 
@@ -208,9 +208,7 @@ void InventoryManager::OnEquipDown(int index) {
     SetShown(DestroyWarning, false);
     if (index < 0 || WornSlotOfWidget(index) < kArtifactSlot3) return;
     selectedIndex = WornSlotOfWidget(index);
-    const Asset<SO_Item> item = GetItem();
-    if (item) SFXController::PlaySFX(SelectItemSound);
-    DisplayItemDetails(item);
+    DisplayItemDetails(GetItem());
 }
 
 void InventoryManager::OnSlotFocused(int index) {
@@ -249,7 +247,6 @@ void InventoryManager::SetUsableSlotButton(int index) {
     const bool wasThere = slots[index] == item;
     std::replace(slots.begin(), slots.end(), item, Asset<SO_ItemUsable>());
     if (!wasThere) slots[index] = item;
-    SFXController::PlaySFX(wasThere ? UnequipItemSound : SelectItemSound);
     DrawQuickSlots();
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kBackTapSeconds = 0.2f;
 constexpr float kDestroyTapSeconds = 0.15f;
+/// For a release that never arrived, as when the pad is pulled out.
+constexpr float kDestroyTapFallbackSeconds = 0.2f;
 constexpr float kHoldSeconds = 0.5f;
 
 bool PadReleased(AllButtons action) {
@@ -44,13 +46,13 @@ void InventoryTabs::OnDisabled() {
 void InventoryTabs::ChangeTab(int index) {
     const bool bagOnly = IM->sell || IM->chest;
     if (bagOnly) index = 0;
-    const Tabs previous = std::exchange(currentTab, static_cast<Tabs>(index));
+    currentTab = static_cast<Tabs>(index);
     for (int i = 0; i < Count(buttons); ++i) {
         SetShown(buttons[i], i == 0 || !bagOnly);
         buttons[i]->SetBool("active", i == index);
         SetShown(inventoryScreens[i], i == index);
     }
-    if (previous != currentTab) SFXController::PlaySFX(IM->InvCloseSound);
+    SFXController::PlaySFX(IM->InvCloseSound);
     EndHolds();
     if (currentTab != Tabs::INVENTORY) return;
     UiRect::Of(*IM->invSizeRect).pos = {};
@@ -99,8 +101,9 @@ bool InventoryTabs::PollDestroy() {
     const bool held = KeyBinding::GetButton_Y();
     if (held) y_time += Time::RealDelta();
     Y_Long->fill = Clamp01(y_time / kHoldSeconds);
-    const bool destroys = held ? y_time >= kHoldSeconds && IsShown(IM->butDestroyAll)
-                               : y_time < kDestroyTapSeconds && IsShown(IM->butDestroy);
+    const float tap = KeyBinding::GetButtonUp_Y() ? kDestroyTapSeconds : kDestroyTapFallbackSeconds;
+    const bool destroys =
+        held ? y_time >= kHoldSeconds && IsShown(IM->butDestroyAll) : y_time < tap && IsShown(IM->butDestroy);
     if (destroys) {
         IM->destroyAll = held;
         IM->DestroyWarningConfirm();

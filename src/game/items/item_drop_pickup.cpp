@@ -10,7 +10,6 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/items/item_drop.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/popup_text_manager.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
@@ -22,6 +21,8 @@ namespace {
 constexpr float kSphereShare = 0.5f;
 constexpr float kJunkMinShare = 0.05f;
 constexpr float kJunkMaxShare = 0.3f;
+
+constexpr Color kGemColor{0.1f, 1, 0.2f};
 
 /// The name comes from a peer and becomes a preference key, so it must be an item's.
 bool IsUnfoundItem(const std::string& name) {
@@ -87,14 +88,14 @@ bool ItemDrop::GiveTo(Character& hero) {
             const float amount = Value * kSphereShare + hero.art_spheresMod_hp;
             PlayGetSound();
             hero.SetHP_cur(hero.HP + amount);
-            ShowPopup("+" + ToText(amount) + "HP", popup_color::kGreen);
+            ShowPopup("+" + ToText(amount) + "HP", Color::kGreen);
             return true;
         }
         case DropEffect::ADD_ST: {
             const float amount = Value + hero.art_spheresMod_mp;
             PlayGetSound();
             hero.SetST_cur(hero.ST + amount);
-            ShowPopup("+" + ToText(amount) + "MP", popup_color::kCyan);
+            ShowPopup("+" + ToText(amount) + "MP", Color::kCyan);
             return true;
         }
         case DropEffect::ADD_GOLD: CollectCoins(); return true;
@@ -186,7 +187,7 @@ void ItemDrop::GetGemEvenet() {
     if (!GM || std::exchange(paid_, true)) return;
     GM->AddCrystall(1);
     PrefStore::AddInt(pref::kCrystallsCounter);
-    ShowPopup(Tr("crystal"), popup_color::kGreen, 1.2f);
+    ShowPopup(Tr("crystal"), kGemColor, 1.2f);
 }
 
 void ItemDrop::GetRecipe(const std::string& name, const std::string& titleEn, const std::string& titleRu,

@@ -59,8 +59,8 @@ Ref<SceneObject> SO_Item::CreateDrop(DropEffect kind) {
 }
 
 Ref<SceneObject> SO_Item::CreateDrop(Vec2 position) {
-    return Carrying(dropObj ? Scene::Create(dropObj, position) : Network::Create("_DropItem", position), this,
-                    KindOf(this));
+    return Carrying(dropObj ? Scene::Create(dropObj, position) : Network::Create("_DropItem", position),
+                    ItemDrop::ItemCopy(this), KindOf(this));
 }
 
 bool SO_Item::CanGenerateItem() const {

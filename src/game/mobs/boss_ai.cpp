@@ -208,7 +208,8 @@ void BossAI::TakeNearestSeenTarget() {
 void BossAI::AddDamageLimitValue(float value) {
     dmg_limit_curValue += value;
     if (dmg_limit_curValue < dmg_limit) return;
-    if (_target && AngleBetween(ToTarget(), Front()) >= 90) return;
+    // The flinch goes by the body's local right, even for a boss that faces another side.
+    if (_target && AngleBetween(ToTarget(), object->Front()) >= 90) return;
     dmg_limit_curValue = 0;
     Trigger("BossGetDamage");
 }

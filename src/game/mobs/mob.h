@@ -43,6 +43,8 @@ public:
 
     /// The level is drawn from the floor.
     bool autoSetLvl = false;
+    /// Added to the level drawn from the floor, which a summoner may raise before the draw.
+    int extraLvl = 0;
     bool autoSetScale = true;
     bool useLevelBonuses = true;
 

@@ -120,7 +120,7 @@ void Mob::Init() {
     if (!GameManager::Instance) return;
     // A copy is told its level by the owner.
     const bool mine = Network::IsMine(*this);
-    if (mine && autoSetLvl) lvl = Generation::GetRandomMobLvl();
+    if (mine && autoSetLvl) lvl = Generation::GetRandomMobLvl() + extraLvl;
     if (mine && useLevelBonuses) ApplyLevel();
     Creature::Init();
     if (mine) GenerateLoot();

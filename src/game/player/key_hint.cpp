@@ -46,7 +46,27 @@ std::optional<AllButtons> ButtonNamed(std::string_view name) {
 
 std::string BindingTitle(const Binding& binding) {
     constexpr const char* kMouseTexts[] = {"key_mouseLeft", "key_mouseRight", "key_mouseMiddle"};
-    return binding.kind == Binding::Kind::mouse ? Tr(kMouseTexts[binding.code]) : binding.Name();
+    // Keys named by words are named in the player's language; the others show what is printed on them.
+    constexpr std::pair<Key, const char*> kKeyTexts[] = {
+        {Key::space, "key_space"},
+        {Key::leftShift, "key_leftShift"},
+        {Key::rightShift, "key_rightShift"},
+        {Key::leftControl, "key_leftCtrl"},
+        {Key::rightControl, "key_rightCtrl"},
+        {Key::leftAlt, "key_leftAlt"},
+        {Key::rightAlt, "key_rightAlt"},
+        {Key::up, "key_up"},
+        {Key::down, "key_down"},
+        {Key::left, "key_left"},
+        {Key::right, "key_right"},
+    };
+    if (binding.kind == Binding::Kind::mouse) return Tr(kMouseTexts[binding.code]);
+    if (binding.kind == Binding::Kind::key) {
+        for (const auto& [key, text] : kKeyTexts) {
+            if (binding.code == ToInt(key)) return Tr(text);
+        }
+    }
+    return binding.Name();
 }
 
 std::string NameControls(std::string text, bool onPad) {

@@ -33,13 +33,26 @@ int ClassToShow() {
 /// Why a skill cannot be raised.
 std::string LimitText(const Skill& skill) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
-    return Fill("<color=RED>{0} '{1}'</color>\n", Tr("ui_skillNeedUpdateBuilding"),
+    // A locked skill puts the building's name on a line of its own.
+    const char* gap = skill.lvl == Skill::kLocked ? " \n'" : " '";
+    return Fill("<color=RED>{0}{1}{2}'</color>\n", Tr("ui_skillNeedUpdateBuilding"), gap,
                 Tr(BuildingKey(CurrentClass())));
 }
 
 }  // namespace
 
 REGISTER_COMPONENT(ChoseCharsManager, Component)
+
+void ChoseCharsManager::OnCreated() {
+    LoadChoices();
+}
+
+void ChoseCharsManager::LoadChoices() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            chosenOptions[hero][slot] = ChosenOption(static_cast<CharacterClasses>(hero), slot);
+    }
+}
 
 void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
@@ -49,8 +62,8 @@ void ChoseCharsManager::OnStart() {
 }
 
 void ChoseCharsManager::UpdateCounters() {
-    CoinsText->text = GroupedText(PrefStore::GetInt(pref::kMoney));
-    GemsText->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    CoinsText->text = Texts::Counter(PrefStore::GetInt(pref::kMoney));
+    GemsText->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
 }
 
 void ChoseCharsManager::SelectClass(int index) {
@@ -63,7 +76,6 @@ void ChoseCharsManager::SelectClass(int index) {
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();
-    SaveRealLvl();
 }
 
 void ChoseCharsManager::Load() {
@@ -84,14 +96,13 @@ void ChoseCharsManager::ChoseSkillButton(int index) {
 
 void ChoseCharsManager::SelectSkill() {
     if (!skillIndex || skills[*skillIndex]->lvl < 1) return;
-    PrefStore::SetInt(OptionKey(CurrentClass(), *skillIndex / kOptionsPerSlot),
-                      *skillIndex % kOptionsPerSlot);
-    SaveRealLvl();
+    chosenOptions[ToInt(CurrentClass())][*skillIndex / kOptionsPerSlot] = *skillIndex % kOptionsPerSlot;
     Load();
 }
 
 bool ChoseCharsManager::IsSkillSelected(int index) const {
-    return index == ChosenSkillIndex(CurrentClass(), index / kOptionsPerSlot);
+    const int slot = index / kOptionsPerSlot;
+    return index == slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot];
 }
 
 bool ChoseCharsManager::CanLearn(const Skill& skill) const {
@@ -121,7 +132,7 @@ void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
     SetShown(BuyButton, CanLearn(skill));
     const int cost = RaiseCost(skill.lvl);
     const std::string price = Fill(" ({0} {1})", cost, Tr("ui_skills_pointsShort"));
-    BuyButton->label->text = Tr(skill.lvl == 0 ? "heroScreen_learn" : "ui_updBut") +
+    BuyButton->label->text = Tr(skill.lvl == 0 ? "heroScreen_learn" : "heroScreen_upgrade") +
                              (Points() < cost ? "<color=red>" + price + "</color>" : price);
 }
 

@@ -18,8 +18,8 @@ class Sound;
 class Text;
 class UpgradeRow;
 
-/// The hero screen: the choice of class and skills, and the spending of points. Every change is stored at
-/// once.
+/// The hero screen: the choice of class and skills, and the spending of points. Points, skill levels and
+/// the class are stored at once; the chosen skills and the hero's level when it is left or a skill bought.
 class ChoseCharsManager : public Component {
 public:
     std::array<Ref<HeroCard>, kClassCount> classCards;
@@ -59,6 +59,7 @@ public:
     void SelectSkill();
     void UpdateCounters();
 
+    void OnCreated() override;
     void OnStart() override;
     void FrameStep() override;
 
@@ -89,11 +90,15 @@ private:
     void UpdateAttributes();
     void GrantPoints(int points, Asset<Sound> sound);
     int HeroLevel() const;
+    void LoadChoices();
+    void SaveAll();
     void SaveRealLvl();
     void Leave(const std::string& scene, bool loadingScreen);
 
     /// The skill in the details panel.
     std::optional<int> skillIndex;
+    /// The option of each slot of each class, as chosen here.
+    std::array<std::array<int, HeroProgress::kSlotCount>, kClassCount> chosenOptions{};
 };
 
 }  // namespace gm

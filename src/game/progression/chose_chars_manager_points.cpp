@@ -57,7 +57,6 @@ void ChoseCharsManager::UpgradeAttribute(int index) {
     AddPoints(-RaiseCost(AttributeLevel(kAttributes[index])));
     PrefStore::AddInt(AttributeKey(CurrentClass(), kAttributes[index]));
     attributes[index]->PlayRaise();
-    SaveRealLvl();
     UpdateSkillPoints();
 }
 
@@ -75,6 +74,7 @@ void ChoseCharsManager::BuySkillButton() {
     const std::string priceKey = PriceKey(CurrentClass());
     PrefStore::SetInt(priceKey, PrefStore::GetInt(priceKey, 1) + 1);
     SFXController::PlaySFX(boughtSound);
+    SaveAll();
     SelectSkill();
 }
 
@@ -86,7 +86,7 @@ void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
         skill->SaveSkill();
     }
     ResetChoices(CurrentClass());
-    SaveRealLvl();
+    LoadChoices();
     skillIndex.reset();
     Load();
     SFXController::PlaySFX(AudioPotion);
@@ -101,8 +101,17 @@ void ChoseCharsManager::GrantPoints(int points, Asset<Sound> sound) {
 int ChoseCharsManager::HeroLevel() const {
     std::array<int, kSlotCount> levels{};
     for (int slot = 0; slot < kSlotCount; ++slot)
-        levels[slot] = skills[ChosenSkillIndex(CurrentClass(), slot)]->lvl;
+        levels[slot] = skills[slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot]]->lvl;
     return HeroProgress::HeroLevel(CurrentClass(), levels);
+}
+
+void ChoseCharsManager::SaveAll() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot),
+                              chosenOptions[hero][slot]);
+    }
+    SaveRealLvl();
 }
 
 void ChoseCharsManager::SaveRealLvl() {
@@ -120,6 +129,7 @@ void ChoseCharsManager::ButBack() {
 void ChoseCharsManager::Leave(const std::string& scene, bool loadingScreen) {
     if (!NextButton->interactable) return;
     NextButton->interactable = BackButton->interactable = false;
+    SaveAll();
     PrefStore::ManualySave();
     Fading::LoadScene(scene, false, loadingScreen, true);
 }

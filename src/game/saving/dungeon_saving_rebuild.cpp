@@ -22,6 +22,8 @@ namespace {
 
 /// What `PlayerController::GetScore` divides by.
 constexpr int kScoreFactor = 10;
+/// The walkability grid of a rebuilt floor reaches this far beyond the scene's own map size.
+constexpr int kRebuiltGridMargin = 8;
 constexpr float kSameSpot = 0.1f;
 
 std::optional<FloorSnapshot> ReadSnapshot(const FileSet& set) {
@@ -34,7 +36,7 @@ void RebuildTiles(const Dung& dung) {
     Generation& builder = *manager.GEN;
     manager.mapType = dung.locationGen;
     builder.floor.emplace(dung.floorSize.x, dung.floorSize.y);
-    builder.SetSize(dung.floorSize);
+    builder.SetSize(manager.Size() + kRebuiltGridMargin);
     for (const Cell& cell : dung.floor) builder.floor->SetTile(cell, c::TileTypes::floor);
     builder.floor->NormalizeMap();
     builder.BuildFloor(true);
@@ -161,6 +163,11 @@ void RestoreClearing(GameManager& hub, const Dung& dung) {
 
 }  // namespace
 
+bool DungeonSaving::SnapshotIsUnreadable() {
+    return std::ranges::any_of(std::array{FloorSet(), StaticSet()},
+                               [](const FileSet& set) { return set.Exists() && !set.Read(); });
+}
+
 std::optional<Dung> DungeonSaving::GetDungFromFile() {
     const std::optional<FloorSnapshot> snapshot = ReadSnapshot(StaticSet());
     return snapshot ? std::optional(snapshot->dung) : std::nullopt;
@@ -174,7 +181,13 @@ std::optional<Vec2> DungeonSaving::LoadFloor() {
         Log::Warning("I DONT SEE SAVES");
         return std::nullopt;
     }
-    std::optional<FloorSnapshot> snapshot = ReadSnapshot(set);
+    const std::optional<std::vector<std::string>> texts = set.Read();
+    if (!texts) {
+        Log::Error("The saved floor cannot be read; it is kept as it is, and a new floor is made");
+        PrefStore::SetInt(pref::kNeedLoading, 0);
+        return std::nullopt;
+    }
+    std::optional<FloorSnapshot> snapshot = FloorSnapshot::FromTexts(*texts);
     if (!snapshot || snapshot->dung.staticLocation != isStatic) {
         Log::Error("The saved floor is damaged; a new one takes its place");
         Remove(set);

@@ -2,6 +2,7 @@
 
 #include "game/saving/saving_data.h"
 
+#include <filesystem>
 #include <limits>
 #include <numeric>
 
@@ -12,6 +13,9 @@
 
 namespace gm {
 namespace {
+
+/// Far beyond any real profile, and still read at once.
+constexpr std::uintmax_t kLargestExport = 4 << 20;
 
 /// Any JSON object reads as a record of zeros, which would wipe the profile; a real one has a date.
 bool HasDate(const SavingDataClass& record) {
@@ -28,6 +32,11 @@ REGISTER_DEFINITION(SavingData, Definition)
 std::optional<SavingDataClass> SavingDataClass::Load(const std::string& path) {
     if (!Files::Exists(path)) return std::nullopt;
     Log::Info("load: {}", path);
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error && size > kLargestExport) {
+        Log::Error("The saved profile is too large to be one: {} bytes", size);
+        return std::nullopt;
+    }
     return LoadFromCloud(Files::Read(path).value_or(""));
 }
 

@@ -42,8 +42,8 @@ Button& ButtonOf(const Text& price) {
     return *price.object->Parent()->Get<Button>();
 }
 
-void Offer(Text& label, int price, int funds) {
-    label.text = GroupedText(price);
+void Offer(Text& label, int price, std::string shown, int funds) {
+    label.text = std::move(shown);
     label.color = funds >= price ? kAffordableColor : kTooDearColor;
     ButtonOf(label).interactable = funds >= price;
     if (funds >= price) ButtonOf(label).Focus();
@@ -76,12 +76,15 @@ void HiringController::ShowPetStats(Ref<Creature> creature) {
 }
 
 void HiringController::ShowPrices(const Creature& creature) {
-    Offer(*txt_PriceGems, PetsShopScreen ? creature.mobPrice : GemPrice(creature),
-          PrefStore::GetInt(pref::kGems));
-    if (PetsShopScreen) return;
+    if (PetsShopScreen) {
+        Offer(*txt_PriceGems, creature.mobPrice, ToText(creature.mobPrice), PrefStore::GetInt(pref::kGems));
+        return;
+    }
+    const int gems = GemPrice(creature);
+    Offer(*txt_PriceGems, gems, Texts::Grouped(gems), PrefStore::GetInt(pref::kGems));
     // The counter may still be catching up with an earlier payment.
     const GameManager& hub = *GameManager::Instance;
-    Offer(*txt_PriceGold, creature.mobPrice, SaturatingAdd(hub.curMoney, hub.moneyMod));
+    Offer(*txt_PriceGold, creature.mobPrice, Texts::Grouped(creature.mobPrice), SaturatingAdd(hub.curMoney, hub.moneyMod));
 }
 
 void HiringController::UpdateEffects(const std::vector<Asset<PetEffect>>& effects) {

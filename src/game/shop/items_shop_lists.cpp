@@ -25,8 +25,9 @@ std::vector<Asset<SO_Item>> GoodsOf(ShopTabs tab, const ItemsDataBase& catalogue
     return {usables.begin(), usables.end()};
 }
 
-std::string FoundNote(int found, int total) {
-    return Fill("{0}: {1} {2} {3}", Tr("ui_itemFoundedAll"), found, Tr("_outOf_CAPS"), total);
+/// The equipment list sets its count apart with a colon, the other lists with a blank.
+std::string FoundNote(std::string_view separator, int found, int total) {
+    return Fill("{0}{1}{2} {3} {4}", Tr("ui_itemFoundedAll"), separator, found, Tr("_outOf_CAPS"), total);
 }
 
 std::string Figure(std::string_view captionKey, const std::string& value) {
@@ -126,7 +127,7 @@ void ItemsShopManager::ListKitGoods() {
         entry.ShowPrice(ShopStock::GemPrice(*item), stock.CanTake(*item));
     }
     Title->text = Tr("ui_shop" + EnumName(tab));
-    BuyGemsAdsWarn->text = FoundNote(found, Count(goods));
+    BuyGemsAdsWarn->text = FoundNote(" ", found, Count(goods));
 }
 
 void ItemsShopManager::ShowEquipmentShop(int index) {
@@ -143,7 +144,7 @@ void ItemsShopManager::ShowEquipmentShop(int index) {
         found += ShopStock::IsFound(*piece);
     }
     Title->text = Tr("ui_shopEquipment");
-    BuyGemsAdsWarn->text = FoundNote(found, Count(pieces));
+    BuyGemsAdsWarn->text = FoundNote(": ", found, Count(pieces));
     OpenList();
 }
 

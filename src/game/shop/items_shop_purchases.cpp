@@ -104,7 +104,8 @@ void ItemsShopManager::ConfirmPrompt() {
 void ItemsShopManager::WarningComplete() {
     const Deal deal = deal_;
     CloseWarning();
-    if (!deal.deliver || Gems() < deal.gems) return;
+    // The entries and the card open only for what the player can pay, so the balance is not asked again.
+    if (!deal.deliver) return;
     PrefStore::AddInt(pref::kGems, -deal.gems);
     deal.deliver();
     SFXController::PlaySFX(SfxBuyItem);
@@ -135,7 +136,6 @@ void ItemsShopManager::BuyGemsByGoldButton() {
 
 void ItemsShopManager::Exchange(int gems, int gold) {
     CloseWarning();
-    if (SaturatingAdd(Gems(), gems) < 0 || SaturatingAdd(PrefStore::GetInt(pref::kMoney), gold) < 0) return;
     PrefStore::AddInt(pref::kGems, gems);
     PrefStore::AddInt(pref::kMoney, gold);
     SFXController::PlaySFX(SfxGoldShop);

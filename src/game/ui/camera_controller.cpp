@@ -213,7 +213,7 @@ Routine CameraController::ShakeRoutine(float time, float str, bool ignoreControl
     const Vec2 rest = Position();
     str *= cam->size / kShakeDoublingSize + 1;
     while (Time::Now() < endTime) {
-        const Vec2 jolt{Random::InUnitCircle().x, Random::InUnitCircle().y};
+        const Vec2 jolt{shakeRandom.InUnitCircle().x, shakeRandom.InUnitCircle().y};
         targetPosition = InBounds(rest + jolt * str);
         object->SetPosition(targetPosition);
         RestoreDepth();

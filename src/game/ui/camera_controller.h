@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "game/core/shared_enums.h"
 
@@ -100,6 +101,8 @@ private:
     RoutineHandle tempCoroutinePoint;
     RoutineHandle tempCoroutineShake;
     bool hasShaken = false;
+    /// A shake is only for show: drawing from the game's stream would make fights depend on the setting.
+    RandomStream shakeRandom;
 };
 
 }  // namespace gm

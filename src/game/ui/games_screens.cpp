@@ -12,7 +12,7 @@ constexpr Color kUnearned{0.55f, 0.55f, 0.6f};
 constexpr int kScoresInOverview = 3;
 
 std::string Place(const std::vector<int>& scores, int index) {
-    return Fill(Tr("games_place"), index + 1, GroupedText(scores[index]));
+    return Fill(Tr("games_place"), index + 1, Texts::Counter(scores[index]));
 }
 
 }  // namespace

@@ -175,10 +175,11 @@ Routine MusicController::MusicPause() {
 Routine MusicController::MusicNormalize() {
     Init();
     if (musicVolume == 0) co_return;
-    AS->SetVolume(std::min(musicVolume, kFadeInStart));
+    // A quiet setting rises from where the fade-out left the source.
+    if (musicVolume > kFadeInStart) AS->SetVolume(kFadeInStart);
     AS->Play();
-    while (AS->Volume() < std::min(musicVolume, 1.f)) {
-        AS->SetVolume(std::min(musicVolume, AS->Volume() + kFadeInPerSecond * Time::Delta()));
+    while (AS->Volume() < musicVolume) {
+        AS->SetVolume(AS->Volume() + kFadeInPerSecond * Time::Delta());
         AWAIT(NextFrame());
     }
 }

@@ -98,7 +98,7 @@ void UI_RightTopBar::ChangeTab(int index) {
     PrefStore::SetInt(kOpenTabKey, ToInt(cur_state));
     PrefStore::SetInt(kPetsWereOpenKey, 0);
     UpdateTabs();
-    if (minimap->fullscreen) ShowMapScreen(false);
+    ShowMapScreen(false);
 }
 
 void UI_RightTopBar::ShowMapScreen(bool show) {

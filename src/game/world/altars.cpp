@@ -120,7 +120,9 @@ void UO_AltarSpawnCreature::Summon(Ref<Mob> kind, float seconds) {
     const Ref<Mob> mob = Network::Create(kind, place, static_cast<float>(Random::Int(0, 360)));
     if (const Ref<SavingObject> mark = mob->Get<SavingObject>()) mark->DestroyComponent();
     mob->InitializeSpawnedMob(seconds);
+    // Its own set-up draws the level later, so the raise is kept for it too.
     mob->lvl += target->lvl / kUserLevelsPerSummonLevel;
+    mob->extraLvl += target->lvl / kUserLevelsPerSummonLevel;
     mob->Armor += kSummonArmor;
     mob->faction = creatureFaction;
     MakeWorthless(*mob);

@@ -145,17 +145,20 @@ void LocationManager_TutorialLight::EndBossFight() {
     door4->needKey = false;
     UnlockAndUse(*door5);
     arrow->ChangeTarget(stairs);
-    QuestText->SetKey("tutorial_aimReturn");
     MusicController::Instance->ChangeState(Music::DUNGEON);
 }
 
 void LocationManager_TutorialLight::KillBossHelpers() {
-    for (const Ref<Spawner>& spawner : EnableBoss->GetAllInChildren<Spawner>()) {
-        for (const Ref<SceneObject>& spawned : Objects(spawner->mobsList)) Kill(spawned);
-    }
     Spawners->SetActive(false);
-    for (const Ref<AIController>& fighter : BossSquad) {
-        if (fighter) Kill(fighter->object);
+    // A copy: switching a pit off must not disturb the walk.
+    const std::vector<SceneObject*> arena = EnableBoss->Children();
+    for (SceneObject* child : arena) {
+        if (const Ref<Spawner> spawner = child->Get<Spawner>()) {
+            for (const Ref<SceneObject>& spawned : Objects(spawner->mobsList)) Kill(spawned);
+            child->SetActive(false);
+        } else {
+            Kill(child);
+        }
     }
 }
 

@@ -33,12 +33,14 @@ struct Chapter {
     Locations opens;
     /// Otherwise the boss starts its own music.
     bool startsBossMusic;
+    /// The next location starts with a camera of its own.
+    bool leavingEndsCamera;
 };
 
 constexpr Chapter kCampaign[] = {
-    {Locations::catacombs, Locations::catacombsBoss, Locations::prison, Locations::prison, true},
-    {Locations::prison, Locations::prisonBoss, Locations::waterDung, Locations::tomb, true},
-    {Locations::waterDung, Locations::waterDungBoss, Locations::ruins, Locations::ruins, false},
+    {Locations::catacombs, Locations::catacombsBoss, Locations::prison, Locations::prison, true, true},
+    {Locations::prison, Locations::prisonBoss, Locations::waterDung, Locations::tomb, true, true},
+    {Locations::waterDung, Locations::waterDungBoss, Locations::ruins, Locations::ruins, false, false},
 };
 
 bool IsDetour(Locations location) {
@@ -65,9 +67,9 @@ void PlayMusic(Music state) {
     if (MusicController::Instance) MusicController::Instance->ChangeState(state);
 }
 
-void Travel(const std::string& sceneName, bool mayDetour = true) {
+void Travel(const std::string& sceneName, bool mayDetour = true, bool destroyCamera = false) {
     // Every peer would draw a detour of its own and split the party.
-    Fading::LoadScene(sceneName, false, true, mayDetour && !Network::InRoom());
+    Fading::LoadScene(sceneName, destroyCamera, true, mayDetour && !Network::InRoom());
 }
 
 void CountFloorLeft(const GameManager& hub) {
@@ -99,7 +101,7 @@ void LeaveBoss(const Chapter& chapter) {
     }
     Unlock(EndlessKey(chapter.floors));
     PlayMusic(Music::DUNGEON);
-    Travel(SceneOf(chapter.next));
+    Travel(SceneOf(chapter.next), true, chapter.leavingEndsCamera);
 }
 
 /// The ruins have no boss: past their last floor the run goes on as an endless one.

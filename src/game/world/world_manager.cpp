@@ -145,8 +145,8 @@ void WorldManager::UpdateWorld() {
                                     [](const Ref<LocationsClass>& entry) { return entry->Opened(); });
     locationsCounter->text =
         fmt::format("{} {} {} {}", Tr("ui_locationsAll"), open, Tr("_outOf"), Count(locationsList) - 1);
-    maxCoins->text = GroupedText(PrefStore::GetInt(pref::kMoney));
-    maxGems->text = GroupedText(PrefStore::GetInt(pref::kGems));
+    maxCoins->text = Texts::Counter(PrefStore::GetInt(pref::kMoney));
+    maxGems->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
 }
 
 /// Up and down visit every open entry, which the search for the nearest control would not.

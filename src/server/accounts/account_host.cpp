@@ -1,15 +1,13 @@
 #include "server/accounts/account_host.h"
 
 #include <curl/curl.h>
-#include <httplib.h>
+
+#include <regex>
 
 #include "engine/base/strings.h"
 
 namespace gm {
 namespace {
-
-using httplib::Request;
-using httplib::Response;
 
 constexpr char kRecoveryPath[] = "/recover";
 
@@ -18,30 +16,6 @@ constexpr char kRecoveryForm[] =
     "<form method=post><label>New password / Новый пароль "
     "<input type=password name=password minlength=6 maxlength=25 required></label> "
     "<button>OK</button></form>";
-
-std::unique_ptr<httplib::Server> MakeServer(const AccountHostSettings& settings) {
-    if (settings.certificate.empty()) return std::make_unique<httplib::Server>();
-    auto server = std::make_unique<httplib::SSLServer>(settings.certificate.c_str(), settings.key.c_str());
-    if (!server->is_valid()) throw std::runtime_error("the certificate or its key cannot be used");
-    return server;
-}
-
-int Bind(httplib::Server& server, const AccountHostSettings& settings) {
-    // The library's default would let a second server share the port unnoticed.
-    server.set_socket_options([](int socket) {
-        const int on = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
-    int port = settings.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(settings.address);
-    } else if (!server.bind_to_port(settings.address, port)) {
-        port = -1;
-    }
-    if (port < 0)
-        throw std::runtime_error(fmt::format("cannot listen on {}:{}", settings.address, settings.port));
-    return port;
-}
 
 std::string RecoveryUrl(const AccountHostSettings& settings, int port) {
     const std::string own =
@@ -61,80 +35,64 @@ int StatusOf(const AccountReply& reply) {
     }
 }
 
-void Answer(Response& response, const AccountReply& reply) {
-    response.status = StatusOf(reply);
-    response.set_content(EncodeAccountReply(reply), "application/json");
+HttpResponse Answer(const AccountReply& reply) {
+    return {.status = StatusOf(reply), .contentType = "application/json", .body = EncodeAccountReply(reply)};
 }
 
-void AnswerInvalid(Response& response, std::string message) {
-    Answer(response, {AccountError{AccountErrorCode::InvalidParams, std::move(message)}});
+HttpResponse AnswerInvalid(std::string message, int status = 400) {
+    HttpResponse response = Answer({AccountError{AccountErrorCode::InvalidParams, std::move(message)}});
+    response.status = status;
+    return response;
 }
 
-void ShowPage(Response& response, const std::string& body) {
-    response.set_header("Referrer-Policy", "no-referrer");
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(
-        "<!doctype html><meta charset=utf-8><title>Gravemire</title><h1>Gravemire</h1>" + body, "text/html");
+HttpResponse ShowPage(int status, const std::string& body) {
+    return {.status = status,
+            .contentType = "text/html",
+            .body = "<!doctype html><meta charset=utf-8><title>Gravemire</title><h1>Gravemire</h1>" + body,
+            .headers = {{"Referrer-Policy", "no-referrer"}, {"Cache-Control", "no-store"}}};
 }
 
-/// The library bounds only a body that states its length and is not packed.
-httplib::Server::HandlerResponse RefuseUnboundedBody(const Request& request, Response& response) {
-    const bool plain = !request.has_header("Transfer-Encoding") && !request.has_header("Content-Encoding");
-    if (plain && (request.method == "GET" || request.has_header("Content-Length")))
-        return httplib::Server::HandlerResponse::Unhandled;
-    AnswerInvalid(response, "the body must be plain and state its length");
-    return httplib::Server::HandlerResponse::Handled;
-}
-
-AccountRequest RequestOf(const Request& http, std::string operation, AccountFields fields) {
-    const std::string token(LastSegment(http.get_header_value("Authorization"), ' '));
-    return {std::move(operation), std::move(fields), token, http.remote_addr, std::time(nullptr)};
+AccountRequest RequestOf(const HttpRequest& http, std::string operation, AccountFields fields) {
+    const std::string token(LastSegment(http.Header("authorization"), ' '));
+    return {std::move(operation), std::move(fields), token, http.address, std::time(nullptr)};
 }
 
 }  // namespace
 
 AccountHost::AccountHost(const AccountHostSettings& settings)
     : store_(settings.database),
-      http_(MakeServer(settings)),
-      port_(Bind(*http_, settings)),
+      http_(std::make_unique<HttpListener>(settings.address, settings.port, settings.certificate, settings.key,
+                                           settings.limits)),
       service_(
           store_, [mail = settings.mail](const Mail& letter) { SendMail(mail, letter); },
-          RecoveryUrl(settings, port_)) {
+          RecoveryUrl(settings, http_->Port())) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    http_->set_payload_max_length(kMaxAccountBody);
-    http_->set_keep_alive_max_count(1);
-    AddRoutes();
-    listener_ = std::thread([this] { http_->listen_after_bind(); });
-    // A stop before the listener runs would be lost.
-    while (!http_->is_running()) std::this_thread::yield();
+    http_->Start([this](const HttpRequest& request) { return Route(request); },
+                 [](int status, const std::string& message) { return AnswerInvalid(message, status); });
 }
 
 AccountHost::~AccountHost() {
-    http_->stop();
-    listener_.join();
+    http_.reset();
 }
 
-void AccountHost::AddRoutes() {
-    http_->set_pre_routing_handler(RefuseUnboundedBody);
-    http_->set_error_handler([](const Request&, Response& response) {
-        if (response.body.empty())
-            AnswerInvalid(response, response.status == 413 ? "the request is too large" : "unknown request");
-    });
-    http_->Post(std::string(kAccountPath) + "([A-Za-z]{1,40})",
-                [this](const Request& http, Response& response) {
-                    const std::optional<AccountFields> fields = DecodeAccountFields(http.body);
-                    if (!fields) return AnswerInvalid(response, "the body must be a JSON object of texts");
-                    Answer(response, service_.Handle(RequestOf(http, http.matches[1], *fields)));
-                });
-    http_->Get(kRecoveryPath, [](const Request&, Response& response) { ShowPage(response, kRecoveryForm); });
-    http_->Post(kRecoveryPath, [this](const Request& http, Response& response) {
-        const AccountFields fields{{"token", http.get_param_value("token")},
-                                   {"password", http.get_param_value("password")}};
-        const AccountReply reply = service_.Handle(RequestOf(http, AccountService::kResetPassword, fields));
-        response.status = StatusOf(reply);
-        ShowPage(response, reply ? "Done: sign in again in the game. / Готово: войдите в игре заново."
-                                 : reply.error->message);
-    });
+HttpResponse AccountHost::Route(const HttpRequest& http) {
+    static const std::regex kOperation(std::string(kAccountPath) + "([A-Za-z]{1,40})");
+    std::smatch operation;
+    if (http.method == "POST" && std::regex_match(http.path, operation, kOperation)) {
+        const std::optional<AccountFields> fields = DecodeAccountFields(http.body);
+        if (!fields) return AnswerInvalid("the body must be a JSON object of texts");
+        return Answer(service_.Handle(RequestOf(http, operation[1], *fields)));
+    }
+    if (http.path == kRecoveryPath && http.method == "GET") return ShowPage(200, kRecoveryForm);
+    if (http.path == kRecoveryPath && http.method == "POST") return Recover(http);
+    return AnswerInvalid("unknown request");
+}
+
+HttpResponse AccountHost::Recover(const HttpRequest& http) {
+    const AccountFields fields{{"token", http.Parameter("token")}, {"password", http.Parameter("password")}};
+    const AccountReply reply = service_.Handle(RequestOf(http, AccountService::kResetPassword, fields));
+    return ShowPage(StatusOf(reply), reply ? "Done: sign in again in the game. / Готово: войдите в игре заново."
+                                           : reply.error->message);
 }
 
 }  // namespace gm

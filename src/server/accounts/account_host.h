@@ -2,13 +2,9 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/accounts/account_service.h"
-
-namespace httplib {
-class Server;
-}
+#include "server/accounts/http_listener.h"
 
 namespace gm {
 
@@ -23,6 +19,7 @@ struct AccountHostSettings {
     /// How players' browsers reach this server, for recovery links. Empty: as it listens.
     std::string publicUrl;
     MailSettings mail;
+    HttpLimits limits{};
 };
 
 /// Serves the accounts over HTTP, on threads of its own, for as long as it lives.
@@ -32,16 +29,16 @@ public:
     explicit AccountHost(const AccountHostSettings& settings);
     ~AccountHost();
 
-    int Port() const { return port_; }
+    int Port() const { return http_->Port(); }
 
 private:
-    void AddRoutes();
+    HttpResponse Route(const HttpRequest& request);
+    HttpResponse Recover(const HttpRequest& request);
 
     AccountStore store_;
-    std::unique_ptr<httplib::Server> http_;
-    int port_;
+    /// Stops before what it serves goes.
+    std::unique_ptr<HttpListener> http_;
     AccountService service_;
-    std::thread listener_;
 };
 
 }  // namespace gm

@@ -13,8 +13,8 @@ constexpr int kWaitMs = 5;
 
 }  // namespace
 
-RoomHost::RoomHost(const ServerAddress& address)
-    : packets_(address, RoomLimits().connections + kSpareLinks) {}
+RoomHost::RoomHost(const ServerAddress& address, RoomLimits limits)
+    : packets_(address, limits.connections + kSpareLinks), service_(*this, limits) {}
 
 RoomHost::~RoomHost() {
     for (const int link : service_.Links()) packets_.Close(link, Dismissal::serverStopped);

@@ -11,7 +11,7 @@ namespace gm {
 class RoomHost final : private RoomLinks {
 public:
     /// Throws when the address cannot be had.
-    explicit RoomHost(const ServerAddress& address);
+    explicit RoomHost(const ServerAddress& address, RoomLimits limits = {});
     /// Tells everybody that the server stops.
     ~RoomHost();
 
@@ -28,7 +28,7 @@ private:
     void DismissLaggards();
 
     PacketHost packets_;
-    RoomService service_{*this};
+    RoomService service_;
     const Clock::time_point start_ = Clock::now();
     Clock::time_point nextRound_ = start_;
 };

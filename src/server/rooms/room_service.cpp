@@ -1,6 +1,7 @@
 #include "server/rooms/room_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/enum_names.h"
 #include "engine/base/log.h"
@@ -42,8 +43,7 @@ void RoomService::OnOpened(int link, std::string address) {
     OnClosed(link);
     const auto neighbours =
         std::ranges::count_if(clients_, [&](const auto& entry) { return entry.second.address == address; });
-    const bool crowded = std::ssize(clients_) >= limits_.connections ||
-                         (neighbours >= limits_.connectionsPerAddress && !address.starts_with("127."));
+    const bool crowded = std::ssize(clients_) >= limits_.connections || neighbours >= limits_.connectionsPerAddress;
     clients_[link] = {link, std::move(address), now_, limits_.allowanceSaved, now_};
     if (crowded) Dismiss(link, Dismissal::serverFull);
 }
@@ -57,7 +57,9 @@ void RoomService::OnPacket(int link, std::string_view bytes) {
     const bool inTurn = request && std::holds_alternative<Hello>(*request) != client.gameVersion.has_value();
     if (!inTurn) return Dismiss(link, Dismissal::badMessage);
     if (Charge(client, *request, bytes.size())) {
+        payer_ = &client;
         std::visit([&](auto& held) { Handle(client, held); }, *request);
+        payer_ = nullptr;
     } else if (!MayBeLost(*request)) {
         Dismiss(link, Dismissal::tooFast);
     }
@@ -67,6 +69,7 @@ void RoomService::OnClosed(int link) {
     const auto found = clients_.find(link);
     if (found == clients_.end()) return;
     Leave(found->second, "is gone");
+    if (payer_ == &found->second) payer_ = nullptr;
     clients_.erase(found);
 }
 
@@ -77,6 +80,7 @@ void RoomService::Dismiss(int link, Dismissal dismissal) {
 }
 
 void RoomService::DismissMutes() {
+    ForgetOldGuesses();
     for (const int link : Links()) {
         const Client& client = clients_.at(link);
         const bool overdue = now_ - client.openedAt > limits_.secondsToSayHello;
@@ -100,7 +104,19 @@ bool RoomService::Charge(Client& client, const Request& request, size_t bytes) c
 }
 
 void RoomService::Answer(const Client& client, const Reply& reply) {
-    links_.Send({&client.link, 1}, Encode(reply), true);
+    Send(client, Encode(reply));
+}
+
+void RoomService::Send(const Client& client, std::string_view bytes) {
+    SendToOthers({&client.link, 1}, bytes, true);
+}
+
+void RoomService::SendToOthers(std::span<const int> links, std::string_view bytes, bool reliable) {
+    links_.Send(links, bytes, reliable);
+    if (payer_ == nullptr) return;
+    for (const int link : links) {
+        if (link != payer_->link) payer_->allowance -= double(bytes.size());
+    }
 }
 
 // The lobby
@@ -138,7 +154,9 @@ void RoomService::Handle(Client& client, ListRooms& request) {
 void RoomService::Handle(Client& client, SetPlayer& request) {
     client.player.nickname = std::move(request.nickname);
     Merge(client.player.properties, request.properties);
-    if (client.room) Announce(*client.room, Cause::changed);
+    if (client.room == nullptr) return;
+    const std::string changed = Encode(PlayerChanged{client.player});
+    for (const Client* member : client.room->members) Send(*member, changed);
 }
 
 void RoomService::Handle(Client& client, CreateRoom& request) {
@@ -151,12 +169,15 @@ void RoomService::Handle(Client& client, CreateRoom& request) {
         Log::Warning("refused a room to {}: there are {} already", client.address, rooms_.size());
         return Refuse(client, RoomRefusal::serverFull);
     }
+    const auto fromThere = std::ranges::count_if(
+        rooms_, [&](const auto& entry) { return entry.second.creatorAddress == client.address; });
+    if (size_t(fromThere) >= limits_.roomsPerAddress) return Refuse(client, RoomRefusal::serverFull);
 
     if (Trim(request.password).empty()) request.password.clear();
     NetworkProperties properties{{kPasswordMark, request.password.empty() ? "" : "*"}};
     Merge(properties, request.properties);
     Log::Info("room \"{}\" opened in lobby \"{}\"", key.name, key.lobby);
-    Enter(client, rooms_[key] = {key, request.password, request.maxPlayers, std::move(properties)});
+    Enter(client, rooms_[key] = {key, client.address, request.password, request.maxPlayers, std::move(properties)});
 }
 
 void RoomService::Handle(Client& client, JoinRoom& request) {
@@ -166,11 +187,43 @@ void RoomService::Handle(Client& client, JoinRoom& request) {
     Room& room = found->second;
     if (std::ssize(room.members) >= room.maxPlayers) return Refuse(client, RoomRefusal::roomFull);
     if (!room.open || room.lastPlayerId >= kLastPlayerId) return Refuse(client, RoomRefusal::roomClosed);
-    if (!room.password.empty() && request.password != room.password) {
-        Log::Info("room \"{}\": wrong password from {}", room.key.name, client.address);
-        return Refuse(client, RoomRefusal::wrongPassword);
+    if (!room.password.empty()) {
+        Guesses& fromThere = guessesByAddress_[client.address];
+        if (!MayGuess(room.guesses) || !MayGuess(fromThere)) return Refuse(client, RoomRefusal::wrongPassword);
+        if (request.password != room.password) {
+            CountWrongGuess(room.guesses, fmt::format("room \"{}\"", room.key.name));
+            CountWrongGuess(fromThere, client.address);
+            return Refuse(client, RoomRefusal::wrongPassword);
+        }
     }
     Enter(client, room);
+}
+
+// Password guesses. Counted per room as well, since a guesser has as many connections as it likes.
+
+bool RoomService::MayGuess(const Guesses& guesses) const {
+    return now_ >= guesses.waitUntil;
+}
+
+void RoomService::CountWrongGuess(Guesses& guesses, std::string_view whose) {
+    guesses.lastAt = now_;
+    const int beyondFree = ++guesses.wrong - limits_.freeGuesses;
+    if (beyondFree <= 0) return;
+    const double delay =
+        std::min(limits_.firstGuessDelay * std::exp2(std::min(beyondFree - 1, 30)), limits_.longestGuessDelay);
+    guesses.waitUntil = now_ + delay;
+    // Once, not for every guess: a guesser must not fill the log.
+    if (beyondFree == 1) Log::Warning("{}: wrong passwords now wait", whose);
+}
+
+void RoomService::ForgetOldGuesses() {
+    std::erase_if(guessesByAddress_, [&](const auto& entry) {
+        const Guesses& guesses = entry.second;
+        return now_ >= guesses.waitUntil && now_ - guesses.lastAt > limits_.guessMemory;
+    });
+    for (auto& [key, room] : rooms_) {
+        if (now_ >= room.guesses.waitUntil && now_ - room.guesses.lastAt > limits_.guessMemory) room.guesses = {};
+    }
 }
 
 // In a room
@@ -186,7 +239,7 @@ void RoomService::Enter(Client& client, Room& room) {
     Log::Info("room \"{}\": player {} \"{}\" joined from {}", room.key.name, client.player.id,
               client.player.nickname, client.address);
     Announce(room, Cause::playerJoined, client.player.id);
-    for (const Kept& kept : room.buffer) links_.Send({&client.link, 1}, kept.packet, true);
+    for (const Kept& kept : room.buffer) Send(client, kept.packet);
 }
 
 void RoomService::Leave(Client& client, std::string_view how) {
@@ -250,7 +303,7 @@ void RoomService::Handle(Client& client, Relay& relay) {
         if (meant && member != &client) receivers[count++] = member->link;
     }
     std::string packet = Encode(Relayed{client.player.id, std::move(relay.payload)});
-    links_.Send({receivers, count}, packet, relay.delivery != Delivery::unreliable);
+    SendToOthers({receivers, count}, packet, relay.delivery != Delivery::unreliable);
 
     const size_t weight = packet.size() + kKeptOverhead;
     const bool fits = room->bufferedBytes + weight <= limits_.bufferedBytes;

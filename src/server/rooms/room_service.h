@@ -12,10 +12,19 @@ namespace gm {
 /// What the service grants. A game uses a small part of each allowance.
 struct RoomLimits {
     int connections = 2048;
-    /// Loopback is exempt.
+    /// Loopback counts like any other address.
     int connectionsPerAddress = 16;
     size_t rooms = 1024;
+    /// Open rooms that were made from one address.
+    size_t roomsPerAddress = 8;
     double secondsToSayHello = 15;
+    /// Wrong passwords that a room, and an address, may have before each further guess waits for a delay
+    /// that doubles each time; a guess within the delay is refused unread.
+    int freeGuesses = 3;
+    double firstGuessDelay = 1;
+    double longestGuessDelay = 600;
+    /// Wrong guesses are forgotten after this long without one.
+    double guessMemory = 600;
     /// A message costs its bytes plus `messageCost`; one that lists, creates or joins costs `lobbyCost`.
     double allowancePerSecond = 400'000;
     double allowanceSaved = 2'000'000;
@@ -76,12 +85,19 @@ private:
 
         RoomKey KeyOf(const std::string& name) const { return {*gameVersion, *lobby, name}; }
     };
+    /// Wrong passwords, of a room or from an address.
+    struct Guesses {
+        int wrong = 0;
+        double lastAt = 0;
+        double waitUntil = 0;
+    };
     struct Kept {
         int sender;
         std::string packet;
     };
     struct Room {
         RoomKey key;
+        std::string creatorAddress;
         std::string password;
         int maxPlayers = kMostPlayers;
         NetworkProperties properties;
@@ -91,6 +107,7 @@ private:
         int lastPlayerId = 0;
         std::vector<Kept> buffer{};
         size_t bufferedBytes = 0;
+        Guesses guesses{};
     };
 
     // Requests
@@ -106,6 +123,9 @@ private:
     void Handle(Client& client, rooms::Relay& relay);
     void Handle(Client& client, rooms::ClearBuffered& request);
     bool Charge(Client& client, const rooms::Request& request, size_t bytes) const;
+    bool MayGuess(const Guesses& guesses) const;
+    void CountWrongGuess(Guesses& guesses, std::string_view whose);
+    void ForgetOldGuesses();
 
     // Rooms
     void Enter(Client& client, Room& room);
@@ -115,6 +135,9 @@ private:
     static void ForgetBuffered(Room& room, int sender);
 
     void Answer(const Client& client, const rooms::Reply& reply);
+    void Send(const Client& client, std::string_view bytes);
+    /// What a request makes the service send to others comes out of the sender's allowance.
+    void SendToOthers(std::span<const int> links, std::string_view bytes, bool reliable);
     void Refuse(const Client& client, RoomRefusal reason) { Answer(client, rooms::Refused{reason}); }
 
     RoomLinks& links_;
@@ -122,6 +145,9 @@ private:
     double now_ = 0;
     std::map<int, Client> clients_;
     std::map<RoomKey, Room> rooms_;
+    std::map<std::string, Guesses> guessesByAddress_;
+    /// The client whose request is being handled.
+    Client* payer_ = nullptr;
 };
 
 }  // namespace gm

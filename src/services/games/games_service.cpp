@@ -38,6 +38,8 @@ struct Records {
 struct GamesSystem : System {
     bool signedIn = false;
     std::optional<Records> records;
+    /// A file that cannot be read is kept, and nothing is written over it.
+    bool recordsUnreadable = false;
     GamesService::Notices notices;
 };
 
@@ -62,7 +64,14 @@ bool Logged(const FileResult& result) {
 Records ReadRecords() {
     const std::string path = RecordsPath();
     if (!Files::Exists(path)) return {};
-    if (std::optional<Records> records = FromJson<Records>(Files::Read(path).value_or(""))) return *records;
+    std::string failure;
+    const std::optional<std::string> text = Files::Read(path, &failure);
+    if (!text) {
+        Log::Error("Games service: the records are kept as they are, and nothing is recorded: {}", failure);
+        GetSystem<GamesSystem>().recordsUnreadable = true;
+        return {};
+    }
+    if (std::optional<Records> records = FromJson<Records>(*text)) return *records;
     Files::SetAside(path);
     return {};
 }
@@ -75,6 +84,7 @@ const Records& CurrentRecords() {
 
 /// The records change only if they reach the disk.
 bool Store(Records records) {
+    if (GetSystem<GamesSystem>().recordsUnreadable) return false;
     if (!Logged(Files::Write(RecordsPath(), ToJson(records)))) return false;
     GetSystem<GamesSystem>().records = std::move(records);
     return true;

@@ -106,6 +106,13 @@ private:
     void Take(rooms::Relayed& relayed) {
         notice_ = {Notice::Kind::message, relayed.sender, std::move(relayed.payload.bytes)};
     }
+    void Take(rooms::PlayerChanged& changed) {
+        if (!room_) return;
+        const auto member = std::ranges::find(room_->players, changed.player.id, &NetworkPlayer::id);
+        if (member == room_->players.end()) return;
+        *member = std::move(changed.player);
+        notice_ = {Notice::Kind::roomChanged, member->id, ""};
+    }
 
     PacketHost packets_;
     std::optional<int> link_;

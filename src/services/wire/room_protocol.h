@@ -183,7 +183,12 @@ struct Relayed {
     Payload payload;
     WIRE_FIELDS(sender, payload)
 };
-using Reply = std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed>;
+/// A member's nickname or properties changed: only that member, not the whole room.
+struct PlayerChanged {
+    NetworkPlayer player;
+    WIRE_FIELDS(player)
+};
+using Reply = std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed, PlayerChanged>;
 
 std::string Encode(const Request& request);
 std::string Encode(const Reply& reply);

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
@@ -106,6 +109,63 @@ TEST(Preferences, ADamagedStoreIsSetAsideAndTheLastGoodCopyUsed) {
     ASSERT_TRUE(Files::Write(StorePath() + ".backup", "rubbish"));
     Preferences::Load(StorePath());
     EXPECT_FALSE(Preferences::HasKey("money"));
+    EXPECT_EQ(Preferences::Loaded(), Preferences::Found::damaged);
+}
+
+/// A store whose checksum holds, as a later version writes it.
+std::string StoreText(const std::string& lines) {
+    const std::string text = "gravemire preferences 1\n" + lines;
+    uint32_t hash = 2166136261U;
+    for (const char letter : text) hash = (hash ^ static_cast<unsigned char>(letter)) * 16777619U;
+    return text + fmt::format("end {:08x}\n", hash);
+}
+
+TEST(Preferences, KeepWhatALaterVersionWroteAndReadTheRest) {
+    ASSERT_TRUE(DataFolder::OpenTemporary());
+    const std::string later = "b\tsound\ton\ni\tmoney\t500\ni\tgold\t3000000000\nf\tzoom\tnan\nf\tfar\tinf\n";
+    ASSERT_TRUE(Files::Write(StorePath(), StoreText(later)));
+    Preferences::Load(StorePath());
+    EXPECT_EQ(Preferences::Loaded(), Preferences::Found::partly);
+    EXPECT_EQ(Preferences::GetInt("money"), 500);
+    EXPECT_EQ(Preferences::GetInt("gold", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("zoom", 1), 1);
+    EXPECT_FALSE(Preferences::HasKey("far"));
+    EXPECT_FALSE(Files::Exists(StorePath() + ".damaged"));
+
+    Preferences::SetInt("gems", 3);
+    Preferences::SetFloat("zoom", 2);
+    ASSERT_TRUE(Preferences::Flush());
+    const std::string stored = Files::Read(StorePath()).value();
+    for (const char* kept : {"b\tsound\ton\n", "i\tgold\t3000000000\n", "f\tfar\tinf\n"})
+        EXPECT_NE(stored.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(stored.find("nan"), std::string::npos);
+    Preferences::Load(StorePath());
+    EXPECT_EQ(Preferences::GetInt("gems"), 3);
+    EXPECT_EQ(Preferences::GetFloat("zoom"), 2);
+}
+
+TEST(Preferences, ThatCannotBeReadAreNeitherSetAsideNorReplaced) {
+    const auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const auto folder = [](const std::string& path) { std::filesystem::create_directory(path); };
+    const auto nowhere = [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); };
+    for (const auto& block : {std::function<void(const std::string&)>(pipe), {folder}, {nowhere}}) {
+        ASSERT_TRUE(DataFolder::OpenTemporary());
+        Preferences::SetInt("money", 500);
+        ASSERT_TRUE(Preferences::Flush());
+        const std::string backup = *Files::Read(StorePath() + ".backup");
+        std::filesystem::remove(StorePath());
+        block(StorePath());
+
+        Preferences::Load(StorePath());
+        EXPECT_EQ(Preferences::Loaded(), Preferences::Found::unreadable);
+        EXPECT_NE(Preferences::LoadTrouble().find(StorePath()), std::string::npos);
+        Preferences::SetInt("money", 0);
+        EXPECT_FALSE(Preferences::Flush());
+        EXPECT_TRUE(Files::Exists(StorePath()));
+        EXPECT_FALSE(Files::Exists(StorePath() + ".damaged"));
+        EXPECT_EQ(Files::Read(StorePath() + ".backup"), backup);
+        std::filesystem::remove(StorePath());
+    }
 }
 
 TEST(DataFolder, RefusesAFolderThatIsInUseOrCannotBeMade) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace gm {
 namespace {
 
@@ -42,6 +44,17 @@ TEST(Json, RefusesDamagedRecords) {
                                    R"({"rarity":2})", R"({"values":[1e99]})", bottomless.c_str()}) {
         EXPECT_FALSE(FromJson<Loot>(text)) << text.substr(0, 30);
     }
+}
+
+TEST(Json, ReadsTheLargestAllowedFileInTimeThatGrowsWithItsLength) {
+    // A map file may hold 8 MiB, most of it a list of placed things. A reader whose time grows with the square
+    // of the length needs minutes for it; the game itself reads it in well under a second.
+    const std::vector<Loot> many(100'000, Loot{{"objects/urn", {12.5f, 7, 0}}, Rarity::rare, 3, {true}, {1.5f}});
+    const std::string text = ListToJson(many);
+    ASSERT_GT(text.size(), 7u << 20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ListFromJson<Loot>(text).value().size(), many.size());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

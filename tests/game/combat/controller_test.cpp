@@ -2,6 +2,7 @@
 #include "engine/render/sprite.h"
 #include "fight_test.h"
 #include "game/combat/arrow_controller.h"
+#include "game/combat/hit_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "support/fake_room.h"
 
@@ -177,6 +178,58 @@ TEST_F(Fighter, RollsBackNoCloserToAWallThanHalfACell) {
         player->BackRollEvent(2);
         EXPECT_NEAR(kWallFace - hero->Position().x, left, 0.02f);
     }
+}
+
+TEST_F(Fighter, HidingShakesOffPursuersOutOfSightWhoWanderASecondLater) {
+    StartWith(ARCHER);
+    hero->object->SetPosition({kWallFace - 0.35f, 8});
+    const Ref<Mob> hidden = Dummy({1.7f, 0}), seen = Dummy({-2, 0});
+    const Vec2 aside = hidden->Position() + Vec2(0, 3);
+    for (const Ref<Mob>& pursuer : {hidden, seen}) pursuer->Get<AIController>()->_target = hero->object;
+    const Ref<AIController> lost = hidden->Get<AIController>();
+    lost->speed_rotate = 10;
+    lost->targetPos = aside;
+    const float facing = hidden->object->Rotation();
+    // At this level every roll loses a pursuer who cannot see the hero.
+    player->archSpec1 = 39;
+
+    player->ChangeAlpha();
+    EXPECT_FALSE(lost->_target);
+    EXPECT_EQ(seen->Get<AIController>()->_target, hero->object);
+    Wait(0.8f);
+    EXPECT_FLOAT_EQ(hidden->object->Rotation(), facing);
+    Wait(0.4f);
+    EXPECT_GT(std::abs(DeltaAngle(hidden->object->Rotation(), facing)), 10) << "it turns to its wander point";
+}
+
+TEST_F(Fighter, MovesWithoutAnAnimator) {
+    StartWith(WARRIOR);
+    const Ref<Mob> dummy = Dummy({2, 0});
+    const Ref<Controller> ctrl = dummy->ctrl;
+    dummy->Get<Animator>()->DestroyComponent();
+    Wait(0.05f);
+    ctrl->speed_move = 5;
+    ctrl->SetEnabled(false);
+    ctrl->SetEnabled(true);
+    ctrl->Move({1, 0});
+    EXPECT_GT(ctrl->Direction().x, 0);
+    ctrl->canMove = false;
+    ctrl->Move({1, 0});
+}
+
+TEST_F(Fighter, AHuntersThrustRollsOnceForEveryCreatureItStrikes) {
+    StartWith(HUNTER);
+    hero->HitSound.clear();
+    // Two of a kind, one behind the hunter and out of the thrust's way.
+    const Ref<Mob> byHand = Dummy({-1, 0}), thrust = Dummy({1, 0});
+    const int plainHit = DrawsDuring([&] {
+        byHand->SetDamage({.dmg = hero->Damage() * player->attackDamageMod + combat::WeaponDamageOf(*player),
+                           .critical = hero->CriticalChance(),
+                           .source = player,
+                           .effects = combat::WeaponEffectsOf(*player)});
+    });
+    EXPECT_EQ(DrawsDuring([&] { player->HunterAttack(); }), plainHit + 1);
+    EXPECT_EQ(Lost(thrust), Lost(byHand));
 }
 
 TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {

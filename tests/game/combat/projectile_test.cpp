@@ -1,3 +1,4 @@
+#include "engine/render/particles.h"
 #include "fight_test.h"
 #include "game/combat/arrow_for_trap.h"
 #include "game/combat/hit_rules.h"
@@ -76,6 +77,37 @@ TEST_F(Projectiles, RicochetToTheNearestAndBlastAllAround) {
     EXPECT_NEAR(Lost(first), 20, 0.01f);
     EXPECT_THAT(Lost(far), IsHitOf(5));
     EXPECT_FALSE(Scene::Find<ArrowController>());
+}
+
+TEST_F(Projectiles, AShieldOutOfNeighboursTurnsHomeTwiceAndBurstsTwice) {
+    const Ref<Mob> struck = Dummy({3, 0});
+    const Ref<ArrowController> shield = Fire("thrown_shield");
+    const std::string burst = shield->explParticles->name;
+    const auto bursts = [&] {
+        return std::ranges::count_if(Scene::FindAll<Particles>(), [&](const Ref<Particles>& p) {
+            return p->object->name.starts_with(burst);
+        });
+    };
+    game.WaitUntil([&] { return Lost(struck) > 0; }, "the hit", 2);
+    EXPECT_NEAR(Lost(struck), kDamage, 0.01f);
+    EXPECT_EQ(bursts(), 2);
+    EXPECT_NEAR(shield->dmg, kDamage * 0.8f * 0.8f, 0.001f);
+    EXPECT_EQ(shield->par, hero->object);
+}
+
+TEST_F(Projectiles, RollForALoneRandomDebuffOnlyWhetherItTakesHold) {
+    // Two of a kind, struck where they stand by arrows at rest.
+    const Ref<Mob> first = Dummy({-2, 2}), slowed = Dummy({-2, -2});
+    const auto strike = [&](const Ref<Mob>& victim, std::vector<Asset<Debuff>> debuffs) {
+        const Ref<ArrowController> arrow = Fire("arrow", [](Shot& shot) { shot.direction = {}; });
+        arrow->debuffChance = 100;
+        arrow->randomDebuffArray = std::move(debuffs);
+        return DrawsDuring([&] { arrow->OnTriggerEntered(*victim->Get<Collider>()); });
+    };
+    const Asset<Debuff> slow = Debuff::Of(DebuffTypes::Slowly, 0.5f, 2);
+    const int ofTwo = strike(first, {slow, slow});
+    EXPECT_EQ(strike(slowed, {slow}), ofTwo - 1) << "no roll for the index of a lone entry";
+    EXPECT_TRUE(slowed->BuffsContainsType(DebuffTypes::Slowly));
 }
 
 TEST_F(Projectiles, BlastInFullBeforeAWallAndNotBehindIt) {

@@ -104,6 +104,13 @@ TEST_F(SceneSwitching, DetoursComeByTheirChancesAndRememberTheWayBack) {
     EXPECT_EQ(Fading::TraderChance(6), 0.05f);
 }
 
+TEST_F(SceneSwitching, ASwitchThatMayDetourNotesTheSceneItLeavesEvenWhenItTakesNone) {
+    EXPECT_EQ(TakeStairs("there", true), "there");
+    EXPECT_TRUE(Logged("SetString: prevLocation - here"));
+    EXPECT_TRUE(Logged("DeleteKey: prevLocation"));
+    EXPECT_FALSE(PrefStore::HasKey(pref::kPrevLocation));
+}
+
 TEST_F(SceneSwitching, OnlyTheHostMayBlackOutTheScreen) {
     FakeRoom& room = FakeRoom::Join(2, 3);
     Start();

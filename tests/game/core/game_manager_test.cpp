@@ -6,6 +6,8 @@
 #include "game/core/pref_store.h"
 #include "game/items/item_drop.h"
 #include "game/mobs/ai_controller.h"
+#include "game/ui/camera_controller.h"
+#include "game/ui/music_controller.h"
 #include "game/world/iuo.h"
 #include "game/world/usable_object.h"
 #include "support/fake_room.h"
@@ -103,7 +105,7 @@ TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
     EXPECT_EQ(hub->curMoney, 1025);
 
     hub->SavePrefs();
-    game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1 250\"\nexpect hidden Gems/Icon");
+    game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1,250\"\nexpect hidden Gems/Icon");
 }
 
 TEST_F(Hub, EachEventItemThatWasNeverFoundIsHandedOutOnce) {
@@ -182,6 +184,27 @@ TEST_F(Hub, TheHeroAndItsHudCarryOverToTheNextFloor) {
         "0.3");
     EXPECT_LT(hero->Direction().x, 0);
     EXPECT_TRUE(player->run);
+}
+
+/// Counts the copies made of a template, whether or not they come to life.
+class Copies : public Component {
+public:
+    static inline int made = 0;
+    Copies() { ++made; }
+};
+REGISTER_COMPONENT(Copies, Component)
+
+TEST_F(Hub, AFloorAsksForTheCameraTemplateWheneverTheMusicPlayerIsMissing) {
+    Start();
+    const Ref<CameraController> camera = CameraController::Instance;
+    MusicController::Instance->object->Destroy();
+    Scene::Template("CAMERA")->Add<Copies>();
+    Copies::made = 0;
+    Scene::Load("test_fight");
+    game.Run("wait scene test_fight\nwait ready PauseButton");
+    EXPECT_EQ(Copies::made, 1);
+    // A second camera takes its own players with it.
+    EXPECT_EQ(CameraController::Instance, camera);
 }
 
 TEST_F(Hub, LosingTheFocusPausesButNotOverTheDeathScreen) {

@@ -1,7 +1,13 @@
+#include <sys/stat.h>
+
+#include "engine/gui/gui.h"
+#include "engine/platform/files.h"
 #include "engine/platform/window.h"
 #include "game/core/pref_store.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/saving/saving_data.h"
 #include "support/floor_test.h"
+#include "support/temporary_folder.h"
 
 namespace gm {
 namespace {
@@ -21,9 +27,9 @@ TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
         expect pref gems == 30
         expect pref year == 2024
         expect pref set_otherLight == 1
-        expect pref set_logToGames == 1)");
+        expect pref set_logToGames == 1
+        expect pref autoTarget == 1)");
     EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
-    EXPECT_FALSE(GameManager::Instance->autoTarget);
     EXPECT_EQ(Window::FrameCap(), 60);
 }
 
@@ -109,6 +115,34 @@ TEST_F(InterruptedRun, IsResumedWithItsWayBack) {
 
 TEST_F(InterruptedRun, IsGivenUpByThePadsPressOnTheOtherButton) {
     game.Run("pad dpright\npad a\nwait scene base\nexpect pref NeedLoading == 0\nexpect pref curDeep == 1");
+}
+
+TEST(ProgressNotice, SaysWhatCouldNotBeReadAndOnlyAnUnreadableFileEndsTheGame) {
+    const TemporaryFolder damaged, unreadable, aRunOutOfReach;
+    damaged.Write("preferences", "rubbish");
+    damaged.Write("preferences.backup", "rubbish");
+    ASSERT_EQ(mkfifo((unreadable.Path() / "preferences").c_str(), 0600), 0);
+    {
+        Playtest game(damaged.Path());
+        game.Run("start mainMenu\nwait ready ProfileNotice/Yes\nexpect texts fit\nclick ProfileNotice/Yes");
+        game.Run("wait ready Language/English\nexpect hidden ProfileNotice");
+        EXPECT_THAT(FindObject("ProfileNotice/Message").Get<Text>()->text, testing::HasSubstr("preferences"));
+    }
+    {
+        Playtest game(unreadable.Path());
+        game.Run("pref lang 1\nstart mainMenu\nwait ready ProfileNotice/No\nexpect hidden ProfileNotice/Yes");
+        game.Run("expect texts fit\nclick ProfileNotice/No\nwait quit");
+    }
+    EXPECT_FALSE(Files::Exists((unreadable.Path() / "preferences.damaged").string()));
+    {
+        Playtest game(aRunOutOfReach.Path());
+        game.Run("pref bld_base 1\npref helloWorld 1\nstart floor_crypt\nwait 1.5\nfocus off\nquit");
+        std::filesystem::remove(aRunOutOfReach.Path() / "persistent/data/_data1.json");
+        std::filesystem::create_directory(aRunOutOfReach.Path() / "persistent/data/_data1.json");
+        game.Run("start mainMenu\nwait ready ProfileNotice/Yes\nexpect hidden Resume\nclick ProfileNotice/Yes");
+        game.Run("wait scene base");
+        EXPECT_TRUE(DungeonSaving::SnapshotIsUnreadable());
+    }
 }
 
 }  // namespace

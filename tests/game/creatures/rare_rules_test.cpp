@@ -72,7 +72,7 @@ TEST_F(RareRules, ARuneRaisesTheSlainAsADarkServantWhoWastesAway) {
     ASSERT_EQ(Count(player->Pets), 1);
     const Ref<Mob> servant = player->Pets.front()->Get<Mob>();
     EXPECT_EQ(servant->faction, hero->faction);
-    EXPECT_LT(servant->object->Child("Visual/Figure/Body")->Get<Sprite>()->color.r, 0.3f);
+    EXPECT_EQ(servant->object->GetInChildren<Sprite>()->color, Color::kBlack);
     Wait(1);
     EXPECT_NEAR(servant->HP_persent(), 74, 2);
     Wait(3.5f);

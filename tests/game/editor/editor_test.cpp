@@ -142,6 +142,22 @@ TEST_F(MapEditor, ANewMapKeepsNothingOfTheOldOne) {
     EXPECT_TRUE(Contains(Document().gridObject->points, Vec2(31.5f, 31.5f)));
 }
 
+TEST_F(MapEditor, AClickThatClosesAWindowPlacesNothingBehindIt) {
+    NewMap();
+    ChooseObject(1, "barrel");
+    for (const char* button : {"SaveWindow/No", "SaveWindow/Yes"}) {
+        Document().SaveFileBtn();
+        game.Run(fmt::format("wait ready {}", button));
+        VirtualDevices::MoveMouse(PointOf(button));
+        game.Step();
+        // A quick click: down and up between two frames.
+        VirtualDevices::Set(MouseButton::left, true);
+        VirtualDevices::Set(MouseButton::left, false);
+        game.Wait(0.5f);
+    }
+    EXPECT_EQ(Editor().ObjectsParent->ChildCount(), 0);
+}
+
 TEST_F(MapEditor, ThingsKeepOutOfWallsAndTheBorder) {
     NewMap();
     game.Run("click Pick_tile_tomb_wall");

@@ -3,6 +3,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/ui/camera_controller.h"
 #include "game/world/usable_object.h"
 #include "support/engine_test.h"
 #include "support/fake_room.h"
@@ -66,6 +67,31 @@ TEST_F(StairsTest, LeadOnThroughTheCampaign) {
         stairs->OnUse();
         EXPECT_EQ(PrefStore::GetString(pref::kLoc), test.scene);
         for (const auto& [key, value] : test.after) EXPECT_EQ(PrefStore::GetInt(key), value) << key;
+    }
+}
+
+TEST_F(StairsTest, OnlyTheFirstTwoBossesSendTheHeroOnWithAFreshCamera) {
+    using enum Locations;
+    const struct {
+        Locations location;
+        int depth;
+        std::string scene;
+        bool freshCamera;
+    } cases[] = {
+        {catacombsBoss, 1, "floor_prison", true},
+        {prisonBoss, 1, "floor_waterDung", true},
+        {waterDungBoss, 1, "floor_ruins", false},
+        {catacombs, 5, "floor_catacombsBoss", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(EnumName(test.location));
+        const Ref<UsableObject> stairs = OpenFloor(test.location, test.depth);
+        GameManager::Instance->BossArena = test.location != catacombs;
+        const Ref<CameraController> camera = CameraController::Instance;
+        stairs->OnUse();
+        ASSERT_TRUE(PlayUntil([&] { return Scene::Name() == test.scene && GameManager::Instance; }, 30));
+        EXPECT_TRUE(CameraController::Instance);
+        EXPECT_EQ(!camera, test.freshCamera);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound.h"
 #include "game/items/chest_container.h"
+#include "game/items/inventory_tabs.h"
 #include "game/items/item_lines.h"
 #include "game/ui/shown.h"
 
@@ -211,11 +212,56 @@ TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
     const int clicks = screen->SelectItemSound->TimesPlayed();
     screen->OnEquipDown(3);
     EXPECT_EQ(screen->detTitle->text, third->Title());
-    EXPECT_EQ(screen->SelectItemSound->TimesPlayed(), clicks + 1) << "as audibly as a piece in the bag";
+    EXPECT_EQ(screen->SelectItemSound->TimesPlayed(), clicks) << "a worn piece is picked silently";
     FillBag();
     screen->EquipThisItemButton();
     EXPECT_TRUE(Scene::Find<ItemDrop>()->item.As<SO_ItemWeapon>());
     EXPECT_FALSE(hero->Shield || hero->ShieldWeapon);
+}
+
+/// A short press of Y destroys at once; a pad pulled out mid-press never reports the release.
+TEST_F(Inventory, YDestroysOnAShortPressAlsoWhenItsReleaseIsLost) {
+    Open(CharacterClasses::WARRIOR, InputTypes::GAMEPAD);
+    const struct {
+        const char* press;
+        bool destroys;
+    } cases[] = {
+        {"pad y 0.1", true},
+        {"pad y 0.175", false},
+        {"hold pad y\nwait 0.14\nunplug pad", true},
+        {"hold pad y\nwait 0.25\nunplug pad", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.press);
+        const auto dice = Give("junk_dice");
+        Select(dice);
+        game.Run(std::string(test.press) + "\nwait 0.1");
+        EXPECT_EQ(!Contains(hero->inventory, dice), test.destroys);
+        hero->inventory.clear();
+    }
+}
+
+TEST_F(Inventory, AQuickSlotTakesThePotionFromAnotherAndGivesItUpAgainSilently) {
+    PrefStore::SetInt(pref::kBldPockets, 3);
+    Open();
+    const auto potion = Give<SO_ItemUsable>("potion_healing");
+    Select(potion);
+    const int sounds = screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed();
+    screen->SetUsableSlotButton(0);
+    screen->SetUsableSlotButton(2);
+    EXPECT_TRUE(!hero->usables[0] && hero->usables[2] == potion);
+    screen->SetUsableSlotButton(2);
+    EXPECT_FALSE(hero->usables[2]);
+    EXPECT_EQ(screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed(), sounds);
+}
+
+TEST_F(Inventory, EveryTurnOfATabRustlesAlsoOntoThePageAlreadyShown) {
+    Open();
+    InventoryTabs& tabs = *screen->Get<InventoryTabs>();
+    const int rustles = screen->InvCloseSound->TimesPlayed();
+    tabs.ChangeTab(0);
+    tabs.ChangeTab(2);
+    EXPECT_EQ(screen->InvCloseSound->TimesPlayed(), rustles + 2);
 }
 
 TEST_F(Inventory, ArtifactsFillTheUnlockedSlotsAndThenSwapTheLast) {
@@ -239,6 +285,9 @@ TEST_F(Inventory, SalesNeedTheTradersLevelAndPayWhatTheButtonsSay) {
     potions->count = 3;
 
     screen->OnSlotDown(0);
+    const Text& notice = *screen->butSell->object->GetInChildren<Text>(Search::All);
+    EXPECT_EQ(notice.text, "To sell this item, a Traveling Merchant must be level 3 or higher");
+    EXPECT_EQ(notice.color, Color(0.75f, 0, 0));
     screen->SellThisButton();
     screen->SellAllItems();
     EXPECT_EQ(Count(hero->inventory), 5);

@@ -2,6 +2,7 @@
 #include "engine/render/sprite.h"
 #include "game/base/quest_manager.h"
 #include "game/core/pref_keys.h"
+#include "game/ui/popup_text_manager.h"
 #include "game/ui/settings_manager.h"
 #include "loot_test.h"
 #include "services/multiplayer/network.h"
@@ -26,6 +27,11 @@ protected:
         }
         return {};
     }
+    Ref<Text> LastPopup() const {
+        const PopupTextManager& popups = *hub->Get<PopupTextManager>();
+        const int count = Count(popups.popupPool);
+        return popups.popupPool[(popups.poolIndex + count - 1) % count]->GetInChildren<Text>(Search::All);
+    }
     static void LetRecipePausePass() { PrefStore::SetFloat(pref::kLastRecipeTime, Time::Now() - 400); }
 };
 
@@ -42,12 +48,15 @@ TEST_F(Drops, CoinsGemsAndSpheresGiveWhatTheyHold) {
     EXPECT_TRUE(Touch(LayTemplate("Gem")));
     EXPECT_EQ(PrefStore::GetInt(pref::kGems), gems + 1);
     EXPECT_EQ(PrefStore::GetInt("crystallsCounter"), 1);
+    EXPECT_EQ(LastPopup()->color, Color(0.1f, 1, 0.2f));
 
     const Ref<ItemDrop> sphere = LayTemplate("HealthSphere");
     hero->art_spheresMod_hp = 3;
     hero->HP = 10;
     EXPECT_TRUE(Touch(sphere));
     EXPECT_NEAR(hero->HP, 10 + sphere->Value / 2.f + 3, 0.3f);
+    EXPECT_EQ(LastPopup()->text, Fill("+{0}HP", sphere->Value / 2.f + 3));
+    EXPECT_EQ(LastPopup()->color, Color::kGreen);
     EXPECT_EQ(hub->activeLoot, 0);
 }
 
@@ -141,6 +150,18 @@ TEST_F(Drops, QualityIsRolledOnACopyAndShowsOnTheFloor) {
     }
     EXPECT_GT(better, 0);
     EXPECT_EQ(definition->Quality, Qualities::COMMON1);
+}
+
+TEST_F(Drops, EveryWayOntoTheFloorCarriesACopyOfTheDefinition) {
+    Start();
+    for (const char* name : {"mail_chain", "potion_healing", "junk_key"}) {
+        SCOPED_TRACE(name);
+        const Asset<SO_Item> definition = Named(name);
+        for (const Ref<SceneObject>& made : {definition->CreateDrop(), definition->CreateDrop(Vec2()),
+                                             definition->CreateDrop(DropEffect::EVENT)}) {
+            EXPECT_NE(made->Get<ItemDrop>()->item, definition);
+        }
+    }
 }
 
 TEST_F(Drops, RecipesNeedTheirWorkshopAndPauseAndUnlockTheItemInPlaceOfGivingIt) {

@@ -266,6 +266,20 @@ TEST_F(BossTest, FlinchesOnlyWithItsTargetInFront) {
     EXPECT_TRUE(Within(2, [&] { return boss->anim->StateName() == "BossGetDamage"; }));
 }
 
+TEST_F(BossTest, ThePumpkinHeadFlinchesByItsRightSideThoughItFacesDown) {
+    Challenge(kPumpkin);
+    boss->_target = hero->object;
+    const float toHero = AngleOf(hero->Position() - boss->Position());
+    // Its down side turned towards the hero, its right side away.
+    boss->object->SetRotation(toHero + 120);
+    boss->AddDamageLimitValue(boss->dmg_limit);
+    EXPECT_GE(boss->dmg_limit_curValue, boss->dmg_limit);
+    // And the other way round.
+    boss->object->SetRotation(toHero - 30);
+    boss->AddDamageLimitValue(0.1f);
+    EXPECT_EQ(boss->dmg_limit_curValue, 0);
+}
+
 TEST_F(BossTest, TheBarFadesWhileItLiesOverTheBoss) {
     Challenge(kGhost);
     boss->FightStarted = false;

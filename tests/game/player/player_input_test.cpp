@@ -1,6 +1,8 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/texts.h"
 #include "game/core/pref_store.h"
+#include "game/player/key_hint.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
 #include "support/fake_room.h"
@@ -63,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Device{"gamepad", GameManager::InputTypes::GAMEPAD, "pad x", "pad b"},
                     Device{"pc", GameManager::InputTypes::PC, "mouse left", "mouse right"}),
     testing::PrintToStringParamName());
+
+TEST_F(PlayerInput, KeysNamedByWordsAreNamedInThePlayersLanguage) {
+    struct Case {
+        Binding binding;
+        const char* english;
+        const char* russian;
+    };
+    for (const Case& key :
+         {Case{Key::leftShift, "Left Shift", "Левый Shift"}, Case{Key::space, "Space", "Пробел"},
+          Case{Key::up, "Up", "Вверх"}, Case{Key::tab, "Tab", "Tab"}, Case{Key::e, "E", "E"},
+          Case{MouseButton::left, "Left Mouse", "ЛКМ"}}) {
+        Texts::SetLanguage(Language::english);
+        EXPECT_EQ(BindingTitle(key.binding), key.english);
+        Texts::SetLanguage(Language::russian);
+        EXPECT_EQ(BindingTitle(key.binding), key.russian);
+    }
+}
 
 TEST_F(PlayerInput, ATapShorterThanAFrameStillStrikes) {
     Start(WARRIOR, InputTypes::STICK);

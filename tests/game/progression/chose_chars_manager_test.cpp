@@ -29,6 +29,20 @@ TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
     EXPECT_THAT(TextOf("SkillDetails/Upgrade"), HasSubstr(Tr("ui_skills_max")));
 }
 
+TEST_F(HeroScreen, TheCaptionsAndTheBuildingsNoteReadAsWrittenInRussian) {
+    Open({{"lang", 1}, {"curPoints0", 5}});
+    const auto caption = [](const std::string& button) {
+        return FindObject(button).Get<Button>()->label->text;
+    };
+    EXPECT_EQ(caption("ButtonNext"), "НАЧАТЬ");
+    Click({"Skill1"});
+    EXPECT_EQ(TextOf("SkillDetails/Upgrade"),
+              "<color=RED>" + Tr("ui_skillNeedUpdateBuilding") + " \n'" + Tr("bld_war") + "'</color>\n");
+    Click({"Skill0"});
+    EXPECT_EQ(caption("SelectSkill"), "ВЫБРАНО");
+    EXPECT_THAT(caption("BuySkill"), testing::StartsWith("УЛУЧШИТЬ (2 "));
+}
+
 TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
     Open({{"bld_war", 5}, {"curPoints0", 4}});
     Click({"Skill4"});
@@ -41,6 +55,18 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
     EXPECT_EQ(Pref("curSkill0_str"), 1);
     EXPECT_EQ(Pref("realLvl_0"), 2);
     EXPECT_THAT(TextOf("BuySkill/Label"), HasSubstr("<color=red> (3"));
+}
+
+TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
+    Open({{"bld_war", 5}, {"skill_strAtck360", 2}, {"curPoints0", 1}, {"realLvl_0", 1}});
+    Click({"Skill4", "SelectSkill", "Endurance/Buy"});
+    EXPECT_EQ(TextOf("HeroPanel/Level/Value"), "3");
+    EXPECT_EQ(Pref("curSkill0_str"), 0);
+    EXPECT_EQ(Pref("realLvl_0"), 1);
+
+    Click({"ButtonNext"});
+    EXPECT_EQ(Pref("curSkill0_str"), 1);
+    EXPECT_EQ(Pref("realLvl_0"), 3);
 }
 
 TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {

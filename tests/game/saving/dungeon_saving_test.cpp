@@ -1,8 +1,10 @@
 #include "game/saving/dungeon_saving.h"
 
+#include "engine/gui/gui.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/generation/generation_manager.h"
+#include "game/generation/world_grid.h"
 #include "game/items/container.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_drop.h"
@@ -150,6 +152,22 @@ protected:
         [this](Log::Level level, std::string_view) { errors += level == Log::Level::Error; }};
 };
 
+TEST_F(Snapshot, ARebuiltFloorIsWalkableOnAGridOfItsScenesSize) {
+    PrefStore::SetString(pref::kLoc, "floor_tomb");
+    Scene::Load("floor_tomb");
+    AwaitLoad(game, "floor_tomb");
+    game.Wait(1);
+    const Dung saved = Parsed(SaveNow()).dung;
+
+    Resume("floor_tomb");
+    const WorldGrid& grid = *GameManager::Instance->Get<WorldGrid>();
+    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()), GenerationManager::Instance->Size() + 8);
+    game.Wait(0.5f);
+    const int blocked = static_cast<int>(
+        std::ranges::count_if(saved.floor, [&](Cell cell) { return !grid.passageMap.Get(cell); }));
+    EXPECT_LT(blocked, Count(saved.floor) / 10) << "of " << Count(saved.floor) << " floor cells";
+}
+
 TEST_F(Snapshot, KeepsOnlyWhatIsThereAndMarked) {
     const std::size_t objects = Parsed(SaveNow()).DO.size();
     const std::size_t mobs = Parsed(Stored()).DO_mob.size();
@@ -260,6 +278,37 @@ TEST_F(Snapshot, SaveAndExitStaysInTheGameWhenNothingCouldBeWritten) {
     const FileFailure failure(1, FileFailure::Kind::powerCut);
     game.Run("key Escape\ncall Hub ButtonSaveAndExit\nwait 0.5\nexpect pref NeedLoading == 0");
     EXPECT_FALSE(game.HasQuit());
+}
+
+TEST_F(Snapshot, SaveAndExitAtAnyFailedOperationKeepsTheRunOrSaysSoAndGoesOn) {
+    for (const auto kind : {FileFailure::Kind::once, FileFailure::Kind::powerCut}) {
+        for (int nth = 1, failed = true; failed; ++nth) {
+            if (game.HasQuit()) Start(CharacterClasses::WARRIOR, InputTypes::PC, "floor_crypt");
+            DungeonSaving::RemoveSaves();
+            PrefStore::SetInt(pref::kNeedLoading, 0);
+            ASSERT_TRUE(PrefStore::ManualySave());
+            hub->AddMoney(100 + nth, false);
+            const int money = hub->curMoney + hub->moneyMod;
+            {
+                const FileFailure failure(nth, kind);
+                hub->ButtonSaveAndExit();
+                // Quitting flushes once more, and finds the same disk.
+                game.Step();
+                failed = failure.Happened();
+            }
+            if (!game.HasQuit()) {
+                EXPECT_THAT(hub->messageText->text,
+                            testing::AnyOf(Tr("saving_floorFailed"), Tr("saving_exitFailed")))
+                    << "operation " << nth;
+                EXPECT_EQ(hub->screenState, GameManager::ScreenStates::GAME);
+                continue;
+            }
+            game.Game();
+            EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 1) << "operation " << nth;
+            EXPECT_EQ(PrefStore::GetInt(pref::kMoney), money) << "operation " << nth;
+            EXPECT_TRUE(DungeonSaving::HaveSave()) << "operation " << nth;
+        }
+    }
 }
 
 TEST_F(Snapshot, SaveAndExitIsIgnoredOnceTheRunIsGivenUp) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "engine/content/content_check.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
@@ -153,6 +155,23 @@ TEST_F(Profile, ADamagedExportIsLoggedAndRestoresNothing) {
         const bool restored = save->StringToGameData(Mutated(exported, random));
         ASSERT_TRUE(restored || save->GameDataToString() == kept);
     }
+}
+
+TEST_F(Profile, AnExportOfTheLargestAllowedSizeIsReadAtOnceAndALargerOneRefused) {
+    SavingDataClass record = Current();
+    record.mobs.resize((4 << 20) / 9, 1'000'000);
+    std::string text = ToJson(record);
+    ASSERT_LT(text.size(), 4u << 20);
+    text.resize(4 << 20, ' ');
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), text));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SavingData::GetDATA());
+    // A reader whose time grows with the square of the length needs minutes for it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), text + ' '));
+    EXPECT_FALSE(SavingData::GetDATA());
+    EXPECT_EQ(log.back().first, Log::Level::Error);
 }
 
 TEST_F(Profile, WithoutThePermissionAnExportOnlyAsksForIt) {

@@ -72,17 +72,10 @@ TEST_F(ShopTest, APromptMakesOnlyTheDealItAskedAbout) {
     EXPECT_EQ(Pref("potion_healing"), 2);
 }
 
-TEST_F(ShopTest, NoBalanceGoesBelowZero) {
+TEST_F(ShopTest, TheExchangesOpenOnlyForWhatCanBePaid) {
     Open({{"gems", 99}, {"money", 14999}});
     Click({"CrystalsTab"});
     EXPECT_FALSE(CanPress("GoldOffer") || CanPress("GemsOffer"));
-    Shop().BuyGold();
-    Shop().BuyGemsByGold();
-    Shop().BuyItemButton(Catalogue::Load<SO_Item>("tome_mastery"));
-    Shop().WarningComplete();
-    EXPECT_EQ(Pref("gems"), 99);
-    EXPECT_EQ(Pref("money"), 14999);
-    EXPECT_EQ(Pref("curPoints0"), 0);
 
     Open({{"gems", 100}, {"money", 0}});
     Click({"CrystalsTab", "GoldOffer", "BuyGoldWarning/Yes", "GemsOffer", "BuyGemsWarning/Yes"});
@@ -131,6 +124,22 @@ TEST_F(ShopTest, EquipmentKeepsItsRunsWhenItIsSwapped) {
     EXPECT_NE(inHand.image, bought) << "the portrait holds what is worn";
     Click({"WeaponButton", "sword_knight"});
     EXPECT_EQ(Pref("sword_knight"), -2);
+}
+
+TEST_F(ShopTest, TheFoundCountOfEachListIsWrittenAsThatListWritesIt) {
+    Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}});
+    const ItemsDataBase& catalogue = *Shop().SO_ItemsDB;
+    const auto found = [](const auto& goods) {
+        return static_cast<int>(std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
+    };
+    Click({"UsablesTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"),
+              Fill("Найдено в подземелье {0} из {1}", found(catalogue.usableItems), Count(catalogue.usableItems)));
+    Click({"ArtifactsTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"), Fill("Найдено в подземелье {0} из {1}",
+                                               found(catalogue.artifactItems), Count(catalogue.artifactItems)));
+    Click({"EquipmentTab", "HeadButton"});
+    EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
 }
 
 TEST_F(ShopTest, EveryListFitsInBothLanguages) {

@@ -45,6 +45,7 @@ TEST_F(CameraControllerTest, AShakeNeedsItsSettingAndKeepsItsTimeAndStrength) {
     camera->shake = true;
     const float began = Time::Now();
     float widest = 0;
+    RandomStream game = Random::Stream();
     camera->Shake(1, 1);
     EXPECT_TRUE(PlayUntil([&] {
         widest = std::max(widest, std::abs(camera->Position().x));
@@ -52,6 +53,8 @@ TEST_F(CameraControllerTest, AShakeNeedsItsSettingAndKeepsItsTimeAndStrength) {
     }));
     EXPECT_NEAR(Time::Now() - began, 0.7f, 2 * kFrame);
     EXPECT_THAT(widest, testing::AllOf(testing::Gt(0.2f), testing::Le(0.45f * (4.f / 18 + 1))));
+    // The fight's rolls do not depend on the shake setting.
+    EXPECT_EQ(Random::Value(), game.Value());
 }
 
 TEST_F(CameraControllerTest, ShowsAPointAndThenFollowsAgain) {

@@ -18,6 +18,11 @@ protected:
     Ref<MusicController> music = MusicController::Instance;
 };
 
+/// The fade-in's last step may pass the music volume by less than one step.
+void ExpectFadedInTo(const MusicController& music, float volume) {
+    EXPECT_THAT(music.AS->Volume(), testing::AllOf(testing::Ge(volume), testing::Lt(volume + EngineTest::kFrame / 1.5f)));
+}
+
 TEST_F(SoundPlayers, MusicIsHeardAfterAShortSilenceAndFadesIn) {
     ASSERT_TRUE(Speaker::OpenLoopback());
     music->ChangeState(MAIN_MENU);
@@ -25,7 +30,16 @@ TEST_F(SoundPlayers, MusicIsHeardAfterAShortSilenceAndFadesIn) {
     Listen(*this, 0.35f);
     EXPECT_NEAR(music->AS->Volume(), 0.2f + 0.3f / 1.5f, 0.03f);
     EXPECT_GT(Listen(*this, 1), 0.01f);
-    EXPECT_EQ(music->AS->Volume(), 0.75f);
+    ExpectFadedInTo(*music, 0.75f);
+}
+
+TEST_F(SoundPlayers, QuietMusicFadesInFromSilence) {
+    PrefStore::SetFloat("music", 0.15f);
+    music->ChangeState(MAIN_MENU);
+    Play(0.3f + 0.06f);
+    EXPECT_NEAR(music->AS->Volume(), 0.06f / 1.5f, 0.02f);
+    Play(0.2f);
+    ExpectFadedInTo(*music, 0.15f);
 }
 
 TEST_F(SoundPlayers, TheTitleIsHeardWithItsFirstTrack) {
@@ -62,7 +76,7 @@ TEST_F(SoundPlayers, ATrackFadesOutBeforeItsEndAndAnotherFollows) {
     music->ChangeState(DUNGEON);
     const std::string first = Track();
     Play(music->nextClip - Time::Now() - 1.3f);
-    EXPECT_EQ(music->AS->Volume(), 0.75f);
+    ExpectFadedInTo(*music, 0.75f);
     Play(0.6f);
     EXPECT_EQ(music->AS->Volume(), 0);
     Play(1.5f);
@@ -77,7 +91,7 @@ TEST_F(SoundPlayers, TheSameStateAgainFadesOutAndStartsOverASecondLater) {
     Play(0.9f);
     EXPECT_EQ(music->AS->Volume(), 0);
     Play(2);
-    EXPECT_EQ(music->AS->Volume(), 0.75f);
+    ExpectFadedInTo(*music, 0.75f);
     EXPECT_EQ(music->AS->clip->TimesPlayed(), 2);
 }
 

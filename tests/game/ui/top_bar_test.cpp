@@ -59,6 +59,7 @@ TEST_F(TopBar, AnArenaHasNoMap) {
 
 TEST_F(TopBar, AFloorWithoutItsHudOffersNoMap) {
     game.Run("pref bld_map 3\nstart _lair\nwait 1\nkey Escape\nwait ready Continue\nexpect hidden OpenMap");
+    GameManager::Instance->rightBar->ChangeTab(1);
     GameManager::Instance->rightBar->ShowMapScreen(true);
     game.Run("wait 0.5\nexpect hidden FullMap");
 }

@@ -92,6 +92,18 @@ TEST_F(Altars, TheOssuaryLendsTheBestRowAboveThisDepthForAWhile) {
     EXPECT_TRUE(hero->buffsList.empty());
 }
 
+/// A summon draws its level when it starts; the raise by its user's level must outlast that draw.
+TEST_F(Altars, TheOssuaryRaisesItsDeadByAQuarterOfTheHerosLevel) {
+    Enter();
+    hero->lvl = 203;
+    Place("ossuary", kWithinReach);
+    Use();
+    const std::vector<Ref<Mob>> dead = Scene::FindAll<Mob>();
+    ASSERT_EQ(dead.size(), 2u);
+    // Drawn at the first floor, a level stays far below the raise of 50.
+    for (const Ref<Mob>& risen : dead) EXPECT_GE(risen->lvl, 50);
+}
+
 TEST_F(Altars, TheBloodOssuarysBeastHuntsTheHeroAndLeavesNothing) {
     Enter();
     Place("blood_ossuary", kWithinReach);

@@ -50,6 +50,13 @@ TEST_F(Townsfolk, APadsSelectionStaysOnTheRowsAndWalkingAwayEndsTheTalk) {
     Start();
     PlaceTalker({1, 0});
     game.Run("pref toldSecret 1\npad a");
+    const auto lit = [] {
+        return std::ranges::count_if(Window().currentButtons,
+                                     [](const Ref<DialogueButton>& row) { return row->Get<Image>()->color == Color::kWhite; });
+    };
+    EXPECT_EQ(lit(), 0) << "the first answer is hidden";
+    game.Run("pad dpdown");
+    EXPECT_EQ(lit(), 1);
     Window().selectedGamepadIndex = 2;
     game.Run("pad a 0.2\nwait 0.2\nexpect pref waved == 1");
     EXPECT_FALSE(Window().show);
@@ -87,6 +94,15 @@ TEST_F(Townsfolk, ANearerNpcWithoutAValidIndexOpensNothing) {
         talker->object->GetInChildren<UO_Dialogue>()->OnUse();
         EXPECT_FALSE(Window().show) << index;
     }
+    // Nor does one without nodes, which would offer the rows of the talk before.
+    mute->object->SetActive(false);
+    talker->object->GetInChildren<UO_Dialogue>()->OnUse();
+    ASSERT_TRUE(Window().show);
+    Window().CloseDialog();
+    mute->object->SetActive(true);
+    mute->Nodes.clear();
+    Window().StartDialogue();
+    EXPECT_FALSE(Window().show);
 }
 
 TEST_F(Townsfolk, ANodeSurvivesItsXmlForm) {

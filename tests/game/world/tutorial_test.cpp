@@ -1,6 +1,8 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "game/items/inventory_manager.h"
+#include "game/mobs/ai_controller.h"
+#include "game/mobs/mob.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/settings_manager.h"
 #include "game/world/location_manager_tutorial_light.h"
@@ -112,6 +114,23 @@ TEST_F(Lessons, ARunLessonThatWasIgnoredCannotSkipTheBossFight) {
     hero->object->SetPosition(script->Mentor->Position() - Vec2(1, 0));
     game.Run("wait 0.5\ntap Answers/answer\nwait 1.5\ntap Answers/answer\nwait 0.3\ntap RunArea 0.2");
     EXPECT_EQ(script->state, States::KillBossProcess);
+}
+
+TEST_F(Lessons, TheBossesFallTakesAllThatLivesInTheArenaAndLeavesTheObjective) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    script->ChangeState(States::KillBossStart);
+    const Ref<SceneObject> straggler =
+        Scene::Create(Scene::Template("monsters/skeleton"), script->Boss->Position() + Vec2(0, -2));
+    straggler->SetParent(script->EnableBoss);
+    Wait(0.2f);
+    const std::string objective = script->QuestText->text;
+
+    script->ChangeState(States::RUN);
+    Wait(0.1f);
+    EXPECT_FALSE(straggler->Get<Mob>()->alive);
+    for (const Ref<AIController>& fighter : script->BossSquad) EXPECT_FALSE(fighter->Get<Mob>()->alive);
+    EXPECT_EQ(script->QuestText->text, objective);
 }
 
 }  // namespace

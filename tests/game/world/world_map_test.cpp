@@ -60,7 +60,7 @@ TEST_F(WorldMap, ShowsOnlyOpenPlacesWithTheirNumbers) {
     game.Run(R"(
         expect hidden Land/Places/Prison
         expect text Header/Counter "3 of 13"
-        expect text Header/Coins "12 345"
+        expect text Header/Coins "12,345"
         expect text EndlessCatacombs/Badge 7
         expect text CatacombsBoss/Badge 2
         expect hidden Places/Catacombs/Badge
