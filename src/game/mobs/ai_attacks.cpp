@@ -140,6 +140,7 @@ bool AIController::TryShot(int variant, float distance) {
         nextAttack = Time::Now() + _creature->attackCD;
         return true;
     }
+    // The controller refuses a shot before its cooldown: a skill shot must not spend the skill for nothing.
     if (Time::Now() <= nextAttack) return false;
     multiArch = 1;
     if (Has(MULTIARCH_HUNTER) && IsSkillReady()) {
