@@ -14,10 +14,12 @@ namespace gm {
 namespace {
 
 /// The children of a quick slot's button.
-enum SlotPart { kLabel, kIcon, kCount, kHighlight };
+enum SlotPart { kLabel, kIcon, kCount, kHighlight, kFrame };
 
 constexpr float kFilledSlotAlpha = 0.5f;
 constexpr float kEmptySlotAlpha = 0.05f;
+/// An empty slot's frame is faint like its background, or it stands over the world as a hollow box.
+constexpr float kEmptyFrameAlpha = 0.3f;
 
 void ShowSkill(Image& icon, Asset<Picture> picture, Color classColor) {
     icon.image = std::move(picture);
@@ -33,6 +35,7 @@ void ShowSlot(SceneObject& button, const Asset<SO_ItemUsable>& item, bool curren
     icon.color = item ? Color::kWhite : Color::kClear;
     button.Child(kCount)->Get<Text>()->text = item ? ToText(item->count) : "";
     button.Child(kHighlight)->Get<Image>()->color = item && current ? Color::kWhite : Color::kClear;
+    button.Child(kFrame)->Get<Image>()->color = Color::kWhite.WithAlpha(item ? 1 : kEmptyFrameAlpha);
 }
 
 bool IsPassive(const Asset<IEffect>& effect) {

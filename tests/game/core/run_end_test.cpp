@@ -142,9 +142,10 @@ TEST_F(RunEnd, TheDeathShakesThePadOnlyWithVibrationOn) {
     EXPECT_EQ(VirtualDevices::RumbleCount(), before + 1);
 }
 
-TEST_F(RunEnd, TheDeathScreenRevivesTheHeroOnceAFloor) {
+TEST_F(RunEnd, TheDeathScreenRevivesTheHeroOnceAFloorAndItsOtherButtonsStayInPlace) {
     Start();
     DieAndWaitForButtons();
+    const Vec2 toCamp = PointOf("ToCamp");
     game.Run("pad dpleft\npad dpleft\nexpect focus Resurrect\npad a\nwait 0.1\nexpect hidden DeathScreen");
     EXPECT_TRUE(hero->alive);
     EXPECT_EQ(hero->HP, hero->HP_max());
@@ -155,6 +156,7 @@ TEST_F(RunEnd, TheDeathScreenRevivesTheHeroOnceAFloor) {
     Die();
     game.Run("wait 3.5\nexpect shown DeathScreen/Title\nexpect hidden ToCamp");
     game.Run("wait ready ToCamp\nexpect hidden Resurrect");
+    EXPECT_EQ(PointOf("ToCamp"), toCamp);
 }
 
 TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {

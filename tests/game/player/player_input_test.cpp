@@ -191,6 +191,21 @@ TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
     EXPECT_EQ(hero->Direction(), Vec2());
 }
 
+TEST_F(PlayerInput, AnEmptyQuickSlotIsFaintFrameAndAll) {
+    PrefStore::SetInt("bld_pockets", 2);
+    Start();
+    GivePotions(0, 1);
+    hub->PIM->UpdateSlots();
+    const auto alphaOf = [&](int slot, const char* part) {
+        const Ref<SceneObject> button = hub->PIM->usSlots.at(slot)->object;
+        return (part ? button->Child(part) : button)->Get<Image>()->color.a;
+    };
+    EXPECT_FLOAT_EQ(alphaOf(0, nullptr), 0.5f);
+    EXPECT_FLOAT_EQ(alphaOf(0, "Frame"), 1);
+    EXPECT_FLOAT_EQ(alphaOf(1, nullptr), 0.05f);
+    EXPECT_LT(alphaOf(1, "Frame"), 0.5f);
+}
+
 TEST_F(PlayerInput, ThePadWalksTheFilledQuickSlotsAndFindsTheLastOneAlone) {
     PrefStore::SetInt("bld_pockets", 5);
     Start();
