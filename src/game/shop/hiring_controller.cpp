@@ -84,7 +84,8 @@ void HiringController::ShowPrices(const Creature& creature) {
     Offer(*txt_PriceGems, gems, Texts::Grouped(gems), PrefStore::GetInt(pref::kGems));
     // The counter may still be catching up with an earlier payment.
     const GameManager& hub = *GameManager::Instance;
-    Offer(*txt_PriceGold, creature.mobPrice, Texts::Grouped(creature.mobPrice), SaturatingAdd(hub.curMoney, hub.moneyMod));
+    Offer(*txt_PriceGold, creature.mobPrice, Texts::Grouped(creature.mobPrice),
+          SaturatingAdd(hub.curMoney, hub.moneyMod));
 }
 
 void HiringController::UpdateEffects(const std::vector<Asset<PetEffect>>& effects) {

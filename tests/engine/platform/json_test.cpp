@@ -47,9 +47,10 @@ TEST(Json, RefusesDamagedRecords) {
 }
 
 TEST(Json, ReadsTheLargestAllowedFileInTimeThatGrowsWithItsLength) {
-    // A map file may hold 8 MiB, most of it a list of placed things. A reader whose time grows with the square
-    // of the length needs minutes for it; the game itself reads it in well under a second.
-    const std::vector<Loot> many(100'000, Loot{{"objects/urn", {12.5f, 7, 0}}, Rarity::rare, 3, {true}, {1.5f}});
+    // A map file may hold 8 MiB, most of it a list of placed things. A reader whose time grows with the
+    // square of the length needs minutes for it; the game itself reads it in well under a second.
+    const std::vector<Loot> many(100'000,
+                                 Loot{{"objects/urn", {12.5f, 7, 0}}, Rarity::rare, 3, {true}, {1.5f}});
     const std::string text = ListToJson(many);
     ASSERT_GT(text.size(), 7u << 20);
     const auto start = std::chrono::steady_clock::now();

@@ -161,7 +161,8 @@ TEST_F(Snapshot, ARebuiltFloorIsWalkableOnAGridOfItsScenesSize) {
 
     Resume("floor_tomb");
     const WorldGrid& grid = *GameManager::Instance->Get<WorldGrid>();
-    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()), GenerationManager::Instance->Size() + 8);
+    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()),
+              GenerationManager::Instance->Size() + 8);
     game.Wait(0.5f);
     const int blocked = static_cast<int>(
         std::ranges::count_if(saved.floor, [&](Cell cell) { return !grid.passageMap.Get(cell); }));

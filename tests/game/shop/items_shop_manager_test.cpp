@@ -130,14 +130,16 @@ TEST_F(ShopTest, TheFoundCountOfEachListIsWrittenAsThatListWritesIt) {
     Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}});
     const ItemsDataBase& catalogue = *Shop().SO_ItemsDB;
     const auto found = [](const auto& goods) {
-        return static_cast<int>(std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
+        return static_cast<int>(
+            std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
     };
     Click({"UsablesTab"});
-    EXPECT_EQ(TextOf("Goods/Panel/Note"),
-              Fill("Найдено в подземелье {0} из {1}", found(catalogue.usableItems), Count(catalogue.usableItems)));
-    Click({"ArtifactsTab"});
     EXPECT_EQ(TextOf("Goods/Panel/Note"), Fill("Найдено в подземелье {0} из {1}",
-                                               found(catalogue.artifactItems), Count(catalogue.artifactItems)));
+                                               found(catalogue.usableItems), Count(catalogue.usableItems)));
+    Click({"ArtifactsTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"),
+              Fill("Найдено в подземелье {0} из {1}", found(catalogue.artifactItems),
+                   Count(catalogue.artifactItems)));
     Click({"EquipmentTab", "HeadButton"});
     EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
 }
