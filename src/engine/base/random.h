@@ -66,6 +66,12 @@ decltype(auto) Pick(List& list) {
     return list.at(Int(0, static_cast<int>(std::size(list))));
 }
 
+/// The only element without a draw, else any; throws for an empty list.
+template <class List>
+decltype(auto) OneOf(List& list) {
+    return std::size(list) == 1 ? list.at(0) : Pick(list);
+}
+
 }  // namespace Random
 
 /// While it lives, the rolls of these names come out as given, 0 lowest and 1 highest. For tests, whose

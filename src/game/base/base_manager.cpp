@@ -88,6 +88,7 @@ void BaseManager::OnStart() {
     HideLinksWithoutAddress();
     CheckEveryday();
     OfferOpeningPanel();
+    ShowLocalAutosaveNotice();
     Interface::UpdateLayout();
     GamepadSelectBuilding(0);
     initialized = true;

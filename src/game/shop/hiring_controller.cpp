@@ -70,7 +70,7 @@ void HiringController::ShowPetStats(Ref<Creature> creature) {
     txt_def->text = Line("hiring_def", Defence(creature));
     txt_spdMove->text =
         Line("hiring_spd", ToText(Nearest(controller.speed_move / kPlainSpeed * 100, 5)) + "%");
-    txt_spdFight->text = Line("hiring_spdFight", ShortText(controller.animSpeed * 100, 1) + "%");
+    txt_spdFight->text = Line("hiring_spdFight", ToText(controller.animSpeed * 100) + "%");
     ShowPrices(shown);
     UpdateEffects(shown.UI_stats_PetEffects);
 }

@@ -31,7 +31,9 @@ TEST_F(Camps, ABuildingCostsItsPriceAndOpensItsNeighbour) {
         expect pref money == 100
         wait 1
         tap Buildings/critChance
-        expect text BuildingName Watchtower)");
+        expect text BuildingName Watchtower
+        click Buildings/fght)");
+    EXPECT_EQ(Camp().nameText->text, Tr("bld_fght") + " (2 " + Tr("main_lvl_short") + ")");
 }
 
 TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {

@@ -169,6 +169,7 @@ TEST_F(Contraptions, AnotherPlayersUseOpensNothingHereAndMakesNoSecondThing) {
     room.sent.clear();
     for (const Ref<UsableObject>& thing : {table, mine}) thing->OnUse();
     game.Run("wait 0.4\nexpect shown FullMap");
+    // The chest may roll coins of its own.
     EXPECT_EQ(std::ranges::count(Created(room), "containers/chest"), 1);
 }
 
@@ -198,9 +199,19 @@ TEST_F(Contraptions, TeleportsPairByGroupAndWaystonesRecharge) {
     };
     const Ref<SceneObject> far = place("waystone", {4, 0});
     const Ref<SceneObject> lonely = place("portal_red", {-4, 0});
-    place("waystone", {});
+    const Ref<SceneObject> near = place("waystone", {});
     Wait(0.1f);
     EXPECT_FALSE(lonely);
+
+    // A lone partner is the way out without a draw.
+    const RandomStream drawsBefore = Random::Stream();
+    IUO& waystone = *near->Get<IUO>();
+    waystone.target = hero;
+    waystone.OnUse();
+    EXPECT_EQ(Random::Stream().Value(), RandomStream(drawsBefore).Value());
+    EXPECT_LT(Distance(hero->Position(), far->Position()), 0.1f);
+    MoveTo(start);
+    game.WaitUntil([&] { return waystone.Condition(hero); }, "the recharge", 12);
 
     Use();
     EXPECT_LT(Distance(hero->Position(), far->Position()), 0.1f);
