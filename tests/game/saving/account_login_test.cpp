@@ -366,6 +366,10 @@ TEST_F(AccountScreens, TheCloudCopyIsComparedInFullBeforeAnUploadOrADownload) {
     EXPECT_EQ(Account().WarningMessage->text,
               "Connection successful!\n\n" + levels("Guild Level in old save") + "Overwrite save?");
     EXPECT_EQ(server->requests["updateUserData"], 0);
+    // The busy line adds its own dots to the text's.
+    Account().WarningConfirm();
+    EXPECT_EQ(server->requests["updateUserData"], 1);
+    EXPECT_EQ(Account().DebugWindow->GetInChildren<Text>(Search::All)->text, "Saving......");
     Account().GetSavingData();
     game.Run("wait 0.3");
     EXPECT_EQ(Account().WarningMessage->text,
