@@ -62,8 +62,12 @@ std::vector<Ref<Collider>> ObstaclesUnder(const SceneObject& thing, Vec2 point) 
 }  // namespace
 
 int InEditor_Manager::GetBrushPosCount() const {
-    const int side = Clamp(static_cast<int>(currentBrushSize) + 1, 1, 4);
-    return side * side;
+    switch (currentBrushSize) {
+        case BrushSizes::two: return 4;
+        case BrushSizes::free: return 9;
+        case BrushSizes::four: return 16;
+        default: return 1;
+    }
 }
 
 void InEditor_Manager::UpdateBrush(float customRotation) {

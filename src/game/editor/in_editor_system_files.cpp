@@ -55,6 +55,11 @@ const char* TitleProblem(const std::string& title) {
     return CharCount(title) < kShortestTitle ? "editor_title_short" : nullptr;
 }
 
+/// The save window's title warnings are Russian whatever the language.
+const std::string& TitleWarning(std::string_view key) {
+    return Texts::In(Language::russian, key);
+}
+
 std::string CurrentMapJson() {
     GravemireMap& map = *Editor().CurrentMap;
     map.PrepareToSaveMap();
@@ -84,10 +89,8 @@ void InEditor_System::OpenMap(GravemireMap map) {
 
 void InEditor_System::InitializeNewFile_DDs() {
     std::vector<std::string> captions;
-    for (const c::MapSizes size : kMapSizes) {
-        captions.push_back(
-            fmt::format("{} ({})", Tr("editor_size_" + EnumName(size)), static_cast<int>(size)));
-    }
+    for (const c::MapSizes size : kMapSizes)
+        captions.push_back(fmt::format("{} ({})", EnumName(size), static_cast<int>(size)));
     newFile_SizeX->options = newFile_SizeY->options = captions;
 }
 
@@ -142,12 +145,13 @@ void InEditor_System::SaveFileBtn() {
 
 void InEditor_System::SaveFileConfirm() {
     const std::string title = ui_SaveFile_MapTitle->GetText();
-    if (const char* problem = TitleProblem(title)) return ShowWarning(*ui_SaveFile_WarningText, Tr(problem));
-
     const bool exists = Files::Exists(PathOfMap(title));
     GV_Editor::Log(fmt::format("File in [{}] is already exits: {}", PathOfMap(title), TruthText(exists)));
+    if (const char* problem = TitleProblem(title))
+        return ShowWarning(*ui_SaveFile_WarningText, TitleWarning(problem));
+
     if (exists && !ui_SaveFile_OverwriteOldMap->IsOn()) {
-        ShowWarning(*ui_SaveFile_WarningText, Tr("editor_title_taken"));
+        ShowWarning(*ui_SaveFile_WarningText, TitleWarning("editor_title_taken"));
     } else if (SaveMap(title)) {
         SFXController::PlaySFX(successSound);
         SaveFileClose();

@@ -87,6 +87,21 @@ TEST_F(MapEditor, WithNoMapTheToolsDoNothing) {
     game.Run("expect unset mapAutosavingIndex\nexpect pref editor_wallsBorders == 1");
 }
 
+TEST_F(MapEditor, SizeChoicesNameTheirSizeAndBrushesCountTheirCells) {
+    EXPECT_EQ(Document().newFile_SizeX->options,
+              (std::vector<std::string>{"verySmall (26)", "small (32)", "middle (38)", "large (46)",
+                                        "giant (55)"}));
+    EXPECT_EQ(Document().newFile_SizeY->options, Document().newFile_SizeX->options);
+
+    using Size = InEditor_Manager::BrushSizes;
+    const std::pair<Size, int> counts[] = {{Size::_disabled, 1}, {Size::one, 1},   {Size::two, 4},
+                                           {Size::free, 9},      {Size::four, 16}, {Size{7}, 1}};
+    for (const auto& [size, cells] : counts) {
+        Editor().currentBrushSize = size;
+        EXPECT_EQ(Editor().GetBrushPosCount(), cells) << static_cast<int>(size);
+    }
+}
+
 TEST_F(MapEditor, BrushesPaintTheirSquaresAndOnlyExposedWallsGetShadows) {
     NewMap();
     game.Run("click Pick_tile_tomb_wall\nclick Brush3");
@@ -305,18 +320,20 @@ TEST_F(MapEditor, EveryPaletteEntryCanBePlacedSelectedReloadedAndPlayed) {
 }
 
 TEST_F(MapEditor, BadTitlesAreRefusedAndAFailedSaveLeavesTheOldFile) {
+    Texts::SetLanguage(Language::english);
+    const auto russian = [](std::string_view key) { return Texts::In(Language::russian, key); };
     NewMap();
-    EXPECT_EQ(SaveAs(""), Tr("editor_title_empty"));
-    EXPECT_EQ(SaveAs("Карта"), Tr("editor_title_short"));
+    EXPECT_EQ(SaveAs(""), "Имя файла не может быть пустым");
+    EXPECT_EQ(SaveAs("Карта"), "Имя файла должно содержать не менее 6 символов");
     for (const char* title : {"../outside", "back\\slash", "tab\there"})
-        EXPECT_EQ(SaveAs(title), Tr("editor_title_characters"));
+        EXPECT_EQ(SaveAs(title), russian("editor_title_characters"));
     EXPECT_TRUE(Files::List(InEditor_System::Path_MapsFolder()).empty());
     EXPECT_EQ(SaveAs("Карта1"), "");
     const std::optional<std::string> old = Files::Read(PathOf("Карта1"));
     ASSERT_TRUE(old);
 
     PlaceBarrel({18, 18});
-    EXPECT_EQ(SaveAs("Карта1"), Tr("editor_title_taken"));
+    EXPECT_EQ(SaveAs("Карта1"), "Файл с таким названием уже существует");
     Document().ui_SaveFile_OverwriteOldMap->SetOn(true);
     std::vector<std::optional<std::string>> afterFailures;
     for (;;) {

@@ -8,6 +8,7 @@
 #include "game/core/pref_store.h"
 #include "game/saving/saving_data.h"
 #include "game/ui/gvui_controller.h"
+#include "game/ui/settings_manager.h"
 #include "playtest/playtest.h"
 #include "services/accounts/accounts.h"
 #include "support/server_process.h"
@@ -315,6 +316,64 @@ TEST_F(AccountScreens, TheGamesServiceSignsInOrOffersToRegister) {
     ConfirmAndWait(game, "Signed in");
     EXPECT_TRUE(Account().login_success);
     EXPECT_EQ(Account().AccountID, "7");
+}
+
+TEST_F(AccountScreens, TheAccountLineShowsWhoIsSignedInOrWhyNot) {
+    const auto textOf = [](const Ref<SceneObject>& line) {
+        return line->GetInChildren<Text>(Search::All)->text;
+    };
+    server->fields["userName"] = "Morwen";
+    OpenAccountTab(game);
+    const SettingsManager& settings = *SettingsManager::Instance;
+    EXPECT_EQ(textOf(settings.login_inAccount), "ACCOUNT:\nMorwen");
+    EXPECT_EQ(textOf(settings.login_buttonSignUp->object), "CHANGE");
+    EXPECT_EQ(settings.login_buttonSignUp->Get<Image>()->color, Color(1, 0.92f, 0.016f));
+    Account().CheckPlayerData(false, "", "");
+    EXPECT_EQ(textOf(settings.login_inAccount), "-");
+    EXPECT_EQ(textOf(settings.login_buttonSignUp->object), "LOG IN");
+    EXPECT_EQ(settings.login_buttonSignUp->Get<Image>()->color, Color(1, 0, 0));
+
+    const struct {
+        AccountErrorCode error;
+        int language;
+        std::string line;
+    } failures[] = {{ServiceUnavailable, 0, "CONNECTION ERROR"},
+                    {NotAllowed, 0, "CONNECTION:\nNotAllowed"},
+                    {NotAllowed, 1, "ОШИБКА:\nNotAllowed"}};
+    for (const auto& [error, language, line] : failures) {
+        server->errors["loginWithDevice"] = error;
+        game.Run(Fill("pref lang {0}", language));
+        AwaitReload(game, "start base");
+        EXPECT_EQ(textOf(SettingsManager::Instance->login_noAccount), line);
+        EXPECT_TRUE(Account().crash);
+    }
+}
+
+TEST_F(AccountScreens, TheCloudCopyIsComparedInFullBeforeAnUploadOrADownload) {
+    OpenAccountTab(game);
+    game.Run("pref guildLvl 7");
+    SavingDataClass cloud = *SavingDataClass::LoadFromCloud(SavingData::Profile()->GameDataToString());
+    cloud.date_day = 5;
+    cloud.date_month = 3;
+    cloud.date_year = 2026;
+    server->fields["value"] = ToJson(cloud);
+    const auto levels = [&](const std::string& label) {
+        return fmt::format("Current Guild Level: 7\n{}: {} (5/3/2026)\n\n", label, cloud.guildLvl());
+    };
+
+    Account().SetSavingData("changed");
+    game.Run("wait 0.3");
+    EXPECT_EQ(Account().WarningMessage->text,
+              "Connection successful!\n\n" + levels("Guild Level in old save") + "Overwrite save?");
+    EXPECT_EQ(server->requests["updateUserData"], 0);
+    // The busy line adds its own dots to the text's.
+    Account().WarningConfirm();
+    EXPECT_EQ(server->requests["updateUserData"], 1);
+    EXPECT_EQ(Account().DebugWindow->GetInChildren<Text>(Search::All)->text, "Saving......");
+    Account().GetSavingData();
+    game.Run("wait 0.3");
+    EXPECT_EQ(Account().WarningMessage->text,
+              "Saving successfully loaded!\n\n" + levels("Loaded Guild Level") + "Continue loading?");
 }
 
 }  // namespace
