@@ -1,5 +1,6 @@
 #include "engine/gui/image.h"
 #include "support/floor_test.h"
+#include "game/items/item_drop.h"
 
 namespace gm {
 namespace {
@@ -29,6 +30,20 @@ TEST_F(HeroMoves, TheSpeedButtonShowsTheCooldownThatSwallowsAClick) {
     EXPECT_NEAR(shade->fill, (player->nextAttack - Time::Now()) / hero->attackCD, 0.05f);
     Wait(hero->attackCD);
     game.Run("expect hidden SpeedButton/Cooldown");
+}
+
+// Both as a floor brings them back: lying still, one under the hero since before it could be taken, and one
+// a coin's width beside him.
+TEST_F(HeroMoves, CoinsInReachAreTakenAsTheHeroStandsStill) {
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    for (const Vec2& offset : {Vec2{0.2f, 0}, Vec2{0, -0.9f}}) {
+        const int money = hub->curMoney + hub->moneyMod;
+        const Ref<SceneObject> coin = Scene::Create(Scene::Template("Drop/Coin1"), hero->Position() + offset);
+        coin->Get<ItemDrop>()->wasLoaded = true;
+        Wait(0.3f);
+        EXPECT_FALSE(coin->IsActive()) << offset.x << "," << offset.y;
+        EXPECT_EQ(hub->curMoney + hub->moneyMod, money + 1) << offset.x << "," << offset.y;
+    }
 }
 
 }  // namespace
