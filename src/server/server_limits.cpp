@@ -12,12 +12,12 @@ namespace {
 using Setter = std::function<void(ServerLimits&, double)>;
 
 template <class Field>
-Setter Into(Field RoomLimits::* field) {
+Setter Into(Field RoomLimits::*field) {
     return [field](ServerLimits& limits, double value) { limits.rooms.*field = Field(value); };
 }
 
 template <class Field>
-Setter Into(Field HttpLimits::* field) {
+Setter Into(Field HttpLimits::*field) {
     return [field](ServerLimits& limits, double value) { limits.accounts.*field = Field(value); };
 }
 
@@ -47,7 +47,8 @@ ServerLimits ParseLimits(std::string_view text) {
         if (Trim(setting).empty()) continue;
         const std::vector<std::string> parts = Split(setting, '=');
         const auto setter = Setters().find(Trim(parts.front()));
-        if (setter == Setters().end()) throw UsageError("--limits knows no " + std::string(Trim(parts.front())));
+        if (setter == Setters().end())
+            throw UsageError("--limits knows no " + std::string(Trim(parts.front())));
         const std::optional<float> value = parts.size() == 2 ? ParseFloat(Trim(parts[1])) : std::nullopt;
         if (!value || *value < 0) throw UsageError("--limits takes NAME=NUMBER, not " + setting);
         setter->second(limits, *value);

@@ -54,5 +54,11 @@ decltype(auto) Pick(List& list) {
     return list.at(Int(0, static_cast<int>(std::size(list))));
 }
 
+/// The only element without a draw, else any; throws for an empty list.
+template <class List>
+decltype(auto) OneOf(List& list) {
+    return std::size(list) == 1 ? list.at(0) : Pick(list);
+}
+
 }  // namespace Random
 }  // namespace gm

@@ -19,8 +19,8 @@ class Files {
 public:
     /// A link that leads nowhere exists: whatever the player keeps behind it is only out of reach.
     static bool Exists(const std::string& path);
-    /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read. Anything
-    /// but a plain file, such as a pipe, counts as unreadable.
+    /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read.
+    /// Anything but a plain file, such as a pipe, counts as unreadable.
     static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr);
     /// The names of the files in a folder, sorted; none when the folder is missing.
     static std::vector<std::string> List(const std::string& folder);

@@ -124,10 +124,10 @@ void Read(const Json& json, void* value, const FieldType& type) {
     }
 }
 
-/// Builds the value as the library's own reader does, refusing a deep nesting: the library copies nested values
-/// by recursion, so a hostile depth would overflow the stack. Its filtering reader, which could do the same,
-/// looks over the whole enclosing array at the end of every member, and so takes time that grows with the square
-/// of the length.
+/// Builds the value as the library's own reader does, refusing a deep nesting: the library copies nested
+/// values by recursion, so a hostile depth would overflow the stack. Its filtering reader, which could do the
+/// same, looks over the whole enclosing array at the end of every member, and so takes time that grows with
+/// the square of the length.
 class ShallowParser {
 public:
     using Builder = nlohmann::detail::json_sax_dom_parser<Json>;

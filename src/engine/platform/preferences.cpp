@@ -116,7 +116,8 @@ std::optional<Entry> ParseNumber(std::string_view text) {
 std::optional<Entry> ParseValue(std::string_view type, std::string_view text) {
     if (type == "i") return ParseNumber<int>(text);
     if (type == "f") {
-        // No setting or progress is ever endless or undefined; one that read so would spread through every sum.
+        // No setting or progress is ever endless or undefined; one that read so would spread through every
+        // sum.
         std::optional<Entry> number = ParseNumber<float>(text);
         return number && std::isfinite(std::get<float>(*number)) ? number : std::nullopt;
     }
@@ -172,7 +173,8 @@ std::optional<Copy> ReadCopy(const std::string& path, Preferences::Found& found,
     found = copy->foreign.empty() ? Preferences::Found::whole : Preferences::Found::partly;
     if (!copy->foreign.empty()) {
         trouble = path;
-        Log::Warning("{} has {} entries of a later version, which are kept unread", path, copy->foreign.size());
+        Log::Warning("{} has {} entries of a later version, which are kept unread", path,
+                     copy->foreign.size());
     }
     return copy;
 }
@@ -225,7 +227,8 @@ FileResult Preferences::Flush() {
     Store& store = TheStore();
     if (store.path.empty() || !store.changed) return {};
     if (store.found == Found::unreadable) {
-        FileResult kept{"the stored preferences are not written over, as they cannot be read: " + store.trouble};
+        FileResult kept{"the stored preferences are not written over, as they cannot be read: " +
+                        store.trouble};
         Log::Error("The preferences were not saved: {}", kept.error);
         return kept;
     }

@@ -27,7 +27,7 @@ public:
 
     /// What `Load` found of the stored progress.
     enum class Found {
-        nothing,     ///< No file yet.
+        nothing,  ///< No file yet.
         whole,
         partly,      ///< Entries of a later version, which are kept as they stand but cannot be used.
         damaged,     ///< Both copies were damaged, and are set aside.

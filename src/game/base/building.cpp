@@ -91,8 +91,7 @@ bool Building::IsAffordable() const {
 
 std::string Building::Title() const {
     if (lvl == 0 || IsComplete()) return Tr(Key());
-    // The no-break space keeps the bracket on one line.
-    return fmt::format("{} ({}\u00a0{})", Tr(Key()), lvl, Tr("main_lvl_short"));
+    return fmt::format("{} ({} {})", Tr(Key()), lvl, Tr("main_lvl_short"));
 }
 
 std::string Building::Description() const {

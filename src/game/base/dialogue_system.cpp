@@ -152,6 +152,7 @@ void DialogueSystem::PollDigits() {
 }
 
 void DialogueSystem::PollGamepad() {
+    Log::Info("Gamepad Index: {}", selectedGamepadIndex);
     if (KeyBinding::GetButtonDown(AllButtons::Confirm)) {
         Select(selectedGamepadIndex);
         currentButtons[selectedGamepadIndex]->OnPressAnswer();

@@ -33,13 +33,13 @@ void PetUI_controller::SelectPet(std::optional<PetsDB::Pets> kind) {
 
     const Ref<Mob> pet = PetsDB::Load()->LoadPet(*kind)->Get<Mob>();
     icon->image = pet->icon;
-    lvl->text = Tr("hiring_lvl") + " " + ToText(pet->lvl);
+    lvl->text = ToText(pet->lvl);
     Title->text = Tr("mobName_" + pet->creatureID);
 
     const std::array values = {
         Tr("skillUI_hp0") + ": " + FixedText(pet->HP_max(), 1),
         Tr("itemStats_weaponDamage") + ": " + FixedText(pet->attackDamage, 2),
-        Fill("{0}: {1} (-{2}%)", Tr("hiring_def"), pet->Armor,
+        Fill("{0}: {1}\n-{2}%", Tr("hiring_def"), pet->Armor,
              FixedText(100 * CharacterStatsManager::ArmorPersent(pet), 1)),
     };
     for (const PetsDB::Stat stat : PetsDB::kStats) {

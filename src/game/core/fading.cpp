@@ -69,8 +69,7 @@ void Fading::LoadScene_Network(const std::string& sceneName, bool, bool) {
 
 void Fading::FadeMe() {
     if (!Network::SenderIsHost()) return;
-    if (WorldNetworkManager::Instance)
-        WorldNetworkManager::Instance->ShowProgressText(kLoadingLevelText);
+    if (WorldNetworkManager::Instance) WorldNetworkManager::Instance->ShowProgressText(kLoadingLevelText);
     Run(FadeToBlack_Simple());
 }
 

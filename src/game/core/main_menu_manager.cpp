@@ -80,8 +80,8 @@ void Migrate() {
 }
 
 std::string DescribeSave(const SavingDataClass& save) {
-    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"),
-                       save.date_day, save.date_month, save.date_year, save.date_hour, save.date_minute,
+    return fmt::format("{} {}/{}/{} {}:{:02}\n ({}: {}) \n{}", Tr("cloudSave_LoadWarning1-1"), save.date_day,
+                       save.date_month, save.date_year, save.date_hour, save.date_minute,
                        Tr("cloudSave_LoadWarning2"), save.guildLvl(), Tr("cloudSave_LoadWarning3-1"));
 }
 

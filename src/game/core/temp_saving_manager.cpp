@@ -55,7 +55,9 @@ void TempSavingManager::RestoreMarks() {
 
 void TempSavingManager::ClearMarks() {
     for (const std::string& key : Split(PrefStore::GetString(kListKey), ':')) {
-        if (!key.empty()) PrefStore::SetInt(kMarkStem + key, 0);
+        if (key.empty()) continue;
+        PrefStore::SetInt(kMarkStem + key, 0);
+        Log::Info("deleted str: {}", key);
     }
     PrefStore::DeleteKey(kListKey);
 }

@@ -47,6 +47,12 @@ void CustomMapManager::LoadCustomMap(const std::string& mapJSON) {
     RedrawMap();
     Log::Info("SpawnPositions count: {}", CurrentMap.SpawnPosition.size());
     Log::Info("SpawnRotation count: {}", CurrentMap.SpawnRotation.size());
+    if (!CurrentMap.SpawnPosition.empty()) {
+        const Vec2 first = CurrentMap.SpawnPosition.front();
+        Log::Info("SpawnPositions[0]: ({}, {})", first.x, first.y);
+        if (!CurrentMap.SpawnRotation.empty())
+            Log::Info("SpawnRotation[0]: {}", CurrentMap.SpawnRotation.front());
+    }
     CreateHero();
     CurrentMap.LoadObjects(false);
     FitFloorToMap();

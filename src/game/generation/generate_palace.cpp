@@ -49,14 +49,19 @@ void GeneratePalace::Generate() {
         if (placed != &start) GatherPlaceholders(*placed->object);
     }
     ResolvePlaceholders();
+    ScheduleShadowPass(kEarlyShadowDelay);
 }
 
 void GeneratePalace::GenerateRooms() {
-    const PalaceRoom& first = *Random::Pick(palaceRooms);
-    PlaceRoom(first, Cell{sizeX, sizeY} / 2 - RandomCell(Cell(-kFirstRoomSpread), Cell(kFirstRoomSpread)));
-
     for (int fails = 0; Count(rooms) < GenerManager->roomsCount && fails < kMostFailedTurns;) {
-        PalaceRoom& source = *Random::Pick(tempPalaceRooms);
+        // The first turn draws its source before any room is placed, which needs no draw.
+        const int sourceIndex = Random::Int(0, Count(tempPalaceRooms));
+        if (rooms.empty()) {
+            const PalaceRoom& first = *Random::Pick(palaceRooms);
+            PlaceRoom(first,
+                      Cell{sizeX, sizeY} / 2 - RandomCell(Cell(-kFirstRoomSpread), Cell(kFirstRoomSpread)));
+        }
+        PalaceRoom& source = *tempPalaceRooms[sourceIndex];
         bool lastSucceeded = false;
         for (const RoomSide side : kRoomSides) {
             if (source.Door(side) < 0 || source.neighbours[ToInt(side)]) continue;
@@ -77,7 +82,7 @@ PalaceRoom& GeneratePalace::PlaceRoom(const PalaceRoom& original, Cell corner) {
 }
 
 bool GeneratePalace::TryGenerateNeighbour(PalaceRoom& source, RoomSide side) {
-    const int gap = DrawGap();
+    const int gap = GenerManager->roomsOffset = DrawGap();
     for (int attempt = 0; attempt <= kTemplatePasses * Count(palaceRooms); ++attempt) {
         const PalaceRoom& candidate = *palaceRooms[attempt % palaceRooms.size()];
         const std::optional<Cell> corner = CornerBeside(source, side, candidate, gap);
@@ -127,7 +132,8 @@ void GeneratePalace::CreateDoor(Cell cell, RoomSide side) {
         Scene::Create(doorPrefab, {.parent = Placed(), .position = Vec2(cell), .rotation = rotation})
             ->GetInChildren<UO_Door>();
     door->needKey = false;
-    if (rooms.size() > kRoomsBehindShutDoors && Random::Value() > kStaysShutChance) door->OnUse();
+    const float staysAsMade = rooms.size() <= kRoomsBehindShutDoors ? 1 : kStaysShutChance;
+    if (staysAsMade < Random::Value()) door->OnUse();
 }
 
 const PalaceRoom* GeneratePalace::FarthestRoom(const PalaceRoom& from, size_t firstIndex,

@@ -19,8 +19,6 @@ namespace gm {
 namespace {
 
 constexpr int kLayoutMargin = 8;
-/// Long enough for the placeholders that were replaced to be gone.
-constexpr float kShadowPassDelay = 0.05f;
 constexpr float kFloorPollInterval = 0.1f;
 constexpr float kHostPollInterval = 0.15f;
 
@@ -75,6 +73,11 @@ void Generation::SetSize(Cell size) {
 
 Ref<SceneObject> Generation::CreateOneOf(const Templates& templates, Spot spot) {
     return templates.empty() ? nullptr
+                             : Network::Create(Random::OneOf(templates), spot.position, spot.rotation);
+}
+
+Ref<SceneObject> Generation::CreateAnyOf(const Templates& templates, Spot spot) {
+    return templates.empty() ? nullptr
                              : Network::Create(Random::Pick(templates), spot.position, spot.rotation);
 }
 
@@ -100,8 +103,8 @@ void Generation::CreatreCharacter(Vec2 position) {
     GameManager::Instance->RegisterPlayer(hero);
 }
 
-void Generation::ScheduleShadowPass() {
-    After(kShadowPassDelay, [this] { UpdateShadowPolygons(); });
+void Generation::ScheduleShadowPass(float delay) {
+    After(delay, [this] { UpdateShadowPolygons(); });
 }
 
 void Generation::UpdateShadowPolygons() {
@@ -109,7 +112,7 @@ void Generation::UpdateShadowPolygons() {
     if (ResacnPathOnStart) Walkability().GenerateGrid(0, 0, sizeX, sizeY);
 }
 
-void Generation::GenerateRoomsFloor() {
+void Generation::GenerateRoomsFloor(float shadowDelay) {
     if (!Network::IsHost()) {
         floorWait = Run(WaitWhileFloorGenerate());
         return;
@@ -117,7 +120,7 @@ void Generation::GenerateRoomsFloor() {
     GenerateWalls();
     if (Network::InRoom()) GenerateSync::SendFloor(floor->GetBoolMap());
     BuildOtherForRooms();
-    ScheduleShadowPass();
+    ScheduleShadowPass(shadowDelay);
 }
 
 void Generation::GenerateWalls() {
@@ -143,7 +146,7 @@ Routine Generation::WaitWhileFloorGenerate() {
     while (!WasGetBoolMap) AWAIT(RealSeconds(kFloorPollInterval));
     GenerateWalls();
     BuildDecorations(false);
-    ScheduleShadowPass();
+    ScheduleShadowPass(kEarlyShadowDelay);
     AWAIT(WaitWhileHostLoad());
     GenerManager->WasGenerated = true;
     Network::Call(*GameManager::Instance, Peers::all, "CheckNewPlayers");

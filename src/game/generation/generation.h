@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -114,14 +115,27 @@ public:
     void BuildDecorations(bool decorsOnly);
     /// Brings the walls' collider and shadows up to date and rescans the grids.
     void UpdateShadowPolygons();
-    void ScheduleShadowPass();
+    /// In seconds. A shared rooms floor and the palace's own pass come sooner than the rest.
+    static constexpr float kEarlyShadowDelay = 0.05f;
+    static constexpr float kShadowDelay = 0.1f;
+    void ScheduleShadowPass(float delay);
     /// Lays out, builds and fills a floor of rooms. In a co-op room the host does, and the guests follow.
-    void GenerateRoomsFloor();
+    void GenerateRoomsFloor(float shadowDelay);
 
     bool IsWaitingForHost() const { return floorWait.IsRunning(); }
 
+    /// Levels added to a monster of the stairs room: from `least` up to, but without, `top`.
+    struct LevelLift {
+        int least = 0, top = 0;
+    };
     /// From the depth and the hero's level.
     static int GetRandomMobLvl();
+    /// Tops up the rooms that got few containers or few monsters.
+    void ReBuildRoomsContent();
+    /// Puts a mini-boss into the room, and doors into its doorways.
+    void CreateMiniboss(const Room& room);
+    /// Its centre cell gets the hero or the stairs, its other cells traps and monsters.
+    void BuildCreatures(Room& room, bool startRoom, bool stairsRoom);
 
 protected:
     /// Fills a floor that has no rooms.
@@ -144,8 +158,10 @@ private:
     Routine WaitWhileFloorGenerate();
     Routine WaitWhileHostLoad();
     static WorldGrid& Walkability();
-    /// One of the templates on every peer; nothing for an empty list.
+    /// One of the templates on every peer, the only one without a draw; nothing for an empty list.
     static Ref<SceneObject> CreateOneOf(const Templates& templates, Spot spot);
+    /// The same, but drawn even from a list of one.
+    static Ref<SceneObject> CreateAnyOf(const Templates& templates, Spot spot);
     void Adopt(Ref<SceneObject> made);
     bool IsFreeFloor(Cell cell) const { return floor->IsFloor(cell) && !occupieds.Get(cell); }
 
@@ -160,7 +176,7 @@ private:
     // generation_population.cpp
     void BuildOtherForRooms();
     size_t FarthestStairsRoom() const;
-    void PlaceHeroAndStairs();
+    void PlaceHeroOrStairs(const Room& room, bool startRoom, bool stairsRoom);
     Room* LargestFreeRoom(const Room* except);
     void PlaceInSomeWall(const Templates& templates);
     /// Puts the hero, or else the stairs, on a free cell anywhere on the floor.
@@ -169,14 +185,17 @@ private:
     Cell FindStairsCell(Cell hero) const;
 
     // generation_creatures.cpp
-    void BuildCreatures(Room& room, bool stairsRoom);
     void BuildRoomTrap(Room& room, Cell cell);
     bool WantsMonster(const Room& room) const;
-    Ref<Creature> CreateMonster(Cell cell, int level);
-    Ref<Creature> CreateRoomMonster(Room& room, Cell cell, int extraLevels);
+    /// Any of the templates, then its turn by whole degrees; nothing for an empty list.
+    static Ref<SceneObject> CreateTurnedAnyOf(const Templates& templates, Cell cell);
+    /// The level is drawn once the template is chosen.
+    Ref<Creature> CreateMonster(Cell cell, const std::function<int()>& level);
+    Ref<Creature> CreateRoomMonster(Room& room, Cell cell, std::optional<LevelLift> lift);
     void RandomEnemies(Cell hero);
     void BuildCaveTrap(Cell cell, bool dear);
-    void CreateMiniboss(const Room& room);
+    /// A door where the ring cell is a doorway along that direction of wall.
+    void TryMinibossDoor(Cell cell, Cell along);
 
     // generation_environment.cpp
     void BuildAltars(const Room& room);
@@ -186,7 +205,6 @@ private:
     void BuildEnvironment(Room& room);
     void BuildManualRoom(const Room& room);
     void CreateContainer(Cell cell, int tier);
-    void ReBuildRoomsContent();
     void TopUpContainer(Cell cell);
     std::optional<Cell> GetEmptySpaceInRoom(const Room& room) const;
     void RandomEnvironment();

@@ -32,6 +32,8 @@ constexpr int kMostCaveMonsters = 30;
 constexpr int kCaveSafeRadius = 6;
 constexpr float kRoamerShare = 0.08f;
 
+/// The stairs room's monsters are this much stronger than the rest.
+constexpr Generation::LevelLift kStairsRoomLift{5, 12};
 constexpr int kFirstFloorLowestLevel = 4;
 constexpr int kFirstFloorHighestLevel = 25;
 
@@ -80,40 +82,55 @@ int Generation::GetRandomMobLvl() {
     return level + Random::Int(0, depth < 3 ? depth / 2 : depth);
 }
 
-Ref<Creature> Generation::CreateMonster(Cell cell, int level) {
+Ref<SceneObject> Generation::CreateTurnedAnyOf(const Templates& templates, Cell cell) {
+    if (templates.empty()) return nullptr;
+    const Ref<SceneObject>& chosen = Random::Pick(templates);
+    return Network::Create(chosen, cell, RandomTurn());
+}
+
+Ref<Creature> Generation::CreateMonster(Cell cell, const std::function<int()>& level) {
     Ref<SceneObject> made;
     if (!GenerateOnAnyFloor.mobsList.empty() && Random::Value() < kRoamerShare) {
-        made = CreateOneOf(GenerateOnAnyFloor.mobsList, {cell});
+        made = CreateAnyOf(GenerateOnAnyFloor.mobsList, {cell});
     } else if (!monstersLevelLists.empty()) {
-        const LevelLists& list = monstersLevelLists[Clamp(Depth(1), 1, Count(monstersLevelLists)) - 1];
-        made = CreateOneOf(list.mobsList, {cell, RandomTurn()});
+        made = CreateTurnedAnyOf(
+            monstersLevelLists[Clamp(Depth(1), 1, Count(monstersLevelLists)) - 1].mobsList, cell);
     }
     if (!made) return nullptr;
 
     const Ref<Creature> monster = made->Get<Creature>();
-    monster->lvl = level;
+    monster->lvl = level();
     monster->Init();
     GameManager::Instance->AddMob(made->Get<AIController>(), true);
     occupieds.Set(cell, true);
     return monster;
 }
 
-Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, int extraLevels) {
-    int level = GetRandomMobLvl() + extraLevels;
-    if (Depth(1) <= 1 && !IsEndless()) level = Clamp(level, kFirstFloorLowestLevel, kFirstFloorHighestLevel);
-    const Ref<Creature> monster = CreateMonster(cell, level);
+Ref<Creature> Generation::CreateRoomMonster(Room& room, Cell cell, std::optional<LevelLift> lift) {
+    const Ref<Creature> monster = CreateMonster(cell, [lift] {
+        int level = GetRandomMobLvl();
+        if (lift) level += Random::Int(lift->least, lift->top);
+        if (Depth(1) <= 1 && !IsEndless())
+            level = Clamp(level, kFirstFloorLowestLevel, kFirstFloorHighestLevel);
+        return level;
+    });
     if (monster) ++room.monstersCount;
     return monster;
 }
 
-void Generation::BuildCreatures(Room& room, bool stairsRoom) {
-    if (room.manualRoom != nullptr) return;
+void Generation::BuildCreatures(Room& room, bool startRoom, bool stairsRoom) {
     for (const Cell cell : room.Cells()) {
-        if (cell == room.CenterCell()) continue;
+        if (cell == room.CenterCell()) {
+            PlaceHeroOrStairs(room, startRoom, stairsRoom);
+            continue;
+        }
+        if (room.manualRoom != nullptr || !floor->IsFloor(cell)) continue;
+        // The start room draws for its cells like any other, and keeps them empty.
         if (Random::Value() <= kRoomTrapChance) {
-            BuildRoomTrap(room, cell);
-        } else if (WantsMonster(room)) {
-            const Ref<Creature> monster = CreateRoomMonster(room, cell, stairsRoom ? Random::Int(5, 12) : 0);
+            if (!startRoom) BuildRoomTrap(room, cell);
+        } else if (!startRoom && WantsMonster(room)) {
+            const Ref<Creature> monster =
+                CreateRoomMonster(room, cell, stairsRoom ? std::optional(kStairsRoomLift) : std::nullopt);
             if (monster) room.price += monster->mobPrice;
         }
     }
@@ -133,10 +150,10 @@ void Generation::BuildRoomTrap(Room& room, Cell cell) {
     if (Random::Value() < kCheapTrapShare) {
         const bool mayUseWall = (Depth(0) > 1 || IsEndless()) && !trapsOnWalls.empty();
         const std::optional<float> turn = mayUseWall ? floor->TurnFromWall(cell) : std::nullopt;
-        Adopt(CreateOneOf(turn ? trapsOnWalls : trapsObjects1, {cell, turn.value_or(0)}));
+        Adopt(CreateAnyOf(turn ? trapsOnWalls : trapsObjects1, {cell, turn.value_or(0)}));
         room.price += kCheapTrapPrice;
     } else if (Depth(0) >= kDearTrapsFromDepth && !trapsObjects2.empty()) {
-        Adopt(CreateOneOf(trapsObjects2, {cell}));
+        Adopt(CreateAnyOf(trapsObjects2, {cell}));
         room.price += kDearTrapPrice;
     } else {
         return;
@@ -152,36 +169,52 @@ void Generation::RandomEnemies(Cell hero) {
         if (Random::Value() <= kCaveTrapChance) {
             BuildCaveTrap(cell, Random::Value() >= kCheapTrapShare);
         } else if (Random::Value() < monsterChance && FloorMonsters() <= kMostCaveMonsters) {
-            CreateMonster(cell, CaveMonsterLevel());
+            CreateMonster(cell, CaveMonsterLevel);
         }
     }
 }
 
 void Generation::BuildCaveTrap(Cell cell, bool dear) {
-    if (dear && Depth(0) < kDearTrapsFromDepth) return;
-    const bool mayUseWall =
-        !dear && !trapsOnWalls.empty() && (Depth(0) > 1 || IsEndless() || Random::Value() < 0.5f);
-    const std::optional<float> turn = mayUseWall ? floor->TurnFromWall(cell) : std::nullopt;
-    const Templates& standing = dear ? trapsObjects2 : trapsObjects1;
-    const Ref<SceneObject> trap =
-        turn ? CreateOneOf(trapsOnWalls, {cell, *turn}) : CreateOneOf(standing, {cell, RandomTurn()});
+    const int depth = Depth(0);
+    Ref<SceneObject> trap;
+    if (dear) {
+        if (depth >= kDearTrapsFromDepth) trap = CreateTurnedAnyOf(trapsObjects2, cell);
+    } else {
+        // On the first floor half of the cheap traps stand free even beside a wall.
+        const bool standsFree = depth <= 1 && Random::Value() >= 0.5f && !IsEndless();
+        const std::optional<float> turn =
+            standsFree || trapsOnWalls.empty() ? std::nullopt : floor->TurnFromWall(cell);
+        trap = turn ? CreateAnyOf(trapsOnWalls, {cell, *turn}) : CreateTurnedAnyOf(trapsObjects1, cell);
+    }
     Adopt(trap);
     if (trap) occupieds.Set(cell, true);
 }
 
 void Generation::CreateMiniboss(const Room& room) {
-    if (!CreateOneOf(MonsterHeroes, {room.Center(), RandomTurn()}) || doors.empty()) return;
-    for (const RoomSide side : kRoomSides) {
-        const Cell across = Outwards(side);
-        const Cell along{across.y, across.x};
-        for (const Cell cell : room.Wall(side)) {
-            const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
-            if (!IsFreeFloor(cell) || !betweenWalls || !floor->IsFloor(cell + across)) continue;
-            const Ref<SceneObject> door = Random::Pick(doors);
-            Network::Create(door, cell, door->Rotation() - (across.x == 0 ? 90 : 0));
-            occupieds.Set(cell, true);
-        }
+    if (MonsterHeroes.empty()) return;
+    const Ref<SceneObject>& miniboss = Random::OneOf(MonsterHeroes);
+    // Co-op guests fight it too; its doors stay the host's own.
+    Network::Create(miniboss, room.Center(), RandomTurn());
+    if (doors.empty()) return;
+
+    // The ring round the room, corners included: rows below and above, then columns left and right.
+    for (int x = room.x1 - 1; x <= room.x2; ++x) {
+        for (const int y : {room.y1 - 1, room.y2}) TryMinibossDoor({x, y}, {1, 0});
     }
+    for (int y = room.y1 - 1; y <= room.y2; ++y) {
+        for (const int x : {room.x1 - 1, room.x2}) TryMinibossDoor({x, y}, {0, 1});
+    }
+}
+
+void Generation::TryMinibossDoor(Cell cell, Cell along) {
+    const Cell across{along.y, along.x};
+    const bool betweenWalls = !floor->IsFloor(cell - along) && !floor->IsFloor(cell + along);
+    const bool joinsFloors = floor->IsFloor(cell - across) && floor->IsFloor(cell + across);
+    if (!IsFreeFloor(cell) || !betweenWalls || !joinsFloors) return;
+    const Ref<SceneObject>& door = Random::OneOf(doors);
+    // A door in a row turns across it.
+    Scene::Create(door, cell, door->Rotation() - (along.y == 0 ? 90 : 0));
+    occupieds.Set(cell, true);
 }
 
 }  // namespace gm

@@ -19,6 +19,7 @@ constexpr float kWallInset = 0.6f;
 constexpr float kRoomContainerChance = 0.073f;
 constexpr float kCaveContainerChance = 0.038f;
 constexpr int kThinRoomContainers = 2;
+constexpr Generation::LevelLift kStairsRoomTopUpLift{3, 8};
 constexpr int kEmptySpaceTries = 31;
 
 struct ContainerTier {
@@ -135,7 +136,10 @@ void Generation::ReBuildRoomsContent() {
         }
         for (int left = room.monstersCount < wanted ? Random::Int(wanted, wanted + 3) : 0; left > 0; --left) {
             const std::optional<Cell> cell = GetEmptySpaceInRoom(room);
-            if (cell) CreateRoomMonster(room, *cell, i == stairsRoomIndex ? Random::Int(3, 8) : 0);
+            if (cell) {
+                CreateRoomMonster(room, *cell,
+                                  i == stairsRoomIndex ? std::optional(kStairsRoomTopUpLift) : std::nullopt);
+            }
         }
     }
 }

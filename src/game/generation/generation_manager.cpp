@@ -54,7 +54,7 @@ void GenerationManager::GenerateFunction() {
 }
 
 bool GenerationManager::ShouldRestore() const {
-    if (Network::InRoom() || PrefStore::GetInt(pref::kNeedLoading) != 1) return false;
+    if (PrefStore::GetInt(pref::kNeedLoading) != 1) return false;
     const GameManager& hub = *GameManager::Instance;
     return (!hub.BossArena && DungeonSaving::HaveSave()) ||
            (hub.location == Locations::_shop && DungeonSaving::HaveStaticSave());
@@ -82,7 +82,7 @@ bool GenerationManager::RestoreFloor() {
     if (!DungeonSaving::HaveSave() && !(arena && DungeonSaving::HaveStaticSave())) {
         PrefStore::SetInt(pref::kNeedLoading, 0);
     }
-    GEN->ScheduleShadowPass();
+    GEN->ScheduleShadowPass(Generation::kShadowDelay);
     return true;
 }
 
@@ -92,17 +92,17 @@ void GenerationManager::GenerateByMapType() {
         case CATACOMBS:
         case PRISON:
         case CRYPT:
-        case RUINs: GEN->Init(); return GEN->GenerateRoomsFloor();
+        case RUINs: GEN->Init(); return GEN->GenerateRoomsFloor(Generation::kEarlyShadowDelay);
         case TOMB:
         case WATERDUNG: GEN->Init(); return GenerateCaveOrRooms();
         case PALACE:
             GEN->Init();
             Get<GeneratePalace>()->Generate();
-            return GEN->ScheduleShadowPass();
+            return GEN->ScheduleShadowPass(Generation::kShadowDelay);
         case _LAIR:
             GEN->Init();
             Get<GenerateLair>()->Generate();
-            return GEN->ScheduleShadowPass();
+            return GEN->ScheduleShadowPass(Generation::kShadowDelay);
         case _SHOP:
         case _AMBUSH:
         case _TREASURY:
@@ -120,8 +120,10 @@ void GenerationManager::GenerateByMapType() {
 
 void GenerationManager::GenerateCaveOrRooms() {
     // Only a rooms layout can be sent to co-op guests.
-    if (Network::InRoom() || Random::Value() >= kCaveChance) return GEN->GenerateRoomsFloor();
-    if (Get<GenerateCave>()->Generate()) GEN->ScheduleShadowPass();
+    if (Network::InRoom() || Random::Value() >= kCaveChance) {
+        return GEN->GenerateRoomsFloor(Generation::kShadowDelay);
+    }
+    if (Get<GenerateCave>()->Generate()) GEN->ScheduleShadowPass(Generation::kShadowDelay);
 }
 
 void GenerationManager::CustomPosition() {

@@ -34,8 +34,7 @@ bool Rolls(const DepthChance& rule) {
 
 void Generation::BuildOtherForRooms() {
     stairsRoomIndex = FarthestStairsRoom();
-    PlaceHeroAndStairs();
-    for (size_t i = 1; i < rooms.size(); ++i) BuildCreatures(rooms[i], i == stairsRoomIndex);
+    for (size_t i = 0; i < rooms.size(); ++i) BuildCreatures(rooms[i], i == 0, i == stairsRoomIndex);
 
     const Room* minibossRoom =
         std::ranges::any_of(kMinibossChances, Rolls) ? LargestFreeRoom(nullptr) : nullptr;
@@ -65,17 +64,19 @@ size_t Generation::FarthestStairsRoom() const {
 }
 
 /// The first room, where the hero starts, is never a hand-made one.
-void Generation::PlaceHeroAndStairs() {
-    const Cell heroCell = stairsRoomIndex == 0 ? rooms.front().Corner() : rooms.front().CenterCell();
+void Generation::PlaceHeroOrStairs(const Room& room, bool startRoom, bool stairsRoom) {
+    if (stairsRoom) {
+        const Cell cell =
+            room.manualRoom != nullptr ? room.Corner() + room.manualRoom->StairsPosition : room.CenterCell();
+        stairsOnThisFloor = Network::Create(stairs, cell);
+        Adopt(stairsOnThisFloor);
+        occupieds.Set(room.CenterCell(), true);
+    }
+    if (!startRoom) return;
+    // A lone room holds the stairs in its centre, and the hero in its corner.
+    const Cell heroCell = stairsRoom ? room.Corner() : room.CenterCell();
     CreatreCharacter(heroCell);
     occupieds.Set(heroCell, true);
-
-    const Room& room = rooms[stairsRoomIndex];
-    const Cell cell =
-        room.manualRoom != nullptr ? room.Corner() + room.manualRoom->StairsPosition : room.CenterCell();
-    stairsOnThisFloor = Network::Create(stairs, cell);
-    Adopt(stairsOnThisFloor);
-    occupieds.Set(room.CenterCell(), true);
 }
 
 Generation::Room* Generation::LargestFreeRoom(const Room* except) {

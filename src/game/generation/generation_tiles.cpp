@@ -106,7 +106,7 @@ void Generation::BuildDecorations(bool decorsOnly) {
             DressWallFoot(cell);
         }
         if (randomTile.empty() || floor->Count(CellArea::Around(cell), TileTypes::floor) == 0) continue;
-        const RandomGenTile& overlay = Random::Pick(randomTile);
+        const RandomGenTile& overlay = Random::OneOf(randomTile);
         if (Noise((Vec2(cell) + noiseStart) / kCellsPerNoiseUnit) < overlay.chance) {
             tilemap_FloorTop->SetTile(cell, overlay.tile);
         }
@@ -153,17 +153,16 @@ Ref<SceneObject> Generation::Decorate(Cell cell, bool usablesAllowed) {
     const std::optional<float> turn = floor->TurnFromWall(cell);
     if (!turn) {
         if (decorations.empty()) return nullptr;
+        const Ref<SceneObject>& decoration = Random::OneOf(decorations);
         Vec2 position = cell;
         position.x += Random::Float(-0.5f, 0.5f);
         position.y += Random::Float(-0.5f, 0.5f);
-        return Scene::Create(Random::Pick(decorations), position);
+        return Scene::Create(decoration, position);
     }
     if (usablesAllowed && Random::Value() < ChanceOfUsableObjectsOnWalls && !occupieds.Get(cell)) {
         occupieds.Set(cell, true);
-        return CreateOneOf(UsableObjectsOnWalls, {cell, *turn});
+        return Network::Create(Random::OneOf(UsableObjectsOnWalls), cell, *turn);
     }
-    // Only on a north wall does it hang above whatever stands in the cell.
-    if (occupieds.Get(cell) && *turn != kBackToNorth) return nullptr;
     return decorOnWalls.empty() ? nullptr : Scene::Create(Random::Pick(decorOnWalls), cell, *turn);
 }
 

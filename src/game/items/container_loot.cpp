@@ -45,7 +45,7 @@ private:
         if (Random::Value() >= kCoinChance || coins_ >= box_.maxCoins) return;
         // Coins are made once, for the whole room; items by each player for itself.
         if (!Network::IsMine(box_)) return;
-        ItemDrop& coin = *Network::Create(Random::Pick(box_.coinsDrop), Vec2())->Get<ItemDrop>();
+        ItemDrop& coin = *Network::Create(Random::OneOf(box_.coinsDrop), Vec2())->Get<ItemDrop>();
         Keep(coin, coin.Worth(), coins_);
     }
 
@@ -69,7 +69,8 @@ private:
     std::optional<int> PickItem() {
         if (box_.itemsList.empty()) return std::nullopt;
         for (int pick = 1; pick <= kMaxPicks; ++pick) {
-            const int index = Random::Int(0, Count(box_.itemsList));
+            const int entries = Count(box_.itemsList);
+            const int index = entries == 1 ? 0 : Random::Int(0, entries);
             const Asset<SO_Item>& item = box_.itemsList[index];
             if (item && box_.itemDrop100persent) Log::Info("Try add {}", item->Name);
             if (!item || item->CanGenerateItem())

@@ -38,13 +38,23 @@ void RefreshEffectIcons() {
 
 }  // namespace
 
-int SalePrice(const Asset<SO_Item>& item, float priceMod, int count) {
-    return ToInt(static_cast<float>(count * SaleBase(item)) * (1 + priceMod / 100));
+namespace {
+
+int WithBonus(int coins, float priceMod) {
+    return ToInt((1 + priceMod / 100) * static_cast<float>(coins));
+}
+
+}  // namespace
+
+int SalePrice(const Asset<SO_Item>& item, float priceMod) {
+    return WithBonus(SaleBase(item), priceMod);
 }
 
 int SaleTotal(const Asset<SO_Item>& item, float priceMod, int likeCount) {
+    // Books alone take the bonus on the whole lot.
+    if (item->itemClass == ItemsClasses::Book) return WithBonus(SaleBase(item) * likeCount, priceMod);
     const auto stack = item.As<SO_ItemUsable>();
-    return stack ? SalePrice(item, priceMod, stack->count) : likeCount * SalePrice(item, priceMod);
+    return (stack ? stack->count : likeCount) * SalePrice(item, priceMod);
 }
 
 CoinRange DestroyReward(const Asset<SO_Item>& item) {
@@ -194,10 +204,10 @@ void InventoryManager::StoreInChest(Asset<SO_Item> item) {
 void InventoryManager::SellAllItems() {
     const Asset<SO_Item> selected = selectedIndex >= 0 ? GetItem() : nullptr;
     if (!selected || !sell || !butSell->interactable) return;
-    for (const Asset<SO_Item>& item : selected.As<SO_ItemUsable>() ? std::vector{selected} : GetItemsALL()) {
-        GameManager::Instance->AddMoney(SaleTotal(item, character->buff_itemsPriceMod, 1), true);
-        RemoveFromBag(item);
-    }
+    const std::vector<Asset<SO_Item>> sold =
+        selected.As<SO_ItemUsable>() ? std::vector{selected} : GetItemsALL();
+    GameManager::Instance->AddMoney(SaleTotal(selected, character->buff_itemsPriceMod, Count(sold)), true);
+    for (const Asset<SO_Item>& item : sold) RemoveFromBag(item);
     Redraw();
     ShowEarnings();
     SFXController::PlaySFX(SellSound);

@@ -163,7 +163,11 @@ void InventoryManager::ShowActions(const Asset<SO_Item>& item) {
 void InventoryManager::OfferSale(const Asset<SO_Item>& item, int likeCount) {
     const std::optional<int> level = TraderLevelFor(item->itemClass);
     if (!level) return;
-    if (PrefStore::GetInt(pref::kBldTrader) < *level) return CantSell(*level);
+    if (PrefStore::GetInt(pref::kBldTrader) < *level) {
+        // A trader too poor for books does not say so.
+        if (item->itemClass != ItemsClasses::Book) CantSell(*level);
+        return;
+    }
 
     const float priceMod = character->buff_itemsPriceMod;
     const bool many = likeCount > 1;

@@ -5,9 +5,9 @@
 // What selling and destroying pay, before the hero's gold bonus.
 namespace gm {
 
-/// For `count` of them at once; `priceMod` is the hero's bonus in percent.
-int SalePrice(const Asset<SO_Item>& item, float priceMod, int count = 1);
-/// For a whole stack, or for `likeCount` items that are paid one by one.
+/// For one of them; `priceMod` is the hero's bonus in percent.
+int SalePrice(const Asset<SO_Item>& item, float priceMod);
+/// For a whole stack, or for `likeCount` items at once.
 int SaleTotal(const Asset<SO_Item>& item, float priceMod, int likeCount);
 
 struct CoinRange {

@@ -26,7 +26,7 @@ void RandomChest::Initialize() {
 void RandomChest::CreateVariant(int level) {
     std::erase_if(objects, [level](const GenerationObject& row) { return row.minDeep > level; });
     if (objects.empty()) return;
-    if (Network::IsHost()) Network::Create(Random::Pick(objects).obj, Position(), object->Rotation());
+    if (Network::IsHost()) Network::Create(Random::OneOf(objects).obj, Position(), object->Rotation());
     object->Destroy();
 }
 
@@ -36,7 +36,7 @@ void RandomChest::KeepOneChild(int level) {
     for (int i = 0; i < Count(children); ++i) {
         if (!HasIndex(objects, i) || objects[i].minDeep <= level) allowed.push_back(children[i]);
     }
-    SceneObject* kept = allowed.empty() ? nullptr : Random::Pick(allowed);
+    SceneObject* kept = allowed.empty() ? nullptr : Random::OneOf(allowed);
     for (SceneObject* child : children) {
         child->SetActive(child == kept);
         if (child != kept) child->Destroy();

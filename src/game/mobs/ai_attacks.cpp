@@ -44,6 +44,7 @@ constexpr float kSparedHealth = 5;
 }  // namespace
 
 void AIController::AI(float distance) {
+    if (!oncePerUpdateAI) return;
     if (!followTarget) distance = SqrDistanceTo(_target);
     if (Has(NOT_PLAYER_KILLER) && SpareHero()) return;
     if (!EnemyOn(*this, *_target)) _target = {};
@@ -74,6 +75,7 @@ void AIController::AI(float distance) {
     if (Has(EXPLOSION_ON_HALF_HP) && distance < kFuseRange && _creature->HP < _creature->HP_max() / 2) {
         if (!anim->GetBool("tryExpl")) GiveCue(Cue::fuse);
     }
+    oncePerUpdateAI = false;
 }
 
 bool AIController::SpareHero() {

@@ -189,6 +189,7 @@ void AIController::FixedUpdateTick() {
     DrawBeam();
     if (!controlled || !trigger || !GameManager::Instance) return;
     if (runAttack) return Move(object->Front() * speed_mod);
+    oncePerUpdateAI = true;
 
     if (!escapeFromFloor && WantsToFlee()) {
         Log::Info("Try to escape...");

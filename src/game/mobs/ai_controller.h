@@ -65,6 +65,8 @@ public:
     bool defaultAttackAnimation = false;
     /// It is fleeing to the stairs, and will never turn back.
     bool escapeFromFloor = false;
+    /// The attack choice runs at most once a physics step; the tick re-arms it.
+    bool oncePerUpdateAI = true;
 
     bool Has(BEHAVIORS flag) const { return Contains(behaviorsList, flag); }
     bool Has(ADDITIONAL_BEHAVIORS flag) const { return Contains(additional_behaviorsList, flag); }

@@ -159,8 +159,6 @@ void AIController::MoveMain(Vec2 goal, float distance, bool rotateMe) {
         const bool facesGoalItself =
             !followTarget && !secondTarget && distance <= kFacesGoalItself && Sees(goal);
         _ai->mayTurn = rotateMe && !runAttack && staing > 0 && !facesGoalItself;
-        // Nothing else turns a walker that is not fighting.
-        if (facesGoalItself && rotateMe && (!_target || escapeFromFloor)) Face(goal);
     }
     MoveTo(SideStep(goal, distance));
     oldPos = Position();

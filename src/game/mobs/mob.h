@@ -89,6 +89,8 @@ public:
     void AddToGM_RPC();
     /// Items drop for each player alone, so the copy of another peer's monster rolls them too, once.
     void RollOwnShareOfLoot();
+    /// Creates the drops, hidden.
+    void GenerateLoot();
 
 protected:
     void OnDeath() override;
@@ -97,8 +99,6 @@ private:
     void ApplyLevel();
     void ChooseModifier(const AIController& ai);
     void GrowWithLevel();
-    /// Creates the drops, hidden.
-    void GenerateLoot();
     Routine KillDelay(float time);
     void ScatterRemains();
 

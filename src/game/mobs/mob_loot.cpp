@@ -14,8 +14,10 @@ using Rank = Mob::MobPriority;
 // Bounds on a cycle's luck. Below the first it gives a coin or a sphere, then an item, and at the top trash.
 constexpr float kSmallDropBound = 0.956f;
 constexpr float kSmallDropBoundAfterTrash = 0.971f;
+constexpr float kItemCycleBound = 0.992f;
+/// Past the item's picks, luck this high still makes nothing; a boss never has so much.
 constexpr float kItemBound = 0.98f;
-constexpr float kBossItemBound = 0.992f;
+constexpr float kBossItemBound = 1.08f;
 
 constexpr float kCoinShare = 0.65f;
 constexpr float kItemShare = 0.85f;
@@ -45,28 +47,34 @@ private:
         const float kind = Random::Value();
         ++value;
         if (luck < (trashMade ? kSmallDropBoundAfterTrash : kSmallDropBound) - RankBonus(mob.mobPriority)) {
-            kind < kCoinShare ? AddCoin() : AddHeal();
-        } else if (luck < kBossItemBound && kind < kItemShare && !mob.dropItems.empty()) {
-            if (mob.IsBoss() || luck < kItemBound) AddItem();
+            const float size = Random::Value();
+            kind < kCoinShare ? AddCoin(size) : AddHeal(size);
+        } else if (luck < kItemCycleBound && kind < kItemShare && !mob.dropItems.empty()) {
+            AddItem(luck);
         } else {
             AddTrash();
         }
     }
 
-    /// The largest coin that the monster is worth.
-    void AddCoin() {
+    /// The largest coin that the monster is worth: each bound is a whole number, so `size` only tells apart
+    /// a value of exactly 1.
+    void AddCoin(float size) {
         const std::pair<Ref<SceneObject>, int> coins[] = {
-            {mob.Coin5, 600}, {mob.Coin4, 400}, {mob.Coin3, 240}, {mob.Coin2, 115}, {mob.Coin1, 0}};
-        for (const auto& [coin, leastPrice] : coins) {
-            if (!coin || mob.mobPrice < leastPrice) continue;
-            if (const Ref<ItemDrop> drop = KeepShared(coin->Get<ItemDrop>())) drop->DefInit();
-            return;
+            {mob.Coin5, 600}, {mob.Coin4, 400}, {mob.Coin3, 240}, {mob.Coin2, 115}};
+        Ref<SceneObject> chosen = mob.Coin1;
+        for (const auto& [coin, pricePerUnit] : coins) {
+            if (coin && size < static_cast<float>(mob.mobPrice / pricePerUnit)) {
+                chosen = coin;
+                break;
+            }
         }
+        if (!chosen) return;
+        if (const Ref<ItemDrop> drop = KeepShared(chosen->Get<ItemDrop>())) drop->DefInit();
     }
 
-    void AddHeal() {
-        if (Random::Value() >= kHealChance || mob.dropHeals.empty()) return;
-        KeepShared(Random::Pick(mob.dropHeals));
+    void AddHeal(float chance) {
+        if (chance >= kHealChance || mob.dropHeals.empty()) return;
+        KeepShared(Random::OneOf(mob.dropHeals));
     }
 
     /// The monster's owner makes these for the whole room; on other peers they only take their part of the
@@ -82,10 +90,11 @@ private:
         return drop;
     }
 
-    void AddItem() {
+    void AddItem(float luck) {
         for (int pick = 0; pick < kItemPicks; ++pick) {
             const Asset<SO_Item> item = Random::Pick(mob.dropItems);
             if (!MayDrop(item)) continue;
+            if (luck >= (mob.IsBoss() ? kBossItemBound : kItemBound)) return;
             if (!item->CanGenerateItem()) return;
             const Asset<SO_ItemEquip> equipment = item.As<SO_ItemEquip>();
             const int quality = equipment ? static_cast<int>(equipment->Quality) : 1;
@@ -105,7 +114,7 @@ private:
     void AddTrash() {
         if (mob.dropTrash.empty() || Random::Value() >= kTrashChance) return;
         if (hero && Count(hero->inventory) >= kCrowdedBag && Random::Value() >= 0.5f) return;
-        const Asset<SO_Item> trash = Random::Pick(mob.dropTrash);
+        const Asset<SO_Item> trash = Random::OneOf(mob.dropTrash);
         Keep(CreateDrop(trash), trash->PriceNormal / 7, 1);
         trashMade = true;
         GameManager::RemoveItemFromList(mob.dropTrash, trash, true);

@@ -35,9 +35,10 @@ const RandomMob::Templates* RandomMob::MobsOfLocation() const {
 void RandomMob::Replace() {
     const Templates* mobs = MobsOfLocation();
     if (mobs == nullptr || mobs->empty()) return;
+    const Ref<SceneObject>& kind = Random::Pick(*mobs);
     const float rotation =
         object->Rotation() != 0 ? object->Rotation() : static_cast<float>(Random::Int(0, 360));
-    const Ref<SceneObject> monster = Network::Create(Random::Pick(*mobs), Position(), rotation);
+    const Ref<SceneObject> monster = Network::Create(kind, Position(), rotation);
     monster->Get<Creature>()->lvl = Generation::GetRandomMobLvl();
 
     const Ref<AIController> ai = monster->Get<AIController>();

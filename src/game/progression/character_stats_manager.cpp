@@ -191,7 +191,9 @@ void CharacterStatsManager::FrameStep() {
         (back ? ButtonReset : ButtonApply)->Get<Button>()->Click();
         Interface::SetFocus(defSelected);
     } else if (back) {
-        GameManager::Instance->ShowInventory(false);
+        // Straight back to play, without the bag's closing sound.
+        Interface::SetFocus(nullptr);
+        GameManager::Instance->ChangeState(GameManager::ScreenStates::GAME);
     }
 }
 

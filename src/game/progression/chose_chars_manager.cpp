@@ -59,6 +59,7 @@ void ChoseCharsManager::OnStart() {
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
     UpdateCounters();
     SelectClass(ClassToShow());
+    initialized = true;
 }
 
 void ChoseCharsManager::UpdateCounters() {

@@ -40,12 +40,10 @@ public:
     Ref<Text> CoinsText, GemsText;
     Ref<ItemsShopManager> shop;
     Ref<PetUI_controller> petPanel;
-    Asset<Sound> boughtSound, refusedSound;
 
     FIELDS(classCards, portraits, heroName, heroLevel, heroPoints, skills, attributes, details, introduction,
            icon, title, description, upgrade, classHelp, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, CoinsText, GemsText, shop, petPanel, boughtSound,
-           refusedSound)
+           skillColor_selected, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack)
     REQUIRED(heroName, heroLevel, heroPoints, details, introduction, icon, title, description, upgrade,
              classHelp, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
@@ -97,6 +95,8 @@ private:
 
     /// The skill in the details panel.
     std::optional<int> skillIndex;
+    /// Set once the screen has started.
+    bool initialized = false;
     /// The option of each slot of each class, as chosen here.
     std::array<std::array<int, HeroProgress::kSlotCount>, kClassCount> chosenOptions{};
 };

@@ -64,8 +64,8 @@ void ChoseCharsManager::BuySkillButton() {
     if (!skillIndex || !CanLearn(*skills[*skillIndex])) return;
     Skill& skill = *skills[*skillIndex];
     if (Points() < RaiseCost(skill.lvl)) {
+        Time::SetScale(1);
         classCards[ToInt(CurrentClass())]->PlayShortOfPoints();
-        SFXController::PlaySFX(refusedSound);
         return;
     }
     AddPoints(-RaiseCost(skill.lvl));
@@ -73,7 +73,6 @@ void ChoseCharsManager::BuySkillButton() {
     skill.SaveSkill();
     const std::string priceKey = PriceKey(CurrentClass());
     PrefStore::SetInt(priceKey, PrefStore::GetInt(priceKey, 1) + 1);
-    SFXController::PlaySFX(boughtSound);
     SaveAll();
     SelectSkill();
 }
@@ -95,7 +94,8 @@ void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
 void ChoseCharsManager::GrantPoints(int points, Asset<Sound> sound) {
     AddPoints(points);
     UpdateSkillPoints();
-    SFXController::PlaySFX(sound);
+    // The shop may grant points while the screen sets itself up, which stays silent.
+    if (initialized) SFXController::PlaySFX(sound);
 }
 
 int ChoseCharsManager::HeroLevel() const {

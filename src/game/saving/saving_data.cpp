@@ -33,7 +33,8 @@ std::optional<SavingDataClass> SavingDataClass::Load(const std::string& path) {
     if (!Files::Exists(path)) return std::nullopt;
     Log::Info("load: {}", path);
     std::error_code error;
-    if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error && size > kLargestExport) {
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error);
+        !error && size > kLargestExport) {
         Log::Error("The saved profile is too large to be one: {} bytes", size);
         return std::nullopt;
     }

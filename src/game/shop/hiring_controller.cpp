@@ -70,7 +70,7 @@ void HiringController::ShowPetStats(Ref<Creature> creature) {
     txt_def->text = Line("hiring_def", Defence(creature));
     txt_spdMove->text =
         Line("hiring_spd", ToText(Nearest(controller.speed_move / kPlainSpeed * 100, 5)) + "%");
-    txt_spdFight->text = Line("hiring_spdFight", ShortText(controller.animSpeed * 100, 1) + "%");
+    txt_spdFight->text = Line("hiring_spdFight", ToText(controller.animSpeed * 100) + "%");
     ShowPrices(shown);
     UpdateEffects(shown.UI_stats_PetEffects);
 }
@@ -84,7 +84,8 @@ void HiringController::ShowPrices(const Creature& creature) {
     Offer(*txt_PriceGems, gems, Texts::Grouped(gems), PrefStore::GetInt(pref::kGems));
     // The counter may still be catching up with an earlier payment.
     const GameManager& hub = *GameManager::Instance;
-    Offer(*txt_PriceGold, creature.mobPrice, Texts::Grouped(creature.mobPrice), SaturatingAdd(hub.curMoney, hub.moneyMod));
+    Offer(*txt_PriceGold, creature.mobPrice, Texts::Grouped(creature.mobPrice),
+          SaturatingAdd(hub.curMoney, hub.moneyMod));
 }
 
 void HiringController::UpdateEffects(const std::vector<Asset<PetEffect>>& effects) {

@@ -111,6 +111,7 @@ void ItemsShopManager::GamepadShopSelection() {
     for (const Ref<Button>& entry : ScrollShop->content->object->GetAllInChildren<Button>()) {
         if (entry->interactable) return entry->Focus();
     }
+    Interface::SetFocus(nullptr);
 }
 
 void ItemsShopManager::ListKitGoods() {
@@ -118,6 +119,7 @@ void ItemsShopManager::ListKitGoods() {
     const std::vector<Asset<SO_Item>> goods = GoodsOf(tab, *SO_ItemsDB);
     int found = 0;
     for (const Asset<SO_Item>& item : goods) {
+        if (tab == ShopTabs::Artifacts) Log::Info("Item {} : {}", item->Name, PrefStore::GetInt(item->Name));
         if (!ShopStock::IsFound(*item)) continue;
         ++found;
         BuyButton& entry = *AddEntry(item->Name, [this, item] { BuyItemButton(item); });
@@ -126,7 +128,8 @@ void ItemsShopManager::ListKitGoods() {
         entry.Icon->image = item->Icon;
         entry.ShowPrice(ShopStock::GemPrice(*item), stock.CanTake(*item));
     }
-    Title->text = Tr("ui_shop" + EnumName(tab));
+    Title->text =
+        tab == ShopTabs::Artifacts ? Texts::Pick("ARTIFACTS", "АРТЕФАКТЫ") : Tr("ui_shop" + EnumName(tab));
     BuyGemsAdsWarn->text = FoundNote(" ", found, Count(goods));
 }
 
@@ -185,7 +188,7 @@ void ItemsShopManager::ListPet(int index) {
     entry.Icon->image = pet.icon;
     entry.Description->text =
         Figure("skillUI_hp0", FixedText(pet.HP_max(), 1)) + "\n" +
-        Figure("itemStats_weaponDamage", FixedText(pet.attackDamage, 2)) + "\n" +
+        Figure("itemStats_weaponDamage", FixedText(pet.attackDamage, 2)) + ", " +
         Figure("skillUI_AtckSpd", FixedText(pet.Get<Controller>()->animSpeed * 100, 1) + "%");
     if (const int ownership = PetsDB::Ownership(PetsDB::Pets{index}); ownership != 0) {
         entry.Title->text = Fill("<color=ORANGE>{0} ({1} {2})</color>", name, pet.lvl, Tr("main_lvl_short"));

@@ -38,13 +38,18 @@ void UO_RandomTeleport::Initialize() {
     if (teleports.empty() && DestroyIfAlone) object->Destroy();
 }
 
+Ref<UO_RandomTeleport> UO_RandomTeleport::Arrival() const {
+    // A lone partner is taken without a draw.
+    return teleports.size() == 1 ? teleports.front() : Random::Pick(teleports);
+}
+
 void UO_RandomTeleport::Link(Ref<UO_RandomTeleport> other) {
     if (!Contains(teleports, other)) teleports.push_back(other);
 }
 
 void UO_RandomTeleport::OnUse() {
     if (!target || teleports.empty()) return;
-    UO_RandomTeleport& arrival = *Random::Pick(teleports);
+    UO_RandomTeleport& arrival = *Arrival();
     const Vec2 place = arrival.Position() + arrival.object->Front() * forwardOffset;
     if (Network::IsMine(*target)) target->object->SetPosition(place);
     arrival.RestartRecharge();
@@ -74,7 +79,7 @@ void UO_RandomTeleport::OnEnter(Ref<SceneObject> visitor) {
     const float angle = AngleBetween(visitor->Front(), object->Front());
     Log::Info("ANGLE: {}", angle);
     if (angle <= kHeadOnAngle) return;
-    const SceneObject& exit = *Random::Pick(teleports)->object;
+    const SceneObject& exit = *Arrival()->object;
     visitor->SetPosition(exit.Position());
     visitor->SetRotation(exit.Rotation());
     arrow->dmg /= 2;

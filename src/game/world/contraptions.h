@@ -34,6 +34,7 @@ public:
 
 private:
     void Link(Ref<UO_RandomTeleport> other);
+    Ref<UO_RandomTeleport> Arrival() const;
     void RestartRecharge();
     Routine Recharge();
 

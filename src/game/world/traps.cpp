@@ -148,7 +148,7 @@ void TrapRune::Discharge(const std::vector<Ref<SceneObject>>& caught) {
 }
 
 void TrapRune::Curse(Creature& victim) const {
-    if (RandomEffect && !effects.empty()) return LayDebuff(victim, Random::Pick(effects));
+    if (RandomEffect && effects.size() > 1) return LayDebuff(victim, Random::Pick(effects));
     for (const Asset<Debuff>& debuff : effects) LayDebuff(victim, debuff);
 }
 
@@ -169,7 +169,8 @@ void TrapTeleport::Discharge(const std::vector<Ref<SceneObject>>& caught) {
         if (TT.empty()) {
             Strike(*victim);
         } else if (victim->Get<Creature>()) {
-            destination = Random::Pick(TT);
+            // A lone destination is taken without a draw.
+            destination = TT.size() == 1 ? TT.front() : Random::Pick(TT);
             if (Network::IsMine(*victim)) victim->SetPosition(destination->Position());
             SFXController::PlaySFX(DestroySound, Position());
             combat::ShowEffect(UseParticles, destination->Position(), kEffectSeconds);

@@ -6,7 +6,6 @@
 #include "game/player/key_hint.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/key_binding.h"
-#include "game/ui/sfx_controller.h"
 
 namespace gm {
 namespace {
@@ -50,7 +49,6 @@ void TutorialNew::ShowMessage(std::vector<std::string> pages, bool closable, boo
 void TutorialNew::RequestMessage(bool closeAnyway) {
     if (!showed || !(canClose || closeAnyway)) return;
     showed = false;
-    if (!closeAnyway) SFXController::PlayMenuSound();
     if (++index < Count(strs)) {
         PlayClip("tutorial_change");
         Run(TurnPage());
@@ -63,16 +61,17 @@ void TutorialNew::RequestMessage(bool closeAnyway) {
 
 Routine TutorialNew::TurnPage() {
     for (int frame = 0; frame < kPageTurnFrames; ++frame) AWAIT(NextFrame());
-    ShowPage();
+    // Only the first page of a message that waits for the bag names the key.
+    ShowPage(canClose);
 }
 
 void TutorialNew::PlayClip(const std::string& rightClip) {
     animator->Play(right ? rightClip : rightClip + "Left");
 }
 
-void TutorialNew::ShowPage() {
+void TutorialNew::ShowPage(bool withPrompt) {
     showed = true;
-    const std::string prompt = Prompt();
+    const std::string prompt = withPrompt ? Prompt() : "";
     (right ? tutorialText : tutorialTextLeft)->text =
         strs.at(index) + (prompt.empty() ? "" : "\n\n<color=white> -" + prompt + "- </color>");
 }

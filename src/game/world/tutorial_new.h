@@ -44,7 +44,7 @@ public:
 
 private:
     void PlayClip(const std::string& rightClip);
-    void ShowPage();
+    void ShowPage(bool withPrompt = true);
     std::string Prompt() const;
     Routine TurnPage();
 

@@ -159,6 +159,9 @@ void UO_Stairs::OnUse() {
         Descend(hub.location, hub.curDungLvl);
     }
     PrefStore::SetInt(pref::kHelloFromGates, 0);
+    const bool noMarks = PrefStore::GetString("tso__LIST").empty();
+    Log::Info("clearTempSavedList: {}, tso empty: {}", returning ? "False" : "True",
+              noMarks ? "True" : "False");
     if (!returning) TempSavingManager::ClearMarks();
 }
 

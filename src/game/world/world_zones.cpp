@@ -26,6 +26,10 @@ Ref<SortGroup> FigureOf(const Collider& collider) {
     return collider.Get<Creature>() ? collider.object->GetInChildren<SortGroup>() : nullptr;
 }
 
+void LogLayer(std::string_view which, DrawingLayer layer) {
+    Log::Info("LAYERS: {0} layer id: {1}, {0} layer value: {2}", which, EnumName(layer), ToInt(layer));
+}
+
 /// Hides an animated object when it leaves the state.
 class DisableOnExit : public StateHook {
 public:
@@ -58,6 +62,7 @@ void House::OnTriggerEntered(Collider& other) {
     }
     const Ref<SortGroup> figure = changeCreaturesLayerOnEnter ? FigureOf(other) : nullptr;
     if (!figure || std::ranges::count(cachedLayers, figure, &MovedFigure::figure) > 0) return;
+    LogLayer("old", figure->layer);
     cachedLayers.push_back({figure, std::exchange(figure->layer, changeCreaturesLayer)});
 }
 
@@ -71,6 +76,7 @@ void House::OnTriggerExited(Collider& other) {
     if (!figure || moved == cachedLayers.end()) return;
     figure->layer = moved->layer;
     cachedLayers.erase(moved);
+    LogLayer("new", figure->layer);
 }
 
 void House::LateStep() {

@@ -61,8 +61,8 @@ AccountRequest RequestOf(const HttpRequest& http, std::string operation, Account
 
 AccountHost::AccountHost(const AccountHostSettings& settings)
     : store_(settings.database),
-      http_(std::make_unique<HttpListener>(settings.address, settings.port, settings.certificate, settings.key,
-                                           settings.limits)),
+      http_(std::make_unique<HttpListener>(settings.address, settings.port, settings.certificate,
+                                           settings.key, settings.limits)),
       service_(
           store_, [mail = settings.mail](const Mail& letter) { SendMail(mail, letter); },
           RecoveryUrl(settings, http_->Port())) {
@@ -91,8 +91,9 @@ HttpResponse AccountHost::Route(const HttpRequest& http) {
 HttpResponse AccountHost::Recover(const HttpRequest& http) {
     const AccountFields fields{{"token", http.Parameter("token")}, {"password", http.Parameter("password")}};
     const AccountReply reply = service_.Handle(RequestOf(http, AccountService::kResetPassword, fields));
-    return ShowPage(StatusOf(reply), reply ? "Done: sign in again in the game. / Готово: войдите в игре заново."
-                                           : reply.error->message);
+    return ShowPage(StatusOf(reply), reply
+                                         ? "Done: sign in again in the game. / Готово: войдите в игре заново."
+                                         : reply.error->message);
 }
 
 }  // namespace gm

@@ -76,10 +76,10 @@ const char* ReasonOf(int status) {
 }
 
 std::string Encode(const HttpResponse& response) {
-    std::string bytes = fmt::format("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
-                                    "Connection: close\r\n",
-                                    response.status, ReasonOf(response.status), response.contentType,
-                                    response.body.size());
+    std::string bytes = fmt::format(
+        "HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
+        "Connection: close\r\n",
+        response.status, ReasonOf(response.status), response.contentType, response.body.size());
     for (const auto& [name, value] : response.headers) bytes += name + ": " + value + "\r\n";
     return bytes + "\r\n" + response.body;
 }
@@ -119,7 +119,8 @@ Reading Examine(const std::string& received, std::size_t largestBody) {
         request.headers[ToLower(Trim(std::string_view(lines[i]).substr(0, colon)))] =
             std::string(Trim(std::string_view(lines[i]).substr(colon + 1)));
     }
-    const bool packed = request.headers.contains("transfer-encoding") || request.headers.contains("content-encoding");
+    const bool packed =
+        request.headers.contains("transfer-encoding") || request.headers.contains("content-encoding");
     const std::optional<int> length =
         request.headers.contains("content-length") ? ParseInt(request.Header("content-length")) : 0;
     const bool stated = request.method == "GET" || request.headers.contains("content-length");
@@ -142,12 +143,14 @@ Reading Examine(const std::string& received, std::size_t largestBody) {
 
 std::string NumericAddress(const sockaddr_storage& from, socklen_t size) {
     char host[NI_MAXHOST] = {};
-    getnameinfo(reinterpret_cast<const sockaddr*>(&from), size, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
+    getnameinfo(reinterpret_cast<const sockaddr*>(&from), size, host, sizeof host, nullptr, 0,
+                NI_NUMERICHOST);
     return host;
 }
 
 int ListenOn(const std::string& address, int port) {
-    addrinfo hints{.ai_flags = AI_PASSIVE | AI_NUMERICHOST, .ai_family = AF_UNSPEC, .ai_socktype = SOCK_STREAM};
+    addrinfo hints{
+        .ai_flags = AI_PASSIVE | AI_NUMERICHOST, .ai_family = AF_UNSPEC, .ai_socktype = SOCK_STREAM};
     addrinfo* found = nullptr;
     if (getaddrinfo(address.c_str(), ToText(port).c_str(), &hints, &found) != 0 || found == nullptr)
         throw std::runtime_error(fmt::format("cannot listen on {}:{}", address, port));
@@ -205,7 +208,8 @@ struct Connection {
         if (!shaken && !Handshake()) return;
         char chunk[4096];
         while (!ended && received.size() <= mostBytes) {
-            const int count = tls ? SSL_read(tls, chunk, sizeof chunk) : int(recv(socket, chunk, sizeof chunk, 0));
+            const int count =
+                tls ? SSL_read(tls, chunk, sizeof chunk) : int(recv(socket, chunk, sizeof chunk, 0));
             if (count > 0) {
                 received.append(chunk, std::size_t(count));
                 continue;
@@ -220,7 +224,8 @@ struct Connection {
         for (std::size_t sent = 0; sent < bytes.size();) {
             const char* from = bytes.data() + sent;
             const int left = int(std::min<std::size_t>(bytes.size() - sent, 1 << 20));
-            const long count = tls ? SSL_write(tls, from, left) : send(socket, from, std::size_t(left), MSG_NOSIGNAL);
+            const long count =
+                tls ? SSL_write(tls, from, left) : send(socket, from, std::size_t(left), MSG_NOSIGNAL);
             if (count <= 0) return;
             sent += std::size_t(count);
         }
@@ -232,7 +237,8 @@ struct Connection {
         char chunk[4096];
         for (const auto end = Clock::now() + kDrainTime; Clock::now() < end;) {
             pollfd wait{socket, POLLIN, 0};
-            if (poll(&wait, 1, int(kDrainTime.count())) <= 0 || recv(socket, chunk, sizeof chunk, 0) <= 0) return;
+            if (poll(&wait, 1, int(kDrainTime.count())) <= 0 || recv(socket, chunk, sizeof chunk, 0) <= 0)
+                return;
         }
     }
 
@@ -330,7 +336,8 @@ private:
                 Connection& connection = *reading_[i];
                 if (waits[i + 2].revents != 0) {
                     connection.Advance(kLargestHead + limits_.largestBody);
-                    if (connection.shaken) connection.reading = Examine(connection.received, limits_.largestBody);
+                    if (connection.shaken)
+                        connection.reading = Examine(connection.received, limits_.largestBody);
                 }
                 if (connection.reading.stage != Reading::Stage::incomplete) {
                     HandOver(std::move(reading_[i]));
@@ -354,9 +361,8 @@ private:
             connection->socket = socket;
             connection->address = NumericAddress(from, size);
             if (!Admit(connection->address)) continue;
-            connection->deadline =
-                Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(limits_.secondsToArrive));
+            connection->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(limits_.secondsToArrive));
             connection->shaken = tls_ == nullptr;
             if (tls_ != nullptr) {
                 connection->tls = SSL_new(tls_);

@@ -43,7 +43,8 @@ void RoomService::OnOpened(int link, std::string address) {
     OnClosed(link);
     const auto neighbours =
         std::ranges::count_if(clients_, [&](const auto& entry) { return entry.second.address == address; });
-    const bool crowded = std::ssize(clients_) >= limits_.connections || neighbours >= limits_.connectionsPerAddress;
+    const bool crowded =
+        std::ssize(clients_) >= limits_.connections || neighbours >= limits_.connectionsPerAddress;
     clients_[link] = {link, std::move(address), now_, limits_.allowanceSaved, now_};
     if (crowded) Dismiss(link, Dismissal::serverFull);
 }
@@ -177,7 +178,8 @@ void RoomService::Handle(Client& client, CreateRoom& request) {
     NetworkProperties properties{{kPasswordMark, request.password.empty() ? "" : "*"}};
     Merge(properties, request.properties);
     Log::Info("room \"{}\" opened in lobby \"{}\"", key.name, key.lobby);
-    Enter(client, rooms_[key] = {key, client.address, request.password, request.maxPlayers, std::move(properties)});
+    Enter(client,
+          rooms_[key] = {key, client.address, request.password, request.maxPlayers, std::move(properties)});
 }
 
 void RoomService::Handle(Client& client, JoinRoom& request) {
@@ -189,7 +191,8 @@ void RoomService::Handle(Client& client, JoinRoom& request) {
     if (!room.open || room.lastPlayerId >= kLastPlayerId) return Refuse(client, RoomRefusal::roomClosed);
     if (!room.password.empty()) {
         Guesses& fromThere = guessesByAddress_[client.address];
-        if (!MayGuess(room.guesses) || !MayGuess(fromThere)) return Refuse(client, RoomRefusal::wrongPassword);
+        if (!MayGuess(room.guesses) || !MayGuess(fromThere))
+            return Refuse(client, RoomRefusal::wrongPassword);
         if (request.password != room.password) {
             CountWrongGuess(room.guesses, fmt::format("room \"{}\"", room.key.name));
             CountWrongGuess(fromThere, client.address);
@@ -209,8 +212,8 @@ void RoomService::CountWrongGuess(Guesses& guesses, std::string_view whose) {
     guesses.lastAt = now_;
     const int beyondFree = ++guesses.wrong - limits_.freeGuesses;
     if (beyondFree <= 0) return;
-    const double delay =
-        std::min(limits_.firstGuessDelay * std::exp2(std::min(beyondFree - 1, 30)), limits_.longestGuessDelay);
+    const double delay = std::min(limits_.firstGuessDelay * std::exp2(std::min(beyondFree - 1, 30)),
+                                  limits_.longestGuessDelay);
     guesses.waitUntil = now_ + delay;
     // Once, not for every guess: a guesser must not fill the log.
     if (beyondFree == 1) Log::Warning("{}: wrong passwords now wait", whose);
@@ -222,7 +225,8 @@ void RoomService::ForgetOldGuesses() {
         return now_ >= guesses.waitUntil && now_ - guesses.lastAt > limits_.guessMemory;
     });
     for (auto& [key, room] : rooms_) {
-        if (now_ >= room.guesses.waitUntil && now_ - room.guesses.lastAt > limits_.guessMemory) room.guesses = {};
+        if (now_ >= room.guesses.waitUntil && now_ - room.guesses.lastAt > limits_.guessMemory)
+            room.guesses = {};
     }
 }
 

@@ -188,7 +188,8 @@ struct PlayerChanged {
     NetworkPlayer player;
     WIRE_FIELDS(player)
 };
-using Reply = std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed, PlayerChanged>;
+using Reply =
+    std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed, PlayerChanged>;
 
 std::string Encode(const Request& request);
 std::string Encode(const Reply& reply);

@@ -81,11 +81,16 @@ TEST(RandomStream, KeepsToItsRangeAndReplays) {
 
 TEST(Strings, FormatNumbers) {
     const std::pair<std::string, std::string> cases[] = {
-        {ToText(0.1f + 0.2f), "0.3"},       {ToText(100.f), "100"},
-        {ToText(1.f / 3), "0.3333333"},     {FixedText(2.675f, 2), "2.68"},
-        {FixedText(-0.01f, 1), "0.0"},      {FixedText(2.5f, 0), "3"},
-        {ShortText(1.50f, 2), "1.5"},       {ShortText(100, 2), "100"},
-        {GroupedText(-123456, " "), "-123 456"}, {Fill("{1} of {0} {2} {", 3, "a"), "a of 3 {2} {"},
+        {ToText(0.1f + 0.2f), "0.3"},
+        {ToText(100.f), "100"},
+        {ToText(1.f / 3), "0.3333333"},
+        {FixedText(2.675f, 2), "2.68"},
+        {FixedText(-0.01f, 1), "0.0"},
+        {FixedText(2.5f, 0), "3"},
+        {ShortText(1.50f, 2), "1.5"},
+        {ShortText(100, 2), "100"},
+        {GroupedText(-123456, " "), "-123 456"},
+        {Fill("{1} of {0} {2} {", 3, "a"), "a of 3 {2} {"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
 }

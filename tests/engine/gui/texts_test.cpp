@@ -15,10 +15,14 @@ TEST_F(NumberTexts, GroupByTheLanguagesRuleWithTwoDigitsAtLeast) {
         const char* counter;
     };
     const Case cases[] = {
-        {Language::english, 1100, "1,100", "1,100"},       {Language::russian, 1100, "1 100", "1 100"},
-        {Language::english, 1234567, "1,234,567", "1,234,567"}, {Language::russian, -12345, "-12 345", "-12345"},
-        {Language::english, 999, "999", "999"},            {Language::english, 10, "10", "10"},
-        {Language::english, 9, "09", "9"},                 {Language::russian, 0, "00", "0"},
+        {Language::english, 1100, "1,100", "1,100"},
+        {Language::russian, 1100, "1 100", "1 100"},
+        {Language::english, 1234567, "1,234,567", "1,234,567"},
+        {Language::russian, -12345, "-12 345", "-12345"},
+        {Language::english, 999, "999", "999"},
+        {Language::english, 10, "10", "10"},
+        {Language::english, 9, "09", "9"},
+        {Language::russian, 0, "00", "0"},
         {Language::english, -5, "-05", "-5"},
     };
     for (const Case& test : cases) {

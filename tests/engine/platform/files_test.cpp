@@ -147,7 +147,9 @@ TEST(Preferences, KeepWhatALaterVersionWroteAndReadTheRest) {
 TEST(Preferences, ThatCannotBeReadAreNeitherSetAsideNorReplaced) {
     const auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
     const auto folder = [](const std::string& path) { std::filesystem::create_directory(path); };
-    const auto nowhere = [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); };
+    const auto nowhere = [](const std::string& path) {
+        std::filesystem::create_symlink(path + ".gone", path);
+    };
     for (const auto& block : {std::function<void(const std::string&)>(pipe), {folder}, {nowhere}}) {
         ASSERT_TRUE(DataFolder::OpenTemporary());
         Preferences::SetInt("money", 500);

@@ -47,14 +47,21 @@ TEST(Json, RefusesDamagedRecords) {
 }
 
 TEST(Json, ReadsTheLargestAllowedFileInTimeThatGrowsWithItsLength) {
-    // A map file may hold 8 MiB, most of it a list of placed things. A reader whose time grows with the square
-    // of the length needs minutes for it; the game itself reads it in well under a second.
-    const std::vector<Loot> many(100'000, Loot{{"objects/urn", {12.5f, 7, 0}}, Rarity::rare, 3, {true}, {1.5f}});
-    const std::string text = ListToJson(many);
-    ASSERT_GT(text.size(), 7u << 20);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ListFromJson<Loot>(text).value().size(), many.size());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A map file may hold 8 MiB, most of it a list of placed things. A reader whose time grows with the
+    // square of the length needs minutes for it. The time of a quarter of it is the yardstick, so that a slow
+    // or busy machine cannot fail the test: four times the length may take about four times as long, not
+    // sixteen.
+    const Loot loot{{"objects/urn", {12.5f, 7, 0}}, Rarity::rare, 3, {true}, {1.5f}};
+    const auto secondsToRead = [&](int count) {
+        const std::string text = ListToJson(std::vector<Loot>(count, loot));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ListFromJson<Loot>(text).value().size(), std::size_t(count));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr int kLargest = 100'000;
+    EXPECT_GT(ListToJson(std::vector<Loot>(kLargest, loot)).size(), 7u << 20);
+    const double quarter = secondsToRead(kLargest / 4);
+    EXPECT_LT(secondsToRead(kLargest), 8 * quarter + 0.05);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ TEST_F(Camps, ABuildingCostsItsPriceAndOpensItsNeighbour) {
         expect pref money == 100
         wait 1
         tap Buildings/critChance
-        expect text BuildingName Watchtower)");
+        expect text BuildingName Watchtower
+        click Buildings/fght)");
+    EXPECT_EQ(Camp().nameText->text, Tr("bld_fght") + " (2 " + Tr("main_lvl_short") + ")");
 }
 
 TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {
@@ -62,7 +64,8 @@ TEST_F(Camps, CountersAndPricesGroupThousandsByTheLanguage) {
          {std::tuple{0, 12345, 9, "12,345", "9"}, std::tuple{1, 12345, 10, "12 345", "10"}}) {
         Open(Fill("pref lang {0}\npref money {1}\npref gems {2}\npref bld_fght 2", language, money, gems));
         game.Run(Fill("expect text Coins \"{0}\"\nexpect text Gems \"{1}\"", coinsText, gemsText));
-        game.Run(Fill("click Buildings/fght\nexpect text Buy/Price \"{0}\"", Texts::Pick("1,100 COINS", "1 100 МОНЕТ")));
+        game.Run(Fill("click Buildings/fght\nexpect text Buy/Price \"{0}\"",
+                      Texts::Pick("1,100 COINS", "1 100 МОНЕТ")));
     }
 }
 

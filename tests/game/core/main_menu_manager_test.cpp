@@ -139,7 +139,8 @@ TEST(ProgressNotice, SaysWhatCouldNotBeReadAndOnlyAnUnreadableFileEndsTheGame) {
         game.Run("pref bld_base 1\npref helloWorld 1\nstart floor_crypt\nwait 1.5\nfocus off\nquit");
         std::filesystem::remove(aRunOutOfReach.Path() / "persistent/data/_data1.json");
         std::filesystem::create_directory(aRunOutOfReach.Path() / "persistent/data/_data1.json");
-        game.Run("start mainMenu\nwait ready ProfileNotice/Yes\nexpect hidden Resume\nclick ProfileNotice/Yes");
+        game.Run(
+            "start mainMenu\nwait ready ProfileNotice/Yes\nexpect hidden Resume\nclick ProfileNotice/Yes");
         game.Run("wait scene base");
         EXPECT_TRUE(DungeonSaving::SnapshotIsUnreadable());
     }

@@ -125,13 +125,18 @@ INSTANTIATE_TEST_SUITE_P(Floors, EverySize, testing::Values("verySmall", "small"
                          [](const auto& test) { return test.param; });
 
 TEST_F(FloorsTest, ASingleRoomHoldsBothHeroAndStairs) {
-    for (const std::string scene : {"floor_crypt", "_palace"}) {
-        AddVariant(scene, "GenerationManager: {roomsCount: 1}");
-        engine->LoadScene("variant");
-        EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
-        EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(StairsCell()));
-        EXPECT_NE(HeroCell(), StairsCell());
-    }
+    AddVariant("floor_crypt", "GenerationManager: {roomsCount: 1}");
+    engine->LoadScene("variant");
+    EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
+    EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(StairsCell()));
+    EXPECT_NE(HeroCell(), StairsCell());
+}
+
+TEST_F(FloorsTest, APalaceGrowsOnFromItsFirstRoomInTheTurnThatPlacesIt) {
+    AddVariant("_palace", "GenerationManager: {roomsCount: 1}");
+    engine->LoadScene("variant");
+    EXPECT_TRUE(Builder().rooms.at(0).Cells().Contains(HeroCell()));
+    EXPECT_GT(Builder().rooms.size(), 1U);
 }
 
 TEST_F(FloorsTest, APalaceWithoutAStartOrStairsRoomFallsBackOnCentres) {
@@ -144,6 +149,13 @@ TEST_F(FloorsTest, APalaceWithoutAStartOrStairsRoomFallsBackOnCentres) {
     const auto remoteness = [&](Cell cell) { return SqrCellDistance(cell, rooms[0].CenterCell()); };
     EXPECT_EQ(HeroCell(), rooms[0].CenterCell());
     for (const FloorRoom& room : rooms) EXPECT_LE(remoteness(room.CenterCell()), remoteness(StairsCell()));
+}
+
+TEST_F(FloorsTest, APalaceLeavesItsLastDrawnGapWithTheManager) {
+    AddVariant("_palace", "GenerationManager: {roomsOffset: 1}");
+    engine->LoadScene("variant");
+    ASSERT_GT(Builder().rooms.size(), 1U);
+    EXPECT_THAT(GenerationManager::Instance->roomsOffset, testing::AnyOf(0, 2, 3));
 }
 
 TEST_F(FloorsTest, InACaveTooSmallForDistantStairsTheyTakeTheFarthestCell) {

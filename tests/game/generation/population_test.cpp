@@ -5,7 +5,11 @@
 #include "game/generation/location_skins.h"
 #include "game/generation/palace_room.h"
 #include "game/mobs/mob.h"
+#include "game/mobs/random_mob.h"
+#include "services/multiplayer/wire.h"
 #include "support/engine_test.h"
+#include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -18,7 +22,7 @@ protected:
             AddContent("templates/marks/" + name + ".yaml",
                        "{extends: creatures/base, tag: " + name + ", Mob: {}, AIController: {}}");
         }
-        for (const std::string name : {"cheap_trap", "dear_trap", "wall_crate"}) {
+        for (const std::string name : {"cheap_trap", "dear_trap", "wall_crate", "door", "wall_decor"}) {
             AddContent("templates/marks/" + name + ".yaml", "tag: " + name);
         }
         AddContent("scenes/marked.yaml", R"(
@@ -76,6 +80,94 @@ TEST_F(PopulationTest, TheStartRoomIsSafeAndEveryOtherIsGuarded) {
     }
 }
 
+TEST_F(PopulationTest, AMiniBossRoomGetsLocalDoorsRoundItsWholeRingInOrder) {
+    FakeRoom& peers = FakeRoom::Join(1);
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.doors = {Scene::Template("marks/door")};
+    Floor& floor = builder.floor.emplace(14, 14);
+    const Generation::Room room({{4, 4}, {4, 4}});
+    floor.FillArea(room.Cells(), c::TileTypes::floor);
+    // Doorways below, above, right and left, and one on the ring's corner that has a cell beside the room.
+    for (const Cell& cell :
+         {Cell{5, 3}, {5, 2}, {6, 8}, {6, 9}, {8, 5}, {9, 5}, {3, 6}, {2, 6}, {3, 3}, {3, 2}, {3, 4}}) {
+        floor.SetTile(cell, c::TileTypes::floor);
+    }
+    builder.BuildFloor(true);
+    for (const Ref<SceneObject>& door : Scene::FindAllByTag("door")) door->Destroy();
+    Frames(1);
+    peers.sent.clear();
+
+    builder.CreateMiniboss(room);
+    std::vector<Cell> doorways;
+    for (const Ref<SceneObject>& door : Scene::FindAllByTag("door")) {
+        doorways.push_back(CellAt(door->Position()));
+        const bool inARow = doorways.back().y == 3 || doorways.back().y == 8;
+        EXPECT_NEAR(std::abs(DeltaAngle(door->Rotation(), inARow ? -90.f : 0.f)), 0, 1e-3f);
+    }
+    EXPECT_THAT(doorways, testing::ElementsAre(Cell{3, 3}, Cell{5, 3}, Cell{6, 8}, Cell{8, 5}, Cell{3, 6}));
+    const std::vector<NetworkMessage> created = peers.SentOfKind(NetworkMessage::Kind::create);
+    ASSERT_EQ(created.size(), 1U) << "only the mini-boss goes to the guests";
+    EXPECT_EQ(created[0].fields.at(0), Value("marks/champion"));
+}
+
+TEST_F(PopulationTest, AWallDecorationHangsOnAnyWallOfATakenCell) {
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.decorOnWalls = {Scene::Template("marks/wall_decor")};
+    builder.decorations = builder.UsableObjectsOnWalls = {};
+    builder.randomTile = {};
+    builder.wallLamp = builder.centrePiece = builder.cornerPiece = builder.wallDebris = {};
+    builder.rooms = {};
+    // One floor cell whose only wall is the one to the west.
+    Floor& floor = builder.floor.emplace(5, 3);
+    floor.SetTile({2, 1}, c::TileTypes::floor);
+    floor.SetTile({3, 1}, c::TileTypes::floor);
+    floor.SetTile({1, 1}, c::TileTypes::wall);
+    builder.BuildFloor(true);
+    builder.occupieds.Set({2, 1}, true);
+
+    SeedWhere([](RandomStream& draws) { return draws.Value() < 0.17f; });
+    builder.BuildDecorations(true);
+    const std::vector<Ref<SceneObject>> hung = Scene::FindAllByTag("wall_decor");
+    ASSERT_EQ(hung.size(), 1U);
+    EXPECT_EQ(CellAt(hung[0]->Position()), (Cell{2, 1}));
+    EXPECT_NEAR(std::abs(DeltaAngle(hung[0]->Rotation(), 0)), 0, 1e-3f);
+}
+
+TEST_F(PopulationTest, ARoomDrawsForEveryCellAndAMonstersKindBeforeItsLevel) {
+    PrefStore::SetInt(pref::kCurDeep, 1);
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    Floor& floor = builder.floor.emplace(12, 10);
+    // Three cells in a row: the middle one is the centre cell.
+    Generation::Room room({{4, 4}, {3, 1}});
+    floor.FillArea(room.Cells(), c::TileTypes::floor);
+    builder.BuildFloor(true);
+
+    // The start room draws for both of its other cells, and the hero is moved without a draw.
+    const std::uint64_t start = SeedWhere([](RandomStream&) { return true; });
+    builder.BuildCreatures(room, true, false);
+    EXPECT_TRUE(DrewExactly(start, 2));
+    EXPECT_EQ(CellAt(Scene::FindByTag("Player")->Position()), (Cell{5, 4}));
+
+    // In the stairs room the first cell gets a monster, which is turned by the draw after its pick.
+    int turn = 0;
+    SeedWhere([&](RandomStream& draws) {
+        const bool monster = draws.Value() > 0.025f && draws.Value() < 0.2f;
+        draws.Int(0, 1);
+        turn = draws.Int(0, 360);
+        return monster;
+    });
+    const size_t before = Scene::FindAllByTag("shallow").size();
+    builder.BuildCreatures(room, false, true);
+    const std::vector<Ref<SceneObject>> monsters = Scene::FindAllByTag("shallow");
+    ASSERT_EQ(monsters.size(), before + 1);
+    EXPECT_EQ(CellAt(monsters.back()->Position()), (Cell{4, 4}));
+    EXPECT_NEAR(std::abs(DeltaAngle(monsters.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
+    EXPECT_EQ(CellAt(builder.stairsOnThisFloor->Position()), (Cell{5, 4}));
+}
+
 TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
     const auto room = [](const char* key) { return Scene::Template(key)->Get<PalaceRoom>(); };
     const std::vector<ManualRoomChances> entries{{5, room("rooms/graveyard")},
@@ -89,6 +181,51 @@ TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
         last += entries[2].ManualRoom == picked ? 1 : 0;
     }
     EXPECT_NEAR(last, 200, 70);
+}
+
+TEST_F(PopulationTest, TheStairsRoomsTopUpMonstersAreThreeToSevenLevelsStronger) {
+    PrefStore::SetInt(pref::kCurDeep, 2);
+    PrefStore::SetInt(pref::kRealDeep, 0);
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.floor.emplace(24, 14).FillArea({{2, 2}, {20, 10}}, c::TileTypes::floor);
+    builder.BuildFloor(true);
+    builder.rooms = {Generation::Room({{2, 2}, {4, 4}}), Generation::Room({{10, 2}, {10, 10}})};
+    builder.stairsRoomIndex = 1;
+    const std::vector<Ref<SceneObject>> earlier = Scene::FindAllByTag("deep");
+
+    // At depth 2 a hero without levels meets monsters of level 1 or 2.
+    for (int round = 0; round < 8; ++round) {
+        builder.rooms[1].monstersCount = 0;
+        builder.rooms[1].containersCount = 3;
+        builder.ReBuildRoomsContent();
+    }
+    int made = 0;
+    for (const Ref<SceneObject>& monster : Scene::FindAllByTag("deep")) {
+        if (std::ranges::find(earlier, monster) != earlier.end()) continue;
+        ++made;
+        EXPECT_THAT(monster->Get<Mob>()->lvl, testing::AllOf(testing::Ge(4), testing::Le(9)));
+    }
+    EXPECT_GE(made, 8);
+}
+
+TEST_F(PopulationTest, AMonsterPlaceholderPicksItsKindBeforeItsTurn) {
+    engine->LoadScene("marked");
+    const Ref<RandomMob> placeholder =
+        Spawn("RandomMob: {chance: 1, location: CRYPT, cryptMobs: [marks/shallow, marks/deep]}")
+            ->Get<RandomMob>();
+    int kind = 0;
+    int turn = 0;
+    SeedWhere([&](RandomStream& draws) {
+        draws.Value();
+        kind = draws.Int(0, 2);
+        turn = draws.Int(0, 360);
+        return turn != 0;
+    });
+    placeholder->Init();
+    const std::vector<Ref<SceneObject>> made = Scene::FindAllByTag(kind == 0 ? "shallow" : "deep");
+    ASSERT_FALSE(made.empty()) << "it made the other kind";
+    EXPECT_NEAR(std::abs(DeltaAngle(made.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
 }
 
 TEST_F(PopulationTest, ATilePlaceholderFollowsTheJourney) {

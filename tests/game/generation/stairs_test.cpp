@@ -95,6 +95,18 @@ TEST_F(StairsTest, OnlyTheFirstTwoBossesSendTheHeroOnWithAFreshCamera) {
     }
 }
 
+TEST_F(StairsTest, TheLogTellsWhetherTheUsedObjectMarksAreCleared) {
+    PrefStore::SetString("tso__LIST", "urn:");
+    OpenFloor(Locations::catacombs, 2)->OnUse();
+    EXPECT_TRUE(Logged("clearTempSavedList: True, tso empty: False"));
+    EXPECT_TRUE(Logged("deleted str: urn"));
+
+    const Ref<UsableObject> stairs = OpenFloor(Locations::_shop, 1);
+    PrefStore::SetString(pref::kPrevLocation, "floor_crypt");
+    stairs->OnUse();
+    EXPECT_TRUE(Logged("clearTempSavedList: False, tso empty: True"));
+}
+
 TEST_F(StairsTest, InARoomOnlyTheHostLeadsAndNobodyTakesADetour) {
     FakeRoom& room = FakeRoom::Join(1);
     const Ref<UsableObject> stairs = OpenFloor(Locations::catacombs, 1);

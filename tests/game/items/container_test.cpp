@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "services/games/games_service.h"
 #include "services/multiplayer/network.h"
 #include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -90,6 +92,42 @@ TEST_F(Containers, ARollThatCanAddNothingEnds) {
     EXPECT_TRUE(picky->droped.empty());
 }
 
+TEST_F(Containers, ALoneCoinOrItemIsTakenWithoutADraw) {
+    Start();
+    const Asset<SO_Item> dice = Named("junk_dice");
+    const struct {
+        const char* name;
+        /// The kind of cycle, and what it then draws before making its drop.
+        std::function<bool(RandomStream&)> draws;
+        int drawn;
+    } cycles[] = {
+        {"coin", [](RandomStream& r) { return r.Value() < 0.45f && r.Value() < 0.35f; }, 2},
+        // The loot filter draws twice for the item.
+        {"item",
+         [](RandomStream& r) {
+             const bool itemCycle = r.Value() >= 0.45f;
+             r.Value();
+             r.Value();
+             return itemCycle && r.Value() < 0.35f;
+         },
+         4},
+    };
+    for (const auto& cycle : cycles) {
+        SCOPED_TRACE(cycle.name);
+        const Ref<Container> box = NewContainer("urn");
+        box->coinsDrop.resize(1);
+        box->itemsList = {dice};
+        box->itemDropMod = 0;
+        box->price = 1;
+        box->maxCoins = box->maxTrashDrop = 1;
+        const std::uint64_t seed = SeedWhere(cycle.draws);
+        box->GenerateLoot();
+        EXPECT_TRUE(DrewExactly(seed, cycle.drawn));
+        EXPECT_EQ(Count(box->droped), 1);
+        box->object->SetActive(false);
+    }
+}
+
 TEST_F(Containers, BreakOnceAndReleaseWhatTheyHold) {
     Start();
     const Ref<Container> coffin = NewContainer("coffin");
@@ -157,6 +195,13 @@ TEST_F(Containers, APlaceholderBecomesOnlyWhatTheDepthAllows) {
     };
     EXPECT_THAT(variantsAt(1), testing::ElementsAre("chest"));
     EXPECT_THAT(variantsAt(4), testing::ElementsAre("chest", "rich_chest", "sarcophagus"));
+
+    // A lone variant is taken without a draw.
+    const Ref<RandomChest> spot = Scene::Create(Scene::Template("treasure_spot"))->Get<RandomChest>();
+    spot->objects.resize(1);
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    spot->Initialize();
+    EXPECT_TRUE(DrewExactly(seed, 0));
 }
 
 TEST_F(Containers, AGuestMakesNoCoinsAndSharesItsHits) {

@@ -307,6 +307,37 @@ TEST_F(Inventory, SalesNeedTheTradersLevelAndPayWhatTheButtonsSay) {
     EXPECT_THAT(hero->inventory, ElementsAre(rare));
 }
 
+TEST_F(Inventory, AStackPaysEachOfItsItemsAndBooksTakeTheBonusOnTheWholeLot) {
+    PrefStore::SetInt(pref::kBldTrader, 2);
+    Open(CharacterClasses::WIZARD);
+    screen->sell = true;
+    hero->buff_itemsPriceMod = 10;
+    const auto potions = Give<SO_ItemUsable>("potion_healing");
+    potions->PriceNormal = 35;
+    potions->count = 3;
+    for (int i = 0; i < 3; ++i) Give("book_primer")->PriceNormal = 95;
+
+    // 3 x whole part of 1.1 x 17, not the whole part of 1.1 x 51.
+    Select(potions);
+    EXPECT_THAT(screen->butSellAll->label->text, HasSubstr("(54 "));
+    screen->SellAllItems();
+    EXPECT_EQ(Coins(), 54);
+
+    // A trader below the books' level offers no button and says nothing.
+    screen->OnSlotDown(0);
+    EXPECT_FALSE(IsShown(screen->butSell));
+    EXPECT_FALSE(IsShown(screen->butSellAll));
+
+    // Whole part of 1.1 x 9 x 3, where three swords give 3 x 9.
+    PrefStore::SetInt(pref::kBldTrader, 3);
+    screen->OnSlotDown(0);
+    EXPECT_THAT(screen->butSell->object->GetInChildren<Text>(Search::All)->text, HasSubstr("(9 "));
+    EXPECT_THAT(screen->butSellAll->label->text, HasSubstr("(29 "));
+    screen->SellAllItems();
+    EXPECT_EQ(Coins(), 54 + 29);
+    EXPECT_THAT(hero->inventory, IsEmpty());
+}
+
 TEST_F(Inventory, GrowsWidgetsForAnyBagAndObeysALockedDropButton) {
     Open();
     hero->inv_mod = 45;

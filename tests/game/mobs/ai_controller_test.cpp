@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/navigation/path_agent.h"
 #include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
@@ -9,6 +10,7 @@
 #include "game/world/npc.h"
 #include "services/multiplayer/network.h"
 #include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -180,6 +182,35 @@ TEST_F(MonsterTest, ChasesRoundCornersAndThroughCorridors) {
         mob->object->Destroy();
         Wait(3);
     }
+}
+
+TEST_F(MonsterTest, AWalkerWithoutATargetStepsBackFromAGoalBesideIt) {
+    Begin();
+    Meet("rat");
+    ai->_target = {};
+    const float facing = mob->object->Rotation();
+    const Vec2 at = mob->Position();
+    const Vec2 goal = at + mob->object->Up() * 1.5f;
+    ai->MoveMain(goal, SqrDistance(at, goal), true);
+    EXPECT_FLOAT_EQ(mob->object->Rotation(), facing);
+    ASSERT_TRUE(ai->_ai->destination);
+    EXPECT_LT(Distance(*ai->_ai->destination, at - (goal - at)), 1e-4f);
+}
+
+TEST_F(MonsterTest, TheAttackChoiceRunsOnceAPhysicsStep) {
+    Begin();
+    Meet("rat", {1, 0});
+    // A ranked monster draws the variant of its blow in every choice.
+    mob->mobPriority = Mob::MobPriority::hero;
+    ai->_target = hero->object;
+    // As at the start of a step in which its blow is due.
+    ai->oncePerUpdateAI = true;
+    ai->nextAttack = 0;
+    ai->AI(1);
+    ASSERT_FALSE(ai->oncePerUpdateAI) << "the choice did not run to its end";
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    ai->AI(1);
+    EXPECT_TRUE(DrewExactly(seed, 0));
 }
 
 TEST_F(MonsterTest, KillsAHeroWhoStandsStill) {

@@ -5,6 +5,7 @@
 #include "game/items/item_drop.h"
 #include "game/mobs/monster_test.h"
 #include "game/mobs/spawner.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -89,6 +90,53 @@ TEST_F(MonsterTest, LootIsHiddenUntilDeathAndFollowsTheMonstersValue) {
         EXPECT_FALSE(loot.front()->IsActive());
         Kill(rich);
         EXPECT_TRUE(Within(2, [&] { return loot.front()->IsActive(); }));
+    }
+}
+
+struct LootCycle {
+    const char* name;
+    /// The luck, the kind of drop and whatever the cycle draws next.
+    std::function<bool(RandomStream&)> draws;
+    int drawn;
+    int made;
+};
+
+TEST_F(MonsterTest, ALootCycleDrawsWhatItsKindOfDropNeeds) {
+    Begin();
+    const Ref<Mob> mob = Fresh("skeleton", 1, Mob::MobPriority::normal);
+    mob->mobPrice = 0;
+    Wait(0.05f);
+    const std::vector<Ref<ItemDrop>> heals = mob->dropHeals;
+    ASSERT_FALSE(heals.empty());
+    const Asset<SO_Item> cheap = SO_Item::Copy(Catalogue::Load<SO_Item>("junk_dice"));
+    cheap->PriceNormal = 5;
+
+    const LootCycle cycles[] = {
+        // The size of the coin is drawn though every bound is a whole number.
+        {"coin", [](RandomStream& r) { return r.Value() < 0.956f && r.Value() < 0.65f; }, 3, 1},
+        // A single sphere is taken without a draw.
+        {"sphere",
+         [](RandomStream& r) { return r.Value() < 0.956f && r.Value() >= 0.65f && r.Value() < 0.55f; }, 3, 1},
+        // Too lucky for an item: it still picks one, and the filter draws twice, before it gives up.
+        {"item",
+         [](RandomStream& r) {
+             const float luck = r.Value();
+             return luck >= 0.98f && luck < 0.992f && r.Value() < 0.85f;
+         },
+         5, 0},
+    };
+    for (const LootCycle& cycle : cycles) {
+        SCOPED_TRACE(cycle.name);
+        mob->dropedGo.clear();
+        mob->mobPrice = 1;
+        mob->maxLoot = 1;
+        mob->dropHeals = {heals.front()};
+        mob->dropItems = {cheap};
+        mob->dropTrash = {};
+        const std::uint64_t seed = SeedWhere(cycle.draws);
+        mob->GenerateLoot();
+        EXPECT_TRUE(DrewExactly(seed, cycle.drawn));
+        EXPECT_EQ(Count(mob->dropedGo), cycle.made);
     }
 }
 

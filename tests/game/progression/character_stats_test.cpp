@@ -1,5 +1,7 @@
+#include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "game/core/pref_store.h"
+#include "game/items/inventory_manager.h"
 #include "game/progression/character_stats_manager.h"
 #include "support/floor_test.h"
 
@@ -31,9 +33,12 @@ TEST_F(StatsPage, PurchasesArePendingUntilApplied) {
     EXPECT_EQ(hero->lvl, 10);
     EXPECT_EQ(hero->_attEndurance, 0);
 
-    game.Run(buy +
-             "click Apply\nkey Escape\nexpect hidden Inventory\nexpect pref WARRIOR_endurance == 2\n"
-             "expect pref curPoints0 == 3\nexpect pref skill_spdAtck == 3\nexpect pref realLvl_0 == 5");
+    game.Run(buy + "click Apply");
+    const int rustles = hub->Inventory->InvCloseSound->TimesPlayed();
+    game.Run(
+        "key Escape\nexpect hidden Inventory\nexpect pref WARRIOR_endurance == 2\n"
+        "expect pref curPoints0 == 3\nexpect pref skill_spdAtck == 3\nexpect pref realLvl_0 == 5");
+    EXPECT_EQ(hub->Inventory->InvCloseSound->TimesPlayed(), rustles) << "the stats page closes silently";
     EXPECT_EQ(player->warSpAtck1, 3);
     EXPECT_EQ(hub->screenState, GameManager::ScreenStates::GAME);
 }

@@ -1,5 +1,7 @@
 #include "support/hero_screen_test.h"
 
+#include "engine/audio/sound.h"
+
 namespace gm {
 namespace {
 
@@ -55,6 +57,9 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
     EXPECT_EQ(Pref("curSkill0_str"), 1);
     EXPECT_EQ(Pref("realLvl_0"), 2);
     EXPECT_THAT(TextOf("BuySkill/Label"), HasSubstr("<color=red> (3"));
+    // Only the button's own click is heard, bought or refused.
+    for (const char* sound : {"ui/skill", "ui/deny"})
+        EXPECT_EQ(Catalogue::Load<Sound>(sound)->TimesPlayed(), 0);
 }
 
 TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {

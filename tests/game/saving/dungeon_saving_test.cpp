@@ -12,6 +12,7 @@
 #include "game/saving/saving_object.h"
 #include "game/world/altars.h"
 #include "game/world/uo_stairs.h"
+#include "support/fake_room.h"
 #include "support/floor_test.h"
 #include "support/mutation.h"
 #include "support/temporary_folder.h"
@@ -161,7 +162,8 @@ TEST_F(Snapshot, ARebuiltFloorIsWalkableOnAGridOfItsScenesSize) {
 
     Resume("floor_tomb");
     const WorldGrid& grid = *GameManager::Instance->Get<WorldGrid>();
-    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()), GenerationManager::Instance->Size() + 8);
+    EXPECT_EQ(Cell(grid.passageMap.Width(), grid.passageMap.Height()),
+              GenerationManager::Instance->Size() + 8);
     game.Wait(0.5f);
     const int blocked = static_cast<int>(
         std::ranges::count_if(saved.floor, [&](Cell cell) { return !grid.passageMap.Get(cell); }));
@@ -204,6 +206,32 @@ TEST_F(Snapshot, AUsedAltarStaysUsedAndAMercenaryHired) {
     Wait(0.5f);
     EXPECT_EQ(usedAltars(), 1);
     EXPECT_TRUE(GameManager::LocalHero()->Get<PlayerController>()->HasPet("test_mercenary"));
+}
+
+TEST_F(Snapshot, TheRestoredFloorIsProbedAgainAfterATenthOfASecond) {
+    SaveNow();
+    Resume();
+    Grid<bool>& walkable = GameManager::Instance->WG->passageMap;
+    const auto probed = [&] {
+        int walkableCells = 0;
+        for (const Cell cell : walkable.Cells()) walkableCells += walkable.Get(cell) ? 1 : 0;
+        return walkableCells;
+    };
+    const auto cells = probed();
+    ASSERT_GT(cells, 0);
+    for (const Cell cell : walkable.Cells()) walkable.Set(cell, false);
+    Wait(0.07f);
+    EXPECT_LT(probed(), cells / 2);
+    Wait(0.06f);
+    EXPECT_GT(probed(), cells / 2);
+}
+
+TEST_F(Snapshot, AFloorComesBackInACoopRoomToo) {
+    SaveNow();
+    FakeRoom::Join(1);
+    Resume();
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
 }
 
 TEST_F(Snapshot, AClearedFloorComesBackCleared) {

@@ -1,6 +1,7 @@
 #include "game/shop/items_shop_manager.h"
 
 #include "game/items/items_data_base.h"
+#include "game/shop/shop_parts.h"
 #include "support/hero_screen_test.h"
 
 namespace gm {
@@ -81,6 +82,16 @@ TEST_F(ShopTest, TheExchangesOpenOnlyForWhatCanBePaid) {
     Click({"CrystalsTab", "GoldOffer", "BuyGoldWarning/Yes", "GemsOffer", "BuyGemsWarning/Yes"});
     EXPECT_EQ(Pref("gems"), 80);
     EXPECT_EQ(Pref("money"), 0);
+
+    // Only the gold-for-gems question leaves the tabs free.
+    Open({{"gems", 100}, {"money", 15000}});
+    Click({"CrystalsTab", "GoldOffer"});
+    Shop().TabButton(ToInt(ItemsShopManager::ShopTabs::Usables));
+    EXPECT_EQ(Shop().tab, ItemsShopManager::ShopTabs::Crystals);
+    Shop().CloseWarning();
+    Click({"GemsOffer"});
+    Shop().TabButton(ToInt(ItemsShopManager::ShopTabs::Usables));
+    EXPECT_EQ(Shop().tab, ItemsShopManager::ShopTabs::Usables);
 }
 
 TEST_F(ShopTest, TheKitHoldsEightAndOneOfEachCharm) {
@@ -126,20 +137,28 @@ TEST_F(ShopTest, EquipmentKeepsItsRunsWhenItIsSwapped) {
     EXPECT_EQ(Pref("sword_knight"), -2);
 }
 
-TEST_F(ShopTest, TheFoundCountOfEachListIsWrittenAsThatListWritesIt) {
-    Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}});
+TEST_F(ShopTest, ListsWriteTheirTitlesCountsAndPetsAsTheyShould) {
+    Open({{"lang", 1}, {"bld_blacksmith", 1}, {"bld_arts", 3}, {"bld_animals", 1}});
     const ItemsDataBase& catalogue = *Shop().SO_ItemsDB;
     const auto found = [](const auto& goods) {
-        return static_cast<int>(std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
+        return static_cast<int>(
+            std::ranges::count_if(goods, [](const auto& item) { return Pref(item->Name) >= 1; }));
     };
     Click({"UsablesTab"});
-    EXPECT_EQ(TextOf("Goods/Panel/Note"),
-              Fill("Найдено в подземелье {0} из {1}", found(catalogue.usableItems), Count(catalogue.usableItems)));
-    Click({"ArtifactsTab"});
     EXPECT_EQ(TextOf("Goods/Panel/Note"), Fill("Найдено в подземелье {0} из {1}",
-                                               found(catalogue.artifactItems), Count(catalogue.artifactItems)));
+                                               found(catalogue.usableItems), Count(catalogue.usableItems)));
+    Click({"ArtifactsTab"});
+    EXPECT_EQ(TextOf("Goods/Panel/Note"),
+              Fill("Найдено в подземелье {0} из {1}", found(catalogue.artifactItems),
+                   Count(catalogue.artifactItems)));
+    EXPECT_EQ(TextOf("Goods/Panel/Heading"), "АРТЕФАКТЫ");
     Click({"EquipmentTab", "HeadButton"});
     EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
+    Shop().CloseList();
+    Click({"PetsTab", "ChoosePet"});
+    EXPECT_THAT(
+        FindObject("pet_dog").Get<BuyButton>()->Description->text,
+        testing::MatchesRegex("Здоровье: [0-9]+\\.[0-9]\n.+: [0-9]+\\.[0-9]{2}, .+: [0-9]+\\.[0-9]%"));
 }
 
 TEST_F(ShopTest, EveryListFitsInBothLanguages) {

@@ -61,6 +61,8 @@ TEST_F(Pets, OneIsTakenAlongAndItsLevelsStopAtTheBuildings) {
     PrefStore::SetString("pet0", "lynx0");
     Open({{"gems", 75}, {"bld_animals", 1}, {"lynx0", 1}, {"dog0_hp", 8}, {"curPoints0", 20}});
     Click({"PetsTab", "ChoosePet", "pet_dog", "PetCard/ForGems", "PetHealth/Buy"});
+    EXPECT_EQ(TextOf("PetPage/Pet/Level/Value"), "10");
+    EXPECT_THAT(TextOf("PetDefence/Name"), testing::MatchesRegex("Defence: [0-9]+\n-[0-9]+\\.[0-9]%"));
     EXPECT_EQ(Pref("lynx0"), -1);
     EXPECT_EQ(Pref("curPoints0"), 11);
     EXPECT_FALSE(CanPress("PetDamage/Buy"));
@@ -98,9 +100,11 @@ TEST_F(Pets, TheCardOnAFloorHiresForWhatThePlayerHas) {
     fighter->lvl = 12;
     fighter->hpMax = 123;
     fighter->HP = 47;
+    fighter->Get<Controller>()->animSpeed = 1.0375f;
     hub->SelectHiringPet(fighter);
     Wait(0.3f);
     EXPECT_EQ(TextOf("HiringCard/Health/Value"), "Health: 50/120");
+    EXPECT_EQ(TextOf("HiringCard/Fight/Value"), "Attack speed: 103.75%");
     EXPECT_EQ(TextOf("HiringCard/ForGems/Label"), "35");
 
     game.Run("expect texts fit\npad y\nexpect shown HiringCard\npad x\nexpect hidden HiringCard");

@@ -20,7 +20,8 @@ protected:
 
 /// The fade-in's last step may pass the music volume by less than one step.
 void ExpectFadedInTo(const MusicController& music, float volume) {
-    EXPECT_THAT(music.AS->Volume(), testing::AllOf(testing::Ge(volume), testing::Lt(volume + EngineTest::kFrame / 1.5f)));
+    EXPECT_THAT(music.AS->Volume(),
+                testing::AllOf(testing::Ge(volume), testing::Lt(volume + EngineTest::kFrame / 1.5f)));
 }
 
 TEST_F(SoundPlayers, MusicIsHeardAfterAShortSilenceAndFadesIn) {

@@ -156,7 +156,11 @@ TEST_F(Contraptions, AnotherPlayersUseOpensNothingHereAndMakesNoSecondThing) {
     room.sent.clear();
     for (const Ref<UsableObject>& thing : {table, mine}) thing->OnUse();
     game.Run("wait 0.4\nexpect shown FullMap");
-    EXPECT_EQ(room.SentOfKind(NetworkMessage::Kind::create).size(), 1u);
+    // The chest may roll coins of its own.
+    EXPECT_EQ(std::ranges::count_if(
+                  room.SentOfKind(NetworkMessage::Kind::create),
+                  [](const NetworkMessage& made) { return made.fields.at(0) == Value("containers/chest"); }),
+              1);
 }
 
 TEST_F(Contraptions, TheBellStunsEnemiesAndTheBallistaShootsThemForAWhile) {
@@ -185,9 +189,19 @@ TEST_F(Contraptions, TeleportsPairByGroupAndWaystonesRecharge) {
     };
     const Ref<SceneObject> far = place("waystone", {4, 0});
     const Ref<SceneObject> lonely = place("portal_red", {-4, 0});
-    place("waystone", {});
+    const Ref<SceneObject> near = place("waystone", {});
     Wait(0.1f);
     EXPECT_FALSE(lonely);
+
+    // A lone partner is the way out without a draw.
+    const RandomStream drawsBefore = Random::Stream();
+    IUO& waystone = *near->Get<IUO>();
+    waystone.target = hero;
+    waystone.OnUse();
+    EXPECT_EQ(Random::Stream().Value(), RandomStream(drawsBefore).Value());
+    EXPECT_LT(Distance(hero->Position(), far->Position()), 0.1f);
+    MoveTo(start);
+    game.WaitUntil([&] { return waystone.Condition(hero); }, "the recharge", 12);
 
     Use();
     EXPECT_LT(Distance(hero->Position(), far->Position()), 0.1f);

@@ -51,8 +51,9 @@ TEST_F(Townsfolk, APadsSelectionStaysOnTheRowsAndWalkingAwayEndsTheTalk) {
     PlaceTalker({1, 0});
     game.Run("pref toldSecret 1\npad a");
     const auto lit = [] {
-        return std::ranges::count_if(Window().currentButtons,
-                                     [](const Ref<DialogueButton>& row) { return row->Get<Image>()->color == Color::kWhite; });
+        return std::ranges::count_if(Window().currentButtons, [](const Ref<DialogueButton>& row) {
+            return row->Get<Image>()->color == Color::kWhite;
+        });
     };
     EXPECT_EQ(lit(), 0) << "the first answer is hidden";
     game.Run("pad dpdown");

@@ -1,5 +1,7 @@
 #include "game/world/traps.h"
 
+#include "engine/render/sprite.h"
+#include "game/ui/popup_text_manager.h"
 #include "place_test.h"
 
 namespace gm {
@@ -77,6 +79,36 @@ TEST_F(Traps, ARuneWarnsAndThenLaysOneDebuffOrAll) {
         EXPECT_EQ(hero->buffsList.size(), laid);
         Wait(5);
     }
+}
+
+/// A choice among one is no choice: the rune and the warp take it without a draw.
+TEST_F(Traps, ALoneDebuffOrDestinationCostsNoDraw) {
+    Enter();
+    // Floating texts scatter with draws of their own.
+    hub->Get<PopupTextManager>()->showPopup = false;
+    const Vec2 start = hero->Position();
+    MoveTo(start + Vec2(0, 6));
+    const auto drawsOver = [&](Vec2 place) {
+        const RandomStream before = Random::Stream();
+        MoveTo(place);
+        Wait(0.2f);
+        return Random::Stream().Value() != RandomStream(before).Value();
+    };
+    ASSERT_FALSE(drawsOver(start + Vec2(0, 5))) << "a quiet floor draws nothing by itself";
+
+    const Ref<TrapRune> rune = Place("hex_rune", {3, 0})->Get<TrapRune>();
+    rune->effects.resize(1);
+    rune->Get<Sprite>()->color = Color::kWhite;
+    EXPECT_FALSE(drawsOver(rune->Position()));
+    EXPECT_EQ(hero->buffsList.size(), 1u);
+
+    const Vec2 exit = start + Vec2(-4, 0);
+    Scene::Create(Scene::Template("warp_rune"), exit);
+    const Ref<TrapTeleport> warp = Place("warp_rune", {0, 3})->Get<TrapTeleport>();
+    warp->Get<Sprite>()->color = Color::kWhite;
+    MoveTo(start + Vec2(0, 6));
+    EXPECT_FALSE(drawsOver(warp->Position()));
+    EXPECT_LT(Distance(hero->Position(), exit), 1);
 }
 
 TEST_F(Traps, RunesGrowWithTheDepth) {

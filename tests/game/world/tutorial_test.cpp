@@ -1,10 +1,12 @@
 #include "engine/animation/animator.h"
+#include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "game/items/inventory_manager.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
 #include "game/world/npc.h"
 #include "support/floor_test.h"
@@ -32,12 +34,24 @@ protected:
     Ref<TutorialNew> panel;
 };
 
-TEST_F(Lessons, TheGreetingHoldsAWarriorStillAndTakesOnePressAPage) {
+TEST_F(Lessons, TheGreetingHoldsAWarriorStillAndTakesOnePressAPageSilently) {
     Begin(InputTypes::PC);
     EXPECT_EQ(hero->charClass, CharacterClasses::WARRIOR);
+    const Asset<Sound> click = SFXController::Instance->DefMenuSound;
+    const int clicks = click->TimesPlayed();
     game.Run("key D 0.5\nmouse left\nexpect pref normalAttack == 0\nkey E\nkey E");
     EXPECT_EQ(hero->Position(), Vec2(22.5f, 15));
     EXPECT_EQ(panel->index, 1);
+    EXPECT_EQ(click->TimesPlayed(), clicks);
+}
+
+TEST_F(Lessons, OnlyTheFirstPageOfAMessageThatWaitsForTheBagNamesItsKey) {
+    Begin(InputTypes::PC);
+    panel->ShowMessage({"one", "two"}, false, true);
+    EXPECT_EQ(panel->tutorialText->text, "one\n\n<color=white> -press Tab to continue- </color>");
+    panel->RequestMessage(true);
+    Wait(0.3f);
+    EXPECT_EQ(panel->tutorialText->text, "two");
 }
 
 /// A thumb on the stick's area, where the floating stick would come to it.
