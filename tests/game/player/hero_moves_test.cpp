@@ -1,6 +1,6 @@
 #include "engine/gui/image.h"
-#include "support/floor_test.h"
 #include "game/items/item_drop.h"
+#include "support/floor_test.h"
 
 namespace gm {
 namespace {
