@@ -44,6 +44,11 @@ private:
 
     b2Body* solverBody_ = nullptr;
     Vec2 pendingMove_;
+    /// The velocity that the last step was asked for, before a notch turned it.
+    Vec2 asked_;
+    /// Set while the body is pushed into a notch between round solids: the notch's outward direction.
+    Vec2 notch_;
+    int notchSteps_ = 0;
     /// The way it went in the last step, and where it ended.
     Vec2 travel_;
     Vec2 stepEnd_;

@@ -15,6 +15,12 @@ constexpr int kPositionIterations = 3;
 constexpr float kThinnestSolid = 0.01f;
 constexpr float kShapeTolerance = 0.002f;
 constexpr float kRestingSpeed = 0.01f;
+/// A body that covers less than this share of the way it was asked for is stuck.
+constexpr float kStuckShare = 0.2f;
+/// The least share of a push that slides along a notch.
+constexpr float kLeastSlide = 0.3f;
+/// How long a body that has slid out of a notch keeps on before it goes its own way again.
+constexpr int kNotchSteps = 8;
 
 b2Vec2 ToLibrary(Vec2 v) {
     return {v.x, v.y};
@@ -91,6 +97,38 @@ bool MayPassThrough(const b2World& world) {
         }
     }
     return !((fastest + fastestKinematic) * Time::kPhysicsStep < smallest);
+}
+
+/// What holds a moving body back: the sum of the directions in which the fixed solids that it touches push
+/// back, how many there are, and whether one of them is round.
+struct Pushback {
+    Vec2 sum;
+    int count = 0;
+    bool round = false;
+};
+
+Pushback PushbackOn(const b2Body& body) {
+    Pushback pushback;
+    for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+        b2Contact& contact = *edge->contact;
+        if (!contact.IsTouching() || !contact.IsEnabled() || edge->other->GetType() != b2_staticBody)
+            continue;
+        b2WorldManifold manifold;
+        contact.GetWorldManifold(&manifold);
+        const bool bodyIsA = contact.GetFixtureA()->GetBody() == &body;
+        const Vec2 outward = FromLibrary(manifold.normal) * (bodyIsA ? -1.f : 1.f);
+        const b2Fixture* other = bodyIsA ? contact.GetFixtureB() : contact.GetFixtureA();
+        pushback.sum += outward;
+        ++pushback.count;
+        pushback.round = pushback.round || other->GetShape()->GetType() == b2Shape::e_circle;
+    }
+    return pushback;
+}
+
+/// The velocity without its part into the notch, as along a wall that closes the notch.
+Vec2 AlongNotch(Vec2 velocity, Vec2 notch) {
+    const float into = Dot(velocity, notch);
+    return into < 0 ? velocity - notch * into : velocity;
 }
 
 }  // namespace
@@ -179,7 +217,29 @@ void Solver::HandOver(Body& body) {
     if (solved.GetMass() != mass.mass) solved.SetMassData(&mass);
 
     if (body.type == BodyType::Static || body.freezePosition) body.velocity = {0, 0};
-    solved.SetLinearVelocity(ToLibrary(FiniteOrZero(body.velocity + body.pendingMove_ / Time::kPhysicsStep)));
+    body.asked_ = FiniteOrZero(body.velocity + body.pendingMove_ / Time::kPhysicsStep);
+    solved.SetLinearVelocity(ToLibrary(AlongNotch(body.asked_, body.notch_)));
+}
+
+/// Two round solids side by side, or one beside a wall, leave a notch that stops a body pushed into it at
+/// an angle, where a wall would let it slide. Once stuck there, it slides for a while as along that wall.
+void Solver::FollowNotch(Body& body) {
+    const Pushback pushback = PushbackOn(*body.solverBody_);
+    const float asked = Length(body.asked_) * Time::kPhysicsStep;
+    const bool pushed = asked > 0 && Length(body.travel_) < kStuckShare * asked;
+    const Vec2 notch = pushback.sum == Vec2{0, 0} ? Vec2{0, 0} : Normalized(pushback.sum);
+    // A push straight into the notch stays a stop: it has no side to slide to.
+    const bool slides = Length(AlongNotch(body.asked_, notch)) >= kLeastSlide * Length(body.asked_);
+    if (pushed && pushback.count >= 2 && pushback.round && Dot(notch, body.asked_) < 0 && slides) {
+        body.notch_ = notch;
+        body.notchSteps_ = kNotchSteps;
+    } else if (body.notchSteps_ > 0 && Dot(body.asked_, body.notch_) < 0) {
+        // Round the round solid, and a little beyond.
+        if (!pushback.round) --body.notchSteps_;
+    } else {
+        body.notchSteps_ = 0;
+    }
+    if (body.notchSteps_ == 0) body.notch_ = {0, 0};
 }
 
 void Solver::TakeBack(Body& body) {
@@ -187,6 +247,12 @@ void Solver::TakeBack(Body& body) {
     body.stepEnd_ = FromLibrary(solved.GetPosition());
     body.travel_ = body.stepEnd_ - body.Position();
     if (body.travel_ != Vec2{0, 0}) body.object->SetPosition(body.stepEnd_);
+    if (solved.GetType() == b2_dynamicBody) {
+        FollowNotch(body);
+    } else {
+        body.notch_ = {0, 0};
+        body.notchSteps_ = 0;
+    }
 
     // A displacement lasts one step: neither it nor what stopped it may turn into velocity.
     if (body.pendingMove_ == Vec2{0, 0}) body.velocity = FromLibrary(solved.GetLinearVelocity());

@@ -33,6 +33,7 @@ private:
 
     static void HandOver(Body& body);
     static void TakeBack(Body& body);
+    static void FollowNotch(Body& body);
 
     std::unique_ptr<Library> library_;
 };

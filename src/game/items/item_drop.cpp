@@ -222,7 +222,7 @@ Routine ItemDrop::NotActive() {
     canGet = false;
     AWAIT(Seconds(kPickUpDelay));
     canGet = true;
-    if (inited || wasLoaded) co_return;
+    if (inited || wasLoaded) co_return TouchWhoIsInReach();
     // Another peer's drop waits unseen until its owner throws it.
     Network::IsMine(*this) ? object->Destroy() : object->SetActive(false);
 }

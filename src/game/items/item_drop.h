@@ -73,6 +73,8 @@ public:
     void ShowItem();
     /// Keeps the drop untouchable for a moment.
     Routine NotActive();
+    /// A hero who came into reach while the drop could not be taken yet gets no second entry.
+    void TouchWhoIsInReach();
 
     void OnCreated() override { DefInit(); }
     void OnEnabled() override { Run(NotActive()); }

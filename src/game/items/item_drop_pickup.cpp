@@ -3,6 +3,7 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/texts.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/base/quest_manager.h"
 #include "game/core/game_manager.h"
@@ -63,6 +64,15 @@ void ItemDrop_Trigger::OnTriggerEntered(Collider& other) {
 
 void ItemDrop_Trigger::OnTriggerExited(Collider& other) {
     if (const Ref<ItemDrop> drop = object->GetInParents<ItemDrop>()) drop->ContactExit(other);
+}
+
+void ItemDrop::TouchWhoIsInReach() {
+    const Ref<ItemDrop_Trigger> reach = object->GetInChildren<ItemDrop_Trigger>();
+    const Ref<CircleCollider> area = reach ? reach->Get<CircleCollider>() : nullptr;
+    if (!area) return;
+    for (const Ref<Collider>& other : Physics::OverlapCircle(area->GetBounds().Centre(), area->Radius())) {
+        if (other->object->Tag() == "Player" && !other->IsTrigger()) ContactEnter(*other);
+    }
 }
 
 void ItemDrop::ContactEnter(Collider& other) {

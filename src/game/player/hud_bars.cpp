@@ -79,9 +79,18 @@ void PlayerInputManager::LateStep() {
     if (GameManager::Instance->screenState == GameManager::ScreenStates::DEATHSCREEN) return;
 
     ShowVitals(*hero);
+    ShowCooldown(*hero);
     PulseLowHealth(*hero);
     ShowTarget(hero->Get<Controller>()->playerTarget);
     ShowItemUnderMouse();
+}
+
+void PlayerInputManager::ShowCooldown(const Character& hero) {
+    const Ref<Controller> controller = hero.Get<Controller>();
+    if (!SpeedCooldown || !controller) return;
+    const float left = controller->nextAttack - Time::Now();
+    SpeedCooldown->fill = hero.attackCD > 0 ? std::clamp(left / hero.attackCD, 0.f, 1.f) : 0;
+    SetShown(SpeedCooldown, SpeedCooldown->fill > 0);
 }
 
 void PlayerInputManager::ShowVitals(Character& hero) {

@@ -86,6 +86,8 @@ public:
     /// Each lies on its button's background.
     Ref<Image> SpeedAttack, StrengthAttack, SpecialAttack;
     Ref<Image> SpeedAttackMin, StrengthAttackMin, SpecialAttackMin;
+    /// Covers the speed button while its cool-down runs, so that a press that is too early is seen to be.
+    Ref<Image> SpeedCooldown;
     /// Three speed, three strength and three special variants each.
     std::vector<Asset<Picture>> warriorSkills, archerSkills, wizardSkills, hunterSkills, bersSkills,
         necrSkills;
@@ -106,8 +108,8 @@ public:
            PertificationBar, HP_text, ST_text, XP_text, LVL_text, mobStatsText, mobClassText, mobHp1, mobHp2,
            mobHp1_old, mobHp2_old, mobNameColor, itemTitleText, RedScreen, pointBg, pointBgWar, pointBgArch,
            pointBgWiz, pointBgHunt, pointBgBers, pointBgNecr, SpeedAttack, StrengthAttack, SpecialAttack,
-           SpeedAttackMin, StrengthAttackMin, SpecialAttackMin, warriorSkills, archerSkills, wizardSkills,
-           hunterSkills, bersSkills, necrSkills, Buff, buffsParent, targetSound)
+           SpeedAttackMin, StrengthAttackMin, SpecialAttackMin, SpeedCooldown, warriorSkills, archerSkills,
+           wizardSkills, hunterSkills, bersSkills, necrSkills, Buff, buffsParent, targetSound)
     METHODS(SpdAttackPress, AttackStr, Block, Roll, UpdateTarget, UseSlotButton)
 
 private:
@@ -118,6 +120,7 @@ private:
     void SelectSlot(int index);
 
     void ShowVitals(Character& hero);
+    void ShowCooldown(const Character& hero);
     void PulseLowHealth(Character& hero);
     void ShowTarget(Ref<Creature> target);
     void ShowItemUnderMouse();

@@ -72,6 +72,82 @@ TEST_F(PhysicsTest, AFastBodyIsStoppedByAThinWallWhileASlowCrowdPressesOn) {
     for (const auto& walker : crowd) EXPECT_LT(walker->Position().x, 2);
 }
 
+struct Walk {
+    const char* name;
+    std::vector<std::pair<const char*, Vec2>> solids;
+    Vec2 start;
+    Vec2 push;
+    /// A walker that slides gets at least this far to the east in two seconds; one that stops stands here.
+    Vec2 end;
+    bool slides;
+};
+
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << walk.name;
+}
+
+class WalkTest : public PhysicsTest, public testing::WithParamInterface<Walk> {};
+
+/// The walker is driven as a controller drives it: its velocity is set before every step.
+TEST_P(WalkTest, AWalkerSlidesOutOfNotchesButStopsWhereNothingIsToTheSide) {
+    for (const auto& [yaml, position] : GetParam().solids) Place("solid", yaml, position);
+    const auto walker = Place("walker", kHero, GetParam().start);
+    Vec2 lastSecond;
+    for (int step = 0; step < 120; ++step) {
+        walker->Get<Body>()->velocity = GetParam().push;
+        Play(Time::kPhysicsStep);
+        if (step == 89) lastSecond = walker->Position();
+    }
+    if (GetParam().slides) {
+        EXPECT_GT(walker->Position().x, GetParam().end.x);
+        EXPECT_NEAR(walker->Position().y, GetParam().end.y, 0.25f);
+    } else {
+        EXPECT_NEAR(walker->Position().x, GetParam().end.x, 0.02f);
+        EXPECT_NEAR(walker->Position().y, GetParam().end.y, 0.02f);
+        // A stop is a stop, not a shiver.
+        EXPECT_LT(Distance(walker->Position(), lastSecond), 0.01f);
+    }
+}
+
+constexpr char kPillar[] = "{layer: Walls, CircleCollider: {radius: 0.38}}";
+constexpr char kPot[] = "{layer: Walls, CircleCollider: {radius: 0.33}}";
+constexpr char kLongWall[] = "{layer: Walls, BoxCollider: {size: [20, 1]}}";
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsTest, WalkTest,
+    testing::Values(Walk{"along_a_row_of_pillars",
+                         {{kPillar, {0, 0.5f}},
+                          {kPillar, {1, 0.5f}},
+                          {kPillar, {2, 0.5f}},
+                          {kPillar, {3, 0.5f}},
+                          {kPillar, {4, 0.5f}},
+                          {kPillar, {5, 0.5f}},
+                          {kPillar, {6, 0.5f}}},
+                         {0.5f, -0.2f},
+                         {2, 2},
+                         {2.5f, -0.15f},
+                         true},
+                    Walk{"along_a_wall_past_a_pot",
+                         {{kLongWall, {0, 1}}, {kPot, {2, 0}}},
+                         {0, 0.2f},
+                         {3, 0},
+                         {3, -0.63f},
+                         true},
+                    Walk{"head_on_into_a_pillar", {{kPillar, {1, 0}}}, {0, 0}, {3, 0}, {0.32f, 0}, false},
+                    Walk{"into_the_nook_of_a_wall_and_a_pot",
+                         {{kLongWall, {0, 1}}, {kPot, {2, 0}}},
+                         {1, 0.2f},
+                         {2, 2},
+                         {1.41f, 0.2f},
+                         false},
+                    Walk{"into_a_room_corner",
+                         {{kLongWall, {0, 1}}, {"{layer: Walls, BoxCollider: {size: [1, 20]}}", {2, 0}}},
+                         {0, 0},
+                         {2, 1},
+                         {1.2f, 0.2f},
+                         false}),
+    testing::PrintToStringParamName());
+
 TEST_F(PhysicsTest, DragStopsABodyAndADisplacementLeavesNoVelocity) {
     Place("wall", kWall, {5, 0});
     const auto body = Place("hero", kHero, {0, 0})->Get<Body>();

@@ -267,10 +267,9 @@ TEST_F(Contraptions, ATorchGoesFromItsHolderToTheBagAndBackAgainAndAgain) {
     for (int round = 0; round < 2; ++round) {
         Use(*holder);
         EXPECT_FALSE(torch.activeTorch->IsActive());
-        MoveTo(away);
-        Wait(1.5f);
-        EXPECT_FALSE(torch.Condition(hero));
-        MoveTo(Scene::Find<ItemDrop>()->Position());
+        // A hero beside the holder may take it as it falls; otherwise he walks to it.
+        Wait(0.5f);
+        if (const Ref<ItemDrop> lying = Scene::Find<ItemDrop>()) MoveTo(lying->Position());
         Wait(0.3f);
         ASSERT_TRUE(hero->InventoryContainsItem(torch.torchItem));
 

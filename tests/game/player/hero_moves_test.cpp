@@ -1,0 +1,50 @@
+#include "engine/gui/image.h"
+#include "game/items/item_drop.h"
+#include "support/floor_test.h"
+
+namespace gm {
+namespace {
+
+class HeroMoves : public FloorTest {};
+
+// Pushed up and to the right along a row of pillars, as a player hugs a wall, the hero slides on past
+// the gaps between them.
+TEST_F(HeroMoves, SlidesAlongARowOfPillarsByKeys) {
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    for (int i = 0; i < 6; ++i) Place("props/pillar", {2.f + static_cast<float>(i), 1.5f});
+    hero->object->SetPosition({12.5f, 8.7f});
+    Wait(0.1f);
+    game.Run("key D+W 2");
+    EXPECT_GT(hero->object->Position().x, 15);
+    EXPECT_LT(hero->object->Position().y, 9.2f);
+}
+
+// A click that comes too soon does nothing, so the speed button shows how much of the cool-down is left.
+TEST_F(HeroMoves, TheSpeedButtonShowsTheCooldownThatSwallowsAClick) {
+    Start(CharacterClasses::WIZARD, InputTypes::PC);
+    game.Run("move 1000,360\nexpect hidden SpeedButton/Cooldown\nmouse left 0.02");
+    const float left = player->nextAttack - Time::Now();
+    ASSERT_GT(left, 0);
+    game.Run("mouse left 0.02\nexpect shown SpeedButton/Cooldown");
+    const Ref<Image> shade = FindObject("SpeedButton/Cooldown").Get<Image>();
+    EXPECT_NEAR(shade->fill, (player->nextAttack - Time::Now()) / hero->attackCD, 0.05f);
+    Wait(hero->attackCD);
+    game.Run("expect hidden SpeedButton/Cooldown");
+}
+
+// Both as a floor brings them back: lying still, one under the hero since before it could be taken, and one
+// a coin's width beside him.
+TEST_F(HeroMoves, CoinsInReachAreTakenAsTheHeroStandsStill) {
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    for (const Vec2& offset : {Vec2{0.2f, 0}, Vec2{0, -0.9f}}) {
+        const int money = hub->curMoney + hub->moneyMod;
+        const Ref<SceneObject> coin = Scene::Create(Scene::Template("Drop/Coin1"), hero->Position() + offset);
+        coin->Get<ItemDrop>()->wasLoaded = true;
+        Wait(0.3f);
+        EXPECT_FALSE(coin->IsActive()) << offset.x << "," << offset.y;
+        EXPECT_EQ(hub->curMoney + hub->moneyMod, money + 1) << offset.x << "," << offset.y;
+    }
+}
+
+}  // namespace
+}  // namespace gm
