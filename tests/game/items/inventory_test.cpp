@@ -373,6 +373,25 @@ TEST_F(StorageChest, ReadsBackWhatItStoredAndSurvivesDamagedEntries) {
     EXPECT_EQ(load("ring_plain:e:4:")->PriceNormal, 100);
 }
 
+TEST_F(StorageChest, TintsItsSlotsAndLogsWhatItStoresAndReads) {
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    Open();
+    hub->ShowInventory(false);
+    ChestItemSlot::SaveItem(Give("junk_dice"), 0);
+    hub->ShowChestScreen();
+    const auto chest = hub->ChestScreen->GetInChildren<ChestContainer>(Search::All);
+    EXPECT_EQ(chest->slots[0]->ItemIcon->color, (Color{0.9f, 0.9f, 0.9f, 1}));
+    EXPECT_EQ(chest->slots[5]->ItemIcon->color, (Color{0, 0, 0, 0.6f}));
+    const std::string entry = PrefStore::GetString("chest0");
+    for (const std::string& line : {"s: " + entry, "saved data: " + entry, "chest 0 : " + entry,
+                                    "loaded string: " + entry, std::string("chest 1 : ")}) {
+        EXPECT_THAT(lines, testing::Contains(line)) << line;
+    }
+    chest->ShowBuySlotWarning();
+    EXPECT_THAT(lines, testing::Contains("money: 0, price: 5000"));
+}
+
 TEST_F(StorageChest, TakesAStackAndHandsItBackToAFullBagsFloor) {
     Open();
     hub->ShowInventory(false);
