@@ -176,5 +176,37 @@ TEST_P(AccountRules, ARecoveryLinkWorksOnceAndExpires) {
 INSTANTIATE_TEST_SUITE_P(On, AccountRules, testing::Values(Database::sqlite, Database::postgres),
                          [](const auto& each) { return EnumName(each.param); });
 
+/// Runs SQL on a database file as its own tool does.
+void Sql(const std::filesystem::path& database, const std::string& statements) {
+    ASSERT_EQ(ChildProcess({"sqlite3", database, statements}).Wait(), 0);
+}
+
+TEST(AccountDatabase, OneThatIsEmptyOrAnotherProgramsIsRefusedAndOneMissingAPlayerIsMended) {
+    Log::SetPrintLevel(Log::Level::Error);
+    const TemporaryFolder folder;
+    const auto cut = folder.Path() / "cut.db", other = folder.Path() / "other.db",
+               ours = folder.Path() / "ours.db";
+    folder.Write("cut.db", "");
+    Sql(other, "CREATE TABLE notes (text TEXT)");
+    for (const auto& refused : {cut, other}) {
+        EXPECT_THROW(AccountStore store(refused), std::runtime_error) << refused;
+    }
+    EXPECT_EQ(std::filesystem::file_size(cut), 0u);
+
+    std::string first;
+    {
+        AccountStore store(ours);
+        AccountService service(store, nullptr, "");
+        first = service.Handle({"loginWithDevice", {{"deviceId", kPhone}}, "", "here", 0}).Get("playerId");
+        ASSERT_FALSE(first.empty());
+    }
+    Sql(ours, "DELETE FROM players");
+    AccountStore store(ours);
+    AccountService service(store, nullptr, "");
+    const AccountReply again = service.Handle({"loginWithDevice", {{"deviceId", kPhone}}, "", "here", 0});
+    EXPECT_TRUE(again) << (again.error ? again.error->Name() : "");
+    EXPECT_EQ(again.Get("created"), "true");
+}
+
 }  // namespace
 }  // namespace gm

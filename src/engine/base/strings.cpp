@@ -1,5 +1,7 @@
 #include "engine/base/strings.h"
 
+#include <cstdint>
+
 #include <utf8cpp/utf8.h>
 
 #include <charconv>
@@ -157,6 +159,12 @@ std::string ToLower(std::string_view text) {
 
 std::string ToUpper(std::string_view text) {
     return ChangeCase(text, &Alphabet::firstLower, &Alphabet::firstUpper);
+}
+
+std::string Checksum(std::string_view text) {
+    uint32_t hash = 2166136261U;  // FNV-1a
+    for (const char letter : text) hash = (hash ^ static_cast<unsigned char>(letter)) * 16777619U;
+    return fmt::format("{:08x}", hash);
 }
 
 }  // namespace gm

@@ -35,6 +35,9 @@ std::string Fill(std::string_view pattern, const Values&... values) {
 std::optional<int> ParseInt(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
 
+/// Eight hexadecimal digits that change with any byte of the text, to find damage.
+std::string Checksum(std::string_view text);
+
 /// Keeps empty parts.
 std::vector<std::string> Split(std::string_view text, char separator);
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);

@@ -64,10 +64,13 @@ std::string FolderOf(const std::string& path) {
     return parent.empty() ? "." : parent.string();
 }
 
-/// Makes a rename last through a power cut. Not every file system can, and the files are whole either way.
-void SyncFolder(const std::string& folder) {
+/// Makes a change of the folder's names last through a power cut. A file system that cannot is no failure.
+FileResult SyncFolder(const std::string& folder) {
     const Descriptor handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle.number >= 0) fsync(handle.number);
+    if (handle.number < 0) return Failure("open", folder);
+    if (FileFailure::Strikes()) return Failure("sync", folder);
+    if (fsync(handle.number) != 0 && errno != EINVAL && errno != ENOTSUP) return Failure("sync", folder);
+    return {};
 }
 
 }  // namespace
@@ -100,7 +103,9 @@ std::vector<std::string> Files::List(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
-        if (entry.is_regular_file(ignored)) names.push_back(entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ignored) && !name.ends_with(kTemporarySuffix))
+            names.push_back(std::move(name));
     }
     std::ranges::sort(names);
     return names;
@@ -117,14 +122,13 @@ FileResult Files::Write(const std::string& path, std::string_view bytes) {
 
 FileResult Files::Rename(const std::string& from, const std::string& to) {
     if (FileFailure::Strikes() || std::rename(from.c_str(), to.c_str()) != 0) return Failure("replace", to);
-    SyncFolder(FolderOf(to));
-    return {};
+    return SyncFolder(FolderOf(to));
 }
 
 FileResult Files::Remove(const std::string& path) {
     if (!Exists(path)) return {};
     if (FileFailure::Strikes() || unlink(path.c_str()) != 0) return Failure("remove", path);
-    return {};
+    return SyncFolder(FolderOf(path));
 }
 
 void Files::SetAside(const std::string& path) {
@@ -138,8 +142,16 @@ FileResult Files::MakeFolder(const std::string& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error)) return {};
     if (FileFailure::Strikes()) return Failure("create", folder);
+    fs::path missing = fs::path(folder).lexically_normal();
+    if (!missing.has_filename()) missing = missing.parent_path();
+    std::vector<std::string> made;
+    for (; !missing.empty() && !fs::exists(missing, error); missing = missing.parent_path())
+        made.push_back(missing.string());
     fs::create_directories(folder, error);
     if (error) return {"cannot create " + folder + ": " + error.message()};
+    for (const std::string& each : made) {
+        if (FileResult synced = SyncFolder(FolderOf(each)); !synced) return synced;
+    }
     return {};
 }
 
@@ -193,13 +205,20 @@ FileResult FileSet::Write(const std::vector<std::string>& contents) const {
     if (result) result = Files::Write(CommitMark(), "");
     // The new set is already the one that is read; the next write finishes whatever fails here.
     if (result) static_cast<void>(FinishCommit());
+    if (!result && !Files::Exists(CommitMark())) RemoveStaged();
     return result;
 }
 
 FileResult FileSet::Remove() const {
     FileResult result = FinishCommit();
     for (size_t i = 0; result && i < paths.size(); ++i) result = Files::Remove(paths[i]);
+    if (result) RemoveStaged();
     return result;
+}
+
+void FileSet::RemoveStaged() const {
+    // What is left fails to count without a commit mark, and the next write replaces it.
+    for (const std::string& path : paths) static_cast<void>(Files::Remove(path + kStagedSuffix));
 }
 
 FileFailure::FileFailure(int nth, Kind kind) : nth(nth), kind(kind) {

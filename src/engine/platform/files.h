@@ -22,10 +22,12 @@ public:
     /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read.
     /// Anything but a plain file, such as a pipe, counts as unreadable.
     static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr);
-    /// The names of the files in a folder, sorted; none when the folder is missing.
+    /// The names of the files in a folder, sorted; none when the folder is missing. The temporary file of a
+    /// write that was cut off is none of them.
     static std::vector<std::string> List(const std::string& folder);
 
-    /// Replaces the file as a whole, making its folder if need be. A failure leaves the old file.
+    /// Replaces the file as a whole, making its folder if need be. A failure leaves the old file, or the new
+    /// one whole when only the sync that makes it last a power cut failed.
     static FileResult Write(const std::string& path, std::string_view bytes);
     static FileResult Rename(const std::string& from, const std::string& to);
     /// Removing a file that is not there succeeds.
@@ -44,7 +46,7 @@ public:
     bool Exists() const;
     /// The contents in the order of the names, or nothing when the set is absent or unreadable.
     std::optional<std::vector<std::string>> Read() const;
-    /// Takes one text per name. A failure leaves the old set.
+    /// Takes one text per name. A failure leaves the old set, or the new one as `Files::Write` does.
     FileResult Write(const std::vector<std::string>& contents) const;
     FileResult Remove() const;
 
@@ -52,6 +54,8 @@ private:
     std::string CommitMark() const;
     std::string CurrentCopyOf(const std::string& path) const;
     FileResult FinishCommit() const;
+    /// Staged files that no commit mark stands behind.
+    void RemoveStaged() const;
 
     std::vector<std::string> paths;
 };

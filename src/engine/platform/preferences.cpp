@@ -83,9 +83,7 @@ std::string Unescape(std::string_view escaped) {
 }
 
 std::string ChecksumLine(std::string_view text) {
-    uint32_t hash = 2166136261U;  // FNV-1a
-    for (const char letter : text) hash = (hash ^ static_cast<unsigned char>(letter)) * 16777619U;
-    return fmt::format("end {:08x}\n", hash);
+    return "end " + Checksum(text) + "\n";
 }
 
 std::string Serialise(const Store& store) {
@@ -116,8 +114,7 @@ std::optional<Entry> ParseNumber(std::string_view text) {
 std::optional<Entry> ParseValue(std::string_view type, std::string_view text) {
     if (type == "i") return ParseNumber<int>(text);
     if (type == "f") {
-        // No setting or progress is ever endless or undefined; one that read so would spread through every
-        // sum.
+        // No setting or progress is endless or undefined, and one that read so would spread through sums.
         std::optional<Entry> number = ParseNumber<float>(text);
         return number && std::isfinite(std::get<float>(*number)) ? number : std::nullopt;
     }

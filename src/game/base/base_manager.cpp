@@ -87,6 +87,7 @@ void BaseManager::OnStart() {
     HideLinksWithoutAddress();
     CheckEveryday();
     OfferOpeningPanel();
+    ShowLocalAutosaveNotice();
     Interface::UpdateLayout();
     GamepadSelectBuilding(0);
     initialized = true;

@@ -229,6 +229,12 @@ private:
     void ReportFailedLoad();
     Routine CloudAutosave();
     bool ShouldUpload(const std::string& cloudText) const;
+    /// Keeps an export that cannot be read, and tells the player why it is no longer renewed.
+    void StopLocalAutosave(const std::string& reason);
+    /// What goes wrong as the camp opens is shown once its first panel is up, which would close it.
+    void TellOfLocalAutosave(const std::string& message);
+    void ShowLocalAutosaveNotice();
+    std::string localAutosaveNotice_;
 
     /// The press that changed the state must not also act in the new one.
     std::int64_t stateChangedAt_ = -1;

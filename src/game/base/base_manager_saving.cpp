@@ -15,14 +15,10 @@ constexpr char kHeroScreen[] = "characters";
 constexpr int kLeastCloudGuildLevel = 9;
 constexpr float kPollSeconds = 0.05f;
 
-/// Leaves an export of a higher guild level alone.
-FileResult ExportUnlessBehind(int guildLevel) {
-    if (Files::Exists(SavingData::ExportPath())) {
-        const std::optional<SavingDataClass> saved = SavingData::GetDATA();
-        if (!saved) return {"the export file cannot be read"};
-        if (guildLevel < saved->guildLvl()) return {};
-    }
-    return SavingData::Profile()->CreateSave();
+/// A new game reaches the level of an old export soon, and would wipe what that one had earned beyond it.
+bool IsAhead(const SavingDataClass& saved, int guildLevel) {
+    if (saved.guildLvl() != guildLevel) return saved.guildLvl() > guildLevel;
+    return saved.gold > PrefStore::GetInt(pref::kMoney);
 }
 
 /// Asks for a missing permission; the player then tries again.
@@ -48,11 +44,35 @@ std::string LoadQuestion(const SavingDataClass& saved) {
 void BaseManager::Autosave_Local() {
     if (!PrefStore::GetBool(pref::kAutosaveLocal, true) || !MayUseStorage()) return;
     PrefStore::ManualySave();
-    if (const FileResult exported = ExportUnlessBehind(GuildLevel()); !exported) {
-        Log::Error("The local autosave is switched off: {}", exported.error);
-        PrefStore::SetBool(pref::kAutosaveLocal, false);
+    if (Files::Exists(SavingData::ExportPath())) {
+        const std::optional<SavingDataClass> saved = SavingData::GetDATA();
+        // Writing over it would lose it for good; the player may still rescue it.
+        if (!saved) return StopLocalAutosave(Tr("camp_exportUnreadable"));
+        if (IsAhead(*saved, GuildLevel())) return;
+    }
+    // A write that fails is tried again at the next visit.
+    if (const FileResult written = SavingData::Profile()->CreateSave(); !written) {
+        Log::Error("The local autosave failed: {}", written.error);
+        TellOfLocalAutosave(Tr("camp_autosaveFailed") + "\n(" + written.error + ")");
         needSaving = false;
     }
+}
+
+void BaseManager::TellOfLocalAutosave(const std::string& message) {
+    localAutosaveNotice_ = message;
+    if (initialized) ShowLocalAutosaveNotice();
+}
+
+void BaseManager::ShowLocalAutosaveNotice() {
+    if (!localAutosaveNotice_.empty())
+        ShowNotice(*SaveGameCompleteWarning, std::exchange(localAutosaveNotice_, {}));
+}
+
+void BaseManager::StopLocalAutosave(const std::string& reason) {
+    Log::Error("The local autosave is switched off: {}", reason);
+    PrefStore::SetBool(pref::kAutosaveLocal, false);
+    TellOfLocalAutosave(reason);
+    needSaving = false;
 }
 
 void BaseManager::Autosave_Cloud() {

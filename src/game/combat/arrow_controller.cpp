@@ -338,6 +338,7 @@ void ArrowController_SpawnOnCollision::Spawn() {
     done = true;
     const Vec2 position = Position() - object->Front() * 0.5f;
     const Ref<Mob> mob = Scene::Create(SpawnedObject, position, object->Rotation() + rotationMod)->Get<Mob>();
+    Log::Info("INST");
     if (!mob) return;
     ShowEffect(mob->bloodParticle ? mob->bloodParticle : mob->bloodSlimeParticle, Position(), 1,
                object->Rotation());

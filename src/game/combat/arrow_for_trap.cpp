@@ -42,7 +42,7 @@ void ArrowForTrap::OnTriggerEntered(Collider& other) {
     }
     if (const Ref<Creature> victim = other.Get<Creature>()) {
         if (victim->Immortal) return;
-        Hurt(*victim);
+        Hurt(*victim, other);
     } else if (const Ref<Container> container = other.Get<Container>()) {
         container->SetDamage(1, true, false);
     } else if (other.Get<ArrowForTrap>()) {
@@ -51,12 +51,13 @@ void ArrowForTrap::OnTriggerEntered(Collider& other) {
     End();
 }
 
-void ArrowForTrap::Hurt(Creature& victim) {
+void ArrowForTrap::Hurt(Creature& victim, const Collider& struck) {
     victim.SetDamage({.dmg = static_cast<float>(damage), .notPlayerDamage = true});
     if (!exploration) return;
-    for (const Ref<SceneObject>& found : combat::ObjectsInCircle(Position(), kSplashRadius)) {
+    // By collider: a second collider of the creature struck is splashed too.
+    for (const Ref<Collider>& found : Physics::OverlapCircle(Position(), kSplashRadius)) {
         const Ref<Creature> near = found->Get<Creature>();
-        if (near && near != &victim)
+        if (near && found != &struck)
             near->SetDamage({.dmg = static_cast<float>(damage / 2), .notPlayerDamage = true});
     }
 }

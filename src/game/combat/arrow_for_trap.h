@@ -35,7 +35,7 @@ public:
     void OnTriggerEntered(Collider& other) override;
 
 private:
-    void Hurt(Creature& victim);
+    void Hurt(Creature& victim, const Collider& struck);
     void End();
 
     Ref<Body> rigid;

@@ -49,18 +49,29 @@ float BlockingSpeed(const Controller& blocker) {
     }
 }
 
-float SpeedBonus(Character& hero) {
+/// With `log`, each step of the sum goes to the log, for tuning.
+float SpeedBonus(Character& hero, bool log) {
+    const auto note = [log](std::string_view step, float value) {
+        if (log) Log::Info("mod [{}]: {}", step, value);
+    };
     float bonus = 0;
+    note("def", bonus);
     if (hero.Body) {
         bonus = hero.Body->Speed;
+        note("body", bonus);
         if (hero.art_armorSpeedAnti >= 1) bonus *= 1 - hero.art_armorSpeedAnti / 100.f;
+        note("after SpeedAnti", bonus);
     }
     if (hero.art_moveSpeed >= 1) bonus += hero.art_moveSpeed;
+    note("after moveSpeed", bonus);
     if (hero.eff_speedOutOfBattle || hero.eff_speedInBattle) {
         const bool inBattle = GameManager::Instance && GameManager::Instance->InBattle(hero);
         if (inBattle ? hero.eff_speedInBattle : hero.eff_speedOutOfBattle) bonus += kBattleStateBonus;
     }
-    return bonus + (hero.IsAgileClass() ? 0.7f : 0.5f) * hero.Att_Agility();
+    note("after In/OutBattle", bonus);
+    bonus += (hero.IsAgileClass() ? 0.7f : 0.5f) * hero.Att_Agility();
+    note("after Agility", bonus);
+    return bonus;
 }
 
 void RampRun(PlayerController& player, bool moving) {
@@ -156,13 +167,17 @@ void Controller::Move(Vec2 direction) {
     }
     direction = ClampLength(direction, 1);
     if (const Ref<Character> hero = Hero()) {
-        bonus = SpeedBonus(*hero);
+        bonus = SpeedBonus(*hero, debugController);
         if (const Ref<PlayerController> player = AsPlayer()) RampRun(*player, direction != Vec2{});
     }
 
-    const float speed =
-        staing * (speed_move + bonus * speed_move / 100) * speed_mod * speed_modSlowly * runSpeed;
-    if (debugController) Log::Info("mod [RESULT]: {}, mod [RESULT SPEED]: {}", bonus, speed);
+    const float base = speed_move + bonus * speed_move / 100;
+    const float speed = staing * base * speed_mod * speed_modSlowly * runSpeed;
+    if (debugController) {
+        Log::Info("mod [VALUE]: {}", bonus);
+        Log::Info("mod [RESULT]: {}", base);
+        Log::Info("mod [RESULT SPEED]: {}", speed);
+    }
     const Vec2 velocity = direction * (speed * kVelocityPerSpeed);
     rigid->velocity = velocity;
 

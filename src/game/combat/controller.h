@@ -261,6 +261,8 @@ public:
     static bool ListContainsMob(const std::vector<Ref<SceneObject>>& list, Ref<Mob> mob);
     /// A point in sight near the one `ahead` of the creature, found by random steps; else its own position.
     Vec2 FindFreeSpot(float ahead, float step) const;
+    /// The same, with nothing where every step failed.
+    std::optional<Vec2> TryFreeSpot(float ahead, float step) const;
 
     FIELDS(debugController, speed_move, speed_mod, speed_rotate, animSpeed, attackRotateRange, targets,
            obstaclesLayer, destrObstaclesLayer, warriorSkill_Strength, warriorSkill_Special, BloodDebuff,

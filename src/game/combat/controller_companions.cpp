@@ -8,6 +8,8 @@ namespace gm {
 namespace {
 
 constexpr int kPlacementTries = 26;
+constexpr float kReplacementAhead = 1;
+constexpr float kReplacementStep = 0.5f;
 
 /// Summons, then pets.
 std::vector<Ref<Creature>> CompanionsOf(const Controller& owner) {
@@ -28,16 +30,24 @@ void Prune(std::vector<Ref<SceneObject>>& companions) {
     });
 }
 
+std::string PointText(Vec2 point) {
+    return fmt::format("({}, {})", point.x, point.y);
+}
+
 }  // namespace
 
-Vec2 Controller::FindFreeSpot(float ahead, float step) const {
+std::optional<Vec2> Controller::TryFreeSpot(float ahead, float step) const {
     Vec2 spot = Position() + object->Front() * ahead;
     for (int i = 0; i < kPlacementTries; ++i) {
         spot.x += Random::Float(-step, step);
         spot.y += Random::Float(-step, step);
         if (Sees(spot)) return spot;
     }
-    return Position();
+    return {};
+}
+
+Vec2 Controller::FindFreeSpot(float ahead, float step) const {
+    return TryFreeSpot(ahead, step).value_or(Position());
 }
 
 void Controller::UpdateSpawnedMobsList() {
@@ -54,9 +64,16 @@ void Controller::SetSpawnedMobsPositions(bool addToUI) {
     if (hub && !hub->PetUI) hub->PetUI = hub->object->GetInChildren<PetUI_container>(Search::All);
     UpdateSpawnedMobsList();
     for (const auto* list : {&SpawnedMobs, &Pets}) {
+        const bool pets = list == &Pets;
         for (int i = Count(*list) - 1; i >= 0; --i) {
             const Ref<Creature> companion = (*list)[i]->Get<Creature>();
-            companion->object->SetPosition(FindFreeSpot(1, 0.5f));
+            if (pets) Log::Info("Try set position ({})", companion->object->name);
+            if (pets)
+                Log::Info("default pos: {}", PointText(Position() + object->Front() * kReplacementAhead));
+            const std::optional<Vec2> spot = TryFreeSpot(kReplacementAhead, kReplacementStep);
+            if (pets && !spot) Log::Info("fails too much");
+            companion->object->SetPosition(spot.value_or(Position()));
+            if (pets) Log::Info("result pos: {}", PointText(companion->object->Position()));
             if (addToUI && hub && hub->PetUI) hub->PetUI->AddCompanion(companion, companion->icon);
         }
     }

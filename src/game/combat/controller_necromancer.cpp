@@ -219,7 +219,9 @@ void Controller::Necr_AttackSpd_Health(bool press) {
 Routine Controller::Breathe(float cooldown) {
     if (Hero() && Hero()->Weapon) cooldown *= 1 - Hero()->Weapon->SpeedAttack() / 3;
     float ramp = kBreathFirstRamp;
-    for (bool able = _creature->HP > 0; able && cooldown > 0 && IsShown(necroFire);) {
+    bool able = _creature->HP > 0;
+    if (!able) NoMana();
+    while (able && cooldown > 0 && IsShown(necroFire)) {
         Pay(*_creature, kBreathTickPrice);
         ramp = BreatheOnce(*this, ramp);
         AWAIT(Seconds(cooldown));

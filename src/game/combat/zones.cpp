@@ -90,6 +90,7 @@ void PushOnTrigger::OnTriggerEntered(Collider& other) {
     const Ref<Controller> fighter = other.Get<Controller>();
     const Ref<Container> container = other.Get<Container>();
     if (fighter && fighter != parentController) {
+        Log::Info("Collision: {}", other.object->name);
         fighter->PushMeFromPoint(parentController ? parentController->Position() : Position(), pushPower);
     } else if (container && containersDamage > 0) {
         container->SetDamage(containersDamage, true, false);

@@ -252,7 +252,8 @@ void GameManager::StoreSnapshot() {
     if (!CanStoreFloor() || !hero || !hero->object->IsActive() || !hero->alive) return;
     // The coins and levels gained here are no longer on the floor to be gained again.
     SavePrefs();
-    if (Network::IsHost()) StoreFloor();
+    // Without its floor the mark would offer the next start a run that is not there.
+    if (Network::IsHost() && !StoreFloor()) return;
     deleteKey = false;
     PrefStore::SetInt(pref::kNeedLoading, 1);
 }

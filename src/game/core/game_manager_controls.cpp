@@ -73,8 +73,8 @@ void GameManager::GamepadUI_min(int) {
 void GameManager::ShowSkillButtons(float size, float alpha) {
     skillsButtonsSize->SetValueQuietly(size);
     skillsButtonsAlpha->SetValueQuietly(alpha);
-    skillsButtonsSizeText->text = ShortText(size, 2);
-    skillsButtonsAlphaText->text = ShortText(alpha, 2);
+    skillsButtonsSizeText->text = ToText(size);
+    skillsButtonsAlphaText->text = ToText(alpha);
     SetLook(skillsButtons, size + 0.5f, alpha - 0.2f);
     SetLook(skillsButtonsIcons, size, alpha + 0.3f);
 }

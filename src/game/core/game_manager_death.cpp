@@ -114,8 +114,6 @@ void GameManager::Ressurect() {
 void GameManager::ReturnToLife(Character& hero) {
     deathOnce = false;
     hero.alive = true;
-    // Only silence follows the death's music.
-    PlayFloorMusic();
 }
 
 void GameManager::ButtonResurrect() {

@@ -111,11 +111,10 @@ void GameManager::PollPauseKeys() {
 
 void GameManager::CloseInnermostMenu() {
     if (IsShown(SettingsGO)) {
+        // The key-binding page closes only by its own button.
         if (IsShown(settings->warningGo)) {
             settings->WarningClose();
-        } else if (IsShown(settings->inp_keyBindingScreen)) {
-            settings->Inp_CloseKeyBinding();
-        } else {
+        } else if (!IsShown(settings->inp_keyBindingScreen)) {
             ShowSettings(false);
         }
     } else if (IsShown(LeaveWarning)) {

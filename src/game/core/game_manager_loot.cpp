@@ -67,14 +67,11 @@ void GameManager::CreateLoot(std::vector<Ref<SceneObject>> loot, Vec2 position) 
 Ref<SceneObject> GameManager::RollEventDrop() {
     if (dropOnThisFloor.empty() || Random::Value() >= chanceGenerate) return {};
     Log::Info("drop count: {}", dropOnThisFloor.size());
-    const int index = Random::Int(0, Count(dropOnThisFloor));
+    const int index = dropOnThisFloor.size() == 1 ? 0 : Random::Int(0, Count(dropOnThisFloor));
     const Asset<SO_Item> item = dropOnThisFloor[index]->item;
     if (PrefStore::GetInt(item->Name) != 0) return {};
 
     const Ref<SceneObject> drop = item->CreateDrop(DropEffect::EVENT);
-    // A rare find is thrown with a sound of its own.
-    if (!dropOnThisFloor[index]->SFX_OnDrop.empty())
-        drop->Get<ItemDrop>()->SFX_OnDrop = dropOnThisFloor[index]->SFX_OnDrop;
     dropOnThisFloor.erase(dropOnThisFloor.begin() + index);
     return drop;
 }
@@ -111,19 +108,20 @@ bool GameManager::IsSameItem(const Asset<SO_Item>& a, const Asset<SO_Item>& b) {
 }
 
 Vec2 GameManager::GetPositionAround(Vec2 targetPos, float minRadius, float maxRadius, float veryMinRadius) {
-    constexpr int kAttempts = 21;
+    constexpr int kMostRefused = 21;
     constexpr float kRoomBehind = 0.6f;
     constexpr float kRoomAround = 0.4f;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // The candidate after the last refused one is drawn, and given up for the centre.
+    for (int refused = 0;; ++refused) {
         const Vec2 v = Random::InUnitCircle();
         const Vec2 spot = targetPos + Normalized(v) * minRadius + v * (maxRadius - minRadius);
+        if (refused == kMostRefused) return targetPos;
+        minRadius = Clamp(minRadius - 0.05f, veryMinRadius, maxRadius);
         if (!ObstacleToTarget(targetPos, spot, kRoomBehind) &&
             !ObstacleAroundPosition_Circle(spot, kRoomAround)) {
             return spot;
         }
-        minRadius = Clamp(minRadius - 0.05f, veryMinRadius, maxRadius);
     }
-    return targetPos;
 }
 
 bool GameManager::ObstacleToTarget(Vec2 source, Vec2 target, float offset) {

@@ -90,7 +90,11 @@ void GameManager::UpdateScreen() {
     if (screenState != ScreenStates::GAME && Time::Scale() == 1) {
         ChangeState(screenState);
     } else if (screenState == ScreenStates::GAME && Time::Scale() == 0) {
+        Time::SetScale(1);
+        SetShown(PauseGO, false);
+        SetShown(InventoryGO, false);
         HelpClose();
+        if (rightBar) rightBar->ShowMapScreen(false);
     }
 }
 

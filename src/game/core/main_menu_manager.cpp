@@ -115,7 +115,15 @@ void MainMenuManager::OnStart() {
 
 void MainMenuManager::Proceed() {
     if (!PrefStore::HasKey(pref::kBldBase) || PrefStore::GetInt(pref::kNeedLoading) != 1) return LoadNormal();
-    if (!DungeonSaving::SnapshotIsUnreadable()) return LoadDungWarn->SetActive(true);
+    if (!DungeonSaving::SnapshotIsUnreadable()) {
+        if (DungeonSaving::HaveSave() || DungeonSaving::HaveStaticSave())
+            return LoadDungWarn->SetActive(true);
+        // A game that ended as it resumed leaves part of a set, which can no longer bring the run back.
+        DungeonSaving::RemoveSaves();
+        DungeonSaving::RemoveStaticSaves();
+        PrefStore::SetInt(pref::kNeedLoading, 0);
+        return LoadNormal();
+    }
     // The run's files stay where they are, for the player to make readable again; the camp goes on without.
     if (std::exchange(runNoticeShown_, true)) return LoadNormal();
     profileNoticeText->text = Tr("title_runUnreadable");

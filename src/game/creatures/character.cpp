@@ -15,7 +15,6 @@
 #include "game/player/player_controller.h"
 #include "game/progression/hero_progress.h"
 #include "game/ui/camera_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "services/games/games_service.h"
@@ -29,8 +28,6 @@ constexpr float kArmorPerBuildingLevel = 1.5f;
 constexpr float kFirstLevelXP = 150;
 constexpr float kXPFillFrames = 30;
 constexpr float kBareBlockDefence = 0.7f;
-/// How much further a player with a keyboard and mouse sees.
-constexpr float kDesktopView = 1.75f;
 constexpr float kStenchRadius = 3;
 constexpr float kCriticalPerBuildingLevel = 0.5f;
 constexpr int kMaxQuickSlots = 5;
@@ -68,11 +65,6 @@ InventorySize BagSize(int boatLevel) {
 
 float BuildingFactor(const char* key) {
     return 1 + kBonusPerBuildingLevel * PrefStore::GetInt(key);
-}
-
-float DesktopView() {
-    const Ref<GameManager> hub = GameManager::Instance;
-    return hub && hub->inputType == GameManager::InputTypes::PC ? kDesktopView : 0;
 }
 
 /// A quiver, or a berserker's second weapon, adds its rating to the weapon's damage.
@@ -134,11 +126,11 @@ float Character::ArmorDefence() const {
 }
 
 float Character::FOV_normal() const {
-    return (Head ? Head->FOW_main : 4) + (torch ? 0.4f : 0) + ViewMod / 10.f + DesktopView();
+    return (Head ? Head->FOW_main : 4) + (torch ? 0.4f : 0) + ViewMod / 10.f;
 }
 
 float Character::FOV_mod() const {
-    return (Head ? Head->FOW_mod : 4.65f) + (torch ? 0.3f : 0) + ViewMod / 20.f + DesktopView();
+    return (Head ? Head->FOW_mod : 4.65f) + (torch ? 0.3f : 0) + ViewMod / 20.f;
 }
 
 void Character::OnCreated() {
@@ -200,10 +192,13 @@ void Character::FrameStep() {
 
 void Character::PhysicsStep() {
     if (!ctrl || !ctrl->controlled) return;
-    if (!contrStretch && CameraController::Instance)
+    if (!contrStretch && CameraController::Instance) {
         contrStretch = CameraController::Instance->Get<ColorCast>();
-    if (contrStretch)
-        contrStretch->SetEnabled(HasDebuffDamage() && SettingsManager::IsOn(&SettingsManager::vid_efPoisn));
+        if (contrStretch) contrStretch->SetEnabled(false);
+    }
+    // The stench goes with the poison screen: both need the camera's colour pass.
+    if (!contrStretch) return;
+    contrStretch->SetEnabled(HasDebuffDamage() && SettingsManager::IsOn(&SettingsManager::vid_efPoisn));
     if (zombieStench) SpreadStench();
 }
 
@@ -246,7 +241,7 @@ void Character::UpdateXPmax() {
 void Character::AddXP(int value) {
     if (value < 1) return;
     const int gained = ToInt(value * (1 + xpMod / 100));
-    ShowText("+" + ToText(gained) + "XP", popup_color::kYellow, 1.2f);
+    ShowText("+" + ToText(gained) + "XP", Color::kYellow, 1.2f);
     xp_mod += gained;
     xpFill.Stop();
     xpFill = Run(FillXP());
@@ -270,7 +265,7 @@ void Character::LevelUp() {
         if (lvl < level || !GamesService::IsSignedIn() || PrefStore::HasKey(key)) continue;
         GamesService::ReportProgress(key, 100, [marker = key](bool) { PrefStore::SetInt(marker, 1); });
     }
-    ShowText(Tr("LEVEL_UP"), popup_color::kYellow, Random::Float(1.3f, 1.5f));
+    ShowText(Tr("LEVEL_UP"), Color::kYellow, Random::Float(1.3f, 1.5f));
     UpdateXPmax();
     PrefStore::SetInt(HeroProgress::PointsKey(charClass), lvl);
     PrefStore::AddInt(pref::kLvlUp);

@@ -307,6 +307,13 @@ void Character::EquipItem(Asset<SO_ItemEquip> item) {
 }
 
 void Character::UnequipItem(Asset<SO_ItemEquip> item) {
+    if (!item) return;
+    Log::Info("Try unequip: {}", item->Name);
+    Log::Info("Unequip type: {}", EnumName(item->itemClass));
+    if (const Asset<SO_ItemShield> offHand = item.As<SO_ItemShield>()) {
+        Log::Info("Try to unequip shield; old shield effects is null: False, effects count: {}",
+                  Count(offHand->effects));
+    }
     if (const Asset<SO_ItemWeapon> weapon = item.As<SO_ItemWeapon>()) {
         for (const Asset<ItemEffectWeapon>& entry : weapon->effects) {
             if (BuffsContains(entry->effectBuff, false)) Revoke(*this, *entry);
@@ -315,9 +322,19 @@ void Character::UnequipItem(Asset<SO_ItemEquip> item) {
         for (const Asset<ItemEffectArmor>& entry : UnsharedBuffs(*this, piece)) Revoke(*this, *entry);
     }
     if (const Asset<SO_ItemShield> offHand = item.As<SO_ItemShield>()) {
+        Log::Info("Try to unequip shield; old shield effectsWeapon is null: False, effectsWeapon count: {}",
+                  Count(offHand->effectsWeapon));
+        // Every weapon effect that goes with it is taken back: one left behind would outlast the item.
         for (const Asset<ItemEffectWeapon>& entry : offHand->effectsWeapon) {
-            if (!BuffsContains(entry->effectBuff, false)) continue;
-            if (!WeaponEffect_Contains(*entry->effectBuff, EquipmentSlots::Shield)) Revoke(*this, *entry);
+            if (!entry->effectBuff) continue;
+            const bool otherWeapon = WeaponEffect_Contains(*entry->effectBuff, EquipmentSlots::Shield);
+            const bool active = BuffsContains(entry->effectBuff, false);
+            Log::Info("Check effect: {}", entry->effectBuff->KindName());
+            Log::Info("other weapon has this effect: {}", otherWeapon);
+            Log::Info("character buffs list has this effect: {}", active);
+            if (!active || otherWeapon) continue;
+            Log::Info("On unequip item: try to remove {}", entry->effectBuff->KindName());
+            Revoke(*this, *entry);
         }
     }
 }
@@ -345,6 +362,7 @@ void Character::UnequipArtifact(Asset<SO_ItemTrash> item) {
 void Character::LoadItems() {
     const Ref<SceneObject> catalogue = Scene::Template("ItemsDB");
     if (!FullHP || !ctrl->controlled || !catalogue) return;
+    Log::Info("FullHP : {}, so I try load items.", FullHP ? "True" : "False");
     ItemsDB = catalogue->Get<ItemsDataBase>();
 
     const auto addCopies = [&](const Asset<SO_Item>& item) {

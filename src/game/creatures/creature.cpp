@@ -14,7 +14,6 @@
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/camera_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/popup_text_manager.h"
 #include "game/ui/shown.h"
 #include "services/multiplayer/network.h"
@@ -177,7 +176,7 @@ void Creature::SetPertificationCur(float value) {
 void Creature::AddHP(float value) {
     if (!canRegen) return;
     SetHP_cur(HP + value);
-    ShowText(FixedText(value, 1), popup_color::kGreen);
+    ShowText(FixedText(value, 1), Color::kGreen);
 }
 
 void Creature::ShowText(const std::string& text, Color color, float size) {

@@ -8,7 +8,6 @@
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_input_manager.h"
 #include "game/ui/camera_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
 
@@ -27,11 +26,20 @@ bool GrantsKindOf(const WeaponEffectList& effects, const Buff& buff) {
     });
 }
 
+const char* SlotName(const Character& hero, const Asset<SO_ItemArmor>& piece) {
+    if (piece == hero.Body) return "BODY";
+    return piece == hero.Head ? "HEAD" : "SHIELD";
+}
+
 template <class Test>
 bool AnyWornEffect(const Character* hero, Creature::EquipmentTypes except, Test test) {
-    return hero && std::ranges::any_of(hero->WornArmor(except), [&](const Asset<SO_ItemArmor>& piece) {
-               return std::ranges::any_of(piece->effects, test);
-           });
+    if (!hero) return false;
+    for (const Asset<SO_ItemArmor>& piece : hero->WornArmor(except)) {
+        if (!std::ranges::any_of(piece->effects, test)) continue;
+        Log::Info("ArmorContains : {}", SlotName(*hero, piece));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -58,10 +66,10 @@ void Creature::DamageReaction(float dmg, bool crit) {
     }
     if (!CameraController::Instance || !CameraController::Instance->cam) return;
     if (dmg < 0) {
-        ShowText("+" + FixedText(-dmg, 1), popup_color::kGreen, emphasis);
+        ShowText("+" + FixedText(-dmg, 1), Color::kGreen, emphasis);
         return;
     }
-    ShowText("-" + FixedText(dmg, 1), AsHero() ? popup_color::kRed : popup_color::kPaleRed, emphasis);
+    ShowText("-" + FixedText(dmg, 1), Color::kRed, emphasis);
     GetDamage();
 }
 
@@ -121,6 +129,7 @@ bool Creature::WeaponEffect_Contains(const Buff& effect, EquipmentSlots slot) co
 }
 
 bool Creature::ArmorEffect_Contains(ArmorEffect kind, EquipmentTypes except) const {
+    if (kind == ArmorEffect::_addEffect) Log::Warning("HOW CAN I GET ADD EFFECT BUFF on armor???");
     return AnyWornEffect(AsHero(), except,
                          [&](const Asset<ItemEffectArmor>& worn) { return worn->effect == kind; });
 }

@@ -10,7 +10,6 @@
 #include "game/mobs/boss_ai.h"
 #include "game/mobs/mob.h"
 #include "game/player/player_controller.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "services/multiplayer/network.h"
@@ -54,13 +53,14 @@ void SpillPuddle(const Creature& creature, float scatter) {
     const Vec2 offset{Random::Float(-0.5f, 0.5f), Random::Float(-0.5f, 0.5f)};
     const Ref<SceneObject> puddle =
         Scene::Create(creature.bloodGo, creature.Position() + offset * scatter, Random::Int(0, 360));
+    // Both shades are drawn for every puddle, so that the rolls after it do not depend on who bled.
+    const float dark = Random::Float(0, 0.5f);
+    const float shade = Random::Float(0, 0.2f);
+    Color& color = puddle->Get<Sprite>()->color;
     if (Mob::IsOfClass(creature, Mob::MobClassess::mutant)) {
-        const Ref<PoisonTrigger> venom = puddle->Get<PoisonTrigger>();
-        venom->Tint(true);
-        venom->UsePoisoning = true;
+        color = {shade, 1 - dark, shade, Random::Float(0.75f, 1)};
+        puddle->Get<PoisonTrigger>()->UsePoisoning = true;
     } else {
-        const float shade = Random::Float(0, 0.2f);
-        Color& color = puddle->Get<Sprite>()->color;
         color = {Clamp01(color.r - shade), Clamp01(color.g - shade), Clamp01(color.b - shade),
                  Random::Float(0.6f, 1)};
     }
@@ -174,7 +174,7 @@ void Creature::RewardKiller(Controller& killer, bool str, const WeaponEffectList
     if (str && killer.warriorSkill_Strength == WarriorSkillsStrength::str1_Blood) winner.AddHP(reward);
     if (WeaponEffects_Contains(effects, WeaponEffects::vamp_hp)) winner.AddHP(reward);
     if (WeaponEffects_Contains(effects, WeaponEffects::vamp_mp)) {
-        if (killer.AsPlayer()) ShowText("+" + FixedText(reward, 1), popup_color::kBlue);
+        if (killer.AsPlayer()) ShowText("+" + FixedText(reward, 1), Color::kBlue);
         winner.SetST_cur(winner.ST + reward);
     }
 }

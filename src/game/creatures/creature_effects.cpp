@@ -10,7 +10,6 @@
 #include "game/mobs/mob.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_input_manager.h"
-#include "game/ui/popup_colors.h"
 #include "game/ui/popup_text_manager.h"
 
 namespace gm {
@@ -19,6 +18,7 @@ namespace {
 using Affliction = CreatureNetworkController::Affliction;
 
 constexpr float kEffectNameSize = 1.2f;
+constexpr Color kDebuffNameColor{1, 0.1f, 0.4f};
 constexpr float kStunRefusalChance = 0.3f;
 /// The share of its HP that a creature loses as it turns to stone.
 constexpr float kPetrificationDamage = 0.33334f;
@@ -118,11 +118,11 @@ bool Creature::UseInstantEffect(const IEffect& effect) {
     switch (buff->buffType) {
         case BuffTypes::HP_add:
             SetHP_cur(HP + buff->value);
-            showGain(popup_color::kGreen);
+            showGain(Color::kGreen);
             break;
         case BuffTypes::MP_add:
             SetST_cur(ST + buff->value);
-            showGain(popup_color::kBlue);
+            showGain(Color::kBlue);
             break;
         case BuffTypes::HealMe: HealFully(*this); break;
         case BuffTypes::Antidot: CureAilments(*this); break;
@@ -171,10 +171,9 @@ void Creature::UseEffect(Asset<IEffect> effect, bool pop) {
 
 void Creature::ShowEffectName(const IEffect& effect) {
     if (dynamic_cast<const Debuff*>(&effect)) {
-        ShowText(effect.KindTitle(), popup_color::kPink, kEffectNameSize);
+        ShowText(effect.KindTitle(), kDebuffNameColor, kEffectNameSize);
     } else if (Time::Scale() == 1 && Popups()) {
-        Popup->CreatePopupText_WorldPosition(Position(), effect.KindTitle(), popup_color::kCyan,
-                                             kEffectNameSize);
+        Popup->CreatePopupText_WorldPosition(Position(), effect.KindTitle(), Color::kCyan, kEffectNameSize);
     }
 }
 
@@ -192,6 +191,7 @@ void Creature::RemoveEffect(Asset<IEffect> effect) {
 }
 
 void Creature::RemoveEffect(BuffTypes kind) {
+    Log::Info("Removing effect by type..");
     EffectCatalogue::Reset(*this, kind);
     RemoveFirst(buffsList, BuffsGet(kind));
     RefreshEffectHud();
@@ -223,7 +223,19 @@ void Creature::UpdateBuffs() {
 bool Creature::BuffsContains(Asset<IEffect> effect, bool checkPassive) const {
     if (!effect) return false;
     const Asset<Buff> buff = effect.As<Buff>();
-    return !(checkPassive && buff && buff->Passive) && BuffsGet(*effect);
+    const auto flag = [](bool passive) { return passive ? "True" : "False"; };
+    for (const Asset<IEffect>& entry : buffsList) {
+        const Asset<Buff> listed = entry.As<Buff>();
+        if (buff) {
+            Log::Info("effect: {}, is Passive: {}", EnumName(buff->buffType), flag(buff->Passive));
+            if (listed)
+                Log::Info("eff in buffsList: {}, is Passive: {}", EnumName(listed->buffType),
+                          flag(listed->Passive));
+        }
+        if (!entry->SameKind(*effect)) continue;
+        if (!buff || !checkPassive || listed->Passive == buff->Passive) return true;
+    }
+    return false;
 }
 
 bool Creature::BuffsContainsType(BuffTypes kind) const {
@@ -281,7 +293,7 @@ void Creature::AddPetrification(Asset<Debuff> effect) {
 }
 
 void Creature::ShowMeterFull(std::string_view textKey) {
-    ShowText(Tr(textKey), popup_color::kRed, AsHero() ? 2 : 1);
+    ShowText(Tr(textKey), Color::kRed, AsHero() ? 2 : 1);
 }
 
 }  // namespace gm

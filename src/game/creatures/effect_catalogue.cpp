@@ -137,12 +137,16 @@ void DismissSummons(Character& hero) {
         const Ref<AIController> ai = pet && pet->IsActive() ? pet->Get<AIController>() : nullptr;
         if (!ai || !ai->isSummoned) continue;
         Creature& summon = *ai->_creature;
+        Log::Info("Try kill pet: {}", pet->name);
         summon.StopAllRoutines();
         summon.Dismiss({.dmg = 2 * summon.hpMax,
                         .critical = 0,
                         .notPlayerDamage = true,
                         .ignoreShield = true,
                         .ignoreDefence = true});
+        if (!pet) continue;
+        Log::Info("Pet is alive? {}", pet->name);
+        Log::Info("Pet is alive: {}", summon.alive ? "True" : "False");
     }
 }
 
@@ -245,7 +249,10 @@ void SwitchDebuff(Creature& creature, const Debuff& debuff, bool on) {
     const float change = on ? debuff.value : -debuff.value;
     switch (debuff.debuffType) {
         using enum DebuffTypes;
-        case Poison: AddFloored(creature.debuffDamage, change, on); break;
+        case Poison:
+            if (on) Log::Info("ADD POISON: {}", debuff.value);
+            AddFloored(creature.debuffDamage, change, on);
+            break;
         case Bleeding:
             if (on) creature.SetDamage({.dmg = creature.HP_max() * 0.05f});
             AddFloored(creature.debuffDamage, change, on);
@@ -335,6 +342,10 @@ void SwitchForHero(Character& hero, const Buff& buff, bool on) {
             SwitchSkill(player->customSkill_Str, player->customSkill_Str_stat, buff, on);
             break;
         case CustomSkill_Spec:
+            if (on) {
+                Log::Info("Try change custom spec skill");
+                Log::Info("_customSO is SO_Skill: {}", buff._customSO.As<SO_Skill>() ? "True" : "False");
+            }
             SwitchSkill(player->customSkill_Spec, player->customSkill_Spec_stat, buff, on);
             if (player->stealth) player->AlphaOff();
             break;

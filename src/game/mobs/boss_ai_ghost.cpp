@@ -1,6 +1,7 @@
 #include "game/mobs/boss_ai_ghost.h"
 
 #include "game/combat/hit_rules.h"
+#include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
 #include "game/items/container.h"
 #include "game/ui/camera_controller.h"
@@ -26,6 +27,7 @@ REGISTER_COMPONENT(BossAI_Ghost, BossAI)
 
 Routine BossAI_Ghost::Open() {
     TakeLevelFromWins();
+    LogWhatItFound();
     AWAIT(Seconds(0.05f));
     AWAIT(HeroArrives());
     FitHealthToHero(0.5f, 3, 6);
@@ -33,6 +35,16 @@ Routine BossAI_Ghost::Open() {
     mob->Init();
     AWAIT(MakeEntrance());
     circleOrbsTime = Time::Now() + kFirstSkillDelay;
+}
+
+/// The arena's start has gone wrong before; these say what the boss found.
+void BossAI_Ghost::LogWhatItFound() const {
+    const Ref<Character> hero = GameManager::LocalHero();
+    Log::Info("21: creature is {}", mob->object->name);
+    Log::Info("24: creature is {}", mob->object->name);
+    Log::Info("27: gameManagerInstance is {}",
+              GameManager::Instance ? GameManager::Instance->object->name : "");
+    Log::Info("28: playerChar is {}", hero ? hero->object->name : "");
 }
 
 void BossAI_Ghost::FrameStep() {

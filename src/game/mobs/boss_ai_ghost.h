@@ -37,6 +37,7 @@ protected:
 
 private:
     Routine Open();
+    void LogWhatItFound() const;
     void ChooseSkill();
     int VolleySize() const;
     void RestAfterSkill();

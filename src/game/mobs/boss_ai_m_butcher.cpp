@@ -88,8 +88,9 @@ bool BossAI_M_Butcher::WantsLongAttack(float distance) const {
 void BossAI_M_Butcher::AttackFirstPhase(float distance, float angle) {
     ChangeWeaponState(0);
     RestLegs();
+    const float roll = Random::Value();
     if (angle >= 35) return RotateToTarget(Right);
-    if (!Chance(0.6f)) {
+    if (roll >= 0.6f) {
         Trigger("axeAttack");
     } else if (distance < kClose && Chance(0.35f)) {
         Trigger("attackKick");
@@ -102,8 +103,9 @@ void BossAI_M_Butcher::AttackFirstPhase(float distance, float angle) {
 void BossAI_M_Butcher::AttackFirstPhase_Long(float distance, float angle) {
     ChangeWeaponState(0);
     RestLegs();
+    const float roll = Random::Value();
     if (angle >= 45) return RotateToTarget(Right);
-    if (distance > kChargeFrom && angle < 35 && Chance(0.3f)) {
+    if (distance > kChargeFrom && angle < 35 && roll < 0.3f) {
         Trigger("attackRun");
     } else if (distance > kChargeFrom && Chance(0.35f)) {
         Trigger("throwKnives");
@@ -172,7 +174,7 @@ void BossAI_M_Butcher::StepAside(float distance) {
 void BossAI_M_Butcher::ChooseSide() {
     nextSideMove = Time::Now() + kSideStepTime;
     for (int i = 0; i < kSideTries; ++i) {
-        sideMove = Chance(0.5f) ? Left : Right;
+        sideMove = Random::Value() > 0.5f ? Right : Left;
         if (Sees(Position() + Towards(sideMove) * 2)) return;
     }
     SetPace(1);

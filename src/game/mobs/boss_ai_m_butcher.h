@@ -35,11 +35,13 @@ public:
     /// The volley of knives.
     void ArchEvent_3();
 
-private:
     // `distance` is the squared one to the target, and `angle` how far the target lies off its facing.
-    bool WantsLongAttack(float distance) const;
+    // Each rolls first, and only then looks whether it must turn instead.
     void AttackFirstPhase(float distance, float angle);
     void AttackFirstPhase_Long(float distance, float angle);
+
+private:
+    bool WantsLongAttack(float distance) const;
     void Advance(float distance);
     void StepAside(float distance);
     void ChooseSide();

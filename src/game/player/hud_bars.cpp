@@ -16,7 +16,7 @@ namespace gm {
 namespace {
 
 constexpr float kLowHealth = 0.23f;
-constexpr Color kHealthColor{0.8f, 0.21f, 0.25f};
+constexpr Color kHealthColor{0.75f, 0, 0, 1};
 constexpr LayerMask kDrops = LayerMask::Of({16});
 /// In pixels above the drop.
 constexpr float kItemTitleLift = 16;
@@ -59,7 +59,8 @@ void ShowMeter(Slider& meter, float value, float capacity) {
 
 std::string NameLine(const Creature& creature) {
     const Mob* mob = creature.AsMob();
-    if (!mob) return Tr("mobName_" + creature.creatureID);
+    // Only a monster has a level to follow the blank.
+    if (!mob) return Tr("mobName_" + creature.creatureID) + " ";
 
     const std::string level = " " + Tr("main_lvl_short") + " " + ToText(mob->lvl);
     if (mob->mobPriority == Mob::MobPriority::hero) return Tr("mobMiniBoss_" + mob->creatureID) + level;

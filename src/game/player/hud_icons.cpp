@@ -21,10 +21,12 @@ constexpr float kEmptySlotAlpha = 0.05f;
 /// An empty slot's frame is faint like its background, or it stands over the world as a hollow box.
 constexpr float kEmptyFrameAlpha = 0.3f;
 
-void ShowSkill(Image& icon, Asset<Picture> picture, Color classColor) {
-    icon.image = std::move(picture);
-    Color& background = icon.object->Parent()->Get<Image>()->color;
-    background = classColor.WithAlpha(background.a);
+Color& BackgroundOf(Image& icon) {
+    return icon.object->Parent()->Get<Image>()->color;
+}
+
+const char* TrueOrFalse(bool value) {
+    return value ? "True" : "False";
 }
 
 void ShowSlot(SceneObject& button, const Asset<SO_ItemUsable>& item, bool current) {
@@ -81,13 +83,20 @@ void PlayerInputManager::UpdateSkillsIcons() {
     const std::array icons{SpeedAttack, StrengthAttack, SpecialAttack};
     const std::array smallIcons{SpeedAttackMin, StrengthAttackMin, SpecialAttackMin};
 
+    Log::Info("SpeedAttack active: {}, skillsIcons.Length: {}",
+              TrueOrFalse(SpeedAttack->object->ActiveSelf()), Count(skillsIcons));
+    Log::Info("skillsIcons[0].Length: {}, ctrl: {}", Count(*skillsIcons[0]),
+              TrueOrFalse(static_cast<bool>(hero->ctrl)));
+
+    // Every class colour takes the strength button's opacity.
+    const Color classColor = colors[heroClass].WithAlpha(BackgroundOf(*StrengthAttack).a);
     pointBg->image = emblems[heroClass];
     for (int slot = 0; slot < Count(icons); ++slot) {
-        const Asset<Picture> picture = granted[slot]
-                                           ? granted[slot]->icon
+        icons[slot]->image = granted[slot] ? granted[slot]->icon
                                            : skillsIcons[heroClass]->at(3 * slot + fighter.Variant(slot));
-        ShowSkill(*icons[slot], picture, colors[heroClass]);
-        ShowSkill(*smallIcons[slot], picture, colors[heroClass]);
+        BackgroundOf(*icons[slot]) = classColor;
+        smallIcons[slot]->image = icons[slot]->image;
+        BackgroundOf(*smallIcons[slot]) = classColor;
     }
 }
 

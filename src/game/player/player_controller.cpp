@@ -300,9 +300,7 @@ std::vector<Ref<SceneObject>> PlayerController::Companions() const {
 void PlayerController::LoadPets() {
     if (const auto kind = PetsDB::Selected()) {
         if (HasOwnPet()) return;
-        const Ref<SceneObject> pet = PetsDB::Load()->LoadPet(*kind);
-        pet->SetPosition(FindFreeSpot(1, 0.5f));
-        AddPet(pet, false);
+        AddPet(PetsDB::Load()->LoadPet(*kind), false);
     } else if (GameManager::Instance) {
         GameManager::Instance->CheckPetsUiRightButton();
     }

@@ -14,6 +14,10 @@ constexpr float kHalfRadiansPerDegree = std::numbers::pi_v<float> / 360;
 constexpr int kLargestFloor = 256;
 constexpr int kLargestCount = 10'000;
 constexpr int kLargestTotal = 100'000'000;
+// Many times what the largest floor holds, and still rebuilt within a second or two.
+constexpr int kMostObjects = 1'000;
+constexpr int kMostMobs = 500;
+constexpr int kMostBagEntries = 100;
 
 template <class T>
 Asset<T> LoadDefinition(const std::string& path) {
@@ -57,6 +61,7 @@ bool AreSound(const std::vector<Record>& records) {
 bool HasSoundGrid(const Dung& dung) {
     const Cell size = dung.floorSize;
     if (dung.floor.empty() || !Within(size.x, kLargestFloor) || !Within(size.y, kLargestFloor)) return false;
+    if (Count(dung.floor) > size.x * size.y) return false;
     const auto inside = [&](Vec2 at) { return at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y; };
     return inside(dung.position) && std::ranges::all_of(dung.floor, inside);
 }
@@ -126,6 +131,8 @@ std::optional<FloorSnapshot> FloorSnapshot::FromTexts(const std::vector<std::str
     const auto mobs = ListFromJson<DungMob>(texts.at(2));
     const auto bag = ListFromJson<DungItem>(texts.at(3));
     if (!header || !objects || !mobs || !bag) return std::nullopt;
+    if (Count(*objects) > kMostObjects || Count(*mobs) > kMostMobs || Count(*bag) > kMostBagEntries)
+        return std::nullopt;
     if (!IsSound(*header) || !AreSound(*objects) || !AreSound(*mobs) || !AreSound(*bag)) return std::nullopt;
     return FloorSnapshot{*header, *objects, *mobs, *bag};
 }

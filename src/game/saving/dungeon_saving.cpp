@@ -111,7 +111,7 @@ FileSet DungeonSaving::StaticSet() {
 }
 
 void DungeonSaving::Remove(const FileSet& set) {
-    if (!set.Exists()) return;
+    // A set that is no longer whole still has files to remove.
     if (const FileResult removed = set.Remove(); !removed) Log::Error("{}", removed.error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "game/progression/hero_progress.h"
@@ -8,26 +9,45 @@
 // Which preference each part of a profile record stands for.
 namespace gm::ProfileKeys {
 
+/// What a restored value may be, so that a copied file cannot carry the game's sums past their limits.
+struct Range {
+    int least, most;
+    int Clamp(int value) const { return std::clamp(value, least, most); }
+};
+/// Gold, gems and counters: far beyond play, and two of them still add up without overflow.
+inline constexpr Range kAmount{0, 1'000'000'000};
+inline constexpr Range kFlag{0, 1};
+/// Far beyond any building's last level.
+inline constexpr Range kBuildingLevel{0, 1'000};
+inline constexpr Range kSkillLevel{0, HeroProgress::kMaxSkillLevel};
+inline constexpr Range kAttributeLevel{0, HeroProgress::kMaxAttributeLevel};
+inline constexpr Range kOption{0, HeroProgress::kOptionsPerSlot - 1};
+/// An item's state: 0 or 1, 1 plus the copies in the kit, 100 plus the runs left when worn, minus them when
+/// only owned.
+inline constexpr Range kItemState{-1'000, 1'100};
+
 /// A key list and the record's values for it.
 struct KeyList {
     SavingData::Keys SavingData::*keys;
     SavingDataClass::Values SavingDataClass::*values;
+    Range range;
 };
-inline constexpr KeyList kBuildings{&SavingData::buildings, &SavingDataClass::buildingsLvls};
-inline constexpr KeyList kSkills{&SavingData::heroes, &SavingDataClass::heroSkillsLvls};
-inline constexpr KeyList kLocations{&SavingData::locations, &SavingDataClass::locationsLvls};
-inline constexpr KeyList kEquipment{&SavingData::itemsEquipment, &SavingDataClass::itemsEquipmentValues};
-inline constexpr KeyList kUsables{&SavingData::itemsUsed, &SavingDataClass::itemsUsedValues};
+inline constexpr KeyList kBuildings{&SavingData::buildings, &SavingDataClass::buildingsLvls, kBuildingLevel};
+inline constexpr KeyList kSkills{&SavingData::heroes, &SavingDataClass::heroSkillsLvls, kSkillLevel};
+inline constexpr KeyList kLocations{&SavingData::locations, &SavingDataClass::locationsLvls, kAmount};
+inline constexpr KeyList kEquipment{&SavingData::itemsEquipment, &SavingDataClass::itemsEquipmentValues,
+                                    kItemState};
+inline constexpr KeyList kUsables{&SavingData::itemsUsed, &SavingDataClass::itemsUsedValues, kItemState};
 inline constexpr KeyList kLists[] = {
     kBuildings,
     kSkills,
     kLocations,
     kEquipment,
     kUsables,
-    {&SavingData::itemsArtifacts, &SavingDataClass::itemsArtifactsValues},
-    {&SavingData::score, &SavingDataClass::locationsScore},
-    {&SavingData::achievements, &SavingDataClass::achievements},
-    {&SavingData::mobs, &SavingDataClass::mobs},
+    {&SavingData::itemsArtifacts, &SavingDataClass::itemsArtifactsValues, kItemState},
+    {&SavingData::score, &SavingDataClass::locationsScore, kAmount},
+    {&SavingData::achievements, &SavingDataClass::achievements, kAmount},
+    {&SavingData::mobs, &SavingDataClass::mobs, kAmount},
 };
 
 /// An attribute and the record's values for it, by class.

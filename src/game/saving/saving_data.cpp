@@ -17,6 +17,28 @@ namespace {
 /// Far beyond any real profile, and still read at once.
 constexpr std::uintmax_t kLargestExport = 4 << 20;
 
+/// The export file's last member, which older games ignore. It covers the text as it is without it.
+constexpr std::string_view kChecksumMember = R"(,"checksum":")";
+constexpr std::string_view kChecksumEnd = R"("})";
+
+std::string WithChecksum(std::string json) {
+    const std::string sum = Checksum(json);
+    json.pop_back();
+    return json.append(kChecksumMember).append(sum).append(kChecksumEnd);
+}
+
+/// The record's text; nothing when its checksum does not fit. An export of an older game has none.
+std::optional<std::string> Checked(std::string_view text) {
+    const size_t member = text.rfind(kChecksumMember);
+    const size_t sumSize = Checksum("").size();
+    if (member == std::string_view::npos || member + kChecksumMember.size() + sumSize > text.size())
+        return std::string(text);
+    if (text.substr(member + kChecksumMember.size() + sumSize) != kChecksumEnd) return std::string(text);
+    std::string json = std::string(text.substr(0, member)) + "}";
+    if (Checksum(json) != text.substr(member + kChecksumMember.size(), sumSize)) return std::nullopt;
+    return json;
+}
+
 /// Any JSON object reads as a record of zeros, which would wipe the profile; a real one has a date.
 bool HasDate(const SavingDataClass& record) {
     const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
@@ -38,7 +60,12 @@ std::optional<SavingDataClass> SavingDataClass::Load(const std::string& path) {
         Log::Error("The saved profile is too large to be one: {} bytes", size);
         return std::nullopt;
     }
-    return LoadFromCloud(Files::Read(path).value_or(""));
+    const std::optional<std::string> text = Checked(Files::Read(path).value_or(""));
+    if (!text) {
+        Log::Error("The saved profile is damaged: its checksum does not match");
+        return std::nullopt;
+    }
+    return LoadFromCloud(*text);
 }
 
 std::optional<SavingDataClass> SavingDataClass::LoadFromCloud(const std::string& text) {
@@ -67,7 +94,7 @@ FileResult SavingData::CreateSave() {
         return {"the game may not use the shared storage"};
     }
     Log::Info("{}", ExportPath());
-    return Files::Write(ExportPath(), GameDataToString());
+    return Files::Write(ExportPath(), WithChecksum(GameDataToString()));
 }
 
 bool SavingData::LoadSavingDataClas() {

@@ -26,11 +26,17 @@ constexpr std::string_view kStartingSkills[] = {
     "skill_bersAtckStun",    "skill_bersStrRotate",     "skill_bersSpecAngry", "skill_necrSpd_DarkSphere",
     "skill_necrStr_Spawner", "skill_necrSpec_Skeletons"};
 
-constexpr std::pair<const char*, int Record::*> kSingleValues[] = {
-    {pref::kMoney, &Record::gold},       {pref::kGems, &Record::gems},
-    {pref::kInvite, &Record::join},      {pref::kRate, &Record::rate},
-    {"tutorial", &Record::tutorial},     {pref::kTutorialCheck, &Record::chekcTutorial},
-    {pref::kMaxRaids, &Record::maxRaids}};
+struct SingleValue {
+    const char* key;
+    int Record::*value;
+    Range range;
+};
+constexpr SingleValue kSingleValues[] = {
+    {pref::kMoney, &Record::gold, kAmount},       {pref::kGems, &Record::gems, kAmount},
+    {pref::kInvite, &Record::join, kAmount},      {pref::kRate, &Record::rate, kAmount},
+    {"tutorial", &Record::tutorial, kAmount},     {pref::kTutorialCheck, &Record::chekcTutorial, kAmount},
+    {pref::kMaxRaids, &Record::maxRaids, kAmount}};
+constexpr Range kPetLevel{0, PetsDB::kMaxLevel};
 
 /// The camp's gold counts from this moment, which a restore sets to that of the save.
 constexpr std::pair<const char*, int Record::*> kGoldClock[] = {{pref::kGoldYear, &Record::date_year},
@@ -77,8 +83,10 @@ AllPets ReadPets(int heroClass) {
 
 void RestorePets(const AllPets& all, int heroClass) {
     for (int kind = 0; kind < std::min(PetKinds(), Count(all.pets)); ++kind) {
-        for (const PetValue& part : kPetValues)
-            PrefStore::SetInt(PetKey(kind, heroClass, part), all.pets[kind].*part.value);
+        for (const PetValue& part : kPetValues) {
+            const Range range = part.value == &PetData::opened ? kFlag : kPetLevel;
+            PrefStore::SetInt(PetKey(kind, heroClass, part), range.Clamp(all.pets[kind].*part.value));
+        }
     }
 }
 
@@ -96,12 +104,14 @@ void ReadClass(Record& record, int index) {
 void RestoreClass(const Record& record, int index) {
     const auto hero = static_cast<CharacterClasses>(index);
     if (HasIndex(record.freeSkillPoints, index))
-        PrefStore::SetInt(HeroProgress::PointsKey(hero), record.freeSkillPoints[index]);
+        PrefStore::SetInt(HeroProgress::PointsKey(hero), kAmount.Clamp(record.freeSkillPoints[index]));
     for (int slot = 0; slot < HeroProgress::kSlotCount; ++slot)
-        PrefStore::SetInt(HeroProgress::OptionKey(hero, slot), record.*kChosenSkills[index][slot]);
+        PrefStore::SetInt(HeroProgress::OptionKey(hero, slot),
+                          kOption.Clamp(record.*kChosenSkills[index][slot]));
     for (const AttributeList& list : kAttributes) {
         if (Count(record.attributes_End) != kClassCount || !HasIndex(record.*list.values, index)) continue;
-        PrefStore::SetInt(HeroProgress::AttributeKey(hero, list.attribute), (record.*list.values)[index]);
+        PrefStore::SetInt(HeroProgress::AttributeKey(hero, list.attribute),
+                          kAttributeLevel.Clamp((record.*list.values)[index]));
     }
     if (!record.curPet.empty() && HasIndex(record.allPets, index)) RestorePets(record.allPets[index], index);
     if (HasIndex(record.curPet, index)) PrefStore::SetString(ChosenPetKey(index), record.curPet[index]);
@@ -145,7 +155,7 @@ std::string SavingData::GameDataToString() {
     for (const KeyList& list : kLists) {
         for (const std::string& key : this->*list.keys) (record.*list.values).push_back(ListedValue(key));
     }
-    for (const auto& [key, value] : kSingleValues) record.*value = PrefStore::GetInt(key);
+    for (const SingleValue& single : kSingleValues) record.*single.value = PrefStore::GetInt(single.key);
     record.questsDaily = PrefStore::GetString(pref::kRadiantToday);
     record.questDate = PrefStore::GetInt(pref::kQuestDay);
     for (int index = 0; index < kClassCount; ++index) ReadClass(record, index);
@@ -158,9 +168,11 @@ void SavingData::LoadConfirm(const SavingDataClass& record) const {
     for (const KeyList& list : kLists) {
         const Keys& keys = this->*list.keys;
         const Record::Values& values = record.*list.values;
-        for (int i = 0; i < std::min(Count(keys), Count(values)); ++i) RestoreListed(keys[i], values[i]);
+        for (int i = 0; i < std::min(Count(keys), Count(values)); ++i)
+            RestoreListed(keys[i], list.range.Clamp(values[i]));
     }
-    for (const auto& [key, value] : kSingleValues) PrefStore::SetInt(key, record.*value);
+    for (const SingleValue& single : kSingleValues)
+        PrefStore::SetInt(single.key, single.range.Clamp(record.*single.value));
     for (const auto& [key, value] : kGoldClock) PrefStore::SetInt(key, record.*value);
     for (int index = 0; index < kClassCount; ++index) RestoreClass(record, index);
     RestoreChest(record);

@@ -58,7 +58,12 @@ void KeyContainer::SetNewKey(int button) {
 /// The new binding may have been taken from any other row.
 Routine KeyContainer::RefreshListAfterListening() {
     AWAIT(RealSeconds(kListenDelay));
-    while (LiveActions().IsListening(LiveActions().Of(keyCode))) AWAIT(NextFrame());
+    Log::Info("START BINDING.");
+    const Action& action = LiveActions().Of(keyCode);
+    while (LiveActions().IsListening(action)) {
+        Log::Info("try change {}...", action.Name());
+        AWAIT(NextFrame());
+    }
     object->GetInParents<KeyBinding_UI>()->Initialize();
 }
 
@@ -67,6 +72,7 @@ void KeyContainer::SelectVertical() {
 }
 
 void KeyBinding_UI::Initialize() {
+    Log::Info("Inialize");
     containerSize = Count(LiveActions().Actions());
     for (int i = 0; i < containerSize; ++i) {
         Ref<SceneObject> row = ContainerTransform->Child(i);
@@ -98,6 +104,7 @@ void KeyBinding_UI::SelectVertical(const SceneObject& go) {
 }
 
 Routine KeyBinding_UI::VerticalLerp(float yPos) {
+    Log::Info("Vertical: {}", yPos);
     while (std::abs(VerticalScroll->GetValue() - yPos) > kScrollTolerance) {
         AWAIT(FrameEnd());
         VerticalScroll->SetValue(Lerp(VerticalScroll->GetValue(), yPos, kScrollSpeed * Time::RealDelta()));

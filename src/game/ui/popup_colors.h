@@ -6,12 +6,9 @@
 namespace gm::popup_color {
 
 inline constexpr Color kRed = Color::FromBytes(240, 72, 76);
-/// For the harm that others take, so that a hero's own stands out in a brawl.
-inline constexpr Color kPaleRed = Color::FromBytes(252, 176, 148);
 inline constexpr Color kGreen = Color::FromBytes(168, 218, 98);
 inline constexpr Color kBlue = Color::FromBytes(106, 174, 240);
 inline constexpr Color kCyan = Color::FromBytes(134, 212, 248);
 inline constexpr Color kYellow = Color::FromBytes(255, 220, 110);
-inline constexpr Color kPink = Color::FromBytes(232, 128, 190);
 
 }  // namespace gm::popup_color

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/random.h"
 #include "engine/scene/component.h"
 
 namespace gm {
@@ -31,12 +32,13 @@ public:
     void CreatePool(int size);
 
     void OnCreated() override;
-    /// Lifts older texts clear of newer ones.
-    void LateStep() override;
 
 private:
     Routine DeactevePopup(int index);
     Routine ShowPopup_WorldPosition(Vec2 worldPosition, std::string text, Color color, float size);
+
+    /// The texts can be switched off, so their scatter must not draw from the game's own rolls.
+    RandomStream scatter;
 };
 
 }  // namespace gm

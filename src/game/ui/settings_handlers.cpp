@@ -64,7 +64,6 @@ void SettingsManager::CallAllFunctions() {
     Vid_Popups();
     Vid_OtherEffects();
     Vid_PixelPerfect();
-
     Cam_OnChangeSpeed();
     Cam_FollowDirection();
     Cam_Shake();

@@ -153,7 +153,6 @@ void SettingsManager::Initialize() {
     CallAllFunctions();
     SetShown(warningGo, false);
     SetShown(inp_keyBindingScreen, false);
-    ShowLayoutButtonOnFloorsOnly();
     initialized = true;
 }
 
@@ -198,8 +197,11 @@ int SettingsManager::DefaultResoulution() {
     const float aspect = static_cast<float>(PrefStore::GetInt(pref::kDisplayX, display.x)) /
                          static_cast<float>(PrefStore::GetInt(pref::kDisplayY, display.y));
     const Vec2 suited = aspect > 1.8f ? Vec2(1480, 720) : aspect > 1.4f ? Vec2(1280, 800) : Vec2(1280, 1024);
+    Log::Info("Def Res - aspect: {}", aspect);
+    for (const Vec2& resolution : resolutions)
+        Log::Info("Def Res - curRes: {}x{}", resolution.x, resolution.y);
     const int index = std::max(IndexOf(resolutions, suited), 0);
-    Log::Info("Def Res - aspect: {} - MIN RESOLUTION: {}", aspect, index);
+    Log::Info(" - MIN RESOLUTION: {}", index);
 
     vid_resolutions->SetValueQuietly(index);
     TipOnSelect::MeasureAll();

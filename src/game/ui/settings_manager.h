@@ -193,7 +193,6 @@ public:
             Inp_StickPosSettings)
 
 private:
-    void ShowLayoutButtonOnFloorsOnly();
     /// Stores a toggle under its key and gives its state. The toggle has made its own click.
     bool Store(Switch toggle);
     bool Commit(Switch toggle);

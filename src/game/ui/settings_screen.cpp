@@ -1,7 +1,9 @@
 #include "engine/gui/gui.h"
+#include "game/core/pref_store.h"
 #include "game/saving/account_login.h"
 #include "game/ui/key_binding_ui.h"
 #include "game/ui/question.h"
+#include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/shown.h"
 #include "game/ui/tip_on_select.h"
@@ -62,6 +64,7 @@ void SettingsManager::Ask(warningType question) {
 void SettingsManager::WarningShow() {
     if (!initialized || !closed) return;
     closed = false;
+    Log::Info("WarningShow");
     WarningText().text = Tr(kQuestions[ToInt(curWarnType)]);
     AskAfterPress([self = Ref(this)] {
         if (self && !self->closed) self->ShowWarningGoInvoke();
@@ -72,6 +75,8 @@ void SettingsManager::WarningShow() {
 void SettingsManager::ShowWarningGoInvoke() {
     warningGo->SetActive(true);
     Interface::SetFocus(nullptr);
+    const Ref<SceneObject> focused = Interface::Focused();
+    Log::Info("- ES obj: {}", focused ? focused->name : "null");
 }
 
 Text& SettingsManager::WarningText() const {
@@ -90,6 +95,7 @@ Routine SettingsManager::CountDown() {
 
 void SettingsManager::WarningClose() {
     if (closed) return;
+    Log::Info("WarningClose");
     if (curWarnType == Question::resolution) {
         vid_resolutions->SetValueQuietly(oldResolutionIndex);
         ApplyResolution();
@@ -100,6 +106,7 @@ void SettingsManager::WarningClose() {
 
 void SettingsManager::WarningConfirm() {
     if (closed) return;
+    Log::Info("WarningConfirm");
     switch (curWarnType) {
         case Question::main_reset:
             StaticResetAllSettings();
@@ -109,6 +116,8 @@ void SettingsManager::WarningConfirm() {
         case Question::resolution:
             oldResolutionIndex = vid_resolutions->GetValue();
             StoreResolution(resolutions.at(oldResolutionIndex));
+            Log::Info("set_resX UPDATED: {}", PrefStore::GetInt(pref::kResX));
+            Log::Info("set_resY UPDATED: {}", PrefStore::GetInt(pref::kResY));
             if (GameManager::Instance) GameManager::Instance->StickSettingsReset();
             break;
     }
@@ -149,14 +158,6 @@ void SettingsManager::Inp_StickPosSettings() {
     } else {
         SetShown(inp_stickButSettings, false);
     }
-}
-
-/// The layout editor lies over a floor's controls; elsewhere its button would only vanish when pressed.
-void SettingsManager::ShowLayoutButtonOnFloorsOnly() {
-    if (!inp_stickButSettings || !inp_keyBindingButton) return;
-    const bool onFloor = GameManager::Instance != nullptr;
-    SetShown(inp_stickButSettings, onFloor);
-    if (!onFloor) inp_keyBindingButton->Get<UiRect>()->pos.x = 0;
 }
 
 bool SettingsManager::HasBadWord(const std::string& name) const {

@@ -11,11 +11,6 @@ namespace {
 constexpr float kDefaultVolume = 0.8f;
 constexpr float kHearingRange = 6;
 
-Asset<Sound> AnyOf(const std::vector<Asset<Sound>>& clips) {
-    if (clips.empty()) return nullptr;
-    return clips.size() == 1 ? clips.front() : Random::Pick(clips);
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(SFXController, Component)
@@ -36,7 +31,7 @@ void SFXController::PlaySFX(const Asset<Sound>& clip) {
 }
 
 void SFXController::PlaySFX(const std::vector<Asset<Sound>>& clips) {
-    PlaySFX(AnyOf(clips));
+    if (Instance) PlaySFX(Instance->AnyOf(clips));
 }
 
 void SFXController::PlaySFX(const Asset<Sound>& clip, Vec2 position) {
@@ -47,9 +42,9 @@ void SFXController::PlaySFX(const std::vector<Asset<Sound>>& clips, Vec2 positio
                             float volume) {
     if (!Instance || clips.empty()) return;
     if (delay != 0) {
-        Instance->Run(Instance->PlaySFXDelay(AnyOf(clips), position, delay, volume));
+        Instance->Run(Instance->PlaySFXDelay(clips, position, delay, volume));
     } else {
-        Instance->PlayAt(AnyOf(clips), position, volume);
+        Instance->PlayAnyAt(clips, position, volume);
     }
 }
 
@@ -57,15 +52,30 @@ void SFXController::PlayMenuSound() {
     if (Instance) PlaySFX(Instance->DefMenuSound);
 }
 
-void SFXController::PlayAt(const Asset<Sound>& clip, Vec2 position, float volume) {
+Asset<Sound> SFXController::AnyOf(const std::vector<Asset<Sound>>& clips) {
+    if (clips.empty()) return nullptr;
+    return clips.size() == 1 ? clips.front() : clips[variety.Int(0, Count(clips))];
+}
+
+float SFXController::Nearness(Vec2 position) const {
     const Vec2 offset = (position - Position()) / kHearingRange;
-    const float nearness = 1 - (offset.x * offset.x + offset.y * offset.y);
+    return 1 - (offset.x * offset.x + offset.y * offset.y);
+}
+
+void SFXController::PlayAt(const Asset<Sound>& clip, Vec2 position, float volume) {
+    const float nearness = Nearness(position);
     if (AS && nearness > 0) AS->PlayOneShot(clip, nearness * volume);
 }
 
-Routine SFXController::PlaySFXDelay(Asset<Sound> clip, Vec2 position, float delay, float volume) {
+/// The clip is chosen only when it is near enough to be heard.
+void SFXController::PlayAnyAt(const std::vector<Asset<Sound>>& clips, Vec2 position, float volume) {
+    if (Nearness(position) > 0) PlayAt(AnyOf(clips), position, volume);
+}
+
+Routine SFXController::PlaySFXDelay(std::vector<Asset<Sound>> clips, Vec2 position, float delay,
+                                    float volume) {
     AWAIT(Seconds(delay));
-    PlayAt(clip, position, volume);
+    PlayAnyAt(clips, position, volume);
 }
 
 }  // namespace gm

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/sound.h"
+#include "engine/base/random.h"
 
 namespace gm {
 
@@ -32,8 +33,15 @@ public:
     void OnCreated() override;
 
 private:
+    Asset<Sound> AnyOf(const std::vector<Asset<Sound>>& clips);
+    /// 1 at the listener, falling to 0 at the edge of hearing.
+    float Nearness(Vec2 position) const;
     void PlayAt(const Asset<Sound>& clip, Vec2 position, float volume);
-    Routine PlaySFXDelay(Asset<Sound> clip, Vec2 position, float delay, float volume);
+    void PlayAnyAt(const std::vector<Asset<Sound>>& clips, Vec2 position, float volume);
+    Routine PlaySFXDelay(std::vector<Asset<Sound>> clips, Vec2 position, float delay, float volume);
+
+    /// Which clip is heard is only for show, and must not move the game's own rolls.
+    RandomStream variety;
 };
 
 }  // namespace gm

@@ -30,15 +30,23 @@ bool TipOnSelect::OwnsTip() const {
     return TipsManager::Instance && TipsManager::Instance->currentSelected == this;
 }
 
+std::string TipOnSelect::Text() const {
+    return Texts::Pick(text_EN, text_RU);
+}
+
 void TipOnSelect::Show() {
     if (!TipsManager::Instance) return;
     ResetTempVector();
-    TipsManager::Instance->OnObjectSelected(tempVector, this, Texts::Pick(text_EN, text_RU), left, useBG,
-                                            customSize);
+    TipsManager::Instance->OnObjectSelected(tempVector, this, Text(), left, useBG, customSize);
 }
 
 void TipOnSelect::Hide() {
-    if (OwnsTip()) TipsManager::Instance->Disable();
+    if (TipsManager::Instance) TipsManager::Instance->Disable();
+}
+
+/// Only a tip that shows this control's words goes with it.
+void TipOnSelect::OnDisabled() {
+    if (TipsManager::Instance && TipsManager::Instance->ShownText() == Text()) Hide();
 }
 
 void TipsManager::OnCreated() {
@@ -64,6 +72,10 @@ void TipsManager::OnObjectSelected(Vec2 position, Ref<TipOnSelect> tipObject, co
     tipBG->object->SetActive(true);
     tipBG->object->SetPosition(position);
     if (tipObject) currentSelected = tipObject;
+}
+
+const std::string& TipsManager::ShownText() const {
+    return tip->text;
 }
 
 void TipsManager::Disable() {

@@ -35,10 +35,11 @@ public:
     void OnPointerEnter(const Pointer&) override { Show(); }
     void OnPointerExit(const Pointer&) override { Hide(); }
     void OnPointerClick(const Pointer&) override;
-    void OnDisabled() override { Hide(); }
+    void OnDisabled() override;
 
 private:
     bool OwnsTip() const;
+    std::string Text() const;
     void Show();
     void Hide();
 };
@@ -57,6 +58,7 @@ public:
     void OnObjectSelected(Vec2 position, Ref<TipOnSelect> tipObject, const std::string& s, bool left,
                           bool showBG, Vec2 customSize);
     void Disable();
+    const std::string& ShownText() const;
 
     void OnCreated() override;
 

@@ -24,7 +24,8 @@ Ref<SceneObject> UIArrowToTarget::Goal(Vec2 from) {
 
 void UIArrowToTarget::LateStep() {
     const Ref<Character> hero = GameManager::LocalHero();
-    const Ref<SceneObject> goal = hero && hero->object->IsActive() ? Goal(hero->Position()) : nullptr;
+    if (!hero) return;
+    const Ref<SceneObject> goal = Goal(hero->Position());
     object->GetInChildren<Sprite>(Search::All)->object->SetActive(static_cast<bool>(goal));
     if (!goal) return;
     object->SetPosition(hero->Position());

@@ -5,7 +5,10 @@
 #undef SOCI_HAVE_BOOST
 #include <soci/soci.h>
 
+#include <filesystem>
+
 #include "engine/base/enum_names.h"
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "server/accounts/secrets.h"
 
@@ -65,11 +68,40 @@ long long RowsChanged(soci::statement statement) {
     return statement.get_affected_rows();
 }
 
+/// A file that lost its contents, or holds another program's tables, would pass for a new database, and every
+/// device would silently get a new account.
+void RefuseAnythingButAccounts(soci::session& sql, const std::string& database) {
+    int tables = 0, players = 0;
+    sql << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", into(tables);
+    sql << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'players'", into(players);
+    if (tables > 0 && players == 0)
+        throw std::runtime_error(database + " is not an accounts database; name another, or a new file");
+}
+
+void RefuseEmptyFile(const std::string& database) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(database, error) && std::filesystem::file_size(database, error) == 0)
+        throw std::runtime_error(database + " is empty, not new: restore it, or remove it to start anew");
+}
+
+/// Such a credential would leave its device unable to log in, as it finds no player and can make none.
+void ForgetCredentialsOfMissingPlayers(soci::session& sql) {
+    soci::statement forget = (sql.prepare << "DELETE FROM credentials WHERE player_id NOT IN "
+                                             "(SELECT id FROM players)");
+    if (const long long forgotten = RowsChanged(std::move(forget)); forgotten > 0)
+        Log::Warning("{} devices named players that are no longer there, and will be given new ones",
+                     forgotten);
+}
+
 }  // namespace
 
 AccountStore::AccountStore(std::string database) : database_(std::move(database)) {
+    const bool sqlite = !IsPostgres(database_);
+    if (sqlite) RefuseEmptyFile(database_);
     Connect();
+    if (sqlite) RefuseAnythingButAccounts(*session_, database_);
     for (const char* statement : kSchema) *session_ << statement;
+    ForgetCredentialsOfMissingPlayers(*session_);
 }
 
 AccountStore::~AccountStore() = default;

@@ -44,7 +44,8 @@ TEST(FileSet, AnyFailureLeavesTheWholeOldSetOrTheWholeNewOne) {
             written = static_cast<bool>(set.Write(after));
             happened = failure.Happened();
         }
-        EXPECT_EQ(set.Read(), written ? after : before) << "operation " << nth;
+        // A set that is in place but may not last a power cut is no success either.
+        EXPECT_TRUE(set.Read() == after || (!written && set.Read() == before)) << "operation " << nth;
         EXPECT_TRUE(set.Write(later));
         EXPECT_EQ(set.Read(), later);
         EXPECT_TRUE(set.Remove());
@@ -52,6 +53,43 @@ TEST(FileSet, AnyFailureLeavesTheWholeOldSetOrTheWholeNewOne) {
         EXPECT_EQ(Files::List(DataFolder::Persistent() + "/data"), Texts{});
         return happened;
     });
+}
+
+TEST(FileSet, AFailedWriteLeavesNothingButTheOldSet) {
+    int nth = 0;
+    for (bool happened = true; happened;) {
+        ASSERT_TRUE(DataFolder::OpenTemporary());
+        const std::string folder = DataFolder::Persistent() + "/data";
+        const FileSet set(folder, {"a", "b"});
+        EXPECT_TRUE(set.Write({"1", "2"}));
+        const FileFailure failure(++nth);
+        if (!set.Write({"3", "4"}) && set.Read() == Texts{"1", "2"}) {
+            EXPECT_EQ(Files::List(folder), (Texts{"a", "b"})) << "operation " << nth;
+        }
+        happened = failure.Happened();
+    }
+}
+
+TEST(Files, ReportEveryFailureUpToTheSyncOfTheFolderThatNamesTheChange) {
+    const std::string folder = "/made/below";
+    const std::pair<const char*, std::function<FileResult()>> changes[] = {
+        {"write", [&] { return Files::Write(DataFolder::Root() + folder + "/file", "new"); }},
+        {"remove", [&] { return Files::Remove(DataFolder::Root() + "/file"); }},
+        {"make a folder", [&] { return Files::MakeFolder(DataFolder::Root() + folder); }},
+    };
+    for (const auto& [name, change] : changes) {
+        int nth = 0;
+        for (bool happened = true; happened;) {
+            ASSERT_TRUE(DataFolder::OpenTemporary());
+            ASSERT_TRUE(Files::Write(DataFolder::Root() + "/file", "old"));
+            const FileFailure failure(++nth);
+            const bool reported = !change();
+            happened = failure.Happened();
+            EXPECT_EQ(reported, happened) << name << ", operation " << nth;
+        }
+        // The last operation of each is the sync of the folder that holds the new name, or lost it.
+        EXPECT_GT(nth, std::string_view(name) == "remove" ? 2 : 3) << name;
+    }
 }
 
 TEST(Preferences, AnyFailedFlushLeavesTheOldOrTheNewStoreWhole) {
@@ -68,8 +106,10 @@ TEST(Preferences, AnyFailedFlushLeavesTheOldOrTheNewStoreWhole) {
             happened = failure.Happened();
         }
         Preferences::Load(StorePath());
-        EXPECT_EQ(Preferences::GetInt("money"), flushed ? 20 : 10) << "operation " << nth;
-        EXPECT_EQ(Preferences::GetInt("gems"), flushed ? 2 : 1) << "operation " << nth;
+        // A store that is in place but may not last a power cut is no success either.
+        const auto stored = std::pair(Preferences::GetInt("money"), Preferences::GetInt("gems"));
+        EXPECT_TRUE(stored == std::pair(20, 2) || (!flushed && stored == std::pair(10, 1)))
+            << "operation " << nth;
         return happened;
     });
 }

@@ -82,19 +82,47 @@ TEST_F(CampSaves, TheAutosaveSparesABetterExportWhichCanThenBeLoaded) {
         expect pref bld_fght == 5)");
 }
 
-TEST_F(CampSaves, ADamagedExportIsKeptAndSwitchesTheAutosaveOff) {
+TEST_F(CampSaves, ADamagedExportIsKeptAndSwitchesTheAutosaveOffWithAWord) {
     Open();
     ASSERT_TRUE(Files::Write(SavingData::ExportPath(), "{broken"));
     Reopen();
     EXPECT_EQ(PrefStore::GetInt("set_autosaveLocal", 1), 0);
     EXPECT_EQ(Files::Read(SavingData::ExportPath()), "{broken");
+    game.Run("expect shown NoticeSave\nexpect text NoticeSave switched off\nexpect texts fit");
 }
 
-TEST_F(CampSaves, ASaveIsReportedOnlyOnceItIsWritten) {
+TEST_F(CampSaves, AnExportOfTheSameLevelWithMoreGoldOutlivesANewGame) {
+    Open("pref money 5000");
+    EXPECT_EQ(SavingData::GetDATA().value().gold, 5000);
+    game.Run("pref money 0");
+    Reopen();
+    EXPECT_EQ(SavingData::GetDATA().value().gold, 5000);
+    game.Run("pref money 5001");
+    Reopen();
+    EXPECT_EQ(SavingData::GetDATA().value().gold, 5001);
+}
+
+TEST_F(CampSaves, AFailedAutosaveSaysSoAndIsTriedAgainNextTime) {
     Open();
-    StoragePermission::Deny(true);
-    game.Run("click SettingsButton\nclick AccountTab\nclick LocalSave\nexpect hidden NoticeSave");
-    game.Run("click LocalSave\nwait 0.3\nexpect text NoticeSave saved\nexpect texts fit");
+    int money = 10;
+    for (const auto kind : {FileFailure::Kind::once, FileFailure::Kind::powerCut}) {
+        for (int nth = 1, failed = true; failed; ++nth) {
+            game.Run("pref money " + ToText(++money));
+            {
+                const FileFailure failure(nth, kind);
+                Camp().Autosave_Local();
+                failed = failure.Happened();
+            }
+            if (SavingData::GetDATA().value().gold != money) {
+                SCOPED_TRACE("operation " + ToText(nth));
+                game.Run("wait 0.1\nexpect shown NoticeSave\nexpect text NoticeSave tries again");
+            }
+            EXPECT_EQ(PrefStore::GetInt("set_autosaveLocal", 1), 1) << "operation " << nth;
+            Camp().CloseLoadWarning();
+        }
+    }
+    Reopen();
+    EXPECT_EQ(SavingData::GetDATA().value().gold, money);
 }
 
 }  // namespace

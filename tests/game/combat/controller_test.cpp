@@ -106,6 +106,21 @@ TEST_F(Fighter, MovesByItsSpeedFactors) {
     EXPECT_FLOAT_EQ(speedAlong(1), full);
 }
 
+TEST_F(Fighter, WritesEachSpeedFactorToTheLogWhenDebugging) {
+    StartWith(ARCHER);
+    std::vector<std::string> steps;
+    const Log::Listener listener([&](Log::Level, std::string_view line) {
+        if (line.starts_with("mod [")) steps.emplace_back(line.substr(0, line.find(':')));
+    });
+    player->Move({1, 0});
+    EXPECT_TRUE(steps.empty());
+    player->debugController = true;
+    player->Move({1, 0});
+    EXPECT_THAT(steps, testing::ElementsAre("mod [def]", "mod [after moveSpeed]", "mod [after In/OutBattle]",
+                                            "mod [after Agility]", "mod [VALUE]", "mod [RESULT]",
+                                            "mod [RESULT SPEED]"));
+}
+
 TEST_F(Fighter, TargetsAndStrikesOnlyEnemiesInSight) {
     StartWith(WARRIOR);
     hero->object->SetPosition({kWallFace - 0.35f, 8});
@@ -230,6 +245,19 @@ TEST_F(Fighter, AHuntersThrustRollsOnceForEveryCreatureItStrikes) {
     });
     EXPECT_EQ(DrawsDuring([&] { player->HunterAttack(); }), plainHit + 1);
     EXPECT_EQ(Lost(thrust), Lost(byHand));
+}
+
+TEST_F(Fighter, TellsTheLogWherePetsAreGatheredOnANewFloor) {
+    StartWith(WARRIOR);
+    const Ref<Mob> pet = Dummy({3, 3});
+    player->Pets.push_back(pet->object);
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    player->SetSpawnedMobsPositions(false);
+    const Vec2 at = pet->Position();
+    EXPECT_THAT(lines, testing::IsSupersetOf({"Try set position (" + pet->object->name + ")",
+                                              fmt::format("result pos: ({}, {})", at.x, at.y)}));
+    EXPECT_THAT(lines, testing::Contains(testing::StartsWith("default pos: (")));
 }
 
 TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {

@@ -3,24 +3,12 @@
 #include "engine/physics/physics.h"
 #include "game/core/pref_store.h"
 #include "playtest/virtual_devices.h"
+#include "support/draws.h"
 #include "support/floor_test.h"
 
 namespace gm {
 
 enum Slot { kSpeed, kStrength, kSpecial };
-
-/// How many values the game's stream gives out while `act` runs.
-inline int DrawsDuring(const std::function<void()>& act) {
-    const RandomStream before = Random::Stream();
-    act();
-    const float next = RandomStream(Random::Stream()).Value();
-    for (int draws = 0; draws < 50; ++draws) {
-        RandomStream probe = before;
-        for (int i = 0; i < draws; ++i) probe.Value();
-        if (probe.Value() == next) return draws;
-    }
-    return -1;
-}
 
 /// A hero who deals a round 10, never by luck more, and whose ample stamina does not come back.
 class FightTest : public FloorTest {

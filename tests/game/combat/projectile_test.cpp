@@ -102,6 +102,8 @@ TEST_F(Projectiles, RollForALoneRandomDebuffOnlyWhetherItTakesHold) {
         const Ref<ArrowController> arrow = Fire("arrow", [](Shot& shot) { shot.direction = {}; });
         arrow->debuffChance = 100;
         arrow->randomDebuffArray = std::move(debuffs);
+        // Else the impact would roll for an alternative sound, and for which one only if it takes one.
+        arrow->HitSoundAlt.clear();
         return DrawsDuring([&] { arrow->OnTriggerEntered(*victim->Get<Collider>()); });
     };
     const Asset<Debuff> slow = Debuff::Of(DebuffTypes::Slowly, 0.5f, 2);
@@ -149,6 +151,15 @@ TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
     EXPECT_THAT(Lost(struck), IsHitOf(5));
     EXPECT_THAT(Lost(beside), IsHitOf(2));
     EXPECT_FALSE(arrow->ActiveSelf());
+
+    // The splash goes by collider, so a second one of the creature struck takes it too.
+    struck->HP = beside->HP = kDummyHealth;
+    struck->object->Add<CircleCollider>()->SetRadius(0.2f);
+    arrow->SetPosition(hero->Position() + Vec2(1, 0));
+    arrow->SetActive(true);
+    Wait(1);
+    // 5, and a splash that the blow just taken halves; 7.5 would be the blow alone, critical.
+    EXPECT_THAT(Lost(struck), testing::AllOf(testing::Gt(5.5f), testing::Lt(7.4f)));
 }
 
 TEST_F(Projectiles, ObeyOnlyTheirOwner) {

@@ -97,6 +97,8 @@ TEST_F(Title, AnExportFileIsOfferedToAFreshProfileAndLoadedByAFinger) {
 class InterruptedRun : public FloorTest {
 protected:
     InterruptedRun() {
+        // The title offers only a run whose snapshot is there.
+        EXPECT_TRUE(DungeonSaving::FloorSet().Write({"{}", "{}", "{}", "{}"}));
         game.Run(R"(pref bld_base 1
             pref NeedLoading 1
             pref curDeep 3

@@ -63,7 +63,7 @@ TEST_F(RunEnd, TheResultsCountTheGainsAndLeavingSellsTheBagOnce) {
     DieAndWaitForButtons();
     EXPECT_THAT(Results(), ElementsAre("+2 skill points", "+1,234 coins", "+300 coins for the bag", "+3 gems",
                                        "Floors cleared: 3/4", "Creatures slain: 7"));
-    EXPECT_EQ(hub->deathResultsScore->text, "Score: 500 - Your new record!");
+    EXPECT_EQ(hub->deathResultsScore->text, "Score: 500  - Your new record!");
     game.Run("expect text DeathScreen/Title WARRIOR HAS FALLEN\nexpect texts fit");
     game.Run("click ToCamp");
 

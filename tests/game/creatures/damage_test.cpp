@@ -1,7 +1,9 @@
 #include "engine/audio/sound.h"
+#include "engine/gui/text.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/creature_test.h"
+#include "game/ui/popup_text_manager.h"
 
 namespace gm {
 namespace {
@@ -132,6 +134,24 @@ TEST_F(Damage, OnlyAnUnseenSourceGetsTheSneakBonus) {
     EXPECT_EQ(mob->ctrl->AsAI()->_target, hero->object);
 }
 
+TEST_F(Damage, NumbersShowInPureRedForAnyVictimAndHealsInPureGreen) {
+    Begin();
+    const PopupTextManager& popups = *hub->Get<PopupTextManager>();
+    const auto last = [&] {
+        const int size = Count(popups.popupPool);
+        return popups.popupPool[(popups.poolIndex + size - 1) % size]->GetInChildren<Text>(Search::All);
+    };
+    const Ref<Mob> mob = Monster();
+    for (const Ref<Creature> victim : {Ref<Creature>(mob), Ref<Creature>(hero)}) {
+        victim->DamageReaction(12.34f, false);
+        EXPECT_EQ(last()->text, "-12.3");
+        EXPECT_EQ(last()->color, Color::kRed);
+    }
+    mob->DamageReaction(-5, false);
+    EXPECT_EQ(last()->text, "+5.0");
+    EXPECT_EQ(last()->color, Color::kGreen);
+}
+
 TEST_F(Damage, TheBandLiftsMostScratchesOnAHero) {
     Begin();
     int lifted = 0;
@@ -226,6 +246,25 @@ TEST_F(Death, AMonsterLeftBelowOneDiesOnceEvenInItsOwnExplosion) {
     Wait(1);
     EXPECT_NEAR(hero->xp_cur, 30, kClose);
     EXPECT_EQ(hero->killedMobs, 1);
+}
+
+TEST_F(Death, EveryPuddleDrawsItsPlaceTurnShadesOpacityAndLifetimeInOrder) {
+    Begin();
+    RandomStream rolls = Random::Stream();
+    hero->CreateBlood();
+    rolls.Value();
+    for (int puddle = rolls.Int(1, 4); puddle > 0; --puddle) {
+        rolls.Float(-0.5f, 0.5f);
+        rolls.Float(-0.5f, 0.5f);
+        rolls.Int(0, 360);
+        rolls.Int(0, 3);  // the template picks one of its three pictures as it is made
+        rolls.Float(0, 0.5f);
+        rolls.Float(0, 0.2f);
+        rolls.Float(0.6f, 1);
+        rolls.Float(35, 80);
+    }
+    EXPECT_EQ(Random::Value(), rolls.Value());
+    EXPECT_FALSE(hub->bloodsGo.empty());
 }
 
 TEST_F(Death, KillRewardsAddUp) {

@@ -318,14 +318,21 @@ TEST_F(MapEditor, BadTitlesAreRefusedAndAFailedSaveLeavesTheOldFile) {
     PlaceBarrel({18, 18});
     EXPECT_EQ(SaveAs("Карта1"), Tr("editor_title_taken"));
     Document().ui_SaveFile_OverwriteOldMap->SetOn(true);
-    int failures = 0;
-    for (;; ++failures) {
-        const FileFailure failure(failures + 1, FileFailure::Kind::powerCut);
+    std::vector<std::optional<std::string>> afterFailures;
+    for (;;) {
+        const FileFailure failure(Count(afterFailures) + 1, FileFailure::Kind::powerCut);
         if (SaveAs("Карта1").empty()) break;
-        EXPECT_EQ(Files::Read(PathOf("Карта1")), old);
+        afterFailures.push_back(Files::Read(PathOf("Карта1")));
     }
-    EXPECT_GT(failures, 0);
-    EXPECT_NE(Files::Read(PathOf("Карта1")), old);
+    const std::optional<std::string> saved = Files::Read(PathOf("Карта1"));
+    EXPECT_NE(saved, old);
+    ASSERT_FALSE(afterFailures.empty());
+    // Only a map that is in place but may not last a power cut differs from the old one.
+    for (const auto& kept : afterFailures) EXPECT_TRUE(kept == old || kept == saved);
+
+    // A write that is cut off leaves its temporary file behind, which is no map.
+    ASSERT_TRUE(Files::Write(PathOf("Карта2") + ".tmp", "half a map"));
+    game.Run("click LoadMap\nwait ready Карта1.gvm\nexpect none Карта2.gvm.tmp");
 }
 
 TEST_F(MapEditor, DamagedFilesShowAnErrorAndLeaveTheOpenMap) {

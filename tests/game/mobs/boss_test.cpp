@@ -16,6 +16,7 @@
 #include "game/ui/music_controller.h"
 #include "game/world/uo_door.h"
 #include "monster_test.h"
+#include "support/draws.h"
 
 namespace gm {
 namespace {
@@ -280,6 +281,13 @@ TEST_F(BossTest, ThePumpkinHeadFlinchesByItsRightSideThoughItFacesDown) {
     EXPECT_EQ(boss->dmg_limit_curValue, 0);
 }
 
+TEST_F(BossTest, TheButcherRollsForAnAttackEvenWhenItOnlyTurns) {
+    const Ref<BossAI_M_Butcher> butcher = Challenge<BossAI_M_Butcher>(kButcher);
+    EXPECT_EQ(DrawsDuring([&] { butcher->AttackFirstPhase(1, 40); }), 1);
+    EXPECT_EQ(DrawsDuring([&] { butcher->AttackFirstPhase_Long(10, 50); }), 1);
+    EXPECT_FALSE(butcher->anim->GetBool("axeAttack") || butcher->anim->GetBool("attackRun"));
+}
+
 TEST_F(BossTest, TheBarFadesWhileItLiesOverTheBoss) {
     Challenge(kGhost);
     boss->FightStarted = false;
@@ -355,6 +363,16 @@ TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
     }
     hero->object->SetPosition(boss->Position() + Direction(45) * 3);
     EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
+}
+
+TEST_F(BossTest, TheGhostLogsWhatItFoundAsItWakes) {
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    Challenge(kGhost);
+    const std::string name = mob->object->name;
+    EXPECT_THAT(lines, testing::IsSupersetOf({"21: creature is " + name, "24: creature is " + name,
+                                              "27: gameManagerInstance is " + hub->object->name}));
+    EXPECT_THAT(lines, testing::Contains(testing::StartsWith("28: playerChar is ")));
 }
 
 TEST_F(BossTest, TheGhostStrikesAfterEveryCooldown) {

@@ -279,7 +279,11 @@ TEST(ButtonLayout, SizeAndOpacityOutliveARestartUntilTheyAreReset) {
         game.Run("tap PauseButton\ntap OpenSettings\ntap InputTab\ntap OpenLayout\nwait 0.3");
         hub.skillsButtonsSize->SetValue(0.75f);
         hub.skillsButtonsAlpha->SetValue(0.5f);
-        game.Run("expect text LayoutEditor/Size/Value 0.75\ntap LayoutEditor/Done\nquit");
+        game.Run("expect text LayoutEditor/Size/Value 0.75");
+        hub.skillsButtonsSize->SetValue(0.8734211f);
+        game.Run("expect text LayoutEditor/Size/Value 0.8734211\nexpect texts fit");
+        hub.skillsButtonsSize->SetValue(0.75f);
+        game.Run("tap LayoutEditor/Done\nquit");
     }
     Playtest game(data.Path());
     start(game);
@@ -318,6 +322,28 @@ TEST_F(PlayerInput, TheHealthBarTrailsALossAndTheEffectRowFollowsTheHero) {
     EXPECT_EQ(Count(hud.buffsObjects), 2);
     Wait(1.2f);
     EXPECT_EQ(hud.buffsParent->ChildCount(), 1);
+}
+
+TEST_F(PlayerInput, TheHealthBarTurnsDeepRedWhenItStopsPulsingAndTheSkillsTakeTheStrengthButtonsOpacity) {
+    Start();
+    PlayerInputManager& hud = *hub->PIM;
+    hero->canRegen = false;
+    hero->HP = 0.2f * hero->HP_max();
+    Wait(0.3f);
+    ASSERT_TRUE(hud.HP_anim && hud.HP_anim->IsPlaying());
+    hero->HP = hero->HP_max();
+    Wait(0.1f);
+    EXPECT_EQ(hud.HP_bar->color, (Color{0.75f, 0, 0, 1}));
+
+    const auto background = [](const Ref<Image>& icon) {
+        return icon->object->Parent()->Get<Image>()->color;
+    };
+    hud.StrengthAttack->object->Parent()->Get<Image>()->color.a = 0.4f;
+    hud.UpdateSkillsIcons();
+    for (const Ref<Image>& icon : {hud.SpeedAttack, hud.StrengthAttack, hud.SpecialAttack, hud.SpeedAttackMin,
+                                   hud.StrengthAttackMin, hud.SpecialAttackMin}) {
+        EXPECT_EQ(background(icon), hud.warCol.WithAlpha(0.4f));
+    }
 }
 
 TEST_F(PlayerInput, TheDamageFlashSettlesAtFiveFramesASecond) {

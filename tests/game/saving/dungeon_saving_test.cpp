@@ -1,6 +1,7 @@
 #include "game/saving/dungeon_saving.h"
 
 #include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/generation/generation_manager.h"
@@ -135,6 +136,33 @@ INSTANTIATE_TEST_SUITE_P(After, Resuming,
                          testing::Values(Departure{"SaveAndExit", "floor_catacombs", false},
                                          Departure{"FocusLossAndKill", "floor_tomb", true}),
                          [](const auto& test) { return test.param.name; });
+
+TEST(ResumeKilled, AtAnyStepTheNextStartOffersTheWholeRunOrNoneAndLeavesNoPartOfIt) {
+    for (int nth = 1, killed = true; killed; ++nth) {
+        SCOPED_TRACE("operation " + ToText(nth));
+        const TemporaryFolder played, atKill;
+        {
+            Playtest game(played.Path());
+            game.Run(
+                "pref bld_base 1\npref helloWorld 1\npref curChar 0\nstart floor_crypt\nwait 1\nfocus off");
+            ASSERT_TRUE(DungeonSaving::HaveSave());
+            const FileFailure kill(nth, FileFailure::Kind::powerCut);
+            Scene::Load("floor_crypt");
+            AwaitLoad(game, "floor_crypt");
+            game.Run("wait 0.2");
+            killed = kill.Happened();
+            std::filesystem::copy(played.Path(), atKill.Path(), std::filesystem::copy_options::recursive);
+        }
+        Playtest game(atKill.Path());
+        game.Run("start mainMenu\nwait 0.5");
+        if (IsOnShow(FindObject("Resume"))) {
+            EXPECT_TRUE(DungeonSaving::HaveSave());
+            continue;
+        }
+        game.Run("wait scene base");
+        EXPECT_EQ(Files::List(DataFolder::Persistent() + "/data"), std::vector<std::string>{});
+    }
+}
 
 class Snapshot : public FloorTest {
 protected:
@@ -339,6 +367,14 @@ TEST_F(Snapshot, SaveAndExitAtAnyFailedOperationKeepsTheRunOrSaysSoAndGoesOn) {
     }
 }
 
+TEST_F(Snapshot, ALostFocusMarksARunToResumeOnlyOnceItsFloorIsWritten) {
+    {
+        const FileFailure failure(1, FileFailure::Kind::powerCut);
+        game.Run("focus off\nexpect pref NeedLoading == 0");
+    }
+    game.Run("focus on\nfocus off\nexpect pref NeedLoading == 1");
+}
+
 TEST_F(Snapshot, SaveAndExitIsIgnoredOnceTheRunIsGivenUp) {
     game.Run("key Escape\ncall Hub ButtonLeave\nwait 0.05\ncall Hub ButtonSaveAndExit\nwait scene mainMenu");
     EXPECT_FALSE(DungeonSaving::HaveSave());
@@ -364,6 +400,10 @@ TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
         changed([](FloorSnapshot& s) { s.dung.location = static_cast<Locations>(99); }),
         changed([](FloorSnapshot& s) { s.dung.staticLocation = true; }),
         changed([](FloorSnapshot& s) { s.inv[0].count = 2'000'000'000; }),
+        changed([](FloorSnapshot& s) { s.DO_mob.resize(501, s.DO_mob[0]); }),
+        changed([](FloorSnapshot& s) { s.DO.resize(1001, s.DO[0]); }),
+        changed([](FloorSnapshot& s) { s.inv.resize(101, s.inv[0]); }),
+        changed([](FloorSnapshot& s) { s.dung.floor.resize(s.dung.floorSize.x * s.dung.floorSize.y + 1); }),
         {"{}", "{}", "{}", "{}"},
     };
     for (std::size_t file = 0; file < whole.size(); ++file)

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <limits>
 
 #include "engine/content/content_check.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/json.h"
+#include "game/base/pets_db.h"
 #include "game/core/pref_store.h"
 #include "game/saving/profile_keys.h"
 #include "game/saving/save_generator_manager.h"
@@ -25,27 +27,35 @@ protected:
         save = SavingData::Profile();
     }
 
-    /// Gives every integer key of a profile a value of its own.
+    /// Gives every integer key of a profile a value of its own, as far as the range of its key allows.
     std::map<std::string, int> FillPreferences() {
-        std::vector<std::string> keys{"money",    "gems",     "invite",       "rate",
-                                      "maxRaids", "tutorial", "tutorialCheck"};
-        for (const auto& list : ProfileKeys::kLists)
-            keys.insert(keys.end(), (*save.*list.keys).begin(), (*save.*list.keys).end());
+        using namespace ProfileKeys;
+        std::vector<std::pair<std::string, Range>> keys;
+        for (const char* key : {"money", "gems", "invite", "rate", "maxRaids", "tutorial", "tutorialCheck"})
+            keys.emplace_back(key, kAmount);
+        for (const auto& list : kLists) {
+            for (const std::string& key : *save.*list.keys) keys.emplace_back(key, list.range);
+        }
+        constexpr Range kPetLevel{0, PetsDB::kMaxLevel};
         int hero = 0;
         for (const char* name : {"WARRIOR", "ARCHER", "WIZARD", "HUNTER", "BERSERKER", "NECROM"}) {
-            for (const char* pattern :
-                 {"curPoints{0}", "curSkill{0}_spd", "curSkill{0}_str", "curSkill{0}_spc", "{1}_endurance",
-                  "{1}_strength", "{1}_agility", "{1}_intelegence"})
-                keys.push_back(Fill(pattern, hero, name));
+            keys.emplace_back(Fill("curPoints{0}", hero), kAmount);
+            for (const char* pattern : {"curSkill{0}_spd", "curSkill{0}_str", "curSkill{0}_spc"})
+                keys.emplace_back(Fill(pattern, hero), kOption);
+            for (const char* pattern : {"{0}_endurance", "{0}_strength", "{0}_agility", "{0}_intelegence"})
+                keys.emplace_back(Fill(pattern, name), kAttributeLevel);
             for (const char* pet : {"dog", "lynx", "golem"}) {
-                for (const char* suffix : {"", "_hp", "_dmg", "_def"})
-                    keys.push_back(pet + ToText(hero) + suffix);
+                keys.emplace_back(pet + ToText(hero), kFlag);
+                for (const char* suffix : {"_hp", "_dmg", "_def"})
+                    keys.emplace_back(pet + ToText(hero) + suffix, kPetLevel);
             }
             ++hero;
         }
         std::map<std::string, int> values;
-        for (const std::string& key : keys)
-            PrefStore::SetInt(key, values.emplace(key, Count(values) + 2).first->second);
+        for (const auto& [key, range] : keys) {
+            const int value = range.least + (Count(values) + 2) % (range.most - range.least + 1);
+            PrefStore::SetInt(key, values.emplace(key, value).first->second);
+        }
         return values;
     }
 
@@ -133,6 +143,54 @@ TEST_F(Profile, AnyFailedFileOperationLeavesTheOldOrTheNewExportWhole) {
     }
 }
 
+TEST_F(Profile, EveryRestoredValueKeepsToTheRangeOfItsKey) {
+    struct Extreme {
+        int value;
+        std::map<std::string, int> expected;
+    };
+    const Extreme extremes[] = {
+        {std::numeric_limits<int>::max(),
+         {{"money", 1'000'000'000},
+          {"skill_block", 25},
+          {"bld_base", 1'000},
+          {"WARRIOR_endurance", 50},
+          {"dog0", 1},
+          {"dog0_hp", 50},
+          {"curSkill0_spd", 2},
+          {"curPoints0", 1'000'000'000},
+          {"cap_leather", 1'100},
+          {"rat", 1'000'000'000}}},
+        {std::numeric_limits<int>::min(),
+         {{"money", 0},
+          {"skill_block", 0},
+          {"bld_base", 0},
+          {"WARRIOR_endurance", 0},
+          {"dog0", 0},
+          {"dog0_hp", 0},
+          {"curSkill0_spd", 0},
+          {"curPoints0", 0},
+          {"cap_leather", -1'000},
+          {"rat", 0}}},
+    };
+    for (const auto& [value, expected] : extremes) {
+        SavingDataClass record = Current();
+        for (const auto& list : ProfileKeys::kLists) std::ranges::fill(record.*list.values, value);
+        for (int SavingDataClass::*single :
+             {&SavingDataClass::gold, &SavingDataClass::gems, &SavingDataClass::maxRaids,
+              &SavingDataClass::defaultSkill_warrior1})
+            record.*single = value;
+        for (const auto& attribute : ProfileKeys::kAttributes)
+            std::ranges::fill(record.*attribute.values, value);
+        std::ranges::fill(record.freeSkillPoints, value);
+        for (AllPets& pets : record.allPets)
+            std::ranges::fill(pets.pets, PetData{value, value, value, value});
+        record.chestSize = value;
+        save->LoadConfirm(record);
+        for (const auto& [key, held] : expected)
+            EXPECT_EQ(PrefStore::GetInt(key), held) << key << " from " << value;
+    }
+}
+
 TEST_F(Profile, ADamagedExportIsLoggedAndRestoresNothing) {
     const std::string exported = save->GameDataToString();
     FillPreferences();
@@ -172,6 +230,26 @@ TEST_F(Profile, AnExportOfTheLargestAllowedSizeIsReadAtOnceAndALargerOneRefused)
     ASSERT_TRUE(Files::Write(SavingData::ExportPath(), text + ' '));
     EXPECT_FALSE(SavingData::GetDATA());
     EXPECT_EQ(log.back().first, Log::Level::Error);
+}
+
+TEST_F(Profile, TheExportCarriesAChecksumThatAnOlderExportLacks) {
+    FillPreferences();
+    ASSERT_TRUE(save->CreateSave());
+    const std::string exported = *Files::Read(SavingData::ExportPath());
+    const std::string before = save->GameDataToString();
+    EXPECT_TRUE(save->LoadSavingDataClas());
+
+    std::string flipped = exported;
+    flipped[flipped.find("heroSkillsLvls") + 3] ^= 1;
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), flipped));
+    EXPECT_FALSE(save->LoadData());
+    EXPECT_EQ(log.back().first, Log::Level::Error);
+    EXPECT_EQ(save->GameDataToString(), before);
+
+    const std::string older = exported.substr(0, exported.rfind(R"(,"checksum")")) + "}";
+    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), older));
+    EXPECT_EQ(SavingData::GetDATA().value().gold, FromJson<SavingDataClass>(older).value().gold);
+    EXPECT_TRUE(save->LoadData());
 }
 
 TEST_F(Profile, WithoutThePermissionAnExportOnlyAsksForIt) {

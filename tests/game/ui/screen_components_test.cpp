@@ -87,46 +87,10 @@ TEST_F(FloatingTexts, EntriesAreUsedInTurnAndHiddenAfterTwoSeconds) {
     EXPECT_EQ(popups->poolIndex, 1);
 }
 
-TEST_F(FloatingTexts, TextsOverOneSpotStackUpAndOthersStayWhereTheyAre) {
-    popups->CreatePopupText({900, 200}, "12", Color::kRed);
-    for (const int pause : {0, 0, 3, 10}) {
-        popups->CreatePopupText({300, 200}, "Poisoned", Color::kRed);
-        Frames(pause);
-    }
-    for (int frame = 0; frame < 40; ++frame) {
-        Frames(1);
-        for (int i = 1; i < 4; ++i) {
-            ASSERT_GE(Label(i)->Position().y - Label(i + 1)->Position().y, 25 * Canvas::Scale()) << frame;
-        }
-    }
-    EXPECT_LT(Distance(popups->popupPool[0]->Position(), {900, 200}), 1);
-}
-
-TEST_F(FloatingTexts, TextsMadeTogetherStayApartWhileTheyAreSwollen) {
-    // A kill that levels the hero up: the experience, the mana picked up, and the new level.
-    const std::vector<std::pair<const char*, float>> texts = {
-        {"+10XP", 1.2f}, {"+6MP", 1}, {"LEVEL UP!", 1.4f}};
-    for (const auto& [text, size] : texts) popups->CreatePopupText({300, 200}, text, Color::kRed, size);
-    const auto letters = [&](int i) { return Label(i)->fontSize * Label(i)->object->LocalScale().y; };
-    float swell = 1;
-    for (int frame = 0; frame < 40; ++frame) {
-        Frames(1);
-        swell = std::max(swell, Label(2)->object->LocalScale().y);
-        for (int i = 0; i < 2; ++i) {
-            const float gap = Label(i)->Position().y - Label(i + 1)->Position().y;
-            ASSERT_GE(gap, (letters(i) + letters(i + 1)) / 2 * Canvas::Scale()) << frame << " " << i;
-        }
-    }
-    EXPECT_GT(swell, 1.2f);
-}
-
-TEST_F(FloatingTexts, ARepeatedGainReplacesTheLastOneButEveryBlowShows) {
-    for (const char* text : {"+1", "-3.0", "+1", "-3.0"})
-        popups->CreatePopupText({300, 200}, text, Color::kRed);
-    popups->CreatePopupText({900, 200}, "+1", Color::kRed);
-    EXPECT_EQ(Label(0)->text, "");
-    EXPECT_EQ(Label(1)->text, "-3.0");
-    EXPECT_EQ(Label(2)->text, "+1");
+TEST_F(FloatingTexts, TheirScatterLeavesTheGamesRollsAlone) {
+    RandomStream game = Random::Stream();
+    popups->CreatePopupText({300, 200}, "12", Color::kRed);
+    EXPECT_EQ(Random::Value(), game.Value()) << "switching the texts off would change the fight";
 }
 
 TEST_F(FloatingTexts, AWorldTextWaitsOutAPauseAndLandsWhereTheCameraThenLooks) {

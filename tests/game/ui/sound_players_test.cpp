@@ -125,5 +125,17 @@ TEST_F(SoundPlayers, EffectsFadeWithTheDistanceAtTheTimeTheyPlay) {
     EXPECT_NEAR(Listen(*this, 1) / full, 0.5f, 0.02f);
 }
 
+TEST_F(SoundPlayers, WhichClipIsHeardLeavesTheGamesRollsAlone) {
+    const std::vector clips{Catalogue::Load<Sound>("combat/hit_heavy"),
+                            Catalogue::Load<Sound>("combat/hit_bone")};
+    RandomStream game = Random::Stream();
+    SFXController::PlaySFX(clips);
+    SFXController::PlaySFX(clips, camera->Position(), 0, 1);
+    SFXController::PlaySFX(clips, camera->Position(), 0.2f, 1);
+    Play(0.5f);
+    EXPECT_EQ(Random::Value(), game.Value());
+    EXPECT_EQ(clips[0]->TimesPlayed() + clips[1]->TimesPlayed(), 3);
+}
+
 }  // namespace
 }  // namespace gm
