@@ -255,6 +255,18 @@ TEST_F(Inventory, AQuickSlotTakesThePotionFromAnotherAndGivesItUpAgainSilently) 
     EXPECT_EQ(screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed(), sounds);
 }
 
+TEST_F(Inventory, APotionOffersTheOpenQuickSlotsAndMarksTheChosenOneAlsoForAMouse) {
+    PrefStore::SetInt(pref::kBldPockets, 3);
+    Open();
+    screen->curUsableIndex = 1;
+    Select(Give<SO_ItemUsable>("potion_healing"));
+    for (int i = 0; i < Count(screen->usSlots); ++i) {
+        const Ref<SceneObject> button = screen->usSlots[i]->object;
+        EXPECT_EQ(button->ActiveSelf(), i < hero->usablesSize) << i;
+        EXPECT_EQ(button->Child("Mark")->ActiveSelf(), i == 1) << i;
+    }
+}
+
 TEST_F(Inventory, EveryTurnOfATabRustlesAlsoOntoThePageAlreadyShown) {
     Open();
     InventoryTabs& tabs = *screen->Get<InventoryTabs>();
