@@ -89,6 +89,23 @@ TEST_F(AccountsOverHttp, AnAcknowledgedUploadOutlivesACrashAndNoSecretIsKept) {
     EXPECT_EQ(server.Process().Wait(), 0) << server.Process().Output();
 }
 
+TEST_F(AccountsOverHttp, ADeviceOnAnotherNamedAccountIsNotMovedToTheCallers) {
+    ServerProcess server;
+    Use(server.Address());
+    const std::string victim = LoginAndRegister();
+    const std::string attacker = Ask(Accounts::LoginWithDevice, "attacker-0123456789abcdef").Get("playerId");
+    EXPECT_EQ(Ask(Accounts::LinkDevice, kDevice).error.value().Name(), "AccountAlreadyLinked");
+    EXPECT_EQ(Ask(Accounts::LoginWithDevice, kDevice).Get("playerId"), victim);
+
+    // The device that made an account for itself joins the named one that it signs in to.
+    const std::string fresh = "fresh-0123456789abcdef";
+    EXPECT_NE(Ask(Accounts::LoginWithDevice, fresh).Get("playerId"), victim);
+    ASSERT_TRUE(Ask(Accounts::LoginWithEmail, "ann@example.org", "hunter22"));
+    EXPECT_TRUE(Ask(Accounts::LinkDevice, fresh));
+    EXPECT_EQ(Ask(Accounts::LoginWithDevice, fresh).Get("playerId"), victim);
+    EXPECT_NE(attacker, victim);
+}
+
 TEST_F(AccountsOverHttp, ASilentServerIsGivenUpWhileTheGameGoesOn) {
     const LoopbackSocket silent;
     Use(fmt::format("127.0.0.1:{}", silent.Listen()));

@@ -50,8 +50,8 @@ protected:
     }
 
     AccountReply Ask(const std::string& operation, const AccountFields& fields,
-                     const AccountReply& login = {}) {
-        return service->Handle({operation, fields, login.Get("token"), "here", now});
+                     const AccountReply& login = {}, const std::string& address = "here") {
+        return service->Handle({operation, fields, login.Get("token"), address, now});
     }
     AccountReply Login(const std::string& device) { return Ask("loginWithDevice", {{"deviceId", device}}); }
     AccountReply Upload(const AccountReply& login, const std::string& value) {
@@ -149,6 +149,8 @@ TEST_P(AccountRules, GuessingIsCutOffForAWhile) {
                     FailsWith(InvalidEmailOrPassword));
     }
     EXPECT_THAT(Ask("loginWithEmail", kAnn), FailsWith(TooManyAttempts));
+    // The guesser does not lock Ann out.
+    EXPECT_TRUE(Ask("loginWithEmail", kAnn, {}, "there"));
     now += AttemptLimit::kWindowSeconds;
     EXPECT_TRUE(Ask("loginWithEmail", kAnn));
 }

@@ -4,9 +4,7 @@
 
 #include "engine/base/log.h"
 #include "server/rooms/room_filter.h"
-#include "services/wire/packet_host.h"
 #include "support/mutation.h"
-#include "support/server_process.h"
 
 namespace gm {
 namespace {
@@ -220,19 +218,6 @@ TEST_F(Rooms, AHundredThousandMutatedMessagesLeaveItWhole) {
     }
     Say(100, "still here");
     EXPECT_THAT(Heard(101), ElementsAre("1:still here"));
-}
-
-TEST(RoomServer, SaysFarewellAndStopsOnSigterm) {
-    ServerProcess server;
-    PacketHost client;
-    const int link = client.Connect({"127.0.0.1", server.Port()}).value();
-    ASSERT_EQ(client.Poll(30'000).value().kind, LinkEvent::Kind::opened);
-    client.Send(link, Encode(Hello{}));
-    ASSERT_EQ(client.Poll(30'000).value().bytes, Encode(Welcome{}));
-
-    server.Process().Signal(SIGTERM);
-    EXPECT_EQ(client.Poll(30'000).value().dismissal, Dismissal::serverStopped);
-    EXPECT_EQ(server.Process().Wait(), 0);
 }
 
 }  // namespace

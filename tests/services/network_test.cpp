@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "services/multiplayer/remote_rules.h"
 #include "support/engine_test.h"
 #include "support/fake_room.h"
 
@@ -32,6 +33,7 @@ public:
     }
 };
 REGISTER_COMPONENT(Bell, Component)
+[[maybe_unused]] const bool kBellRule = RemoteRules::Declare("Bell", "Ring", {RemoteSender::anyMember});
 
 class NetworkTest : public EngineTest {
 protected:
@@ -163,6 +165,30 @@ TEST_F(NetworkTest, MessagesWaitForTheirSceneAndNeverReachALaterOne) {
     Frames(1);
     EXPECT_THAT(SceneBell()->rings, ElementsAre("high from 1"));
     EXPECT_EQ(Scene::FindAll<Bell>().size(), 1U);
+}
+
+TEST_F(NetworkTest, WhatWaitsForTheNextSceneIsBoundedPerSenderAndFarOffScenesAreDropped) {
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    const Ref<SceneObject> ear = Spawn("Bell: {}");
+    ear->KeepAcrossScenes();
+    int heavyHeard = 0;
+    Network::OnEvent(77).Listen(ear->Get<Component>(), [&](const Value&) { ++heavyHeard; });
+
+    // A member floods the next scene with large messages, and sends one for a scene that never comes.
+    room.scenesAhead = 1;
+    for (int i = 0; i < 100; ++i) room.RaiseEvent(3, 77, std::string(60'000, 'x'));
+    room.Call(1, *SceneBell(), "Ring", {Tone::high});
+    room.scenesAhead = 5;
+    room.Call(3, *SceneBell(), "Ring", {Tone::low});
+    Frames(2);
+
+    room.scenesAhead = 0;
+    room.Deliver(1, Kind::loadScene, {"tower"});
+    Frames(2);
+    EXPECT_THAT(SceneBell()->rings, ElementsAre("high from 1"));
+    EXPECT_EQ(heavyHeard, 4);
+    EXPECT_EQ(GetSystem<NetworkSystem>().dropped[3], 97);
+    EXPECT_FALSE(GetSystem<NetworkSystem>().dropped.contains(1));
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ public:
         const std::string database = folder_.Path() / "accounts.db";
         pid_ = fork();
         if (pid_ == 0 && std::freopen(log.c_str(), "w", stderr)) {
-            execl(program.c_str(), program.c_str(), "--port", "0", "--db", database.c_str(), nullptr);
+            // Every party speaks from loopback, where a real server sees 1000 machines.
+            execl(program.c_str(), program.c_str(), "--port", "0", "--db", database.c_str(), "--limits",
+                  "connectionsPerAddress=2048,roomsPerAddress=1024", nullptr);
         }
         if (pid_ == 0) _exit(1);
         std::this_thread::sleep_for(std::chrono::seconds(1));

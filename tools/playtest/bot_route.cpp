@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/combat/zones.h"
+#include "game/core/object_layers.h"
 #include "game/items/container.h"
 #include "game/world/traps.h"
 #include "game/world/uo_door.h"
@@ -12,7 +13,8 @@ namespace gm {
 namespace {
 
 /// Walls, used doors, containers, solid props and breakable walls.
-constexpr LayerMask kSolids = LayerMask::Of({8, 10, 17, 21, 25});
+constexpr LayerMask kSolids =
+    LayerMask::Of({layer::kWalls, layer::kUsedDoors, layer::kContainers, layer::kSolids, layer::kBreakables});
 /// A little under the hero's, so that a wall that it leans on does not count.
 constexpr float kBodyRadius = 0.27f;
 constexpr float kObstacleCost = 5;

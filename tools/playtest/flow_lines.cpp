@@ -123,6 +123,11 @@ void Restart(Playtest&, const LineWords&) {
     {"draw on", [](Playtest& game, const LineWords&) { game.Record().drawing = true; }},
     {"draw off", [](Playtest& game, const LineWords&) { game.Record().drawing = false; }},
     {"log on", [](Playtest&, const LineWords&) { Log::SetPrintLevel(Log::Level::Info); }},
+    {"roll NAME VALUE",
+     [](Playtest& game, const LineWords& roll) {
+         const std::vector<std::pair<std::string_view, float>> rolls = {{roll[0], roll.Number(1)}};
+         game.scriptedRolls.push_back(std::make_unique<ScriptedRolls>(rolls));
+     }},
     {"quit", [](Playtest& game, const LineWords&) { game.Quit(); }},
     {"restart", Restart},
     {"restart killed", Restart},

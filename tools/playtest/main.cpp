@@ -93,7 +93,6 @@ int Main(const CommandLine& options) {
     const std::string& file = options.Operands().front();
     const std::vector<ScriptLine> lines = ParseScript(ReadScript(file), file);
 
-    Log::SetPrintLevel(Log::Level::Warning);
     const ScratchFolder emptyProfile;
     Player player{options.Value("--data-dir", emptyProfile.Path()), options.ServerAddress("--server")};
     const auto start = std::chrono::steady_clock::now();

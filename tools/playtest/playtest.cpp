@@ -38,6 +38,8 @@ Playtest::Playtest(const std::filesystem::path& dataFolder, std::string server, 
           record.faults++;
           if (unreportedFault.empty()) unreportedFault = message;
       }) {
+    // As in a player's game; `log on` shows the rest.
+    Log::SetPrintLevel(Log::Level::Warning);
     if (dataFolder.empty()) scratch = std::make_unique<ScratchFolder>();
     options.dataFolder = scratch ? scratch->Path() : dataFolder;
     options.server = std::move(server);

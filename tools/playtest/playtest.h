@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/input/controls.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
@@ -51,6 +52,8 @@ public:
     /// Runs after every frame from now on.
     void EveryFrame(std::function<void()> action) { frameActions.push_back(std::move(action)); }
     PlayRecord& Record() { return record; }
+    /// The rolls that `roll` lines scripted, for the rest of the play.
+    std::vector<std::unique_ptr<ScriptedRolls>> scriptedRolls;
     /// Brings the record's memory and calendar up to date.
     const PlayRecord& FinishRecord();
 

@@ -1,5 +1,7 @@
 #include "engine/base/random.h"
 
+#include <algorithm>
+
 namespace gm {
 
 // SplitMix64: any seed, zero too, gives a good stream.
@@ -34,6 +36,57 @@ Vec2 RandomStream::InUnitCircle() {
 RandomStream& Random::Stream() {
     static RandomStream stream;
     return stream;
+}
+
+namespace {
+
+struct Script {
+    std::string name;
+    float value;
+    int times = 0;
+};
+
+std::vector<Script>& Scripts() {
+    static std::vector<Script> scripts;
+    return scripts;
+}
+
+Script* Scripted(std::string_view name) {
+    const auto found = std::ranges::find(Scripts(), name, &Script::name);
+    return found == Scripts().end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+float Random::Roll(std::string_view name) {
+    const float drawn = Value();
+    if (Scripts().empty()) return drawn;
+    Script* script = Scripted(name);
+    if (!script) return drawn;
+    ++script->times;
+    return script->value;
+}
+
+ScriptedRolls::ScriptedRolls(const std::vector<std::pair<std::string_view, float>>& rolls) {
+    for (const auto& [name, value] : rolls) {
+        if (Script* old = Scripted(name)) {
+            *old = {std::string(name), value};
+        } else {
+            Scripts().push_back({std::string(name), value});
+        }
+        names_.emplace_back(name);
+    }
+}
+
+ScriptedRolls::~ScriptedRolls() {
+    std::erase_if(Scripts(), [this](const Script& script) {
+        return std::ranges::find(names_, script.name) != names_.end();
+    });
+}
+
+int ScriptedRolls::TimesRolled(std::string_view name) const {
+    const Script* script = Scripted(name);
+    return script ? script->times : 0;
 }
 
 }  // namespace gm

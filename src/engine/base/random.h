@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/base/math.h"
 
@@ -48,6 +52,14 @@ inline Vec2 InUnitCircle() {
     return Stream().InUnitCircle();
 }
 
+/// A roll that a test may script by its name; in play it is the next `Value()`. A scripted roll still takes
+/// its draw, so that scripting one roll changes no other.
+float Roll(std::string_view name);
+/// True with that chance, by the roll of that name.
+inline bool Chance(std::string_view name, float chance) {
+    return Roll(name) < chance;
+}
+
 /// Any element; throws for an empty list.
 template <class List>
 decltype(auto) Pick(List& list) {
@@ -61,4 +73,23 @@ decltype(auto) OneOf(List& list) {
 }
 
 }  // namespace Random
+
+/// While it lives, the rolls of these names come out as given, 0 lowest and 1 highest. For tests, whose
+/// outcome must not hang on what else the game happened to draw before.
+class ScriptedRolls {
+public:
+    ScriptedRolls(std::initializer_list<std::pair<std::string_view, float>> rolls)
+        : ScriptedRolls(std::vector(rolls)) {}
+    explicit ScriptedRolls(const std::vector<std::pair<std::string_view, float>>& rolls);
+    ~ScriptedRolls();
+    ScriptedRolls(const ScriptedRolls&) = delete;
+    ScriptedRolls& operator=(const ScriptedRolls&) = delete;
+
+    /// How often the roll of that name was asked for.
+    int TimesRolled(std::string_view name) const;
+
+private:
+    std::vector<std::string> names_;
+};
+
 }  // namespace gm

@@ -264,111 +264,156 @@ PhysicsWorld::Crowd& PhysicsWorld::CrowdOn(LayerMask layers) {
     return crowd;
 }
 
-void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
-    Crowd& crowd = CrowdOn(matrix_[trigger.layer]);
-    const Vec2 centre = circle.Centre();
-    const float radius = circle.Radius();
-    const Body* const ownBody = trigger.body;
-    const size_t count = crowd.entries.size();
+/// One circle's search of its crowd, which the steps of `FindCircleOverlaps` share.
+struct PhysicsWorld::CircleSearch {
+    CircleSearch(const Crowd& crowd, const Shape& circle, const Body* ownBody,
+                 std::vector<std::uint32_t>& hitList)
+        : crowd(crowd),
+          centre(circle.Centre()),
+          radius(circle.Radius()),
+          ownBody(ownBody),
+          count(crowd.entries.size()),
+          xs(crowd.x.data()),
+          ys(crowd.y.data()),
+          radii(crowd.radii.data()),
+          bodies(crowd.bodies.data()) {
+        // Only ever grows: clearing it for every trigger would cost more than the tests.
+        if (hitList.size() < count) hitList.resize(count);
+        hits = hitList.data();
+    }
 
-    // Only ever grows: clearing it for every trigger would cost more than the tests.
-    if (hits_.size() < count) hits_.resize(count);
-    std::uint32_t* const hits = hits_.data();
-    size_t found = 0;
-    // Raw pointers: the checked indexing would keep the compiler from vectorising.
-    const float* const xs = crowd.x.data();
-    const float* const ys = crowd.y.data();
-    const float* const radii = crowd.radii.data();
-    const Body* const* const bodies = crowd.bodies.data();
-    const auto test = [&](std::uint32_t i) {
+    /// Adds the crowd's i-th when it overlaps. Branch-free, so that a loop of it vectorises.
+    void Test(std::uint32_t i) {
         const float dx = xs[i] - centre.x;
         const float dy = ys[i] - centre.y;
         const float reach = radius + radii[i];
         const bool hit = (dx * dx + dy * dy <= reach * reach) & (bodies[i] != ownBody);
         hits[found] = i;
         found += hit ? 1 : 0;
-    };
+    }
+    std::span<const std::uint32_t> Hits() const { return {hits, found}; }
 
-    const std::span<const float> sortedX = crowd.sortedX;
-    const size_t from = LowerBound(sortedX, centre.x - radius - crowd.widest);
-    const size_t to = from + UpperBound(sortedX.subspan(from), centre.x + radius + crowd.widest);
-    const bool narrow = (to - from) * 4 < count;
-    Placed::Rings& rings = trigger.rings;
-    if (crowd.otherShapes) {
-        rings.settling = 0;
-        const Bounds area = circle.GetBounds();
-        for (size_t i = 0; i < count; ++i) {
-            const ShapeIndex::Entry& entry = *crowd.entries[i];
-            if (entry.body == ownBody || !entry.bounds.Overlaps(area) || !entry.Overlaps(circle)) continue;
-            hits[found++] = static_cast<std::uint32_t>(i);
-        }
-    } else if (narrow) {
-        // A small one looks only at those within its reach across, and puts them back in order.
-        rings.settling = 0;
-        const auto first = crowd.byX.begin() + static_cast<std::ptrdiff_t>(from);
-        std::for_each(first, first + static_cast<std::ptrdiff_t>(to - from), test);
-        std::sort(hits, hits + found);
-    } else if (rings.settling == crowd.settling && rings.layers == crowd.layers && rings.radius == radius &&
-               rings.body == ownBody && SqrDistance(rings.centre, centre) < kFarthestDrift * kFarthestDrift) {
-        // Neither this nor any of the crowd went far enough to cross from well inside or well outside, so
-        // only those that were near the edge are tested.
-        for (const std::uint32_t i : rings.edge) test(i);
-        const bool sameAtEdge = std::equal(hits, hits + found, rings.edgeHits.begin(), rings.edgeHits.end());
-        if (sameAtEdge && trigger.lastHitsHold && !trigger.hearsStay) {
-            for (const std::uint32_t i : rings.hearing) TellSolid(*crowd.entries[i], trigger);
-            for (size_t j = 0; j < found; ++j) TellSolid(*crowd.entries[hits[j]], trigger);
-            return;
-        }
-        rings.edgeHits.assign(hits, hits + found);
-        found = std::ranges::set_union(rings.inside, rings.edgeHits, hits).out - hits;
+    const Crowd& crowd;
+    const Vec2 centre;
+    const float radius;
+    const Body* const ownBody;
+    const size_t count;
+    // Raw pointers: the checked indexing would keep the compiler from vectorising.
+    const float* const xs;
+    const float* const ys;
+    const float* const radii;
+    const Body* const* const bodies;
+    std::uint32_t* hits = nullptr;
+    size_t found = 0;
+};
+
+void PhysicsWorld::FindCircleOverlaps(Placed& trigger, const Shape& circle) {
+    CircleSearch search(CrowdOn(matrix_[trigger.layer]), circle, trigger.body, hits_);
+    const std::span<const float> sortedX = search.crowd.sortedX;
+    const float across = search.radius + search.crowd.widest;
+    const size_t from = LowerBound(sortedX, search.centre.x - across);
+    const size_t to = from + UpperBound(sortedX.subspan(from), search.centre.x + across);
+    if (search.crowd.otherShapes) {
+        TestEveryShape(search, circle, trigger.rings);
+    } else if ((to - from) * 4 < search.count) {
+        TestAcross(search, from, to, trigger.rings);
+    } else if (RingsHold(search, trigger.rings)) {
+        if (TestEdge(search, trigger)) return;
     } else {
-        // Branch-free, as most of a crowd is either well inside or well outside. Sorts them too, for the
-        // steps to come.
-        rings.settling = crowd.settling;
-        rings.layers = crowd.layers;
-        rings.radius = radius;
-        rings.body = ownBody;
-        rings.centre = centre;
-        rings.inside.clear();
-        rings.edge.clear();
-        rings.edgeHits.clear();
-        rings.hearing.clear();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            test(i);
-            if (bodies[i] == ownBody) continue;
-            const float dx = xs[i] - centre.x;
-            const float dy = ys[i] - centre.y;
-            const float distance = dx * dx + dy * dy;
-            const float reach = radius + radii[i];
-            const float within = reach - kEdge;
-            if (within > 0 && distance < within * within) {
-                rings.inside.push_back(i);
-                if (crowd.entries[i]->hearsTriggersAsSolid) rings.hearing.push_back(i);
-            } else if (distance <= (reach + kEdge) * (reach + kEdge)) {
-                rings.edge.push_back(i);
-                if (found > 0 && hits[found - 1] == i) rings.edgeHits.push_back(i);
-            }
+        SortIntoRings(search, trigger.rings);
+    }
+    ReportCircleHits(search, trigger);
+}
+
+void PhysicsWorld::TestEveryShape(CircleSearch& search, const Shape& circle, Placed::Rings& rings) {
+    rings.settling = 0;
+    const Bounds area = circle.GetBounds();
+    for (size_t i = 0; i < search.count; ++i) {
+        const ShapeIndex::Entry& entry = *search.crowd.entries[i];
+        if (entry.body == search.ownBody || !entry.bounds.Overlaps(area) || !entry.Overlaps(circle)) continue;
+        search.hits[search.found++] = static_cast<std::uint32_t>(i);
+    }
+}
+
+void PhysicsWorld::TestAcross(CircleSearch& search, size_t from, size_t to, Placed::Rings& rings) {
+    // A small one looks only at those within its reach across, and puts them back in order.
+    rings.settling = 0;
+    const auto first = search.crowd.byX.begin() + static_cast<std::ptrdiff_t>(from);
+    std::for_each(first, first + static_cast<std::ptrdiff_t>(to - from),
+                  [&](std::uint32_t i) { search.Test(i); });
+    std::sort(search.hits, search.hits + search.found);
+}
+
+bool PhysicsWorld::RingsHold(const CircleSearch& search, const Placed::Rings& rings) {
+    // Neither this nor any of the crowd went far enough to cross from well inside or well outside.
+    return rings.settling == search.crowd.settling && rings.layers == search.crowd.layers &&
+           rings.radius == search.radius && rings.body == search.ownBody &&
+           SqrDistance(rings.centre, search.centre) < kFarthestDrift * kFarthestDrift;
+}
+
+bool PhysicsWorld::TestEdge(CircleSearch& search, Placed& trigger) {
+    Placed::Rings& rings = trigger.rings;
+    for (const std::uint32_t i : rings.edge) search.Test(i);
+    const std::span<const std::uint32_t> edgeHits = search.Hits();
+    if (std::ranges::equal(edgeHits, rings.edgeHits) && trigger.lastHitsHold && !trigger.hearsStay) {
+        for (const std::uint32_t i : rings.hearing) TellSolid(*search.crowd.entries[i], trigger);
+        for (const std::uint32_t i : edgeHits) TellSolid(*search.crowd.entries[i], trigger);
+        return true;
+    }
+    rings.edgeHits.assign(edgeHits.begin(), edgeHits.end());
+    search.found = std::ranges::set_union(rings.inside, rings.edgeHits, search.hits).out - search.hits;
+    return false;
+}
+
+void PhysicsWorld::SortIntoRings(CircleSearch& search, Placed::Rings& rings) {
+    // Branch-free, as most of a crowd is either well inside or well outside. Tests them too.
+    rings.settling = search.crowd.settling;
+    rings.layers = search.crowd.layers;
+    rings.radius = search.radius;
+    rings.body = search.ownBody;
+    rings.centre = search.centre;
+    rings.inside.clear();
+    rings.edge.clear();
+    rings.edgeHits.clear();
+    rings.hearing.clear();
+    for (std::uint32_t i = 0; i < search.count; ++i) {
+        search.Test(i);
+        if (search.bodies[i] == search.ownBody) continue;
+        const float dx = search.xs[i] - search.centre.x;
+        const float dy = search.ys[i] - search.centre.y;
+        const float distance = dx * dx + dy * dy;
+        const float reach = search.radius + search.radii[i];
+        const float within = reach - kEdge;
+        if (within > 0 && distance < within * within) {
+            rings.inside.push_back(i);
+            if (search.crowd.entries[i]->hearsTriggersAsSolid) rings.hearing.push_back(i);
+        } else if (distance <= (reach + kEdge) * (reach + kEdge)) {
+            rings.edge.push_back(i);
+            if (search.found > 0 && search.hits[search.found - 1] == i) rings.edgeHits.push_back(i);
         }
     }
-    const std::span<const std::uint32_t> hit(hits, found);
-    for (const std::uint32_t i : hit) TellSolid(*crowd.entries[i], trigger);
+}
+
+void PhysicsWorld::ReportCircleHits(const CircleSearch& search, Placed& trigger) {
+    const std::span<const std::uint32_t> hits = search.Hits();
+    for (const std::uint32_t i : hits) TellSolid(*search.crowd.entries[i], trigger);
     if (!trigger.hearsTriggers) return;
 
     // Mostly the same colliders as in the step before, and then there is nothing to tell.
     const auto sameAsBefore = [&] {
-        if (!trigger.lastHitsHold || trigger.lastHits.size() != found) return false;
-        const int* const ids = crowd.ids.data();
+        if (!trigger.lastHitsHold || trigger.lastHits.size() != hits.size()) return false;
+        const int* const ids = search.crowd.ids.data();
         const int* const before = trigger.lastHits.data();
         bool same = true;
-        for (size_t j = 0; j < found; ++j) same &= ids[hits[j]] == before[j];
+        for (size_t j = 0; j < hits.size(); ++j) same &= ids[hits[j]] == before[j];
         return same;
     };
     if (sameAsBefore()) return reporter_.GoOn(trigger);
 
     TouchReporter::Comparison comparison(reporter_, trigger);
     trigger.lastHits.clear();
-    for (const std::uint32_t i : hit) {
-        const ShapeIndex::Entry& entry = *crowd.entries[i];
+    for (const std::uint32_t i : hits) {
+        const ShapeIndex::Entry& entry = *search.crowd.entries[i];
         comparison.Add({entry.placed, entry.id, 1, TouchKind::Trigger});
         trigger.lastHits.push_back(entry.id);
     }

@@ -73,8 +73,21 @@ private:
         std::vector<float> settledY;
     };
     Crowd& CrowdOn(LayerMask layers);
-    /// `FindOverlaps` for a trigger that is a single circle and was not swept.
+    /// `FindOverlaps` for a trigger that is a single circle and was not swept: one of the four searches below
+    /// finds what it overlaps, in the crowd's order, and the finds are told.
     void FindCircleOverlaps(Placed& trigger, const Shape& circle);
+    struct CircleSearch;
+    /// With a shape other than a circle in the crowd, each is tested whole.
+    static void TestEveryShape(CircleSearch& search, const Shape& circle, Placed::Rings& rings);
+    /// A small circle tests only those of the crowd within its reach across.
+    static void TestAcross(CircleSearch& search, size_t from, size_t to, Placed::Rings& rings);
+    static bool RingsHold(const CircleSearch& search, const Placed::Rings& rings);
+    /// While its rings hold, only those near the edge are tested. True when that changed nothing, and the
+    /// solids were told already.
+    static bool TestEdge(CircleSearch& search, Placed& trigger);
+    /// Tests the whole crowd, and sorts it into rings for the steps to come.
+    static void SortIntoRings(CircleSearch& search, Placed::Rings& rings);
+    void ReportCircleHits(const CircleSearch& search, Placed& trigger);
     /// Gives a solid that hears triggers the one that overlaps it.
     static void TellSolid(const ShapeIndex::Entry& entry, Placed& trigger);
     /// Calls `take(const Found&)` for each collider that the shape overlaps.

@@ -62,6 +62,12 @@ const ComponentClass* ComponentClass::Named(std::string_view name) {
     return found == Classes().byName.end() ? nullptr : &Completed(*found->second);
 }
 
+std::vector<const ComponentClass*> ComponentClass::All() {
+    std::vector<const ComponentClass*> all;
+    for (const auto& [name, type] : Classes().byName) all.push_back(&Completed(*type));
+    return all;
+}
+
 const ComponentClass& ComponentClass::Of(const std::type_info& type) {
     return Completed(Registered(type));
 }

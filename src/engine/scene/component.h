@@ -42,6 +42,7 @@ struct ComponentClass : ClassInfo {
 
     /// Null for an unknown name.
     static const ComponentClass* Named(std::string_view name);
+    static std::vector<const ComponentClass*> All();
     static const ComponentClass& Of(const std::type_info& type);
     static bool Add(ComponentClass info);
 

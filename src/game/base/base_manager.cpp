@@ -20,6 +20,7 @@
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/screen_panel.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
@@ -125,14 +126,12 @@ void BaseManager::UpdateDefGamepad(ScreenStates state, bool thisIsChangelog) {
 }
 
 void BaseManager::CloseAllPanels(bool changelogToo) {
-    for (const Ref<SceneObject>& panel : {Warning, ExitWindow, InviteWindow, InviteRateWindow,
-                                          SetComunityScreen, LockScreen, QuestsListObject}) {
-        panel->SetActive(false);
-    }
-    CloseLoadWarning();
-    gamesScreens->Close();
+    // These two close by more than hiding; every other panel is on the screen stack.
     if (IsShown(SettingsGO)) ShowSettings(false);
     if (IsShown(help->TextBox)) help->HelpClose();
+    // The what's-new panel is confirmed closed, or stays.
+    ScreenStack::CloseAll(EnumName(ScreenStates::changelog));
+    LockScreen->SetActive(false);
     if (changelogToo) BC->Okay();
 }
 
@@ -200,6 +199,10 @@ void BaseManager::ButEditor() {
 void BaseManager::FrameStep() {
     if (stateChangedAt_ == Time::FrameCount() || !ButtonNext->interactable || AccountLogin::IsAsking())
         return;
+    if (const Ref<ScreenPanel> top = ScreenStack::Top(); top && !top->HasState()) {
+        if (KeyBinding::GetButtonUp_B()) top->Back();
+        return;
+    }
     if (screenState == ScreenStates::_default) {
         StepPlan();
     } else if (screenState == ScreenStates::settings) {

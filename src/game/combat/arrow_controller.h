@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/core/object_layers.h"
 #include "game/mobs/mob.h"
 
 namespace gm {
@@ -36,7 +37,7 @@ struct Shot {
 /// owner decides them and every peer plays them out.
 class ArrowController : public Component {
 public:
-    LayerMask obstacles = LayerMask::Of({8, 10, 21});
+    LayerMask obstacles = LayerMask::Of({layer::kWalls, layer::kUsedDoors, layer::kSolids});
     float speedMod = 1;
     /// It blasts everything around what it hits.
     bool explOnDestr = false;

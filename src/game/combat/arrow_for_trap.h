@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core.h"
+#include "game/core/object_layers.h"
 
 namespace gm {
 
@@ -23,7 +24,7 @@ public:
     /// It flies along its own front rather than along `direction`.
     bool rotate = true;
     Vec2 direction{};
-    LayerMask obstacles = LayerMask::Of({8, 10, 21});
+    LayerMask obstacles = LayerMask::Of({layer::kWalls, layer::kUsedDoors, layer::kSolids});
     FIELDS(damage, speed, exploration, DestroyParticles, initSound, destroySound, rotate, direction,
            obstacles)
 

@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "game/combat/skill_loadout.h"
+#include "game/core/object_layers.h"
 
 namespace gm {
 
@@ -85,9 +86,10 @@ public:
     // Targeting and knock-back
 
     float attackRotateRange = 2;
-    LayerMask targets = LayerMask::Of({9, 11, 12, 13, 17, 25});
-    LayerMask obstaclesLayer = LayerMask::Of({8, 21});
-    LayerMask destrObstaclesLayer = LayerMask::Of({25});
+    LayerMask targets = LayerMask::Of({layer::kHeroes, layer::kMobs, layer::kPets, layer::kMonNoBody,
+                                       layer::kContainers, layer::kBreakables});
+    LayerMask obstaclesLayer = LayerMask::Of({layer::kWalls, layer::kSolids});
+    LayerMask destrObstaclesLayer = LayerMask::Of({layer::kBreakables});
     /// The nearest visible enemy of the last search.
     Ref<SceneObject> target;
     Ref<Creature> playerTarget;

@@ -2,13 +2,14 @@
 #include "engine/navigation/path_agent.h"
 #include "engine/physics/physics.h"
 #include "game/combat/controller.h"
+#include "game/core/object_layers.h"
 #include "game/creatures/creature.h"
 
 namespace gm {
 namespace {
 
-constexpr LayerMask kWalls = LayerMask::Of({8, 21});
-constexpr LayerMask kAllBlockers = LayerMask::Of({8, 21, 25});
+constexpr LayerMask kWalls = LayerMask::Of({layer::kWalls, layer::kSolids});
+constexpr LayerMask kAllBlockers = LayerMask::Of({layer::kWalls, layer::kSolids, layer::kBreakables});
 constexpr float kLockedMass = 1;
 constexpr float kFreeMass = 0.01f;
 

@@ -35,9 +35,9 @@ constexpr float kTreasuryChance = 0.03f;
 std::optional<std::string> RollDetour(const std::string& destination) {
     if (destination == "mainMenu" || destination == "world") return std::nullopt;
     if (!GameManager::Instance || GameManager::Instance->BossArena) return std::nullopt;
-    if (Random::Value() < Fading::TraderChance(PrefStore::GetInt(pref::kBldTrader))) return "_shop";
-    if (Random::Value() < kAmbushChance) return Random::Value() < 0.5f ? "_ambush" : "_ambush2";
-    if (Random::Value() < kTreasuryChance) return "_treasury1";
+    if (Random::Chance("trader", Fading::TraderChance(PrefStore::GetInt(pref::kBldTrader)))) return "_shop";
+    if (Random::Chance("ambush", kAmbushChance)) return Random::Value() < 0.5f ? "_ambush" : "_ambush2";
+    if (Random::Chance("treasury", kTreasuryChance)) return "_treasury1";
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/object_layers.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/items/inventory_manager.h"
@@ -10,7 +11,7 @@ namespace gm {
 namespace {
 
 /// Walls, solid props and destructible walls.
-constexpr LayerMask kBlocking = LayerMask::Of({8, 21, 25});
+constexpr LayerMask kBlocking = LayerMask::Of({layer::kWalls, layer::kSolids, layer::kBreakables});
 constexpr Color kPlainItem{0.88f, 0.88f, 0.88f};
 
 constexpr float kFarThrowChance = 0.3f;

@@ -195,7 +195,7 @@ void DamageIntake::FeedRage() {
 }
 
 void DamageIntake::ApplyCritical() {
-    if (Random::Float(0, 100) >= hit_.critical) return;
+    if (Random::Roll("critical") * 100 >= hit_.critical) return;
     damage_ *= 1.5f + 0.015f * (attackingHero_ ? PrefStore::GetInt(pref::kBldCritDmg) : 0);
     critical_ = true;
 }

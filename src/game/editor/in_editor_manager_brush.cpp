@@ -2,6 +2,7 @@
 #include "engine/gui/gui.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
+#include "game/core/object_layers.h"
 #include "game/editor/editor_options.h"
 #include "game/editor/in_editor_console.h"
 #include "game/editor/in_editor_manager.h"
@@ -23,7 +24,8 @@ constexpr Color kBlockedTint{1, 0, 0, 0.5f};
 constexpr char kUntintedTag[] = "OtherLight";
 
 /// Walls, used doors, solid props and breakable walls.
-constexpr LayerMask kObstacles = LayerMask::Of({8, 10, 21, 25});
+constexpr LayerMask kObstacles =
+    LayerMask::Of({layer::kWalls, layer::kUsedDoors, layer::kSolids, layer::kBreakables});
 /// Lets things touch.
 constexpr float kFootprintSlack = 0.1f;
 constexpr float kBareFootprintRadius = 0.25f;

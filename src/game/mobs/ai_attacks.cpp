@@ -1,4 +1,5 @@
-// What a monster does against the target that it sees. Chances are per physics step.
+// What a monster does against the target that it sees. Chances are per physics step, each a roll by name
+// that tests can script.
 
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
@@ -90,7 +91,7 @@ bool AIController::SpareHero() {
 
 void AIController::TryCast(float distance) {
     if (distance >= kCastRange || !(Has(USE_MAGIC_BUFF) || Has(USE_MAGIC_DEBUFF))) return;
-    if (Time::Now() <= spawnNext || Random::Value() >= kCastChance) return;
+    if (Time::Now() <= spawnNext || !Random::Chance("cast", kCastChance)) return;
     GiveCue(Cue::spell);
     spawnNext = Time::Now() + spawnTimeOffset;
 }
@@ -108,7 +109,7 @@ bool AIController::TakeAim(float angle) {
 
 bool AIController::TryCharge(float angle, float distance) {
     if (!Has(RUN_ATTACK) || angle >= 10 || distance <= RA_distance) return false;
-    if (!IsSkillReady() || Random::Value() >= kChargeChance) return false;
+    if (!IsSkillReady() || !Random::Chance("charge", kChargeChance)) return false;
     RunAttack();
     return true;
 }
@@ -116,7 +117,7 @@ bool AIController::TryCharge(float angle, float distance) {
 void AIController::TryJump(float angle, float distance) {
     if (!Has(COMBAT_4LEG_JUMP) || angle >= 20 || distance <= kNearestJump || distance >= kFarthestJump)
         return;
-    if (!IsSkillReady() || Random::Value() >= kJumpChance) return;
+    if (!IsSkillReady() || !Random::Chance("jump", kJumpChance)) return;
     if (!Sees(_target->Position()) || !Sees(_target->Position() + object->Front() * 2)) return;
     GiveCue(Cue::leap);
     spawnNext = Time::Now() + spawnTimeOffset;
@@ -134,20 +135,22 @@ bool AIController::TryShot(int variant, float distance) {
     }
     if ((Has(COMBAT_MELEE) && distance <= _creature->attackRange * 2) || staing <= 0) return false;
 
-    if (Has(MULTIARCH) && Random::Value() < kTripleShotChance && IsSkillReady()) {
+    if (Has(MULTIARCH) && Random::Chance("tripleShot", kTripleShotChance) && IsSkillReady()) {
         GiveCue(Cue::tripleShot);
         RestSkills(1);
         // Or the plain shot of the next step would replace this one before it is loosed.
         nextAttack = Time::Now() + _creature->attackCD;
         return true;
     }
+    // The controller refuses a shot before its cooldown: a skill shot must not spend the skill for nothing.
     if (Time::Now() <= nextAttack) return false;
     multiArch = 1;
     if (Has(MULTIARCH_HUNTER) && IsSkillReady()) {
-        if (Random::Value() >= kVolleyChance) return false;
+        if (!Random::Chance("volley", kVolleyChance)) return false;
         Attack(kHunterVolley);
         RestSkills(1);
-    } else if (Has(STRENGTH_DISTANCE) && Random::Value() < kStrongAttackChance && IsSkillReady()) {
+    } else if (Has(STRENGTH_DISTANCE) && Random::Chance("strongShot", kStrongAttackChance) &&
+               IsSkillReady()) {
         Attack(kArcherStrongShot + variant);
         RestSkills(1);
     } else {
@@ -159,7 +162,8 @@ bool AIController::TryShot(int variant, float distance) {
 
 void AIController::TryAreaFire(float distance) {
     if (!Has(FIRE_ON_DISTANCE) || distance > kFireRange || fireEffect) return;
-    if (Random::Value() >= kFireChance || !IsSkillReady() || _creature->HP < kLeastHealthForFire) return;
+    if (!Random::Chance("areaFire", kFireChance) || !IsSkillReady() || _creature->HP < kLeastHealthForFire)
+        return;
     windsUp ? WindUp() : StartAreaFire();
 }
 
@@ -170,7 +174,8 @@ void AIController::UpdateSpawnedList() {
 void AIController::TrySummon() {
     if (!Has(SPAWN_AT_FIGHT)) return;
     UpdateSpawnedList();
-    if (Random::Value() >= kSummonChance || Count(spawnList) >= kMostSummons || Time::Now() <= spawnNext)
+    if (!Random::Chance("summon", kSummonChance) || Count(spawnList) >= kMostSummons ||
+        Time::Now() <= spawnNext)
         return;
     const Ref<Mob> summon = CreateOffspring();
     if (!summon) return;
@@ -187,7 +192,7 @@ void AIController::HandleShield(float distance) {
     if (!Has(USE_SHIELD) || distance <= _creature->attackDistance * kShieldRange) return;
     if (anim->GetBool("Block")) {
         if (Time::Now() > shieldDownNext) LowerShield();
-    } else if (Time::Now() > shieldCD && Random::Value() < kRaiseShieldChance) {
+    } else if (Time::Now() > shieldCD && Random::Chance("raiseShield", kRaiseShieldChance)) {
         Block(true);
         shieldDownNext = Time::Now() + Random::Float(2.8f, 4.5f);
     }
@@ -204,14 +209,14 @@ void AIController::TryMelee(int variant, float distance) {
     const float reach = body->Radius() + _creature->attackDistance + _creature->attackRange * 0.6f;
     if (distance > reach * reach) return;
 
-    if (Has(USE_SHIELD) &&
-        (Random::Value() < kLowerShieldChance || (Time::Now() > shieldDownNext && anim->GetBool("Block")))) {
+    if (Has(USE_SHIELD) && (Random::Chance("lowerShield", kLowerShieldChance) ||
+                            (Time::Now() > shieldDownNext && anim->GetBool("Block")))) {
         LowerShield();
     }
-    if (Has(STRENGTH_ATTACK) && Random::Value() < kStrongAttackChance && IsSkillReady()) {
+    if (Has(STRENGTH_ATTACK) && Random::Chance("strongBlow", kStrongAttackChance) && IsSkillReady()) {
         Attack(kWarriorHeavyBlow + variant);
         RestSkills(1);
-    } else if (Has(COMBAT_PIKEMAN) && Random::Value() < kThrustChance) {
+    } else if (Has(COMBAT_PIKEMAN) && Random::Chance("thrust", kThrustChance)) {
         Attack(kHunterThrust);
     } else if (Has(COMBAT_MELEE)) {
         Attack(kWarriorHumanoidBlow + variant);

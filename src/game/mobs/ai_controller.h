@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/combat/controller.h"
+#include "game/core/object_layers.h"
 #include "game/core/shared_enums.h"
 
 namespace gm {
@@ -101,7 +102,7 @@ public:
     /// Without an agent it steers straight at its goal.
     Ref<PathAgent> _ai;
     /// No wander point lies on these layers.
-    LayerMask NotMovementZone = LayerMask::Of({8, 21, 25});
+    LayerMask NotMovementZone = LayerMask::Of({layer::kWalls, layer::kSolids, layer::kBreakables});
     /// Steps back now and then when it is close to its target.
     bool battleTactics = true;
     /// The wander point; zero for none.

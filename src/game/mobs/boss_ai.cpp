@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
+#include "game/core/object_layers.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/items/container.h"
@@ -71,7 +72,7 @@ void BossAI::FrameStep() {
 }
 
 void BossAI::OnContactBegan(Collider& other) {
-    if (other.object->Layer() == 0) rigid->type = BodyType::Dynamic;
+    if (other.object->Layer() == layer::kDefault) rigid->type = BodyType::Dynamic;
 }
 
 void BossAI::OnRoutinesStopped() {

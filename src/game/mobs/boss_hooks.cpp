@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/navigation/path_agent.h"
 #include "engine/physics/physics.h"
+#include "game/core/object_layers.h"
 #include "game/mobs/boss_ai_m_butcher.h"
 
 namespace gm {
@@ -37,7 +38,7 @@ public:
 
     void OnUpdate(Animator& animator) override {
         constexpr float kLookAhead = 2.2f;
-        const LayerMask walls = LayerMask::Of({8, 21, 25});
+        const LayerMask walls = LayerMask::Of({layer::kWalls, layer::kSolids, layer::kBreakables});
         if (ready || !Physics::Raycast(animator.Position(), animator.object->Front(), kLookAhead, walls))
             return;
         animator.SetTrigger("attackRunStop");

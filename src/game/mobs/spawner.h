@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/core/object_layers.h"
 #include "game/mobs/mob.h"
 
 namespace gm {
@@ -20,7 +21,7 @@ public:
     /// 0 sets no cap.
     int maxCreatures_OneTime = 0, maxCreatures_All = 0;
     bool killAllOnDestroy = false;
-    LayerMask obstacles = LayerMask::Of({8, 21, 25});
+    LayerMask obstacles = LayerMask::Of({layer::kWalls, layer::kSolids, layer::kBreakables});
     FIELDS(timer, range, spawnChance, maxCreatures_OneTime, maxCreatures_All, killAllOnDestroy, obstacles)
 
     std::vector<Ref<SceneObject>> mobsList;
@@ -89,7 +90,7 @@ public:
     /// The upper bound is excluded.
     int minMobsCount = 0, maxMobsCount = 0;
     float range = 0;
-    LayerMask obstacles = LayerMask::Of({8, 21, 25});
+    LayerMask obstacles = LayerMask::Of({layer::kWalls, layer::kSolids, layer::kBreakables});
     FIELDS(obj, minMobsCount, maxMobsCount, range, obstacles)
 
     std::vector<Ref<SceneObject>> objects;

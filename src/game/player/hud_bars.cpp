@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "game/combat/controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/object_layers.h"
 #include "game/creatures/character.h"
 #include "game/items/item_drop.h"
 #include "game/mobs/mob.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr float kLowHealth = 0.23f;
 constexpr Color kHealthColor{0.75f, 0, 0, 1};
-constexpr LayerMask kDrops = LayerMask::Of({16});
+constexpr LayerMask kDrops = LayerMask::Of({layer::kDrops});
 /// In pixels above the drop.
 constexpr float kItemTitleLift = 16;
 

@@ -6,6 +6,7 @@
 #include "engine/scene/template_builder.h"
 #include "game/base/building.h"
 #include "game/base/pets_db.h"
+#include "game/core/content_templates.h"
 #include "game/creatures/character.h"
 #include "game/generation/generation.h"
 #include "game/items/item_drop.h"
@@ -38,22 +39,6 @@ constexpr Originals Generation::*kPlacedLists[] = {&Generation::MonsterHeroes,
                                                    &Generation::destrObjectsOnWall_2,
                                                    &Generation::destrObjectsOnWall_3,
                                                    &Generation::destrObjectRandomRotation90};
-
-/// A template that does not load is some other check's problem.
-Originals AllTemplates() {
-    Originals all;
-    ContentProblems ignored;
-    for (const std::string& key : Catalogue::List("templates")) {
-        if (Catalogue::File("templates", key)["abstract"].BoolOr(false)) continue;
-        CollectProblem(ignored, [&] { all.push_back(Scene::Template(key)); });
-    }
-    std::erase(all, Ref<SceneObject>());
-    return all;
-}
-
-std::string PlaceOf(const SceneObject& original) {
-    return "templates/" + original.TemplateKey() + ".yaml:1: ";
-}
 
 Originals PlacedBy(const Generation& builder) {
     Originals placed = builder.GenerateOnAnyFloor.mobsList;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "game/core/object_layers.h"
 
 // No trap looks at factions. In a room every peer runs each trap against its own contacts.
 namespace gm {
@@ -93,7 +94,8 @@ public:
     float radius = 1;
     /// Grows with the depth of the run.
     float damage = 0;
-    LayerMask targets = LayerMask::Of({9, 11, 12, 13, 17, 25});
+    LayerMask targets = LayerMask::Of({layer::kHeroes, layer::kMobs, layer::kPets, layer::kMonNoBody,
+                                       layer::kContainers, layer::kBreakables});
     Ref<SceneObject> DestroyParticles;
     Asset<Sound> ActivateSound, DestroySound;
     FIELDS(activateSpeed, radius, damage, targets, DestroyParticles, ActivateSound, DestroySound)

@@ -1,14 +1,10 @@
 #include "game/world/uo_door.h"
 
 #include "game/core/game_manager.h"
+#include "game/core/object_layers.h"
 #include "game/creatures/creature.h"
 
 namespace gm {
-namespace {
-
-constexpr int kUsedDoorsLayer = 10;
-
-}  // namespace
 
 REGISTER_COMPONENT(UO_Door, IUO)
 
@@ -25,7 +21,7 @@ void UO_Door::OnUse() {
 void UO_Door::UpdateDoor() {
     Opened->SetActive(opened);
     Closed->SetActive(!opened);
-    if (std::exchange(changeLayerAfterUse, false)) Closed->SetLayer(kUsedDoorsLayer);
+    if (std::exchange(changeLayerAfterUse, false)) Closed->SetLayer(layer::kUsedDoors);
 }
 
 }  // namespace gm

@@ -150,13 +150,15 @@ AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
     const std::optional<Player> player = store_.PlayerWithEmail(email);
     if (!player) Refuse(AccountNotFound, "no account has that e-mail address");
 
-    CountAttempt(wrongPasswordsByEmail_, email, request);
+    // Counted for the account from each address, so that a stranger's guesses lock out only the stranger.
+    const std::string guesser = email + '\n' + request.address;
+    CountAttempt(wrongPasswordsByGuesser_, guesser, request);
     if (!Secrets::PasswordMatches(player->passwordHash, password)) {
         Log::Info("accounts: wrong password for player {} from {}", player->id, request.address);
         Refuse(InvalidEmailOrPassword, "wrong password");
     }
     failuresByAddress_.Forgive(request.address);
-    wrongPasswordsByEmail_.Forgive(email);
+    wrongPasswordsByGuesser_.Forgive(guesser);
     return StartLogin(request, *player);
 }
 
@@ -214,7 +216,13 @@ AccountFields AccountService::ResetPassword(const AccountRequest& request) {
 
 AccountFields AccountService::LinkDevice(const AccountRequest& request) {
     const Player player = Caller(request);
-    store_.Grant(Secret(request, Kind::device, "deviceId"), player.id);
+    const Credential device = Secret(request, Kind::device, "deviceId");
+    // A device on someone's named account moves only once it was unlinked there, which takes that account's
+    // login on the device. One on the account that the device made for itself moves freely.
+    const std::optional<Player> holder = store_.PlayerWith(device, request.now);
+    if (holder && holder->id != player.id && !holder->userName.empty())
+        Refuse(AccountAlreadyLinked, "this device is linked to another account");
+    store_.Grant(device, player.id);
     return {};
 }
 

@@ -54,7 +54,7 @@ private:
     AccountStore& store_;
     std::function<void(const Mail&)> sendMail_;
     std::string recoveryUrl_;
-    AttemptLimit wrongPasswordsByEmail_{kWrongPasswordsAllowed};
+    AttemptLimit wrongPasswordsByGuesser_{kWrongPasswordsAllowed};
     AttemptLimit failuresByAddress_{60};
     AttemptLimit newPlayersByAddress_{60};
     AttemptLimit mailsByEmail_{3};

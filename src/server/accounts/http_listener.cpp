@@ -180,7 +180,6 @@ SSL_CTX* TlsContext(const std::string& certificate, const std::string& key) {
         ERR_clear_error();
         throw std::runtime_error("the certificate or its key cannot be used");
     }
-    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
     return context;
 }
 

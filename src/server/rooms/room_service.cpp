@@ -27,12 +27,18 @@ bool MayBeLost(const Request& request) {
     return relay != nullptr && relay->delivery == Delivery::unreliable;
 }
 
-/// Takes the changes in, up to the limit. The password's mark is not the players' to set.
-void Merge(NetworkProperties& properties, const NetworkProperties& changes) {
+/// Takes the changes in, up to the limit, and returns those that changed a value. The password's mark is not
+/// the players' to set.
+NetworkProperties Merge(NetworkProperties& properties, const NetworkProperties& changes) {
+    NetworkProperties taken;
     for (const auto& [key, value] : changes) {
-        const bool fits = properties.contains(key) || properties.size() < kMostProperties;
-        if (fits && key != kPasswordMark) properties[key] = value;
+        const auto known = properties.find(key);
+        const bool fits = known != properties.end() || properties.size() < kMostProperties;
+        if (!fits || key == kPasswordMark || (known != properties.end() && known->second == value)) continue;
+        properties[key] = value;
+        taken[key] = value;
     }
+    return taken;
 }
 
 }  // namespace
@@ -153,11 +159,13 @@ void RoomService::Handle(Client& client, ListRooms& request) {
 }
 
 void RoomService::Handle(Client& client, SetPlayer& request) {
-    client.player.nickname = std::move(request.nickname);
-    Merge(client.player.properties, request.properties);
-    if (client.room == nullptr) return;
-    const std::string changed = Encode(PlayerChanged{client.player});
-    for (const Client* member : client.room->members) Send(*member, changed);
+    PlayerChanged changed{.player = client.player.id};
+    if (request.nickname != client.player.nickname)
+        changed.nickname = client.player.nickname = request.nickname;
+    changed.properties = Merge(client.player.properties, request.properties);
+    if (client.room == nullptr || (!changed.nickname && changed.properties.empty())) return;
+    const std::string bytes = Encode(PlayerChanged{std::move(changed)});
+    for (const Client* member : client.room->members) Send(*member, bytes);
 }
 
 void RoomService::Handle(Client& client, CreateRoom& request) {

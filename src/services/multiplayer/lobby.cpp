@@ -108,9 +108,10 @@ private:
     }
     void Take(rooms::PlayerChanged& changed) {
         if (!room_) return;
-        const auto member = std::ranges::find(room_->players, changed.player.id, &NetworkPlayer::id);
+        const auto member = std::ranges::find(room_->players, changed.player, &NetworkPlayer::id);
         if (member == room_->players.end()) return;
-        *member = std::move(changed.player);
+        if (changed.nickname) member->nickname = std::move(*changed.nickname);
+        for (auto& [key, value] : changed.properties) member->properties[key] = std::move(value);
         notice_ = {Notice::Kind::roomChanged, member->id, ""};
     }
 

@@ -1,6 +1,9 @@
 #include "services/multiplayer/network_system.h"
 
+#include <bit>
+
 #include "engine/core.h"
+#include "services/multiplayer/remote_rules.h"
 
 namespace gm {
 namespace {
@@ -10,7 +13,10 @@ using Kind = NetworkMessage::Kind;
 constexpr float kStreamInterval = 0.05f;
 /// Unchanged state goes out again this often, in case its last message was lost.
 constexpr int kRoundsPerRepeat = 20;
-constexpr size_t kMostHeldMessages = 8192;
+/// What one peer may have waiting for the next scene: a floor and its first seconds fit easily. A message
+/// decodes to many times its size.
+constexpr size_t kMostHeldPerSender = 1024;
+constexpr size_t kMostHeldBytesPerSender = 256 * 1024;
 constexpr int kLastScene = 1'000'000;
 
 /// Names the sender for as long as it lives; calls nest.
@@ -33,6 +39,7 @@ void NetworkSystem::SetTransport(std::unique_ptr<Transport> newTransport) {
     lastLocalPlayer = Network::LocalPlayer();
     sceneNumber = 0;
     held.clear();
+    heldShares.clear();
 }
 
 void NetworkSystem::Send(Kind kind, Value::List fields, Delivery delivery, int receiver) {
@@ -158,6 +165,7 @@ void NetworkSystem::StreamOwnViews() {
 // Receiving
 
 void NetworkSystem::BeginFrame() {
+    heldShares.clear();
     for (Arrival& arrival : std::exchange(held, {})) Receive(std::move(arrival));
     while (transport) {
         const std::optional<TransportNotice> notice = transport->Poll();
@@ -171,12 +179,13 @@ void NetworkSystem::Handle(const TransportNotice& notice) {
     switch (notice.kind) {
         case message:
             if (std::optional<NetworkMessage> decoded = NetworkMessage::Decode(notice.payload)) {
-                return Receive({notice.player, std::move(*decoded)});
+                return Receive({notice.player, std::move(*decoded), notice.payload.size()});
             }
             return Log::Warning("Dropped a malformed message from player {}", notice.player);
         case roomJoined:
             sceneNumber = 0;
             held.clear();
+            heldShares.clear();
             lastLocalPlayer = Network::LocalPlayer();
             return notices.roomJoined.Raise();
         case roomLeft: RemoveObjectsOfAbsentPlayers(); return notices.roomLeft.Raise();
@@ -184,6 +193,7 @@ void NetworkSystem::Handle(const TransportNotice& notice) {
         case playerJoined: return notices.playerJoined.Raise(notice.player);
         case playerLeft:
             std::erase_if(held, [&](const Arrival& arrival) { return arrival.from == notice.player; });
+            heldShares.erase(notice.player);
             RemoveObjectsOfAbsentPlayers();
             return notices.playerLeft.Raise(notice.player);
         case disconnected: RemoveObjectsOfAbsentPlayers(); return notices.disconnected.Raise(notice.payload);
@@ -194,14 +204,36 @@ void NetworkSystem::Receive(Arrival arrival) {
     if (Room() == nullptr) return;
     const Kind kind = arrival.message.kind;
     const bool early = arrival.message.scene > sceneNumber && kind != Kind::loadScene;
-    // State that is streamed again anyway must not crowd out what comes only once.
-    if (early && kind == Kind::stream && held.size() > kMostHeldMessages / 2) return;
-    if (early && held.size() < kMostHeldMessages) return held.push_back(std::move(arrival));
+    // Only the next scene, or the one that the host has announced, is ever loaded.
+    const int reachable = std::max(sceneNumber + 1, announcedScene.value_or(0));
+    if (early && arrival.message.scene > reachable) return Drop(arrival, "no scene of that number will load");
+    if (early) {
+        if (!Hold(arrival) && kind != Kind::stream) Drop(arrival, "too many are waiting for the next scene");
+        return;
+    }
+    Refusal refusal = nullptr;
+    Guarded("network message", [&] { refusal = Deliver(arrival); });
+    if (refusal != nullptr) Drop(arrival, refusal);
+}
 
-    Refusal refusal = "too many are waiting for the next scene";
-    if (!early) Guarded("network message", [&] { refusal = Deliver(arrival); });
-    if (refusal != nullptr)
-        Log::Warning("Dropped a {} from player {}: {}", EnumName(kind), arrival.from, refusal);
+bool NetworkSystem::Hold(Arrival& arrival) {
+    HeldShare& share = heldShares[arrival.from];
+    // State that is streamed again anyway must not crowd out what comes only once.
+    const size_t mostCount =
+        arrival.message.kind == Kind::stream ? kMostHeldPerSender / 2 : kMostHeldPerSender;
+    if (share.count >= mostCount || share.bytes + arrival.bytes > kMostHeldBytesPerSender) return false;
+    ++share.count;
+    share.bytes += arrival.bytes;
+    held.push_back(std::move(arrival));
+    return true;
+}
+
+void NetworkSystem::Drop(const Arrival& arrival, Refusal refusal) {
+    const int count = ++dropped[arrival.from];
+    // A hostile peer must not fill the log: the first few, then at every power of two.
+    if (count <= 4 || std::has_single_bit(unsigned(count)))
+        Log::Warning("Dropped a {} from player {} ({} so far): {}", EnumName(arrival.message.kind),
+                     arrival.from, count, refusal);
 }
 
 NetworkSystem::Refusal NetworkSystem::Deliver(const Arrival& arrival) {
@@ -229,6 +261,11 @@ NetworkSystem::Refusal NetworkSystem::DeliverCall(const Arrival& arrival) {
     if (!arrival.message.Unpack(id, method, arguments)) return "wrong fields";
     const Ref<NetworkView> view = SharedView(id, arrival.message);
     if (!view) return "unknown view";
+    for (const std::unique_ptr<Component>& component : view->object->Components()) {
+        const bool listed = component->Class().FindRemoteMethod(method) != nullptr;
+        if (listed && !RemoteRules::Allows(*component, arrival.from, method, arguments))
+            return "not this sender's to call";
+    }
     return RunCall(*view->object, arrival.from, method, arguments) ? nullptr : "no such method takes that";
 }
 
@@ -253,6 +290,8 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     if (!original) return "unknown template";
 
     const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
+    // The game shares only objects that have a view; any other template is no peer's to make here.
+    if (count == 0) return "a template that is never shared";
     if (firstId / kIdsPerPlayer - 1 != arrival.from || firstId % kIdsPerPlayer + count > kIdsPerPlayer) {
         return "another player's view id";
     }

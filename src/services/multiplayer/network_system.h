@@ -42,11 +42,19 @@ public:
     std::optional<int> sender;
     /// How many scenes this peer has loaded since it joined the room.
     int sceneNumber = 0;
+    /// Messages dropped, by sender.
+    std::map<int, int> dropped;
 
 private:
     struct Arrival {
         int from;
         NetworkMessage message;
+        /// As it came.
+        size_t bytes = 0;
+    };
+    struct HeldShare {
+        size_t count = 0;
+        size_t bytes = 0;
     };
     /// Why a message was dropped; null when it was not.
     using Refusal = const char*;
@@ -63,6 +71,9 @@ private:
     // Receiving
     void Handle(const TransportNotice& notice);
     void Receive(Arrival arrival);
+    /// Keeps a message for the next scene, within its sender's share; false when it does not fit.
+    bool Hold(Arrival& arrival);
+    void Drop(const Arrival& arrival, Refusal refusal);
     Refusal Deliver(const Arrival& arrival);
     Ref<NetworkView> SharedView(int id, const NetworkMessage& message) const;
     Refusal DeliverCall(const Arrival& arrival);
@@ -76,8 +87,9 @@ private:
     int idsTaken = 0;
     /// This peer's id in the room that it is in, or was in last.
     int lastLocalPlayer = 0;
-    /// Messages from peers that are already in a later scene.
+    /// Messages from peers that are already in a later scene, and what each sender has of them.
     std::vector<Arrival> held;
+    std::map<int, HeldShare> heldShares;
     std::optional<int> announcedScene;
     float nextStreamTime = 0;
     int streamRound = 0;

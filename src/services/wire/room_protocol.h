@@ -183,10 +183,13 @@ struct Relayed {
     Payload payload;
     WIRE_FIELDS(sender, payload)
 };
-/// A member's nickname or properties changed: only that member, not the whole room.
+/// What changed of one member: not the whole room.
 struct PlayerChanged {
-    NetworkPlayer player;
-    WIRE_FIELDS(player)
+    int player = 0;
+    std::optional<std::string> nickname{};
+    /// Only those whose values changed.
+    NetworkProperties properties{};
+    WIRE_FIELDS(player, nickname, properties)
 };
 using Reply =
     std::variant<Welcome, LobbyJoined, RoomList, Refused, RoomUpdate, RoomLeft, Relayed, PlayerChanged>;

@@ -79,6 +79,23 @@ TEST(RandomStream, KeepsToItsRangeAndReplays) {
     EXPECT_EQ(stream.Int(4, 4), 4);
 }
 
+TEST(RandomStream, AScriptedRollComesOutAsToldAndShiftsNoOtherDraw) {
+    Random::Seed(3);
+    const float first = Random::Value();
+    const float second = Random::Value();
+
+    Random::Seed(3);
+    {
+        const ScriptedRolls rolls{{"shot", 1}};
+        EXPECT_EQ(Random::Roll("shot"), 1);
+        EXPECT_EQ(Random::Value(), second);
+        EXPECT_FALSE(Random::Chance("shot", 0.99f));
+        EXPECT_EQ(rolls.TimesRolled("shot"), 2);
+    }
+    Random::Seed(3);
+    EXPECT_EQ(Random::Roll("shot"), first) << "the script ends with its scope";
+}
+
 TEST(Strings, FormatNumbers) {
     const std::pair<std::string, std::string> cases[] = {
         {ToText(0.1f + 0.2f), "0.3"},

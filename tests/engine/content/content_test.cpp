@@ -124,6 +124,7 @@ TEST_F(Content, EachMistakeIsNamedWithItsPlace) {
         {"tag: again", "duplicate key 'tag'"},
         {"extends: nothing", "no 'nothing' among the templates"},
         {"layer: ]", "did not find expected node content"},
+        {"layer: 3", "layers.yaml names no layer 3"},
         {"layer: " + std::string(100000, '['), "nested too deeply"},
     };
     for (int i = 0; i < Count(cases); ++i)

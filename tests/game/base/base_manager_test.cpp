@@ -6,6 +6,7 @@
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
 #include "game/items/loot_rules.h"
+#include "game/ui/screen_panel.h"
 
 #include "services/games/games_service.h"
 
@@ -232,6 +233,45 @@ TEST_F(Camps, TheRatingIsAskedForUntilItIsAnswered) {
     game.Run("wait 0.3\nexpect texts fit\nkey Escape\nexpect hidden InviteRate\nexpect unset rate");
     Camp().SupportMessage();
     game.Run("wait 0.3\nclick InviteRate/Yes\nexpect hidden InviteRate\nexpect pref rate == -1");
+}
+
+TEST_F(Camps, APanelThatTheCampDoesNotKnowTakesTheFocusAndClosesByBackEscapeOrWithAllOthers) {
+    Open();
+    const Ref<SceneObject> errand =
+        Scene::CreateUnder(Scene::Template("camp_errand"), Scene::FindByName("Dialogs"));
+    const auto open = [&] {
+        errand->SetActive(true);
+        game.Run("wait 0.3\nexpect shown camp_errand\nexpect focus camp_errand/Done");
+    };
+    for (const char* back : {"pad b", "key Escape"}) {
+        open();
+        game.Run(std::string(back) + "\nwait 0.3\nexpect hidden camp_errand\nexpect hidden ExitWindow");
+        EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::_default) << back;
+    }
+    open();
+    game.Run("pad a\nwait 0.3\nexpect hidden camp_errand");
+    open();
+    Camp().UpdateDefGamepad(BaseManager::ScreenStates::_default);
+    game.Run("wait 0.3\nexpect hidden camp_errand\nexpect focus Buildings/base");
+}
+
+TEST_F(Camps, TheScreenStackReportsTheStateOfEachPanelThatTheCampNames) {
+    using enum BaseManager::ScreenStates;
+    Open("pref maxRaids 20");
+    const std::pair<BaseManager::ScreenStates, std::function<void()>> panels[] = {
+        {exit, [] { Camp().ButtonShowExitWarning(); }}, {settings, [] { Camp().ShowSettings(true); }},
+        {quests, [] { Camp().ShowDailyQuests(true); }}, {changelog, [] { Camp().BC->ShowChangelog(); }},
+        {invRate, [] { Camp().ShowRateInvite(true); }}, {invCommunity, [] { Camp().ShowInvite(true); }},
+    };
+    for (const auto& [state, show] : panels) {
+        show();
+        game.Run("wait 0.3");
+        EXPECT_EQ(Camp().screenState, state);
+        EXPECT_EQ(ScreenStack::TopState(), EnumName(state));
+        Camp().UpdateDefGamepad(_default, true);
+        game.Run("wait 0.6");
+        EXPECT_EQ(ScreenStack::TopState(), "") << EnumName(state);
+    }
 }
 
 }  // namespace

@@ -283,6 +283,17 @@ TEST_F(Hub, HelpStopsTheGameUntilItIsClosed) {
     EXPECT_EQ(hub->screenState, ScreenStates::GAME);
 }
 
+TEST_F(Hub, APanelThatTheHubDoesNotKnowClosesByBackEscapeOrPauseAndOpensNoMenu) {
+    Start();
+    const Ref<SceneObject> errand = Scene::Create(Scene::Template("floor_errand"));
+    for (const char* back : {"key Escape", "pad b", "pad start"}) {
+        errand->SetActive(true);
+        game.Run("wait 0.3\nexpect focus floor_errand/Done\n" + std::string(back) +
+                 "\nwait 0.3\nexpect hidden floor_errand\nexpect hidden Pause");
+        EXPECT_EQ(hub->screenState, ScreenStates::GAME) << back;
+    }
+}
+
 TEST_F(Hub, FreeSpotsLieInTheRingAndNeverInAWall) {
     Start();
     const Vec2 besideWall{18, 8};

@@ -98,7 +98,7 @@ TEST_F(Hero, LevelsUpAndStoresThePoint) {
     }
 }
 
-TEST_F(Hero, InARoomOnlyTheOwnerSetsItsStatsButAnyoneMayHurtIt) {
+TEST_F(Hero, InARoomOnlyTheOwnerSetsItsStatsAndTellsItsHurts) {
     Begin();
     FakeRoom& room = FakeRoom::Join(1, 3);
     hub->isConnected = true;
@@ -117,7 +117,9 @@ TEST_F(Hero, InARoomOnlyTheOwnerSetsItsStatsButAnyoneMayHurtIt) {
     stream(2, 70);
     stream(3, 1);
     Wait(0.1f);
-    room.Call(3, *guest, "DamageReaction", {5.f, false});
+    // Others' hits reach the owner, which alone works out the hurt.
+    room.Call(3, *guest, "DamageReaction", {50.f, false});
+    room.Call(2, *guest, "DamageReaction", {5.f, false});
     Wait(0.1f);
     EXPECT_EQ(guest->hpMax, 80);
     EXPECT_EQ(guest->HP, 65);

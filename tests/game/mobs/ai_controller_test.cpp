@@ -23,7 +23,13 @@ struct Behaviour {
     const char* kind;
     std::function<bool(T)> shows;
     std::function<void(T)> prepare = [](T) {};
+    /// The rolls that it waits on, so that it shows whatever else the game has drawn before.
+    std::vector<std::pair<std::string_view, float>> rolls = {};
 };
+
+constexpr float kSucceeds = 0;
+constexpr float kFails = 1;
+void Nothing(T) {}
 
 auto Plays(std::string state) {
     return [state](T t) { return t.ai->anim->StateName() == state; };
@@ -82,7 +88,11 @@ const Behaviour kBehaviours[] = {
      }},
     {"POISON_ATTACK", "slime", HeroSuffers(DebuffTypes::Poison)},
     {"STRENGTH_ATTACK", "zombie", Plays("AttackStr")},
-    {"STRENGTH_DISTANCE", "crossbowman", [](T t) { return Plays("ArchStr")(t) && t.ai->multiArch == 1; }},
+    {"STRENGTH_DISTANCE",
+     "crossbowman",
+     [](T t) { return Plays("ArchStr")(t) && t.ai->multiArch == 1; },
+     Nothing,
+     {{"tripleShot", kFails}, {"strongShot", kSucceeds}}},
     {"NO_BODY", "ghost",
      [](T t) {
          return CellAt(t.mob->Position()) == Cell{19, 8};
@@ -94,9 +104,9 @@ const Behaviour kBehaviours[] = {
     {"VAMPIRE", "bat", [](T t) { return t.mob->HP == t.mob->HP_max(); }, Wounded(0.5f)},
     {"SPAWN_AT_FIGHT", "cultist", [](T t) { return t.Living("skeleton") == 3 && Count(t.hub->mobsGo) == 1; }},
     {"USE_SHIELD", "jailer", Plays("Block")},
-    {"MULTIARCH", "crossbowman", Shots(3)},
+    {"MULTIARCH", "crossbowman", Shots(3), Nothing, {{"tripleShot", kSucceeds}}},
     {"VAMPIRE_MP", "wraith", [](T t) { return t.hero->ST < t.hero->ST_max() - 1; }},
-    {"MULTIARCH_HUNTER", "manhunter", Shots(2)},
+    {"MULTIARCH_HUNTER", "manhunter", Shots(2), Nothing, {{"volley", kSucceeds}}},
     {"FIRE_ON_DISTANCE", "imp", [](T t) { return t.ai->fireEffect && t.HeroIsHurt() && t.mob->HP < 22; }},
     {"EXPLORATION_ON_DIE", "spore", Hurts,
      [](T t) {
@@ -142,6 +152,7 @@ const Behaviour kBehaviours[] = {
 class Behaviours : public MonsterTest, public testing::WithParamInterface<Behaviour> {};
 
 TEST_P(Behaviours, ShowInPlay) {
+    const ScriptedRolls rolls(GetParam().rolls);
     Begin();
     Meet(GetParam().kind);
     GetParam().prepare(*this);
@@ -280,9 +291,6 @@ TEST_F(SightRingTest, GainingOrLosingOneStillDropsWhatWent) {
 }
 
 TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
-    // As content/layers.yaml numbers them.
-    constexpr int kBreakables = 25;
-    constexpr int kWalls = 8;
     Begin();
     Meet("skeleton", {0, 4});
     EXPECT_FALSE(ai->ObstacleDestroyed());
@@ -295,15 +303,15 @@ TEST_F(MonsterTest, FindsABreakableContainerRightInFrontOnAnyLayerItTargets) {
     EXPECT_FALSE(ai->ObstacleDestroyed());
     pot->hide = false;
     // Moved to another layer that it targets, then to one that it does not.
-    pot->object->SetLayer(kBreakables);
+    pot->object->SetLayer(layer::kBreakables);
     EXPECT_TRUE(ai->ObstacleDestroyed());
-    pot->object->SetLayer(kWalls);
+    pot->object->SetLayer(layer::kWalls);
     EXPECT_FALSE(ai->ObstacleDestroyed());
-    EXPECT_FALSE(Container::Layers().Has(kBreakables));
-    pot->object->SetLayer(kBreakables);
+    EXPECT_FALSE(Container::Layers().Has(layer::kBreakables));
+    pot->object->SetLayer(layer::kBreakables);
 
     pot->object->SetActive(false);
-    EXPECT_FALSE(Container::Layers().Has(kBreakables));
+    EXPECT_FALSE(Container::Layers().Has(layer::kBreakables));
     pot->object->SetActive(true);
     EXPECT_TRUE(ai->ObstacleDestroyed());
 }

@@ -20,6 +20,15 @@ using Contraptions = PlaceTest;
 
 constexpr Vec2 kWithinReach{0, 0.85f};
 
+/// The templates of what the game has created on every peer.
+std::vector<std::string> Created(const FakeRoom& room) {
+    std::vector<std::string> keys;
+    for (const NetworkMessage& message : room.SentOfKind(NetworkMessage::Kind::create)) {
+        if (!message.fields.empty()) message.fields[0].Into(keys.emplace_back());
+    }
+    return keys;
+}
+
 TEST_F(Altars, EachBlessesOnce) {
     const std::pair<const char*, BuffTypes> altars[] = {
         {"altar_of_might", BuffTypes::damageMod},  {"altar_of_iron", BuffTypes::ArmorDefence_Mod},
@@ -149,18 +158,19 @@ TEST_F(Contraptions, AnotherPlayersUseOpensNothingHereAndMakesNoSecondThing) {
     Wait(0.2f);
     game.Run("expect hidden FullMap");
     EXPECT_TRUE(theirs->_IUO->IsUsedUp());
-    EXPECT_THAT(room.SentOfKind(NetworkMessage::Kind::create), testing::IsEmpty());
+    // The floor's own monsters may make things meanwhile.
+    for (const char* made : {"containers/chest", "containers/rich_chest", "altars/buried_king"})
+        EXPECT_THAT(Created(room), testing::Not(testing::Contains(made)));
 
     const Ref<UsableObject> mine = place("altars/reliquary");
+    // Its own owner would make more than one thing.
+    mine->Get<UO_SpawnObject>()->SpawnedPrefabs = {Scene::Template("containers/chest")};
     Wait(0.2f);
     room.sent.clear();
     for (const Ref<UsableObject>& thing : {table, mine}) thing->OnUse();
     game.Run("wait 0.4\nexpect shown FullMap");
     // The chest may roll coins of its own.
-    EXPECT_EQ(std::ranges::count_if(
-                  room.SentOfKind(NetworkMessage::Kind::create),
-                  [](const NetworkMessage& made) { return made.fields.at(0) == Value("containers/chest"); }),
-              1);
+    EXPECT_EQ(std::ranges::count(Created(room), "containers/chest"), 1);
 }
 
 TEST_F(Contraptions, TheBellStunsEnemiesAndTheBallistaShootsThemForAWhile) {

@@ -35,8 +35,8 @@ TEST_F(Traps, TheirDamageGoesByTheVictimsFullHealth) {
         game.WaitUntil([&] { return victim->HP < victim->hpMax; }, trap, 7);
         return victim->hpMax - victim->HP;
     };
-    // One hit in a hundred is critical.
-    Random::Seed(1);
+    // One hit in a hundred is critical, and none of these.
+    const ScriptedRolls rolls{{"critical", 1}};
     EXPECT_NEAR(firstWound("spike_trap", pricked), 50 * 0.08 + 2 * 0.9, 0.01);
     EXPECT_NEAR(firstWound("spike_trap", giant), 40, 0.01);
     EXPECT_NEAR(firstWound("fire_vent", burnt), 5.3, 0.01);

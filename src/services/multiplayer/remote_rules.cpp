@@ -1,0 +1,55 @@
+#include "services/multiplayer/remote_rules.h"
+
+#include <map>
+#include <string>
+
+#include "services/multiplayer/network.h"
+
+namespace gm {
+namespace {
+
+std::map<std::string, RemoteRule, std::less<>>& Rules() {
+    static std::map<std::string, RemoteRule, std::less<>> rules;
+    return rules;
+}
+
+std::string KeyOf(std::string_view className, std::string_view method) {
+    return std::string(className) + "." + std::string(method);
+}
+
+bool IsRightSender(RemoteSender rule, const Component& target, int sender) {
+    switch (rule) {
+        case RemoteSender::owner: {
+            const Ref<NetworkView> view = target.object->Get<NetworkView>();
+            return view && view->Owner() == sender;
+        }
+        case RemoteSender::host: return sender == Network::HostPlayer();
+        case RemoteSender::anyMember: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace RemoteRules {
+
+bool Declare(std::string_view className, std::string_view method, RemoteRule rule) {
+    return Rules().emplace(KeyOf(className, method), rule).second;
+}
+
+const RemoteRule* Find(const ComponentClass& type, std::string_view method) {
+    for (const ComponentClass* level = &type; level != nullptr; level = level->base) {
+        const auto found = Rules().find(KeyOf(level->name, method));
+        if (found != Rules().end()) return &found->second;
+    }
+    return nullptr;
+}
+
+bool Allows(const Component& target, int sender, std::string_view method, Arguments arguments) {
+    const RemoteRule* rule = Find(target.Class(), method);
+    return rule != nullptr && IsRightSender(rule->sender, target, sender) &&
+           (rule->believable == nullptr || rule->believable(target, sender, arguments));
+}
+
+}  // namespace RemoteRules
+}  // namespace gm

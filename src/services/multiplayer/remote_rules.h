@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/component.h"
+
+namespace gm {
+
+/// Who may send a remote call: the one that could have done what it tells.
+enum class RemoteSender {
+    /// The owner of the object's view; for a hero, its own player.
+    owner,
+    host,
+    /// Any player in the room, such as the one whose hero touched or hit the object.
+    anyMember,
+};
+
+struct RemoteRule {
+    RemoteSender sender = RemoteSender::owner;
+    /// What the call claims, checked against the object here; null when the sender is check enough.
+    bool (*believable)(const Component& target, int sender, Arguments arguments) = nullptr;
+};
+
+/// Each remote method declares its rule here; the network layer drops, and counts, a call that its rule
+/// refuses, and a call of a method that declares none.
+namespace RemoteRules {
+
+/// By the names of the class that lists the method and of the method. False when it was declared already.
+bool Declare(std::string_view className, std::string_view method, RemoteRule rule);
+/// That of the most derived class that declares one for the method; null for none.
+const RemoteRule* Find(const ComponentClass& type, std::string_view method);
+/// Whether a call of the method from that player may run on the component.
+bool Allows(const Component& target, int sender, std::string_view method, Arguments arguments);
+
+}  // namespace RemoteRules
+}  // namespace gm
