@@ -33,7 +33,8 @@ constexpr char kSlotsKey[] = "chestSlots";
 constexpr int kFirstSlots = 5;
 /// Far above any real stack: a damaged count must not bury the floor in drops.
 constexpr int kLargestStack = 99;
-constexpr Color kLockTint{1, 1, 1, 0.35f};
+constexpr Color kLockTint{0, 0, 0, 0.6f};
+constexpr Color kItemTint{0.9f, 0.9f, 0.9f, 1};
 
 /// The places in a stored entry.
 enum EntryField { kPath, kKind, kAmount, kFirstEffect };
@@ -101,12 +102,16 @@ void ChestItemSlot::SaveItem(Asset<SO_Item> item, int index) {
     } else {
         entry += item.As<SO_ItemTrash>() ? ":t:" : ":x:";
     }
+    Log::Info("s: {}", entry);
     PrefStore::SetString(EntryKey(index), entry);
+    Log::Info("saved data: {}", PrefStore::GetString(EntryKey(index)));
 }
 
 Asset<SO_Item> ChestItemSlot::LoadItem(int index) {
     const std::string entry = PrefStore::GetString(EntryKey(index));
+    Log::Info("chest {} : {}", index, entry);
     if (entry.empty()) return nullptr;
+    Log::Info("loaded string: {}", entry);
     const std::vector<std::string> fields = Split(entry, ':');
     const auto definition = Catalogue::Load<SO_Item>(fields[kPath]);
     if (!definition || !HasIndex(fields, kKind)) return Unreadable(entry);
@@ -145,7 +150,7 @@ void ChestItemSlot::Initialize(Asset<SO_Item> newItem, int newIndex) {
         return;
     }
 
-    Show(item->Icon, Color::kWhite, "chest_pickUp", ColorGet);
+    Show(item->Icon, kItemTint, "chest_pickUp", ColorGet);
     if (const auto usable = item.As<SO_ItemUsable>()) {
         SetShown(CountBG, true);
         CountBG->GetInChildren<Text>(Search::All)->text = ToText(usable->count);
@@ -214,6 +219,7 @@ void ChestContainer::HandBack(const Asset<SO_Item>& item) {
 }
 
 void ChestContainer::ShowBuySlotWarning() {
+    Log::Info("money: {}, price: {}", Coins(), GoldPrice());
     const Color affordable = slots.front()->ColorGet;
     OfferPrice(*BtnSlot_Gold, *PriceSlot_Gold, GoldPrice(), Coins(), affordable);
     OfferPrice(*BtnSlot_Gems, *PriceSlot_Gems, GemPrice(), PrefStore::GetInt(pref::kGems), affordable);

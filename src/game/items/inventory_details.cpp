@@ -182,10 +182,9 @@ void InventoryManager::CantSell(int needLvl) {
 }
 
 void InventoryManager::OfferQuickSlots() {
-    const bool byPad = GameManager::Instance->inputType == GameManager::InputTypes::GAMEPAD;
     for (int i = 0; i < Count(usSlots); ++i) {
         SetShown(usSlots[i], i < character->usablesSize);
-        SetShown(usSlots[i]->object->Child("Mark"), byPad && i == curUsableIndex);
+        SetShown(usSlots[i]->object->Child("Mark"), i == curUsableIndex);
     }
 }
 

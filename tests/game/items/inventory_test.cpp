@@ -255,6 +255,18 @@ TEST_F(Inventory, AQuickSlotTakesThePotionFromAnotherAndGivesItUpAgainSilently) 
     EXPECT_EQ(screen->SelectItemSound->TimesPlayed() + screen->UnequipItemSound->TimesPlayed(), sounds);
 }
 
+TEST_F(Inventory, APotionOffersTheOpenQuickSlotsAndMarksTheChosenOneAlsoForAMouse) {
+    PrefStore::SetInt(pref::kBldPockets, 3);
+    Open();
+    screen->curUsableIndex = 1;
+    Select(Give<SO_ItemUsable>("potion_healing"));
+    for (int i = 0; i < Count(screen->usSlots); ++i) {
+        const Ref<SceneObject> button = screen->usSlots[i]->object;
+        EXPECT_EQ(button->ActiveSelf(), i < hero->usablesSize) << i;
+        EXPECT_EQ(button->Child("Mark")->ActiveSelf(), i == 1) << i;
+    }
+}
+
 TEST_F(Inventory, EveryTurnOfATabRustlesAlsoOntoThePageAlreadyShown) {
     Open();
     InventoryTabs& tabs = *screen->Get<InventoryTabs>();
@@ -371,6 +383,25 @@ TEST_F(StorageChest, ReadsBackWhatItStoredAndSurvivesDamagedEntries) {
     EXPECT_THAT(load("sword_rusty:e:77:of_thorns:gone:").As<SO_ItemWeapon>()->effects, IsEmpty());
     EXPECT_TRUE(load("junk_dice:u:3").As<SO_ItemTrash>());
     EXPECT_EQ(load("ring_plain:e:4:")->PriceNormal, 100);
+}
+
+TEST_F(StorageChest, TintsItsSlotsAndLogsWhatItStoresAndReads) {
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    Open();
+    hub->ShowInventory(false);
+    ChestItemSlot::SaveItem(Give("junk_dice"), 0);
+    hub->ShowChestScreen();
+    const auto chest = hub->ChestScreen->GetInChildren<ChestContainer>(Search::All);
+    EXPECT_EQ(chest->slots[0]->ItemIcon->color, (Color{0.9f, 0.9f, 0.9f, 1}));
+    EXPECT_EQ(chest->slots[5]->ItemIcon->color, (Color{0, 0, 0, 0.6f}));
+    const std::string entry = PrefStore::GetString("chest0");
+    for (const std::string& line : {"s: " + entry, "saved data: " + entry, "chest 0 : " + entry,
+                                    "loaded string: " + entry, std::string("chest 1 : ")}) {
+        EXPECT_THAT(lines, testing::Contains(line)) << line;
+    }
+    chest->ShowBuySlotWarning();
+    EXPECT_THAT(lines, testing::Contains("money: 0, price: 5000"));
 }
 
 TEST_F(StorageChest, TakesAStackAndHandsItBackToAFullBagsFloor) {
