@@ -1,5 +1,5 @@
-#include "game/creatures/creature_test.h"
 #include "engine/gui/gui.h"
+#include "game/creatures/creature_test.h"
 #include "game/items/items_data_base.h"
 #include "game/player/player_input_manager.h"
 #include "services/multiplayer/network.h"
