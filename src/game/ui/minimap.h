@@ -58,7 +58,7 @@ private:
 class MinimapMove : public Component, public PointerHandler {
 public:
     /// Cells per pixel of a drag.
-    float translateSpeed = 0.03f;
+    float translateSpeed = 0.023f;
     FIELDS(translateSpeed)
 
     void FrameStep() override;
