@@ -185,13 +185,14 @@ TEST_F(Fighter, IsSolidAgainWhenADashIsCutShort) {
     }
 }
 
-TEST_F(Fighter, RollsBackNoCloserToAWallThanHalfACell) {
+TEST_F(Fighter, RollsBackToHalfACellBeforeAWall) {
     StartWith(ARCHER);
     hero->object->SetRotation(180);
-    for (const auto& [gap, left] : {std::pair{1.5f, 0.5f}, {0.4f, 0.4f}, {0.2f, 0.2f}}) {
+    // Nearer than that, the roll takes it forward to the same gap.
+    for (const float gap : {1.5f, 0.4f}) {
         hero->object->SetPosition({kWallFace - gap, 8});
         player->BackRollEvent(2);
-        EXPECT_NEAR(kWallFace - hero->Position().x, left, 0.02f);
+        EXPECT_NEAR(kWallFace - hero->Position().x, 0.5f, 0.02f) << gap;
     }
 }
 

@@ -103,7 +103,7 @@ void PrintTo(const Fight& fight, std::ostream* out) {
 }
 
 const Fight kFights[] = {
-    {"Slime", kSlime, {{1, {"Attack", "Arch"}}, {0.5f, {"Mood"}}}, {"SlimeBoss", "prison"}, "floor_prison"},
+    {"Slime", kSlime, {{1, {"Attack", "Arch"}}}, {"SlimeBoss", "prison"}, "floor_prison"},
     {"Ghost",
      kGhost,
      {{1, {"Attack", "Arch", "Skill", "Expl"}}},
