@@ -415,6 +415,26 @@ TEST_F(BossTest, ThePaladinCatchesItsHammerAndPetrifiesWhoStaysNear) {
     EXPECT_FALSE(Within(19, [&] { return paladin->rockPhaseStart; }));
 }
 
+TEST_F(BossTest, ThePaladinsHammerFliesAlikeAtAnyFrameRate) {
+    const auto paladin = Challenge<BossAI_Paladin>(kPaladin);
+    KeepHeroAlive();
+    const Ref<PaladinHummer> hammer = paladin->HummerGo->Get<PaladinHummer>();
+    // It flies to where the hero stood when it was thrown.
+    const Vec2 aim = paladin->Position() + Vec2(4, 0);
+    std::vector<Vec2> reached;
+    for (const int rate : {30, 144}) {
+        hammer->object->SetActive(false);
+        hammer->object->SetPosition(paladin->Position());
+        hammer->follow = false;
+        hammer->timeToActive = 10;
+        hero->object->SetPosition(aim);
+        hammer->object->SetActive(true);
+        for (int frame = 0; frame < rate / 2; ++frame) game.Game().Step(1.f / rate);
+        reached.push_back(hammer->Position());
+    }
+    EXPECT_NEAR(Distance(reached[0], reached[1]), 0, 0.1f) << "after half a second";
+}
+
 TEST_F(BossTest, ThePumpkinHeadTicksItsMinionsAndRaisesNoSpikeWithoutATarget) {
     const auto pumpkin = Challenge<BossAI_M_PumpkinHead>(kPumpkin);
     KeepHeroAlive();
