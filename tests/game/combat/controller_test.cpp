@@ -60,6 +60,28 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     EXPECT_EQ(guest->warSpAtck1, 25);
 }
 
+// A guest's stamina streams from the guest, so a blow priced on the host would be free.
+TEST_F(Fighter, AGuestsBlowIsDealtAndPaidOnTheGuestsOwnGame) {
+    StartWith(WARRIOR);
+    FakeRoom& room = FakeRoom::Join(1, 2);
+    hub->isConnected = true;
+    const int id = room.Create(2, "heroes/warrior", hero->Position() + Vec2(0, 2));
+    Wait(0.1f);
+    const Ref<Controller> guest = Network::FindView(id)->Get<Controller>();
+    guest->object->SetRotation(0);
+    const Ref<Mob> dummy = Dummy({1, 2});
+    guest->_creature->ST = guest->_creature->stMax = kStamina;
+
+    guest->AttackEvent(1);
+    EXPECT_EQ(Lost(dummy), 0);
+    EXPECT_EQ(guest->_creature->ST, kStamina);
+
+    player->object->SetPosition(guest->Position());
+    player->AttackEvent(1);
+    EXPECT_GT(Lost(dummy), 0);
+    EXPECT_EQ(hero->ST, kStamina - 2);
+}
+
 TEST_F(Fighter, EndsItsSpinOnEveryPeer) {
     FakeRoom& room = FakeRoom::Join(1, 2);
     StartWith(BERSERKER, kStrength);
