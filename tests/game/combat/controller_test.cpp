@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "fight_test.h"
 #include "game/combat/arrow_controller.h"
@@ -281,6 +282,20 @@ TEST_F(Fighter, TellsTheLogWherePetsAreGatheredOnANewFloor) {
     EXPECT_THAT(lines, testing::IsSupersetOf({"Try set position (" + pet->object->name + ")",
                                               fmt::format("result pos: ({}, {})", at.x, at.y)}));
     EXPECT_THAT(lines, testing::Contains(testing::StartsWith("default pos: (")));
+}
+
+TEST_F(Fighter, ClearsAwayTheCloudOfItsBlast) {
+    StartWith(ARCHER);
+    const std::string cloud = player->ExplClouds->name;
+    const auto clouds = [&] {
+        return std::ranges::count_if(Scene::FindAll<Particles>(), [&](const Ref<Particles>& p) {
+            return p->object->name.starts_with(cloud);
+        });
+    };
+    player->ExplosionEvent(0);
+    EXPECT_GT(clouds(), 0);
+    Wait(1.1f);
+    EXPECT_EQ(clouds(), 0) << "it cannot remove itself";
 }
 
 TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {
