@@ -439,6 +439,18 @@ TEST_F(MonsterTest, ACollectingPetLeavesItsOwnerForACoin) {
     EXPECT_TRUE(Within(5, [this] { return Distance(mob->Position(), hero->Position()) < 1.2f; }));
 }
 
+TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRunOut) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    hub->isConnected = true;
+    const int id = room.Create(3, "tutorial/practice_rat", {15, 10});
+    Wait(0.1f);
+    const Ref<AIController> copy = Network::FindView(id)->Get<AIController>();
+    ASSERT_FALSE(copy->controlled);
+    copy->_creature->AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), false);
+    EXPECT_TRUE(Within(2, [&] { return !copy->_creature->BuffsContainsType(DebuffTypes::Stun); }));
+}
+
 TEST_F(MonsterTest, OnlyTheOwnerRegistersAMonsterAndLeavesItsBrood) {
     Begin();
     FakeRoom& room = FakeRoom::Join(2, 3);
