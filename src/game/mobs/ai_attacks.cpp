@@ -164,7 +164,7 @@ void AIController::TryAreaFire(float distance) {
     if (!Has(FIRE_ON_DISTANCE) || distance > kFireRange || fireEffect) return;
     if (!Random::Chance("areaFire", kFireChance) || !IsSkillReady() || _creature->HP < kLeastHealthForFire)
         return;
-    windsUp ? WindUp() : StartAreaFire();
+    StartAreaFire();
 }
 
 void AIController::UpdateSpawnedList() {

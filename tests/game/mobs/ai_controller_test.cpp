@@ -340,23 +340,29 @@ TEST_F(MonsterTest, AChargeIntoAWallStunsAndEnds) {
     EXPECT_LE(ai->speed_mod, 1);
 }
 
-TEST_F(MonsterTest, FireAndBeamWarnFirstAndABlowBreaksTheWarningOff) {
+TEST_F(MonsterTest, AHeroWhoWalksIntoAWindingUpBoarIsTrampled) {
     Begin();
-    const auto burning = [this] { return ai->fireEffect || ai->continusAttack; };
-    for (const char* kind : {"imp", "gazer"}) {
-        SCOPED_TRACE(kind);
-        Meet(kind, {2, 0});
-        const auto warning = [this] { return IsShown(mob->object->Child("Omen")); };
-        ASSERT_TRUE(Within(60, [&] { return warning() || burning(); }));
-        EXPECT_FALSE(Within(0.3f, burning));
-        ai->anim->SetTrigger("GetDamage");
-        EXPECT_FALSE(Within(1, burning));
-        EXPECT_FALSE(warning());
+    Meet("boar", {3, 0})->object->SetRotation(0);
+    ai->RunAttack();
+    Wait(0.05f);
+    hero->object->SetPosition(mob->Position() + Vec2{0.5f, 0});
+    EXPECT_TRUE(Within(0.2f, [this] { return HeroIsHurt() && hero->BuffsContainsType(DebuffTypes::Stun); }));
+}
 
-        ASSERT_TRUE(Within(60, burning));
-        ASSERT_TRUE(Within(10, [&] { return !burning() && ai->staing == 1; }));
-        mob->object->Destroy();
-    }
+TEST_F(MonsterTest, AGazersBeamStartsAtOnceAndASecondCallEndsIt) {
+    Begin();
+    Meet("gazer", {2, 0});
+    // Its own choices would start and stop the beam too.
+    ai->ChangeControlled(false);
+    if (ai->continusAttack) ai->UseContinusAttack(0, 1);
+    ai->_target = hero->object;
+    ai->UseContinusAttack(0, 1);
+    Wait(0.02f);
+    EXPECT_TRUE(ai->continusAttack);
+    EXPECT_TRUE(IsShown(ai->CA_effectGO));
+    ai->UseContinusAttack(0, 1);
+    EXPECT_FALSE(ai->continusAttack);
+    EXPECT_EQ(ai->staing, 1);
 }
 
 TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
@@ -373,12 +379,9 @@ TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
     };
     cue(3, AIController::Cue::beamOn);
     EXPECT_FALSE(IsShown(ai->CA_effectGO));
-
-    cue(1, AIController::Cue::windUp);
-    EXPECT_TRUE(IsShown(gazer->Child("Omen")));
-    EXPECT_FALSE(Within(2, [this] { return ai->continusAttack; }));
     cue(1, AIController::Cue::beamOn);
     EXPECT_TRUE(IsShown(ai->CA_effectGO));
+    EXPECT_FALSE(ai->continusAttack);
 }
 
 TEST_F(MonsterTest, ASlowedMonsterStaysSlowWhileItPursues) {
