@@ -251,7 +251,7 @@ void AIController::BeamPulse() {
                 {.dmg = isFriend ? kBeamDamageToFriends : _creature->Damage() * kBeamDamageShare,
                  .source = this});
         }
-        if (!CA_Debuffs.empty()) Afflict(*victim, Random::Pick(CA_Debuffs));
+        if (!CA_Debuffs.empty()) Afflict(*victim, Random::OneOf(CA_Debuffs));
     }
 }
 

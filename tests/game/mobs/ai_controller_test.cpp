@@ -9,6 +9,7 @@
 #include "game/ui/shown.h"
 #include "game/world/npc.h"
 #include "services/multiplayer/network.h"
+#include "support/draws.h"
 #include "support/fake_room.h"
 #include "support/known_rolls.h"
 
@@ -363,6 +364,22 @@ TEST_F(MonsterTest, AGazersBeamStartsAtOnceAndASecondCallEndsIt) {
     ai->UseContinusAttack(0, 1);
     EXPECT_FALSE(ai->continusAttack);
     EXPECT_EQ(ai->staing, 1);
+}
+
+TEST_F(MonsterTest, ABeamWithOneDebuffDrawsOnlyHowLongItLasts) {
+    Begin("empty_floor");
+    Meet("gazer", {2, 0});
+    ai->ChangeControlled(false);
+    if (ai->continusAttack) ai->UseContinusAttack(0, 1);
+    ai->_target = hero->object;
+    ai->CA_setDamage = false;
+    ASSERT_EQ(ai->CA_Debuffs.size(), 1u);
+    hero->AddEffect(ai->CA_Debuffs[0], false);
+    EXPECT_EQ(DrawsDuring([this] {
+                  ai->UseContinusAttack(0, 1);
+                  Wait(0.5f);
+              }),
+              1);
 }
 
 TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
