@@ -83,8 +83,8 @@ void AIController::MagicEvent() {
     const bool blesses = Has(USE_MAGIC_BUFF) && !MagicBuffsList.empty() &&
                          (Random::Value() < 0.5f || MagicDebuffsList.empty());
     if (!blesses && (!Has(USE_MAGIC_DEBUFF) || MagicDebuffsList.empty())) return;
-    const Asset<IEffect> effect = blesses ? Asset<IEffect>(Random::Pick(MagicBuffsList))
-                                          : Asset<IEffect>(Random::Pick(MagicDebuffsList));
+    const Asset<IEffect> effect = blesses ? Asset<IEffect>(Random::OneOf(MagicBuffsList))
+                                          : Asset<IEffect>(Random::OneOf(MagicDebuffsList));
     for (const Ref<SceneObject>& found : ObjectsInCircle(Position(), kSpellRadius, targets)) {
         const Ref<Creature> creature = found->Get<Creature>();
         if (creature && (creature->faction == _creature->faction) == blesses && Sees(found->Position())) {

@@ -53,6 +53,9 @@ void Kill(T t) {
 bool Hurts(T t) {
     return t.HeroIsHurt();
 }
+std::function<bool()> HeroIsHurtNow(T t) {
+    return [&t] { return t.HeroIsHurt(); };
+}
 void AddStairs(T t) {
     const Ref<SceneObject> stairs = Scene::CreateEmpty("Stairs");
     stairs->SetTag("Stairs");
@@ -380,6 +383,23 @@ TEST_F(MonsterTest, ABeamWithOneDebuffDrawsOnlyHowLongItLasts) {
                   Wait(0.5f);
               }),
               1);
+}
+
+TEST_F(MonsterTest, EveryFighterAtReachRollsToLowerAShieldEvenWithoutOne) {
+    Begin();
+    const ScriptedRolls rolls{{"lowerShield", 1}};
+    Meet("skeleton", {1, 0});
+    ASSERT_FALSE(ai->Has(AIController::BEHAVIORS::USE_SHIELD));
+    ASSERT_TRUE(Within(5, HeroIsHurtNow(*this)));
+    EXPECT_GT(rolls.TimesRolled("lowerShield"), 0);
+}
+
+TEST_F(MonsterTest, ACastWithOneDebuffTakesItWithoutADraw) {
+    Begin();
+    Meet("cultist", {2, 0});
+    ai->MagicDebuffsList.resize(1);
+    EXPECT_EQ(DrawsDuring([this] { ai->MagicEvent(); }), 0);
+    EXPECT_TRUE(hero->BuffsContains(ai->MagicDebuffsList[0], true));
 }
 
 TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
