@@ -402,6 +402,16 @@ TEST_F(MonsterTest, ACastWithOneDebuffTakesItWithoutADraw) {
     EXPECT_TRUE(hero->BuffsContains(ai->MagicDebuffsList[0], true));
 }
 
+TEST_F(MonsterTest, ABurningImpHoldsItsPaceWhileItPursues) {
+    Begin();
+    const ScriptedRolls rolls{{"areaFire", kSucceeds}};
+    Meet("imp", {1.5f, 0});
+    ASSERT_TRUE(Within(10, [this] { return ai->fireEffect; }));
+    Wait(0.2f);
+    ASSERT_TRUE(ai->fireEffect);
+    EXPECT_FLOAT_EQ(ai->speed_mod, 0.1f);
+}
+
 TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
     Begin();
     FakeRoom& room = FakeRoom::Join(2, 3);
