@@ -60,11 +60,16 @@ public:
     void Generate();
 
 private:
+    void GenerateMap();
+    Cell StartCell() const;
     Routine InitializeMiner();
-    /// Adds the last dug square to `ends`.
+    /// Adds the end of its trail to `ends`.
     Routine Mine(Cell cell);
+    Cell TrailPoint(Cell square) const;
     Routine JoinTunnels();
     std::optional<Cell> FindStep(Cell from, Cell mainDirection, int step) const;
+    /// -1 for a refused block; a step is taken onto a block of 0 to 2.
+    static int StepVerdict(std::optional<int> dug, int step);
     Cell EmptiestDirection(Cell from) const;
     /// The dug cells in a block; nothing when the block reaches too far out.
     std::optional<int> CountDug(CellArea block) const;
