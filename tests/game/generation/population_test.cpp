@@ -168,6 +168,25 @@ TEST_F(PopulationTest, ARoomDrawsForEveryCellAndAMonstersKindBeforeItsLevel) {
     EXPECT_EQ(CellAt(builder.stairsOnThisFloor->Position()), (Cell{5, 4}));
 }
 
+TEST_F(PopulationTest, AWeightedPickWalksTheEntriesBeforeTheChildrenAndSaysWhatItDrew) {
+    const Ref<SceneObject> lamp = Spawn("{}"), urn = Spawn("{}"),
+                           group = Spawn("children: {A: {}, B: {}, C: {}}");
+    lamp->name = "Lamp";
+    urn->name = "Urn";
+    const std::vector<WeightedRandomEntry> entries{{group, 10, true}, {lamp, 50}, {urn, 50}};
+    const struct {
+        int drawn;
+        std::string picked;
+    } cases[] = {{49, "Lamp"}, {50, "Urn"}, {100, "A"}, {129, "C"}};
+    for (const auto& [drawn, picked] : cases) {
+        SCOPED_TRACE(drawn);
+        SeedWhere([&](RandomStream& draws) { return draws.Int(0, 130) == drawn; });
+        EXPECT_EQ(WeightedRandomEntry::GetRandomItem(entries)->item->name, picked);
+        EXPECT_TRUE(Logged(fmt::format("WR_GO - r:{}, maxValue: 130", drawn)));
+    }
+    EXPECT_TRUE(Logged("WR_GO - array:3, list: 5") && Logged("WR_GO: 4 : C"));
+}
+
 TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
     const auto room = [](const char* key) { return Scene::Template(key)->Get<PalaceRoom>(); };
     const std::vector<ManualRoomChances> entries{{5, room("rooms/graveyard")},
