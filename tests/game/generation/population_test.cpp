@@ -7,6 +7,7 @@
 #include "game/mobs/mob.h"
 #include "game/mobs/random_mob.h"
 #include "services/multiplayer/wire.h"
+#include "support/draws.h"
 #include "support/engine_test.h"
 #include "support/fake_room.h"
 #include "support/known_rolls.h"
@@ -78,6 +79,25 @@ TEST_F(PopulationTest, TheStartRoomIsSafeAndEveryOtherIsGuarded) {
         EXPECT_TRUE(builder.floor->IsWall(CellAt(crate->Position() - crate->Front())))
             << "its back is to a wall";
     }
+}
+
+TEST_F(PopulationTest, AWallAltarIsChosenBeforeItsWallIsSought) {
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.Altars.clear();
+    builder.AltarsOnWall = {Scene::Template("marks/wall_decor"), Scene::Template("marks/door")};
+    const Generation::Room room({{4, 4}, {4, 4}});
+    builder.floor.emplace(14, 14).FillArea(room.Cells(), c::TileTypes::floor);
+    EXPECT_EQ(DrawsDuring([&] { builder.BuildAltars(room); }), 1 + 30) << "a wall-less room: thirty tries";
+
+    builder.floor->NormalizeMap();
+    // The first draw picks the second altar; the first try finds the north wall.
+    SeedWhere([](RandomStream& draws) { return draws.Int(0, 2) == 1 && draws.Int(0, 4) == 0; });
+    builder.BuildAltars(room);
+    const std::vector<Ref<SceneObject>> made = Scene::FindAllByTag("door");
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_EQ(made[0]->Position(), (Vec2{6, 7.4f}));
+    EXPECT_TRUE(Scene::FindAllByTag("wall_decor").empty());
 }
 
 TEST_F(PopulationTest, AMiniBossRoomGetsLocalDoorsRoundItsWholeRingInOrder) {
