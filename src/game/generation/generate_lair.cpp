@@ -101,7 +101,8 @@ std::optional<Cell> GenerateLair::FindStep(Cell from, Cell mainDirection, int st
         if (follows()) cell.y += mainDirection.y * defaultMineSize / 2;
         cell.y += Random::Int(-1, 2) * defaultMineSize / 2;
 
-        const int verdict = StepVerdict(CountDug({cell, Cell(defaultMineSize)}), step);
+        const int verdict =
+            StepVerdict(GetTypesCount({cell, Cell(defaultMineSize)}, TileTypes::floor, false), step);
         Log::Info("fails: {}, count: {}", attempt, verdict);
         // The last attempt is drawn in full but never taken.
         if (attempt > kStepAttempts) {
@@ -123,13 +124,18 @@ CellArea GenerateLair::InnerZone() const {
     return {Cell(margin + 1), Cell{sizeX, sizeY} - 2 * margin - 1};
 }
 
-std::optional<int> GenerateLair::CountDug(CellArea block) const {
+std::optional<int> GenerateLair::GetTypesCount(CellArea block, TileTypes type, bool ignoreNull) const {
+    int count = 0;
     for (const Cell cell : block) {
-        if (InnerZone().Contains(cell)) continue;
-        const bool refused = Random::Value() < kOuterBandRefusal;
-        if (refused || !floor->Cells().Grown(-kUndiggableEdge).Contains(cell)) return std::nullopt;
+        const bool inner = InnerZone().Contains(cell);
+        if (!inner && ignoreNull) continue;
+        if (!inner) {
+            const bool refused = Random::Value() < kOuterBandRefusal;
+            if (refused || !floor->Cells().Grown(-kUndiggableEdge).Contains(cell)) return std::nullopt;
+        }
+        count += floor->GetTile(cell) == type ? 1 : 0;
     }
-    return floor->Count(block, TileTypes::floor);
+    return count;
 }
 
 Cell GenerateLair::EmptiestDirection(Cell from) const {
@@ -137,10 +143,8 @@ Cell GenerateLair::EmptiestDirection(Cell from) const {
     std::optional<int> least;
     for (const Cell direction : CellArea::Around({0, 0})) {
         if (direction == Cell{0, 0}) continue;
-        int dug = 0;
-        for (const Cell cell : CellArea{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)}) {
-            dug += InnerZone().Contains(cell) && floor->IsFloor(cell) ? 1 : 0;
-        }
+        const CellArea survey{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)};
+        const int dug = *GetTypesCount(survey, TileTypes::floor, true);
         Log::Info("{}: {} (old min floor: {}), x: {}, y: {}", countOfMiners, dug, least.value_or(kNoSurvey),
                   direction.x, direction.y);
         if (least && dug >= *least) continue;
