@@ -1,6 +1,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/generation/floor_pieces.h"
 #include "game/generation/generation.h"
 #include "game/generation/location_skins.h"
 #include "game/generation/palace_room.h"
@@ -205,6 +206,15 @@ TEST_F(PopulationTest, AWeightedPickWalksTheEntriesBeforeTheChildrenAndSaysWhatI
         EXPECT_TRUE(Logged(fmt::format("WR_GO - r:{}, maxValue: 130", drawn)));
     }
     EXPECT_TRUE(Logged("WR_GO - array:3, list: 5") && Logged("WR_GO: 4 : C"));
+}
+
+TEST_F(PopulationTest, ACarpetFindsTheHubsManagerWhenNoneIsKnownYet) {
+    engine->LoadScene("marked");
+    SpriteOverrideManager::Instance = nullptr;
+    Spawn("extends: props/carpet", Vec2(3, 3));
+    ASSERT_TRUE(SpriteOverrideManager::Instance);
+    EXPECT_EQ(SpriteOverrideManager::Instance->object, GameManager::Instance->object);
+    EXPECT_TRUE(SpriteOverrideManager::Instance->HasBlockAt({3, 3}));
 }
 
 TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {
