@@ -20,16 +20,6 @@ using namespace HeroProgress;
 constexpr std::array<const char*, kClassCount> kClassHelp = {
     "help_warrior", "help_archer", "help_wizard", "help_hunter", "help_berserker", "help_necromancer"};
 
-/// A restored profile may lack the building of the class that this device played last.
-int ClassToShow() {
-    if (BuildingLevel(CurrentClass()) == 0) {
-        for (int index = 0; index < kClassCount; ++index) {
-            if (BuildingLevel(static_cast<CharacterClasses>(index)) > 0) return index;
-        }
-    }
-    return ToInt(CurrentClass());
-}
-
 /// Why a skill cannot be raised.
 std::string LimitText(const Skill& skill) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
@@ -58,7 +48,7 @@ void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
     UpdateCounters();
-    SelectClass(ClassToShow());
+    SelectClass(ToInt(CurrentClass()));
     initialized = true;
 }
 

@@ -103,9 +103,11 @@ TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     EXPECT_EQ(Pref("tome_wisdom"), 1) << "a service stays out of the kit";
 }
 
-TEST_F(HeroScreen, OpensOnAClassThatTheGuildHas) {
+TEST_F(HeroScreen, AClassWithoutItsBuildingIsNotOfferedYetTheStoredOneIsDrawn) {
     Open({{"bld_war", 0}, {"bld_wzrd", 1}, {"curChar", 4}});
-    EXPECT_EQ(Pref("curChar"), 2);
+    game.Run("expect hidden Warrior/Choose\nexpect hidden Berserker/Choose\nexpect shown Wizard/Choose");
+    EXPECT_EQ(Pref("curChar"), 4);
+    EXPECT_EQ(FindObject("HeroPanel/Name").Get<Text>()->text, GameManager::charClass(4));
 }
 
 }  // namespace
