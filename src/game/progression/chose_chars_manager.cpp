@@ -17,9 +17,6 @@ namespace {
 
 using namespace HeroProgress;
 
-constexpr std::array<const char*, kClassCount> kClassHelp = {
-    "help_warrior", "help_archer", "help_wizard", "help_hunter", "help_berserker", "help_necromancer"};
-
 /// Why a skill cannot be raised.
 std::string LimitText(const Skill& skill) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
@@ -63,7 +60,6 @@ void ChoseCharsManager::SelectClass(int index) {
     skillIndex.reset();
     for (int i = 0; i < kClassCount; ++i) portraits[i]->SetActive(i == index);
     heroName->text = GameManager::charClass(index);
-    classHelp->text = Tr(kClassHelp[index]);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();
