@@ -104,7 +104,7 @@ void ChoseCharsManager::DrawDetails() {
 
     const Skill& skill = *skills[*skillIndex];
     icon->image = skill.icon;
-    title->text = Replace(skill.Name(), " (", "\n(");
+    title->text = skill.Name();
     description->text = skill.Description();
     upgrade->text = (CanLearn(skill) ? "" : LimitText(skill)) + skill.Upgrage();
 
