@@ -1,6 +1,7 @@
 #include "support/hero_screen_test.h"
 
 #include "engine/audio/sound.h"
+#include "game/progression/chose_chars_manager.h"
 
 namespace gm {
 namespace {
@@ -101,6 +102,14 @@ TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     EXPECT_EQ(Pref("curPoints0"), 19);
     EXPECT_EQ(Pref("gems"), 0);
     EXPECT_EQ(Pref("tome_wisdom"), 1) << "a service stays out of the kit";
+}
+
+TEST_F(HeroScreen, AResetStoresALockedSkillWithItsLockMark) {
+    Open({{"skill_spdAtck", 2}});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({});
+    EXPECT_EQ(Pref("skill_spdAtckStun"), -1);
+    EXPECT_EQ(Pref("skill_spdAtck"), 1);
+    EXPECT_EQ(Pref("curPoints0"), 2);
 }
 
 TEST_F(HeroScreen, AClassWithoutItsBuildingIsNotOfferedYetTheStoredOneIsDrawn) {
