@@ -131,7 +131,7 @@ void ChoseCharsManager::FrameStep() {
     } else if (shop->IsAsking()) {
         if (KeyBinding::GetButtonUp_X()) shop->ConfirmPrompt();
     } else if (KeyBinding::GetButtonUp(AllButtons::Pause, true)) {
-        NextButton->Click();
+        if (NextButton->interactable) LoadNext();
     } else if (!shop->IsListOpen()) {
         if (KeyBinding::GetButtonUp_X()) BuyButton->Click();
         if (KeyBinding::GetButtonUp_Y()) SelectButton->Click();

@@ -72,6 +72,8 @@ public:
     void AddLvl(Asset<Sound> AudioLvlUp) { GrantPoints(1, AudioLvlUp); }
     void AddLvlGreat(Asset<Sound> AudioLvlUp) { GrantPoints(10, AudioLvlUp); }
     void ButNext();
+    /// On to the world map, without the button's click.
+    void LoadNext();
     void ButBack();
 
     void OnQuit() override;

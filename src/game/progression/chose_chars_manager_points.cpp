@@ -122,6 +122,10 @@ void ChoseCharsManager::SaveRealLvl() {
 }
 
 void ChoseCharsManager::ButNext() {
+    LoadNext();
+}
+
+void ChoseCharsManager::LoadNext() {
     Leave("world", false);
 }
 

@@ -75,6 +75,14 @@ TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
     EXPECT_EQ(Pref("realLvl_0"), 3);
 }
 
+TEST_F(HeroScreen, ThePadsPauseGoesOnToTheMapWithoutTheButtonsClick) {
+    Open({{"input", 2}});
+    const Asset<Sound> click = Catalogue::Load<Sound>("ui/confirm");
+    const int clicks = click->TimesPlayed();
+    game.Run("pad start\nwait scene world");
+    EXPECT_EQ(click->TimesPlayed(), clicks);
+}
+
 TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {
     Open({{"curPoints0", 100}, {"WARRIOR_endurance", 9}, {"WARRIOR_strength", 49}});
     Click({"Endurance/Buy"});
