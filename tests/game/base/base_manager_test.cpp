@@ -136,8 +136,8 @@ TEST_F(Camps, TheCommunityPaysItsGemsOnceEvenAfterARefusal) {
     for (int visit = 0; visit < 2; ++visit) {
         Camp().Comunity();
         game.Run(
-            "wait 0.3\nkey E\nexpect hidden Dialogs/Community\nexpect pref invite == -1\nexpect pref gems == "
-            "25");
+            "expect hidden Dialogs/Community\nwait 0.3\nexpect shown Dialogs/Community\nkey E\nexpect hidden "
+            "Dialogs/Community\nexpect pref invite == -1\nexpect pref gems == 25");
     }
 }
 
@@ -148,6 +148,18 @@ TEST_F(Camps, TheNewsComeOnceAndInThreeColumns) {
     game.Run("pref maxRaids 5\nstart base\nwait 1.5\nexpect shown Changelog\npad b\nexpect pref 1.0 == 1");
     Reopen();
     game.Run("expect hidden Changelog");
+}
+
+TEST_F(Camps, UnseenNewsOpenFirstAndADueBoardOverThemAndBClosesOneAfterTheOther) {
+    game.Run("pref bld_base 1\npref bld_war 1\npref maxRaids 12\nstart base\nwait 1.5");
+    Camp().DailyClose();
+    game.Run("expect shown Changelog\nexpect shown QuestBoard");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::quests);
+    EXPECT_EQ(ScreenStack::TopState(), "quests");
+    game.Run("pad b\nwait 0.3\nexpect hidden QuestBoard\nexpect shown Changelog\nexpect unset 1.0");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::changelog);
+    game.Run("pad b\nwait 0.6\nexpect hidden Changelog\nexpect pref 1.0 == 1");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::_default);
 }
 
 TEST_F(Camps, ErasingAllLeavesAnEmptyProfileWithTheAutosavesOff) {
