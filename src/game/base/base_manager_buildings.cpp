@@ -52,7 +52,11 @@ Ref<Button> BaseManager::BuyButton() const {
 
 void BaseManager::FillBuildingPanel() {
     if (!temp) return;
-    nameText->text = temp->Title();
+    if (Texts::Has(temp->Key())) {
+        nameText->text = temp->Title();
+    } else {
+        Log::Warning("Name {} not found", selectedIndex);
+    }
     descText->text = temp->Description();
     updText->text = temp->UpgradeText();
     iconImage->image = temp->icon;

@@ -42,6 +42,22 @@ TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {
     game.Run("expect pref guildLvl == 6\nexpect pref bld_boat == 99");
 }
 
+TEST_F(Camps, ABuildingWithoutATitleTextKeepsTheTitleBeforeAndSaysSo) {
+    Open();
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Warning) warnings.emplace_back(line);
+    });
+    Camp().ButtBuilding(0);
+    const std::string title = Camp().nameText->text;
+    Building& nameless = *Camp().buildingsDB[7];
+    nameless.nameID = "nameless";
+    Camp().ButtBuilding(7);
+    EXPECT_EQ(Camp().nameText->text, title);
+    EXPECT_EQ(Camp().descText->text, Tr("bld_dsc_nameless"));
+    EXPECT_THAT(warnings, testing::Contains("Name 7 not found"));
+}
+
 TEST_F(Camps, EveryLevelOfEveryBuildingHasTextsThatFitInBothLanguages) {
     Open();
     ASSERT_EQ(Count(Camp().buildingsDB), 24);
