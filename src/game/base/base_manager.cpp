@@ -79,8 +79,6 @@ void BaseManager::OnStart() {
     }
 
     UpdateDefGamepad(ScreenStates::_default);
-    // Each panel that is due opens over the one before, and the last names the state.
-    if (BC->IsUnseen()) BC->ShowChangelog();
     CloseLoadWarning();
     HideLinksWithoutAddress();
     OfferInvitations();
@@ -88,6 +86,8 @@ void BaseManager::OnStart() {
     Autosave_Local();
     Autosave_Cloud();
     OpenQuestBoardIfDue();
+    // Drawn over the board, so it takes the keys first.
+    if (BC->IsUnseen()) BC->ShowChangelog();
     SwitchAutosaveOnOnce(GuildLevel());
     UpdateBuildStates();
     ButtBuilding(0);

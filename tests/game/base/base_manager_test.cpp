@@ -166,16 +166,25 @@ TEST_F(Camps, TheNewsComeOnceAndInThreeColumns) {
     game.Run("expect hidden Changelog");
 }
 
-TEST_F(Camps, UnseenNewsOpenFirstAndADueBoardOverThemAndBClosesOneAfterTheOther) {
+TEST_F(Camps, UnseenNewsOpenOverADueBoardAndBClosesOneAfterTheOther) {
     game.Run("pref bld_base 1\npref bld_war 1\npref maxRaids 12\nstart base\nwait 1.5");
     Camp().DailyClose();
     game.Run("expect shown Changelog\nexpect shown QuestBoard");
-    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::quests);
-    EXPECT_EQ(ScreenStack::TopState(), "quests");
-    game.Run("pad b\nwait 0.3\nexpect hidden QuestBoard\nexpect shown Changelog\nexpect unset 1.0");
     EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::changelog);
-    game.Run("pad b\nwait 0.6\nexpect hidden Changelog\nexpect pref 1.0 == 1");
+    game.Run("pad b\nwait 0.6\nexpect hidden Changelog\nexpect shown QuestBoard\nexpect pref 1.0 == 1");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::quests);
+    game.Run("pad b\nwait 0.3\nexpect hidden QuestBoard");
     EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::_default);
+
+    // Closing the board under the news by touch leaves the news their keys.
+    Reopen();
+    game.Run("pref radiantQuest_DAY 0\nexpect hidden Changelog");
+    Camp().ShowDailyQuests(true);
+    Camp().BC->ShowChangelog();
+    Camp().ShowDailyQuests(false);
+    game.Run("wait 0.3\nexpect shown Changelog");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::changelog);
+    game.Run("pad b\nwait 0.6\nexpect hidden Changelog");
 }
 
 TEST_F(Camps, ErasingAllLeavesAnEmptyProfileWithTheAutosavesOff) {
