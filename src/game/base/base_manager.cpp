@@ -91,6 +91,8 @@ void BaseManager::OnStart() {
     SwitchAutosaveOnOnce(GuildLevel());
     UpdateBuildStates();
     ButtBuilding(0);
+    // The plan's focus is the selected building, which is known only now.
+    if (screenState == ScreenStates::_default) Interface::SetFocus(def_building);
     StoreOpeningTime();
 
     CheckEveryday();

@@ -179,13 +179,12 @@ public:
 
     FIELDS(def_dailyQuestClose, def_comunClose, ExitWindow, LockScreen, SettingsGO, SaveLoad, ButtonNext, BC,
            help, gamesScreens, Changelog, BuildDescr, UI_effect, buildingsDB, nameText, descText, updText,
-           butBuyText, butPriceText, iconImage, butImageClosed, butImageOpened,
-           butImageOpened_CanBuild, plan, maxGoldTime, perHGold, btnGold, imgGold, txtGold,
-           txt_coins, txt_gems, goldGo, canvasGO, DailyXP_go, days, bonuses, dayNormal, dayToday, xpNormal,
-           xpToday, QuestsListObject, QuestsContainer, NewQuestGo, CompleteGo, QuestGO_Template,
-           EverydayQuestsText, communityPages, storePage, InviteWindow, InviteInd, InviteRateWindow,
-           SetComunityScreen, Warning, communityButton, rateButton, communityLinks, SaveGameCompleteWarning,
-           LoadGameWarning, LoadGameNotFoundWarning)
+           butBuyText, butPriceText, iconImage, butImageClosed, butImageOpened, butImageOpened_CanBuild, plan,
+           maxGoldTime, perHGold, btnGold, imgGold, txtGold, txt_coins, txt_gems, goldGo, canvasGO,
+           DailyXP_go, days, bonuses, dayNormal, dayToday, xpNormal, xpToday, QuestsListObject,
+           QuestsContainer, NewQuestGo, CompleteGo, QuestGO_Template, EverydayQuestsText, communityPages,
+           storePage, InviteWindow, InviteInd, InviteRateWindow, SetComunityScreen, Warning, communityButton,
+           rateButton, communityLinks, SaveGameCompleteWarning, LoadGameWarning, LoadGameNotFoundWarning)
     METHODS(_UpdDefGamepad, ShowSettings, CloseChangelog, ButtonShowExitWarning, ExitCancel, ExitButton,
             ButNext, ButEditor, ButtBuilding, ButBuy, GetCurGold, DailyClose, ShowDailyQuests,
             ShowDailyQuestsWithoutChangeState, CompleteQuests, GenerateNewQuests, InviteCancel,

@@ -162,10 +162,11 @@ TEST(ProgressNotice, ADataFolderThatCannotBeUsedIsToldInThePlayersLanguageAndOnl
     const std::string preferences = Files::Read((inUse / "preferences").string()).value();
     const int lock = open((inUse / "lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
-    for (const auto& [folder, words] : {std::pair{outside.Path() / "taken", "data folder"},
-                                        std::pair{inUse, "папке данных"}}) {
+    for (const auto& [folder, words] :
+         {std::pair{outside.Path() / "taken", "data folder"}, std::pair{inUse, "папке данных"}}) {
         Playtest game(folder);
-        game.Run("start mainMenu\nwait ready ProfileNotice/No\nexpect hidden ProfileNotice/Yes\nexpect texts fit");
+        game.Run(
+            "start mainMenu\nwait ready ProfileNotice/No\nexpect hidden ProfileNotice/Yes\nexpect texts fit");
         const std::string& message = FindObject("ProfileNotice/Message").Get<Text>()->text;
         EXPECT_THAT(message, testing::HasSubstr(words));
         EXPECT_THAT(message, testing::HasSubstr(folder.string()));
