@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/calendar.h"
 #include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/window.h"
@@ -134,6 +135,13 @@ void MainMenuManager::Proceed() {
 bool MainMenuManager::ShowProfileNotice() {
     using Found = Preferences::Found;
     static bool shown = false;
+    if (!DataFolder::Trouble().empty()) {
+        // Nothing could be kept, so the player can only quit.
+        profileNoticeText->text = Fill(Tr("title_dataFolderUnusable"), DataFolder::Trouble());
+        ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(false);
+        ProfileNotice->SetActive(true);
+        return true;
+    }
     const Found found = Preferences::Loaded();
     const char* key = found == Found::unreadable ? "title_profileUnreadable"
                       : found == Found::damaged  ? "title_profileDamaged"

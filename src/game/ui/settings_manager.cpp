@@ -165,7 +165,7 @@ void SettingsManager::FillControls() {
         const Ref<Toggle> toggle = this->*row.control;
         if (!toggle) continue;
         const bool autosave = toggle == login_autosaveCloud || toggle == login_autosaveLocal;
-        toggle->SetOnQuietly(PrefStore::GetBool(row.key, autosave ? bigGuild : row.unset));
+        toggle->SetOnQuietly(PrefStore::GetInt(row.key, autosave ? bigGuild : row.unset) == 1);
     }
     for (const auto& row : kSliders) {
         (this->*row.control)->SetValueQuietly(PrefStore::GetFloat(row.key, row.unset));
