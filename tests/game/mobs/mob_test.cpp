@@ -175,6 +175,18 @@ TEST_F(MonsterTest, ASpawnerKeepsToItsCaps) {
     EXPECT_EQ(pit->spawnedCount, 3);
 }
 
+TEST_F(MonsterTest, AFallenRuneTakesItsArmouredSkeletonsWithIt) {
+    Begin();
+    const Ref<SceneObject> rune = Place("runes/grave_rune", {2, 2});
+    ASSERT_TRUE(Within(2, [] { return Living("rune_skeleton") == 1; }));
+    const Ref<Mob> skeleton = rune->Get<Spawner>()->mobsList.at(0)->Get<Mob>();
+    ASSERT_EQ(skeleton->faction, c::Factions::Human);
+    skeleton->Armor = 200;
+    rune->Destroy();
+    Wait(0.1f);
+    EXPECT_TRUE(!skeleton || !skeleton->alive) << "nothing would tick a skeleton that outlived its rune";
+}
+
 TEST_F(MonsterTest, ARiftBringsTheLocationsMonstersWithItsModifier) {
     Begin();
     const Ref<SpawnerByLocation> rift = Place("spawners/rift", {6, 2})->Get<SpawnerByLocation>();
