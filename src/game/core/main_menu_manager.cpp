@@ -208,7 +208,8 @@ void MainMenuManager::LoadDungConfirm() {
     // Any scene switch forgets the way back from a detour, which the resumed floor may be.
     const std::string wayBack = PrefStore::GetString(pref::kPrevLocation);
     const std::string floor = PrefStore::GetString(pref::kLoc);
-    Log::Info("loc: {}, prevLoc: {}", floor, wayBack);
+    Log::Info("loc: {}", floor);
+    Log::Info("prevLoc: {}", wayBack);
     Fading::LoadScene(floor, false, true, false);
     PrefStore::SetString(pref::kPrevLocation, wayBack);
     Log::Info("new prevLoc: {}", PrefStore::GetString(pref::kPrevLocation));
@@ -280,13 +281,6 @@ void MainMenuManager::ChoseInputButton(int i) {
     PrefStore::SetBool(pref::kAutoTarget, gamepad);
     ShowInputChoice(false);
     NewGameStart(false);
-}
-
-void MainMenuManager::SelectDesktopVideo() {
-    constexpr int kSixtyFramesStep = 1;
-    PrefStore::SetInt(pref::kFrameRateStep, kSixtyFramesStep);
-    PrefStore::SetBool(pref::kOtherLight, true);
-    PrefStore::ManualySave();
 }
 
 void MainMenuManager::NewGameStart(bool resetSettings) {

@@ -17,7 +17,7 @@ namespace {
 
 using Title = FloorTest;
 
-TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
+TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseWithTheDefaultVideo) {
     game.Run(R"(start mainMenu
         wait ready English
         click English
@@ -29,11 +29,11 @@ TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
         expect pref bld_base == 1
         expect pref gems == 30
         expect pref year == 2024
-        expect pref set_otherLight == 1
+        expect pref set_otherLight == 0
         expect pref set_logToGames == 1
         expect pref autoTarget == 1)");
     EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
-    EXPECT_EQ(Window::FrameCap(), 60);
+    EXPECT_EQ(Window::FrameCap(), 30);
 }
 
 TEST_F(Title, APadAloneChoosesLanguageAndInput) {
