@@ -110,6 +110,18 @@ TEST_F(CameraOnFloorTest, StaysInsideTheFloorAndShiftsForADialogue) {
     ExpectToSettleAt(corner + Vec2(3, 0));
 }
 
+TEST_F(CameraOnFloorTest, StaysInTheMiddleOfAFloorNarrowerThanTheView) {
+    hub->BossArena = false;
+    Generation::Instance->sizeX = 10;
+    Generation::Instance->sizeY = 40;
+    for (const float x : {-20.f, 3.f, 30.f}) {
+        hero->SetPosition({x, 20});
+        Play(2);
+        // Halfway between the crossed bounds 1.5 s + 1 and 10 - 1 - 1.5 s - 1.
+        EXPECT_NEAR(camera->Position().x, 4.5f, 0.05f) << x;
+    }
+}
+
 TEST_F(CameraOnFloorTest, FramesTheBossOfAnArenaAndRestsOnTheDeathScreen) {
     hub->BossArena = true;
     GenerationManager::Instance->minPosition = {-200, -200};
