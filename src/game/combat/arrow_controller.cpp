@@ -109,8 +109,8 @@ void ArrowController::HomeIn() {
     if (findTargetTrigger->targetsList.empty()) return;
     speedMod = Clamp(speedMod * kHomingGrowth, -kTopSpeedMod, kTopSpeedMod);
     dir = findTargetTrigger->targetsList.front()->Position() - Position();
-    // A step never carries it past the target, around which it would otherwise swing ever wider.
-    SetVelocity(dir * std::min(kSpeed * speedMod, 1 / Time::kPhysicsStep));
+    // Not normalised: the nearer the target, the slower the last stretch.
+    SetVelocity(dir * (kSpeed * speedMod));
     object->SetRotation(AngleOf(dir));
 }
 

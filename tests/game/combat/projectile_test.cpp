@@ -3,6 +3,7 @@
 #include "game/combat/arrow_for_trap.h"
 #include "game/combat/hit_rules.h"
 #include "game/items/container.h"
+#include "game/mobs/range_trigger.h"
 #include "support/fake_room.h"
 
 namespace gm {
@@ -137,6 +138,22 @@ TEST_F(Projectiles, SoulsHomeIn) {
     Fire("soul");
     Wait(1);
     EXPECT_NEAR(Lost(aside), 10, 0.01f);
+}
+
+TEST_F(Projectiles, HomeFasterTheFartherTheTargetAndFasterEveryStep) {
+    const Ref<Mob> aside = Dummy({6, 0});
+    const Ref<ArrowController> soul = Fire("soul", [](Shot& shot) { shot.direction = {}; });
+    // Into the seeker's reach of the soul at rest, once the soul is armed.
+    aside->object->SetPosition(hero->Position() + Vec2(1.9f, 0));
+    Wait(0.05f);
+    ASSERT_FALSE(soul->findTargetTrigger->targetsList.empty());
+    for (const float distance : {1.9f, 0.5f}) {
+        soul->object->SetPosition(aside->Position() - Vec2(distance, 0));
+        soul->speedMod = 10;
+        soul->PhysicsStep();
+        EXPECT_NEAR(soul->speedMod, 13, 1e-4);
+        EXPECT_NEAR(soul->Get<Body>()->velocity.x, distance * 12 * 13, 0.01f) << distance;
+    }
 }
 
 TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
