@@ -3,6 +3,7 @@
 #include "game/combat/arrow_for_trap.h"
 #include "game/combat/hit_rules.h"
 #include "game/items/container.h"
+#include "game/mobs/ai_controller.h"
 #include "game/mobs/range_trigger.h"
 #include "support/fake_room.h"
 
@@ -177,6 +178,20 @@ TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
     Wait(1);
     // 5, and a splash that the blow just taken halves; 7.5 would be the blow alone, critical.
     EXPECT_THAT(Lost(struck), testing::AllOf(testing::Gt(5.5f), testing::Lt(7.4f)));
+}
+
+// Every peer plays the monster's clip; only its owner may loose the shot, or each peer would add one.
+TEST_F(Projectiles, AMonstersAimedShotIsLoosedByItsOwnerAlone) {
+    FakeRoom& room = FakeRoom::Join(2, 2);
+    hub->isConnected = true;
+    const int id = room.Create(1, "monsters/crossbowman", hero->Position() + Vec2(3, 0));
+    Wait(0.1f);
+    const Ref<AIController> shooter = Network::FindView(id)->Get<AIController>();
+    shooter->_target = hero->object;
+    const auto shots = [] { return Count(Scene::FindAll<ArrowController>()); };
+    const int before = shots();
+    shooter->ArchToAnyDirectionEvent();
+    EXPECT_EQ(shots(), before);
 }
 
 TEST_F(Projectiles, ObeyOnlyTheirOwner) {
