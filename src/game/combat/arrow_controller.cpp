@@ -330,7 +330,7 @@ void ArrowController::Remove() {
 void ArrowController_SpawnOnCollision::OnTriggerEntered(Collider& other) {
     const bool atWall =
         !done && spawnObjectOnEnterWall && other.object->Tag() == "Wall" && !other.Get<Creature>();
-    if (!IsSpent() && (atWall || other.Get<Container>())) Spawn();
+    if (atWall || other.Get<Container>()) Spawn();
     ArrowController::OnTriggerEntered(other);
 }
 
