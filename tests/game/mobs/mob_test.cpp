@@ -40,6 +40,26 @@ TEST_F(MonsterTest, EverySetUpScalesByLevelAgain) {
     }
 }
 
+TEST_F(MonsterTest, ASkeletonArmsItselfByItsLevelOnceSetUp) {
+    Begin();
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    const struct {
+        int level;
+        const char* weapon;
+    } cases[] = {
+        {9, "weapons/sword_rusty"}, {15, "worn/weapons/mace_flanged"}, {20, "worn/weapons/sword_knight"}};
+    for (const auto& [level, weapon] : cases) {
+        SCOPED_TRACE(level);
+        const Ref<Mob> skeleton = Fresh("skeleton", level);
+        Wait(0.05f);
+        const Ref<Sprite> held = skeleton->object->Child("Visual/Figure/Aim/Hand/Weapon")->Get<Sprite>();
+        EXPECT_EQ(held->image->Key(), weapon);
+        EXPECT_THAT(lines,
+                    testing::Contains(fmt::format("ChangeSpriteWithLvl lvl: {}, inited: True", level)));
+    }
+}
+
 TEST_F(MonsterTest, AModifierAppliesOnceOrIsRefused) {
     Begin();
     PrefStore::SetInt(pref::kRealDeep, 4);
