@@ -108,7 +108,8 @@ void Generation::BuildDecorations(bool decorsOnly) {
     const int depth = PrefStore::GetInt(pref::kCurDeep, 1);
     const float noiseStart = static_cast<float>(depth) * depth + 2 * ToInt(GameManager::Instance->location);
 
-    // Lamps, rubble, corners and centre pieces are scenery on top of the decorations, on a stream of their own.
+    // Lamps, rubble, corners and centre pieces are scenery on top of the decorations, on a stream of their
+    // own.
     RandomStream scenery(static_cast<std::uint64_t>(noiseStart));
     for (const Cell cell : floor->Cells()) {
         const bool decorated = floor->IsFloor(cell) && Random::Value() < kDecorationChance;
