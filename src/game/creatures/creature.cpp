@@ -179,10 +179,10 @@ void Creature::AddHP(float value) {
     ShowText(FixedText(value, 1), Color::kGreen);
 }
 
-void Creature::ShowText(const std::string& text, Color color, float size) {
+void Creature::ShowText(const std::string& text, Color color, float size, Vec2 lift) {
     const Ref<CameraController> camera = CameraController::Instance;
     if (!camera || !camera->cam || !Popups()) return;
-    Popup->CreatePopupText(camera->cam->WorldToScreen(Position()), text, color, size);
+    Popup->CreatePopupText(camera->cam->WorldToScreen(Position()) + lift, text, color, size);
 }
 
 Ref<PopupTextManager> Creature::Popups() {

@@ -169,8 +169,8 @@ public:
     void SetPertificationCur(float value);
     /// Heals and shows the amount, unless `canRegen` is off.
     void AddHP(float value);
-    /// Floats a text up from the creature, where there is a camera to show it.
-    void ShowText(const std::string& text, Color color, float size = 1);
+    /// Floats a text up from the creature, where there is a camera to show it; `lift` moves it on the screen.
+    void ShowText(const std::string& text, Color color, float size = 1, Vec2 lift = {});
 
     // Damage (creature_damage.cpp)
 
@@ -184,11 +184,16 @@ public:
     Routine ImmortalCoroutine();
 
     static bool WeaponEffects_Contains(const WeaponEffectList& effects, WeaponEffects kind);
+    /// Whether the worn weapon carries that kind, whatever `slot` is.
+    bool WeaponEffect_Contains(WeaponEffects effect, EquipmentSlots slot) const;
     /// Whether the item in the other hand than `slot` grants a buff of the same kind.
     bool WeaponEffect_Contains(const Buff& effect, EquipmentSlots slot) const;
     /// Whether a worn piece other than `except` carries that effect.
     bool ArmorEffect_Contains(ArmorEffect kind, EquipmentTypes except) const;
     bool ArmorEffect_Contains(const ItemEffectArmor& effect, EquipmentTypes except) const;
+    static bool ArmorEffect_Contains(const ArmorEffectList& effects, ArmorEffect ef);
+    /// An `_addEffect` entry must also grant the very same buff.
+    static bool ArmorEffect_Contains(const ArmorEffectList& effects, const ItemEffectArmor& ef);
 
     // Death (creature_death.cpp)
 
@@ -234,6 +239,9 @@ public:
     /// These fill a meter; a full one applies the debuff.
     void AddPoison(Asset<Debuff> poison);
     void AddPetrification(Asset<Debuff> effect);
+
+    /// Applies `effect` itself for its `time` in game seconds, then undoes it.
+    Routine BuffCoroutine(Asset<IEffect> effect);
 
     void OnEnabled() override;
     void OnStart() override;

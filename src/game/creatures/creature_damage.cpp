@@ -1,5 +1,6 @@
 // How a creature takes hits. `DamageIntake` works each one out.
 
+#include "engine/base/enum_names.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
 #include "game/creatures/creature_network.h"
@@ -31,13 +32,23 @@ const char* SlotName(const Character& hero, const Asset<SO_ItemArmor>& piece) {
     return piece == hero.Head ? "HEAD" : "SHIELD";
 }
 
-template <class Test>
-bool AnyWornEffect(const Character* hero, Creature::EquipmentTypes except, Test test) {
+template <class Effect>
+bool AnyWornEffect(const Character* hero, Creature::EquipmentTypes except, const Effect& effect) {
     if (!hero) return false;
     for (const Asset<SO_ItemArmor>& piece : hero->WornArmor(except)) {
-        if (!std::ranges::any_of(piece->effects, test)) continue;
+        if (!Creature::ArmorEffect_Contains(piece->effects, effect)) continue;
         Log::Info("ArmorContains : {}", SlotName(*hero, piece));
         return true;
+    }
+    return false;
+}
+
+template <class Matches>
+bool ListedArmorEffect(const ArmorEffectList& effects, const std::string& searched, Matches matches) {
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const Asset<ItemEffectArmor>& entry = effects[i];
+        Log::Info("{} effect: {}, target: {}", i, searched, entry->Key());
+        if (matches(*entry)) return true;
     }
     return false;
 }
@@ -125,16 +136,31 @@ bool Creature::WeaponEffect_Contains(const Buff& effect, EquipmentSlots slot) co
     return hero->Shield && GrantsKindOf(hero->Shield->effectsWeapon, effect);
 }
 
+bool Creature::WeaponEffect_Contains(WeaponEffects effect, [[maybe_unused]] EquipmentSlots slot) const {
+    const Character* hero = AsHero();
+    if (!hero || !hero->Weapon || !WeaponEffects_Contains(hero->Weapon->effects, effect)) return false;
+    Log::Info("WEAPON EFFECT : {} is contains", EnumName(effect));
+    return true;
+}
+
 bool Creature::ArmorEffect_Contains(ArmorEffect kind, EquipmentTypes except) const {
-    if (kind == ArmorEffect::_addEffect) Log::Warning("HOW CAN I GET ADD EFFECT BUFF on armor???");
-    return AnyWornEffect(AsHero(), except,
-                         [&](const Asset<ItemEffectArmor>& worn) { return worn->effect == kind; });
+    return AnyWornEffect(AsHero(), except, kind);
 }
 
 bool Creature::ArmorEffect_Contains(const ItemEffectArmor& effect, EquipmentTypes except) const {
-    return AnyWornEffect(AsHero(), except, [&](const Asset<ItemEffectArmor>& worn) {
-        return worn->effect == effect.effect &&
-               (effect.effect != ArmorEffect::_addEffect || worn->effectBuff == effect.effectBuff);
+    return AnyWornEffect(AsHero(), except, effect);
+}
+
+bool Creature::ArmorEffect_Contains(const ArmorEffectList& effects, ArmorEffect ef) {
+    if (ef == ArmorEffect::_addEffect) Log::Warning("HOW CAN I GET ADD EFFECT BUFF on armor???");
+    return ListedArmorEffect(effects, EnumName(ef),
+                             [&](const ItemEffectArmor& entry) { return entry.effect == ef; });
+}
+
+bool Creature::ArmorEffect_Contains(const ArmorEffectList& effects, const ItemEffectArmor& ef) {
+    return ListedArmorEffect(effects, ef.Key(), [&](const ItemEffectArmor& entry) {
+        return entry.effect == ef.effect &&
+               (ef.effect != ArmorEffect::_addEffect || entry.effectBuff == ef.effectBuff);
     });
 }
 

@@ -19,6 +19,7 @@ using Affliction = CreatureNetworkController::Affliction;
 
 constexpr float kEffectNameSize = 1.2f;
 constexpr Color kDebuffNameColor{1, 0.1f, 0.4f};
+constexpr Vec2 kDebuffNameLift{0, 0.5f};
 constexpr float kStunRefusalChance = 0.3f;
 /// The share of its HP that a creature loses as it turns to stone.
 constexpr float kPetrificationDamage = 0.33334f;
@@ -175,7 +176,7 @@ void Creature::UseEffect(Asset<IEffect> effect, bool pop) {
 
 void Creature::ShowEffectName(const IEffect& effect) {
     if (dynamic_cast<const Debuff*>(&effect)) {
-        ShowText(effect.KindTitle(), kDebuffNameColor, kEffectNameSize);
+        ShowText(effect.KindTitle(), kDebuffNameColor, kEffectNameSize, kDebuffNameLift);
     } else if (Time::Scale() == 1 && Popups()) {
         Popup->CreatePopupText_WorldPosition(Position(), effect.KindTitle(), Color::kCyan, kEffectNameSize);
     }
@@ -298,6 +299,12 @@ void Creature::AddPetrification(Asset<Debuff> effect) {
     SetDamage({.dmg = kPetrificationDamage * HP, .notPlayerDamage = true, .ignoreShield = true});
     pert = 0;
     ShowMeterFull("PertificationCaps");
+}
+
+Routine Creature::BuffCoroutine(Asset<IEffect> effect) {
+    UseEffect(effect, true);
+    AWAIT(Seconds(effect->time));
+    Creature::RemoveEffect(effect);
 }
 
 void Creature::ShowMeterFull(std::string_view textKey) {

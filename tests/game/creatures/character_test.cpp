@@ -183,6 +183,55 @@ TEST_F(Bag, ABuffStaysUntilTheLastItemThatCarriesItComesOff) {
     EXPECT_EQ(hero->hpMod, 0);
 }
 
+TEST_F(Bag, ArmourQueriesWalkEachWornListEntryByEntry) {
+    Begin();
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    const auto Logged = [&](std::string_view part) {
+        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    const auto entry = [](ArmorEffect kind, const char* key, Asset<Buff> buff = {}) {
+        auto effect = ItemEffectOf<ItemEffectArmor>(kind, std::move(buff));
+        effect->SetKey(key);
+        return effect;
+    };
+    const Asset<Buff> tough = Catalogue::Load<Buff>("buffs/toughness");
+    hero->Body = Asset<SO_ItemBody>::Make();
+    hero->Body->effects = {entry(ArmorEffect::asceticism, "calm"), entry(ArmorEffect::stoneForce, "stone")};
+    EXPECT_TRUE(hero->ArmorEffect_Contains(ArmorEffect::stoneForce, Creature::EquipmentTypes::_none));
+    EXPECT_TRUE(Logged("0 effect: stoneForce, target: calm"));
+    EXPECT_TRUE(Logged("1 effect: stoneForce, target: stone"));
+    EXPECT_TRUE(Logged("ArmorContains : BODY"));
+    EXPECT_FALSE(hero->ArmorEffect_Contains(ArmorEffect::stoneForce, Creature::EquipmentTypes::Body));
+
+    EXPECT_FALSE(Logged("HOW CAN I GET ADD EFFECT BUFF on armor???"));
+    EXPECT_FALSE(Creature::ArmorEffect_Contains(ArmorEffectList{}, ArmorEffect::_addEffect));
+    EXPECT_TRUE(Logged("HOW CAN I GET ADD EFFECT BUFF on armor???"));
+
+    const ArmorEffectList granting = {entry(ArmorEffect::_addEffect, "worn", tough)};
+    EXPECT_TRUE(Creature::ArmorEffect_Contains(granting, *entry(ArmorEffect::_addEffect, "sought", tough)));
+    EXPECT_TRUE(Logged("0 effect: sought, target: worn"));
+    const auto otherBuff = entry(ArmorEffect::_addEffect, "other", Catalogue::Load<Buff>("buffs/murderer"));
+    EXPECT_FALSE(Creature::ArmorEffect_Contains(granting, *otherBuff));
+}
+
+TEST_F(Bag, TheWeaponKindQueryAsksTheWornWeaponWhateverTheSlot) {
+    Begin();
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    const auto Logged = [&](std::string_view part) {
+        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_FALSE(hero->WeaponEffect_Contains(WeaponEffects::damageFire, EquipmentSlots::Weapon));
+    hero->Weapon = Asset<SO_ItemWeapon>::Make();
+    hero->Weapon->effects = {ItemEffectOf<ItemEffectWeapon>(WeaponEffects::damageFire)};
+    EXPECT_FALSE(hero->WeaponEffect_Contains(WeaponEffects::vamp_hp, EquipmentSlots::Weapon));
+    EXPECT_FALSE(Logged("WEAPON EFFECT"));
+    EXPECT_TRUE(hero->WeaponEffect_Contains(WeaponEffects::damageFire, EquipmentSlots::Shield));
+    EXPECT_TRUE(Logged("WEAPON EFFECT : damageFire is contains"));
+    EXPECT_FALSE(Monster()->WeaponEffect_Contains(WeaponEffects::damageFire, EquipmentSlots::Weapon));
+}
+
 TEST_F(Bag, ASecondWeaponTakesAllItsOwnBuffsAlong) {
     Begin(CharacterClasses::BERSERKER);
     const auto effect = [](const char* buff) {

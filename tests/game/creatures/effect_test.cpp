@@ -1,10 +1,14 @@
 #include <map>
 
 #include "engine/audio/sound.h"
+#include "engine/gui/text.h"
+#include "engine/scene/template_builder.h"
 #include "engine/gui/texts.h"
 #include "engine/render/sprite.h"
 #include "game/creatures/creature_test.h"
 #include "game/progression/so_skill.h"
+#include "game/ui/camera_controller.h"
+#include "game/ui/popup_text_manager.h"
 
 namespace gm {
 namespace {
@@ -323,6 +327,39 @@ TEST_F(Effects, ReplacingRestartsTheTimerAndExpiryUndoesHeroOnlyKinds) {
     Wait(0.4f);
     EXPECT_EQ(hero->hpMod, 0);
     EXPECT_EQ(Count(hero->buffsList), 1);
+}
+
+TEST_F(Effects, ADebuffsNameRisesHalfAUnitAboveWhereItsDamageWouldShow) {
+    Begin();
+    // Two fresh services scatter their first texts alike, so only the lift tells them apart.
+    const auto service = [] {
+        const std::unique_ptr<SceneObject> made =
+            Templates::Build(Node::Parse("Canvas: {}\nPopupTextManager: {canvas: .}", "popups"));
+        return Scene::Create(made.get())->Get<PopupTextManager>();
+    };
+    const Ref<PopupTextManager> named = service(), plain = service();
+    hero->Popup = named;
+    hero->AddEffect(Debuff::Of(DebuffTypes::Slowly, 0.5f, 2), true);
+    plain->CreatePopupText(CameraController::Instance->cam->WorldToScreen(hero->Position()), "", Color::kRed);
+    const Ref<Text> label = named->popupPool[0]->GetInChildren<Text>(Search::All);
+    EXPECT_EQ(label->text, Tr("itemUsableTypes_Slowly"));
+    EXPECT_EQ(label->color, (Color{1, 0.1f, 0.4f}));
+    const Vec2 lift = named->popupPool[0]->Position() - plain->popupPool[0]->Position();
+    EXPECT_NEAR(lift.x, 0, 1e-4);
+    EXPECT_NEAR(lift.y, 0.5f, 1e-4);
+}
+
+TEST_F(Effects, ATimedApplicationListsTheEffectItselfAndUndoesItWhenItsTimeIsUp) {
+    Begin();
+    const Asset<Buff> bonus = Buff::Of(BuffTypes::HP_mod, 10, 1);
+    hero->Run(hero->BuffCoroutine(bonus));
+    EXPECT_EQ(hero->hpMod, 10);
+    EXPECT_EQ(hero->BuffsGet(BuffTypes::HP_mod), bonus);
+    Wait(0.9f);
+    EXPECT_EQ(hero->hpMod, 10);
+    Wait(0.2f);
+    EXPECT_EQ(hero->hpMod, 0);
+    EXPECT_FALSE(hero->BuffsContainsType(BuffTypes::HP_mod));
 }
 
 TEST_F(Effects, AnAntidoteFreesAStunnedHero) {
