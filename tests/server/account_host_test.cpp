@@ -1,5 +1,6 @@
 // The game's account client against a real server process.
 
+#include <regex>
 #include <thread>
 
 #include "engine/platform/files.h"
@@ -104,6 +105,59 @@ TEST_F(AccountsOverHttp, ADeviceOnAnotherNamedAccountIsNotMovedToTheCallers) {
     EXPECT_TRUE(Ask(Accounts::LinkDevice, fresh));
     EXPECT_EQ(Ask(Accounts::LoginWithDevice, fresh).Get("playerId"), victim);
     EXPECT_NE(attacker, victim);
+}
+
+/// One request as any client could make it; the reply's body.
+std::string Request(int port, const std::string& operation, const AccountFields& fields,
+                    const std::string& token = "") {
+    const std::string reply = Post(port, std::string(kAccountPath) + operation, EncodeAccountFields(fields),
+                                   token.empty() ? "" : "Authorization: Bearer " + token + "\r\n");
+    return reply.substr(reply.find("\r\n\r\n") + 4);
+}
+
+std::string TokenOf(const std::string& reply) {
+    std::smatch token;
+    return std::regex_search(reply, token, std::regex(R"re("token":"([^"]+)")re")) ? token[1].str() : "";
+}
+
+TEST_F(AccountsOverHttp, ALoginEndsWithTheNextOfItsKindAnUnlinkOrASignOut) {
+    ServerProcess server;
+    const int port = server.Port();
+    const std::string kRefused = R"("error":"1074")";
+    const auto login = [&](const std::string& device) {
+        return TokenOf(Request(port, "loginWithDevice", {{"deviceId", device}}));
+    };
+    const auto byEmail = [&] {
+        return TokenOf(
+            Request(port, "loginWithEmail", {{"email", "ann@example.org"}, {"password", "hunter22"}}));
+    };
+    const auto works = [&](const std::string& token) {
+        return Request(port, "getAccountInfo", {}, token).find(kRefused) == std::string::npos;
+    };
+
+    const std::string first = login(kDevice);
+    const std::string phone = login(kDevice);
+    EXPECT_FALSE(works(first));
+    ASSERT_TRUE(works(phone));
+    Request(port, "addUserNameAndPassword",
+            {{"email", "ann@example.org"}, {"userName", "Anna"}, {"password", "hunter22"}}, phone);
+    const std::string earlierEmail = byEmail();
+    const std::string email = byEmail();
+    EXPECT_FALSE(works(earlierEmail));
+    ASSERT_TRUE(works(email));
+    EXPECT_THAT(Request(port, "logout", {}, email), Not(HasSubstr("error")));
+    EXPECT_FALSE(works(email));
+
+    // A device that moves to the account, and then leaves it, takes its logins along.
+    const std::string tablet = "tablet-0123456789abcdef";
+    const std::string ownAccount = login(tablet);
+    Request(port, "linkDevice", {{"deviceId", tablet}}, byEmail());
+    EXPECT_FALSE(works(ownAccount));
+    const std::string tablets = login(tablet);
+    ASSERT_TRUE(works(tablets));
+    EXPECT_THAT(Request(port, "unlinkDevice", {{"deviceId", tablet}}, phone), Not(HasSubstr("error")));
+    EXPECT_FALSE(works(tablets));
+    EXPECT_TRUE(works(phone));
 }
 
 TEST_F(AccountsOverHttp, ASilentServerIsGivenUpWhileTheGameGoesOn) {

@@ -94,6 +94,7 @@ AccountReply AccountService::Handle(const AccountRequest& request) {
             {kResetPassword, &AccountService::ResetPassword},
             {"linkDevice", &AccountService::LinkDevice},
             {"unlinkDevice", &AccountService::UnlinkDevice},
+            {"logout", &AccountService::Logout},
             {"getAccountInfo", &AccountService::GetAccountInfo},
             {"updateDisplayName", &AccountService::UpdateDisplayName},
             {"getUserData", &AccountService::GetUserData},
@@ -117,19 +118,22 @@ Player AccountService::Caller(const AccountRequest& request) {
     return *player;
 }
 
-AccountFields AccountService::StartLogin(const AccountRequest& request, const Player& player) {
+/// A login by the same device, games-service account or password ends the token of the one before.
+AccountFields AccountService::StartLogin(const AccountRequest& request, const Player& player,
+                                         const Credential& source) {
     AccountFields fields = Describe(player);
     fields["token"] = Secrets::Random(kTokenBytes);
     store_.DropExpired(request.now);
-    store_.Grant({Kind::token, fields["token"]}, player.id, request.now + kTokenSeconds);
+    store_.GrantLogin({Kind::token, fields["token"]}, source, player.id, request.now + kTokenSeconds);
     return fields;
 }
 
 AccountFields AccountService::LoginOrCreate(const AccountRequest& request, const Credential& credential) {
-    if (const auto known = store_.PlayerWith(credential, request.now)) return StartLogin(request, *known);
+    if (const auto known = store_.PlayerWith(credential, request.now))
+        return StartLogin(request, *known, credential);
 
     CountAttempt(newPlayersByAddress_, request.address, request);
-    AccountFields fields = StartLogin(request, store_.CreatePlayer(credential));
+    AccountFields fields = StartLogin(request, store_.CreatePlayer(credential), credential);
     fields["created"] = "true";
     Log::Info("accounts: new player {}", fields["playerId"]);
     return fields;
@@ -159,7 +163,7 @@ AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
     }
     failuresByAddress_.Forgive(request.address);
     wrongPasswordsByGuesser_.Forgive(guesser);
-    return StartLogin(request, *player);
+    return StartLogin(request, *player, {Kind::password, player->id});
 }
 
 AccountFields AccountService::Register(const AccountRequest& request) {
@@ -223,12 +227,21 @@ AccountFields AccountService::LinkDevice(const AccountRequest& request) {
     if (holder && holder->id != player.id && !holder->userName.empty())
         Refuse(AccountAlreadyLinked, "this device is linked to another account");
     store_.Grant(device, player.id);
+    // Its logins into the account that it leaves end with the move.
+    if (holder && holder->id != player.id) store_.EndLoginsFrom(device, {Kind::token, request.token});
     return {};
 }
 
+/// The device's other logins end with it; the caller's own goes on, as registering follows an unlink.
 AccountFields AccountService::UnlinkDevice(const AccountRequest& request) {
     const Player player = Caller(request);
-    store_.Revoke(Secret(request, Kind::device, "deviceId"), player.id);
+    const Credential device = Secret(request, Kind::device, "deviceId");
+    if (store_.Revoke(device, player.id)) store_.EndLoginsFrom(device, {Kind::token, request.token});
+    return {};
+}
+
+AccountFields AccountService::Logout(const AccountRequest& request) {
+    store_.Revoke({Kind::token, request.token}, Caller(request).id);
     return {};
 }
 

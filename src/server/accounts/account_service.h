@@ -42,6 +42,7 @@ private:
     AccountFields ResetPassword(const AccountRequest& request);
     AccountFields LinkDevice(const AccountRequest& request);
     AccountFields UnlinkDevice(const AccountRequest& request);
+    AccountFields Logout(const AccountRequest& request);
     AccountFields GetAccountInfo(const AccountRequest& request);
     AccountFields UpdateDisplayName(const AccountRequest& request);
     AccountFields GetUserData(const AccountRequest& request);
@@ -49,7 +50,7 @@ private:
 
     Player Caller(const AccountRequest& request);
     AccountFields LoginOrCreate(const AccountRequest& request, const Credential& credential);
-    AccountFields StartLogin(const AccountRequest& request, const Player& player);
+    AccountFields StartLogin(const AccountRequest& request, const Player& player, const Credential& source);
 
     AccountStore& store_;
     std::function<void(const Mail&)> sendMail_;
