@@ -160,6 +160,33 @@ TEST_F(AccountsOverHttp, ALoginEndsWithTheNextOfItsKindAnUnlinkOrASignOut) {
     EXPECT_TRUE(works(phone));
 }
 
+TEST_F(AccountsOverHttp, AUserNameShowsWhatItIsAndLooksLikeNoOtherOne) {
+    ServerProcess server;
+    int number = 0;
+    const auto registering = [&](const std::string& name) {
+        const std::string token = TokenOf(Request(server.Port(), "loginWithDevice",
+                                                  {{"deviceId", fmt::format("device-{:016}", ++number)}}));
+        return Request(
+            server.Port(), "addUserNameAndPassword",
+            {{"email", fmt::format("p{}@example.org", number)}, {"userName", name}, {"password", "hunter22"}},
+            token);
+    };
+    ASSERT_THAT(registering("Kopa"), Not(HasSubstr("error")));
+    ASSERT_THAT(registering("\u0410\u043D\u043D\u0430"), Not(HasSubstr("error")));
+    const std::pair<std::string, std::string> refused[] = {
+        {"\u041A\u043E\u0440\u0430", "1009"},  // Cyrillic, drawn as "Kopa"
+        {"K0PA", "1009"},
+        {"\u0410nna", "1000"},  // Cyrillic and Latin mixed
+        {"An\u200Bna", "1000"},
+        {"\u202Eanna", "1000"},
+        {"Anna\u00A0B", "1000"},
+        {"Anna  B", "1000"},
+    };
+    for (const auto& [name, error] : refused)
+        EXPECT_THAT(registering(name), HasSubstr("\"error\":\"" + error + "\"")) << name;
+    EXPECT_THAT(registering("Bear_of-the.North 2"), Not(HasSubstr("error")));
+}
+
 TEST_F(AccountsOverHttp, ASilentServerIsGivenUpWhileTheGameGoesOn) {
     const LoopbackSocket silent;
     Use(fmt::format("127.0.0.1:{}", silent.Listen()));

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "server/accounts/secrets.h"
+#include "server/player_names.h"
 
 namespace gm {
 namespace {
@@ -170,6 +171,8 @@ AccountFields AccountService::Register(const AccountRequest& request) {
     Player player = Caller(request);
     player.email = Email(request);
     player.userName = Line(request, "userName", 3, 20);
+    if (!PlayerNames::IsPlain(player.userName))
+        Refuse(InvalidParams, "userName must be Latin or Cyrillic letters, digits, spaces and . - _");
     CountAttempt(failuresByAddress_, request.address, request);
     player.passwordHash = Secrets::HashPassword(Password(request));
     switch (store_.Register(player)) {

@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "server/accounts/secrets.h"
+#include "server/player_names.h"
 
 // Declared here, since the back-ends' own headers need those of both databases.
 extern "C" const soci::backend_factory* factory_sqlite3();
@@ -167,12 +168,15 @@ Player AccountStore::CreatePlayer(const Credential& credential) {
 }
 
 AccountStore::Registration AccountStore::Register(const Player& player) {
-    const std::string nameKey = ToLower(player.userName);
+    const std::string nameKey = PlayerNames::LookAlikeKey(player.userName);
+    // Names registered before look-alikes were told apart have their lower case for a key.
+    const std::string olderKey = ToLower(player.userName);
     const std::string email = ToLower(player.email);
     return With([&](soci::session& sql) {
         if (!PlayerWhere(sql, "id", player.id).value().userName.empty())
             return Registration::alreadyRegistered;
-        if (PlayerWhere(sql, "user_name_key", nameKey)) return Registration::nameTaken;
+        if (PlayerWhere(sql, "user_name_key", nameKey) || PlayerWhere(sql, "user_name_key", olderKey))
+            return Registration::nameTaken;
         if (PlayerWhere(sql, "email", email)) return Registration::emailTaken;
         // Should another server take either just now, the unique columns refuse this.
         const long long changed = RowsChanged((
