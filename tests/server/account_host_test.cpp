@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/platform/files.h"
+#include "server/accounts/account_service.h"
 #include "server/loopback_socket.h"
 #include "services/accounts/accounts.h"
 #include "support/engine_test.h"
@@ -158,6 +159,33 @@ TEST_F(AccountsOverHttp, ALoginEndsWithTheNextOfItsKindAnUnlinkOrASignOut) {
     EXPECT_THAT(Request(port, "unlinkDevice", {{"deviceId", tablet}}, phone), Not(HasSubstr("error")));
     EXPECT_FALSE(works(tablets));
     EXPECT_TRUE(works(phone));
+}
+
+// Players behind one address, as in a school or on a phone network, are not locked out by a stranger there.
+TEST_F(AccountsOverHttp, AStrangersFailuresLockOutOnlyThoseWithoutALoginOfTheirOwn) {
+    ServerProcess server;
+    const int port = server.Port();
+    const auto byEmail = [&](const std::string& email, const std::string& token) {
+        return Request(port, "loginWithEmail", {{"email", email}, {"password", "hunter22"}}, token);
+    };
+    for (int i = 0; i < AccountService::kFailuresAllowed; ++i)
+        ASSERT_THAT(byEmail(fmt::format("nobody{}@example.org", i), ""), HasSubstr(R"("error":"1001")"));
+    EXPECT_THAT(byEmail("nobody@example.org", ""), HasSubstr(R"("error":"2000")"));
+
+    const std::string token = TokenOf(Request(port, "loginWithDevice", {{"deviceId", kDevice}}));
+    ASSERT_THAT(
+        Request(port, "addUserNameAndPassword",
+                {{"email", "ann@example.org"}, {"userName", "Anna"}, {"password", "hunter22"}}, token),
+        Not(HasSubstr("error")));
+    EXPECT_THAT(byEmail("ann@example.org", token), Not(HasSubstr("error")));
+
+    // A login has a share of its own, and a smaller one.
+    const std::string guesser =
+        TokenOf(Request(port, "loginWithDevice", {{"deviceId", "guesser-0123456789abcd"}}));
+    for (int i = 0; i < AccountService::kFailuresPerLogin; ++i)
+        ASSERT_THAT(byEmail(fmt::format("nobody{}@example.org", i), guesser), HasSubstr(R"("error":"1001")"));
+    EXPECT_THAT(byEmail("ann@example.org", guesser), HasSubstr(R"("error":"2000")"));
+    EXPECT_THAT(byEmail("ann@example.org", token), Not(HasSubstr("error")));
 }
 
 TEST_F(AccountsOverHttp, AUserNameShowsWhatItIsAndLooksLikeNoOtherOne) {

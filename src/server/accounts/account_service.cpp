@@ -113,6 +113,18 @@ AccountReply AccountService::Handle(const AccountRequest& request) {
     }
 }
 
+/// A caller logged in on its own device is counted for itself, with a smaller share, so that strangers'
+/// failures from an address that many share lock out only those without a login.
+AccountService::Failer AccountService::FailerOf(const AccountRequest& request) {
+    const std::optional<Player> caller =
+        request.token.empty() ? std::nullopt : store_.PlayerWith({Kind::token, request.token}, request.now);
+    return caller ? Failer{&failuresByLogin_, caller->id} : Failer{&failuresByAddress_, request.address};
+}
+
+void AccountService::CountFailure(const Failer& failer, const AccountRequest& request) {
+    CountAttempt(*failer.limit, failer.key, request);
+}
+
 Player AccountService::Caller(const AccountRequest& request) {
     const std::optional<Player> player = store_.PlayerWith({Kind::token, request.token}, request.now);
     if (!player) Refuse(NotAuthenticated, "not logged in");
@@ -151,7 +163,8 @@ AccountFields AccountService::LoginWithGamesService(const AccountRequest& reques
 AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
     const std::string email = Email(request);
     const std::string& password = Password(request);
-    CountAttempt(failuresByAddress_, request.address, request);
+    const Failer failer = FailerOf(request);
+    CountFailure(failer, request);
     const std::optional<Player> player = store_.PlayerWithEmail(email);
     if (!player) Refuse(AccountNotFound, "no account has that e-mail address");
 
@@ -162,7 +175,7 @@ AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
         Log::Info("accounts: wrong password for player {} from {}", player->id, request.address);
         Refuse(InvalidEmailOrPassword, "wrong password");
     }
-    failuresByAddress_.Forgive(request.address);
+    failer.limit->Forgive(failer.key);
     wrongPasswordsByGuesser_.Forgive(guesser);
     return StartLogin(request, *player, {Kind::password, player->id});
 }
@@ -173,7 +186,8 @@ AccountFields AccountService::Register(const AccountRequest& request) {
     player.userName = Line(request, "userName", 3, 20);
     if (!PlayerNames::IsPlain(player.userName))
         Refuse(InvalidParams, "userName must be Latin or Cyrillic letters, digits, spaces and . - _");
-    CountAttempt(failuresByAddress_, request.address, request);
+    const Failer failer = FailerOf(request);
+    CountFailure(failer, request);
     player.passwordHash = Secrets::HashPassword(Password(request));
     switch (store_.Register(player)) {
         case AccountStore::Registration::alreadyRegistered:
@@ -183,14 +197,14 @@ AccountFields AccountService::Register(const AccountRequest& request) {
             Refuse(EmailNotAvailable, "that e-mail address has an account");
         case AccountStore::Registration::done: break;
     }
-    failuresByAddress_.Forgive(request.address);
+    failer.limit->Forgive(failer.key);
     Log::Info("accounts: player {} registered", player.id);
     return Describe(player);
 }
 
 AccountFields AccountService::SendRecoveryEmail(const AccountRequest& request) {
     const std::string email = Email(request);
-    CountAttempt(failuresByAddress_, request.address, request);
+    CountFailure(FailerOf(request), request);
     const std::optional<Player> player = store_.PlayerWithEmail(email);
     if (!player) Refuse(AccountNotFound, "no account has that e-mail address");
     CountAttempt(mailsByEmail_, email, request);
@@ -212,7 +226,7 @@ AccountFields AccountService::SendRecoveryEmail(const AccountRequest& request) {
 
 AccountFields AccountService::ResetPassword(const AccountRequest& request) {
     const Credential recovery = Secret(request, Kind::recovery, "token");
-    CountAttempt(failuresByAddress_, request.address, request);
+    CountFailure(FailerOf(request), request);
     const std::optional<Player> player = store_.PlayerWith(recovery, request.now);
     if (!player || !store_.ResetPassword(recovery, Secrets::HashPassword(Password(request)), request.now)) {
         Refuse(NotAuthenticated, "this link was used already or has expired");
