@@ -133,7 +133,8 @@ TEST_P(AccountRules, SqlIsOnlyEverText) {
     EXPECT_THAT(Ask("loginWithEmail", fields), FailsWith(AccountNotFound));
     EXPECT_THAT(Ask("getUserData", {{"key", "Data"}, {"playerId", sql}}, bobby), FailsWith(NotAllowed));
     EXPECT_THAT(Ask("updateUserData", {{"key", sql}, {"value", sql}}, bobby), FailsWith(InvalidParams));
-    EXPECT_THAT(Ask("addUserNameAndPassword", With(fields, "userName", sql), bobby), FailsWith(InvalidParams));
+    EXPECT_THAT(Ask("addUserNameAndPassword", With(fields, "userName", sql), bobby),
+                FailsWith(InvalidParams));
     ASSERT_TRUE(Ask("addUserNameAndPassword", fields, bobby) && Upload(bobby, sql) &&
                 Ask("updateDisplayName", {{"displayName", sql}}, bobby));
 

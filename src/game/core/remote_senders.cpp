@@ -116,6 +116,11 @@ bool IsGemTouched(const Component& target, int sender, Arguments arguments) {
            ReachesIt(target, sender, arguments);
 }
 
+/// Its owner's traps and blasts strike it too, and need no creature of that player beside it.
+bool MayBreak(const Component& target, int sender, Arguments arguments) {
+    return IsOwner(target, sender) || ReachesIt(target, sender, arguments);
+}
+
 /// A drop goes when a hero took it, or once its coins were paid to one far off.
 bool MayRemoveDrop(const Component& target, int sender, Arguments arguments) {
     return IsOwner(target, sender) || static_cast<const ItemDrop&>(target).Paid() ||
@@ -197,7 +202,7 @@ const std::tuple<const char*, const char*, RemoteRule> kRules[] = {
     {"ArrowController", "EnterWallRPC", {owner}},
     {"ArrowController", "EnterCreatureRPC", {owner}},
     {"ArrowController", "EnterContainerRPC", {owner}},
-    {"Container", "SetDamagePrivat", {anyMember, ReachesIt}},
+    {"Container", "SetDamagePrivat", {anyMember, MayBreak}},
     // The drop's events come from the peer whose hero took it.
     {"ItemDrop", "ThrownRPC", {owner}},
     {"ItemDrop", "SetAsRecipe", {owner}},
