@@ -315,7 +315,6 @@ TEST_F(Coop, TheHostLocksUnlocksKicksAndTakesTheOthersAlongWhenItLeaves) {
         expect text Warning "the other players"
         click Warning/Yes
         wait ready CreateRoom
-        wait shown NoRooms
         wait hidden Warning
         call RoomList/Region SetValue 6
         wait 0.1

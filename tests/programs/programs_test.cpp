@@ -68,7 +68,6 @@ TEST_F(Programs, EachMistakeGivesOneLineAndAFailure) {
         {"gravemire --scene", "--scene needs a value"},
         {"gravemire --server host:99999", "HOST:PORT"},
         {"gravemire --scene nowhere", "no scene 'nowhere'"},
-        {"gravemire --data-dir file/saves", "file/saves"},
         {"gravemire", "no display"},
         {"gravemire-playtest missing.play", "missing.play"},
     };
@@ -79,6 +78,15 @@ TEST_F(Programs, EachMistakeGivesOneLineAndAFailure) {
         EXPECT_THAT(outcome.output, HasSubstr(message));
         EXPECT_EQ(std::ranges::count(outcome.output, '\n'), 1) << outcome.output;
     }
+}
+
+TEST_F(Programs, AnUnusableDataFolderIsNamedAndTheGameGoesOnToTellThePlayer) {
+    home.Write("file", "");
+    const Outcome outcome = Shell("gravemire --data-dir file/saves");
+    EXPECT_GT(outcome.status, 0);
+    EXPECT_THAT(outcome.output, HasSubstr("file/saves"));
+    // It went on to open the window that would say so.
+    EXPECT_THAT(outcome.output, HasSubstr("no display"));
 }
 
 TEST_F(Programs, ABrokenContentFileIsNamedWithItsLine) {

@@ -107,7 +107,7 @@ protected:
     Engine engine{{.dataFolder = data.Path(), .headless = false, .windowed = true}};
 };
 
-TEST_F(RealWindow, AFirstStartReachesPlayByKeyboardAndMouseAtSixtyFrames) {
+TEST_F(RealWindow, AFirstStartReachesPlayByKeyboardAndMouseAtItsFrameCap) {
     engine.LoadScene("mainMenu");
     ASSERT_TRUE(Reach([] { return Shows("InputType/Keyboard"); }, [] { Click("Language/English"); }));
     ASSERT_TRUE(Reach([] { return bool(GameManager::LocalHero()); }, [] { Click("InputType/Keyboard"); }));
@@ -124,9 +124,10 @@ TEST_F(RealWindow, AFirstStartReachesPlayByKeyboardAndMouseAtSixtyFrames) {
     ASSERT_TRUE(Reach([] { return Shows("Menu/Continue"); }, pause));
     ASSERT_TRUE(Reach([] { return !Shows("Menu/Continue"); }, [] { Click("Menu/Continue"); }));
 
-    EXPECT_EQ(Window::FrameCap(), 60);
+    // A new game's settings cap the frame rate at 30.
+    EXPECT_EQ(Window::FrameCap(), 30);
     const Clock::time_point before = Clock::now();
-    for (int frame = 0; frame <= 31; ++frame) Window::WaitForNextFrame();
+    for (int frame = 0; frame <= 16; ++frame) Window::WaitForNextFrame();
     EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(500));
 }
 

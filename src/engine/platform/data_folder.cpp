@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/base/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
 
@@ -37,7 +38,10 @@ private:
     bool temporary;
 };
 
+constexpr char kPreferencesFile[] = "/preferences";
+
 std::optional<LockedFolder> current;
+std::string trouble;
 
 FileResult Lock(const std::string& path, bool temporary) {
     if (FileResult made = Files::MakeFolder(path); !made) return made;
@@ -60,7 +64,7 @@ FileResult LockTemporary() {
 }
 
 FileResult WithPreferences(FileResult locked) {
-    if (locked) Preferences::Load(current->path + "/preferences");
+    if (locked) Preferences::Load(current->path + kPreferencesFile);
     return locked;
 }
 
@@ -69,8 +73,16 @@ class DataFolderSystem : public System {
 public:
     DataFolderSystem() {
         const std::string path = Engine::Options().dataFolder.string();
+        trouble.clear();
         const FileResult opened = path.empty() ? DataFolder::OpenTemporary() : DataFolder::Open(path);
-        if (!opened) throw std::runtime_error(opened.error);
+        if (opened) return;
+        // The game can still say why to the player, who would otherwise see it end without a word.
+        Log::Error("{}", opened.error);
+        trouble = opened.error;
+        if (const FileResult temporary = DataFolder::OpenTemporary(); !temporary)
+            throw std::runtime_error(opened.error);
+        // The player's language and screen, for the telling.
+        Preferences::CopyFrom(path + kPreferencesFile);
     }
     ~DataFolderSystem() override {
         static_cast<void>(Preferences::Flush());
@@ -103,6 +115,10 @@ FileResult DataFolder::OpenTemporary() {
 void DataFolder::Close() {
     Preferences::Unload();
     current.reset();
+}
+
+const std::string& DataFolder::Trouble() {
+    return trouble;
 }
 
 const std::string& DataFolder::Root() {

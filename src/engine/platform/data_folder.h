@@ -20,6 +20,9 @@ public:
     static FileResult OpenTemporary();
     /// Lets go of the folder and forgets its preferences without flushing them.
     static void Close();
+    /// Why the engine could not open the folder its options name, and so runs on a temporary one that
+    /// nothing is kept in; empty when it could.
+    static const std::string& Trouble();
 
     // Paths, without a trailing slash.
     static const std::string& Root();

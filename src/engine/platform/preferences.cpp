@@ -271,6 +271,14 @@ const std::string& Preferences::LoadTrouble() {
     return TheStore().trouble;
 }
 
+void Preferences::CopyFrom(const std::string& path) {
+    if (!Files::Exists(path)) return;
+    const std::optional<std::string> text = Files::Read(path);
+    const std::optional<Copy> copy = text ? Parse(*text) : std::nullopt;
+    if (!copy) return;
+    for (const auto& [key, value] : copy->entries) TheStore().entries.insert_or_assign(key, value);
+}
+
 void Preferences::Unload() {
     TheStore() = {};
 }

@@ -41,6 +41,8 @@ public:
     static const std::string& LoadTrouble();
     /// Empties the store and unties it from its file: it then lives in memory only.
     static void Unload();
+    /// Takes the readable entries of another file, which is neither tied nor ever written.
+    static void CopyFrom(const std::string& path);
 };
 
 }  // namespace gm

@@ -33,8 +33,12 @@ Bounds Camera::View() const {
     const Vec2 pixels = PixelSize();
     const float halfHeight = std::max({size, leastHalfWidth * pixels.y / pixels.x, kSmallestSize});
     float pixelsPerUnit = pixels.y / (2 * halfHeight);
-    if (RunningOn<PixelPerfect>(*object)) {
-        pixelsPerUnit = std::max(Round(pixelsPerUnit / kPixelsPerUnit), 1.0f) * kPixelsPerUnit;
+    if (const PixelPerfect* perfect = RunningOn<PixelPerfect>(*object)) {
+        const float referenceHeight =
+            perfect->referenceResolution.y > 0 ? perfect->referenceResolution.y : pixels.y;
+        const float onReference = referenceHeight / (2 * halfHeight);
+        pixelsPerUnit = std::max(Round(onReference / kPixelsPerUnit), 1.0f) * kPixelsPerUnit *
+                        (pixels.y / referenceHeight);
     }
     // Moving by whole pixels keeps the art from shimmering.
     const Vec2 corner = glm::round(ShownCentre() * pixelsPerUnit - pixels / 2);

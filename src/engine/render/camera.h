@@ -84,7 +84,14 @@ public:
     FIELDS(intensity, contrast)
 };
 
-/// Bends the camera's size so that an art pixel covers a whole number of screen pixels.
-class PixelPerfect : public Component {};
+/// Bends the camera's size so that an art pixel covers a whole number of screen pixels. With a reference
+/// resolution the whole number is chosen for that resolution and the picture is then scaled to the screen,
+/// so that a screen of another size shows the same part of the world.
+class PixelPerfect : public Component {
+public:
+    /// Zero: the screen's own.
+    Vec2 referenceResolution{0, 0};
+    FIELDS(referenceResolution)
+};
 
 }  // namespace gm

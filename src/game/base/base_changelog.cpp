@@ -37,6 +37,11 @@ bool BaseChangelog::IsUnseen() const {
     return !PrefStore::HasKey(version);
 }
 
+bool BaseChangelog::IsOpen() const {
+    const Ref<GVUI_Controller> panel = ChangelogOBJ->Get<GVUI_Controller>();
+    return IsShown(ChangelogOBJ) && (!panel || panel->show);
+}
+
 std::array<std::string, 3> BaseChangelog::Columns(const std::string& text) {
     const std::vector<std::string> items = gm::Split(text, '*');
     const int third = Count(items) / 3;

@@ -31,6 +31,8 @@ public:
     static std::vector<std::string> Split(std::string_view str, int chunkSize);
 
     bool IsUnseen() const;
+    /// Shown, and not closing.
+    bool IsOpen() const;
     void ShowChangelog();
     void DisplayText();
     /// Closes the panel and marks the news as seen.

@@ -78,27 +78,28 @@ void BaseManager::OnStart() {
         music->ChangeState(MusicController::MUSIC_STATE::MAIN_MENU);
     }
 
-    UpdateBuildStates();
-    ButtBuilding(0);
+    UpdateDefGamepad(ScreenStates::_default);
+    CloseLoadWarning();
+    HideLinksWithoutAddress();
+    OfferInvitations();
+    CalculateGuildLvl();
     Autosave_Local();
     Autosave_Cloud();
+    OpenQuestBoardIfDue();
+    // Drawn over the board, so it takes the keys first.
+    if (BC->IsUnseen()) BC->ShowChangelog();
     SwitchAutosaveOnOnce(GuildLevel());
+    UpdateBuildStates();
+    ButtBuilding(0);
+    // The plan's focus is the selected building, which is known only now.
+    if (screenState == ScreenStates::_default) Interface::SetFocus(def_building);
     StoreOpeningTime();
 
-    HideLinksWithoutAddress();
     CheckEveryday();
-    OfferOpeningPanel();
     ShowLocalAutosaveNotice();
     Interface::UpdateLayout();
     GamepadSelectBuilding(0);
     initialized = true;
-}
-
-void BaseManager::OfferOpeningPanel() {
-    UpdateDefGamepad(ScreenStates::_default);
-    OpenQuestBoardIfDue();
-    if (BC->IsUnseen()) BC->ShowChangelog();
-    if (screenState == ScreenStates::_default) OfferInvitation();
 }
 
 void BaseManager::OnQuit() {
@@ -111,7 +112,11 @@ void BaseManager::Click() const {
 }
 
 void BaseManager::UpdateDefGamepad(ScreenStates state, bool thisIsChangelog) {
-    if (state == ScreenStates::_default) CloseAllPanels(thisIsChangelog);
+    if (state == ScreenStates::_default) {
+        CloseAllPanels(thisIsChangelog);
+        // News opened under the board outlive it, and keep the keys that close them.
+        if (BC->IsOpen()) state = ScreenStates::changelog;
+    }
     screenState = state;
     stateChangedAt_ = Time::FrameCount();
     switch (state) {

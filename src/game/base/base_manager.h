@@ -76,11 +76,10 @@ public:
     /// The selected building.
     Ref<Building> temp;
     int selectedIndex = 0;
-    Ref<Text> nameText, descText, updText, butBuyText, butPriceText, guildText;
+    Ref<Text> nameText, descText, updText, butBuyText, butPriceText;
     Ref<Image> iconImage;
     Asset<Picture> butImageClosed, butImageOpened, butImageOpened_CanBuild;
     Ref<ScrollView> plan;
-    Asset<Sound> buildSound;
 
     void UpdateBuildStates();
     int GuildLevel() const;
@@ -180,13 +179,12 @@ public:
 
     FIELDS(def_dailyQuestClose, def_comunClose, ExitWindow, LockScreen, SettingsGO, SaveLoad, ButtonNext, BC,
            help, gamesScreens, Changelog, BuildDescr, UI_effect, buildingsDB, nameText, descText, updText,
-           butBuyText, butPriceText, guildText, iconImage, butImageClosed, butImageOpened,
-           butImageOpened_CanBuild, plan, buildSound, maxGoldTime, perHGold, btnGold, imgGold, txtGold,
-           txt_coins, txt_gems, goldGo, canvasGO, DailyXP_go, days, bonuses, dayNormal, dayToday, xpNormal,
-           xpToday, QuestsListObject, QuestsContainer, NewQuestGo, CompleteGo, QuestGO_Template,
-           EverydayQuestsText, communityPages, storePage, InviteWindow, InviteInd, InviteRateWindow,
-           SetComunityScreen, Warning, communityButton, rateButton, communityLinks, SaveGameCompleteWarning,
-           LoadGameWarning, LoadGameNotFoundWarning)
+           butBuyText, butPriceText, iconImage, butImageClosed, butImageOpened, butImageOpened_CanBuild, plan,
+           maxGoldTime, perHGold, btnGold, imgGold, txtGold, txt_coins, txt_gems, goldGo, canvasGO,
+           DailyXP_go, days, bonuses, dayNormal, dayToday, xpNormal, xpToday, QuestsListObject,
+           QuestsContainer, NewQuestGo, CompleteGo, QuestGO_Template, EverydayQuestsText, communityPages,
+           storePage, InviteWindow, InviteInd, InviteRateWindow, SetComunityScreen, Warning, communityButton,
+           rateButton, communityLinks, SaveGameCompleteWarning, LoadGameWarning, LoadGameNotFoundWarning)
     METHODS(_UpdDefGamepad, ShowSettings, CloseChangelog, ButtonShowExitWarning, ExitCancel, ExitButton,
             ButNext, ButEditor, ButtBuilding, ButBuy, GetCurGold, DailyClose, ShowDailyQuests,
             ShowDailyQuestsWithoutChangeState, CompleteQuests, GenerateNewQuests, InviteCancel,
@@ -195,7 +193,6 @@ public:
             LocalLoad, LoadComplete, CloudSave, CloudLoad, CloseLoadWarning)
 
 private:
-    void OfferOpeningPanel();
     void CloseAllPanels(bool changelogToo);
     void StepPlan();
     void StepPanel();
@@ -223,7 +220,8 @@ private:
 
     std::string CommunityPage(int index) const;
     void HideLinksWithoutAddress();
-    void OfferInvitation();
+    void OfferInvitations();
+    Routine ShowCommunityLinks();
     void OpenGamesScreen(void (*show)());
 
     void ReportFailedLoad();

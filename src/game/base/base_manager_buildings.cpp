@@ -5,7 +5,6 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/ui/rumble.h"
-#include "game/ui/sfx_controller.h"
 
 namespace gm {
 namespace {
@@ -38,10 +37,7 @@ void BaseManager::CalculateGuildLvl() {
 void BaseManager::ButtBuilding(int index) {
     Click();
     if (!HasIndex(buildingsDB, index)) return;
-    if (temp) temp->cursor->SetActive(false);
     temp = buildingsDB[index];
-    temp->cursor->SetActive(true);
-    temp->cursor->SetSiblingIndex(temp->iconsContainer->ChildCount());
     selectedIndex = index;
     def_building = temp->object;
     if (initialized) Rumble(Haptic::light);
@@ -56,8 +52,11 @@ Ref<Button> BaseManager::BuyButton() const {
 
 void BaseManager::FillBuildingPanel() {
     if (!temp) return;
-    guildText->text = Fill(Tr("camp_guildLevel"), GuildLevel());
-    nameText->text = temp->Title();
+    if (Texts::Has(temp->Key())) {
+        nameText->text = temp->Title();
+    } else {
+        Log::Warning("Name {} not found", selectedIndex);
+    }
     descText->text = temp->Description();
     updText->text = temp->UpgradeText();
     iconImage->image = temp->icon;
@@ -78,7 +77,6 @@ void BaseManager::RefreshPrices() {
 void BaseManager::ButBuy() {
     if (temp->IsComplete() || temp->IsLocked() || !temp->IsAffordable()) return;
     Rumble(Haptic::heavy);
-    SFXController::PlaySFX(buildSound);
     PrefStore::AddInt(pref::kMoney, -temp->Price());
     temp->UpBuilding();
     ButtBuildingAnimation(selectedIndex);

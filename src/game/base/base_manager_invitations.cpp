@@ -7,6 +7,7 @@
 #include "game/core/pref_store.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/shown.h"
 #include "services/games/games_service.h"
 
 namespace gm {
@@ -20,6 +21,7 @@ constexpr int kRunsBeforeRating = 7;
 constexpr int kRunsBeforeCommunity = 11;
 constexpr int kCommunityGems = 25;
 constexpr int kPageByLanguage = -1;
+constexpr float kLinksDelaySeconds = 0.1f;
 
 }  // namespace
 
@@ -35,13 +37,11 @@ void BaseManager::HideLinksWithoutAddress() {
     CheckInvite();
 }
 
-void BaseManager::OfferInvitation() {
+void BaseManager::OfferInvitations() {
     const int runs = PrefStore::GetInt(pref::kMaxRaids);
-    if (runs > kRunsBeforeRating && CheckRateInvite() && !storePage.empty()) {
-        ShowRateInvite(true);
-    } else if (runs > kRunsBeforeCommunity && CheckInvite()) {
-        ShowInvite(true);
-    }
+    const bool boardOpen = IsShown(QuestsListObject);
+    ShowInvite(CheckInvite() && !boardOpen && runs > kRunsBeforeCommunity);
+    ShowRateInvite(CheckRateInvite() && !boardOpen && runs > kRunsBeforeRating && !storePage.empty());
 }
 
 bool BaseManager::CheckInvite() {
@@ -73,7 +73,17 @@ void BaseManager::ComunityConfirm(int index) {
 }
 
 void BaseManager::Comunity() {
-    (CheckInvite() ? InviteWindow : SetComunityScreen)->SetActive(true);
+    if (!CheckInvite()) {
+        Run(ShowCommunityLinks());
+        return;
+    }
+    InviteWindow->SetActive(true);
+    UpdateDefGamepad(ScreenStates::comun);
+}
+
+Routine BaseManager::ShowCommunityLinks() {
+    AWAIT(RealSeconds(kLinksDelaySeconds));
+    SetComunityScreen->SetActive(true);
     UpdateDefGamepad(ScreenStates::comun);
 }
 

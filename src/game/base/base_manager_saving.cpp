@@ -21,6 +21,11 @@ bool IsAhead(const SavingDataClass& saved, int guildLevel) {
     return saved.gold > PrefStore::GetInt(pref::kMoney);
 }
 
+/// A switch is on only at 1; any other stored value is off.
+bool IsSwitchedOn(std::string_view key, int unset = 1) {
+    return PrefStore::GetInt(key, unset) == 1;
+}
+
 /// Asks for a missing permission; the player then tries again.
 bool MayUseStorage() {
     if (StoragePermission::Granted()) return true;
@@ -42,7 +47,7 @@ std::string LoadQuestion(const SavingDataClass& saved) {
 }  // namespace
 
 void BaseManager::Autosave_Local() {
-    if (!PrefStore::GetBool(pref::kAutosaveLocal, true) || !MayUseStorage()) return;
+    if (!IsSwitchedOn(pref::kAutosaveLocal) || !MayUseStorage()) return;
     PrefStore::ManualySave();
     if (Files::Exists(SavingData::ExportPath())) {
         const std::optional<SavingDataClass> saved = SavingData::GetDATA();
@@ -76,7 +81,7 @@ void BaseManager::StopLocalAutosave(const std::string& reason) {
 }
 
 void BaseManager::Autosave_Cloud() {
-    if (PrefStore::GetBool(pref::kAutosaveCloud, true)) Run(CloudAutosave());
+    if (IsSwitchedOn(pref::kAutosaveCloud)) Run(CloudAutosave());
 }
 
 Routine BaseManager::CloudAutosave() {
@@ -110,13 +115,13 @@ bool BaseManager::ShouldUpload(const std::string& cloudText) const {
 
 Routine BaseManager::LoadNextScene() {
     const Ref<AccountLogin> account = AccountLogin::Instance;
-    if (!needSaving || !PrefStore::GetBool(pref::kCloudSync) || !account) {
+    if (!needSaving || !IsSwitchedOn(pref::kCloudSync, 0) || !account) {
         Fading::LoadScene(kHeroScreen, false, false, true);
         co_return;
     }
     account->savingSucces = false;
     Autosave_Local();
-    if (!PrefStore::GetBool(pref::kAutosaveCloud, true)) needSaving = false;
+    if (!IsSwitchedOn(pref::kAutosaveCloud)) needSaving = false;
     Autosave_Cloud();
 
     Fading::Instance->Run(Fading::Instance->FadeToBlack_Simple());

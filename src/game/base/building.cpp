@@ -57,7 +57,7 @@ void Building::SetUp() {
     LoadBuildingPrefs();
 
     colorMod = Scene::CreateUnder(colorModTemplate, object);
-    for (const Ref<SceneObject>& part : {colorMod->object, iconImage->object, txt->object, cursor}) {
+    for (const Ref<SceneObject>& part : {colorMod->object, iconImage->object, txt->object}) {
         MoveToLayer(*part, *object, iconsContainer);
     }
     colorMod->object->SetSiblingIndex(0);

@@ -38,7 +38,6 @@ public:
     Ref<Image> iconImage, colorModTemplate;
     Ref<Text> txt;
     /// Frames it while it is selected.
-    Ref<SceneObject> cursor;
     Color defColor;
     Color canUpgradeColor{1, 0.4f, 0, 0.6f};
     Color fullUpgradeColor{0, 0.3f, 1, 0.6f};
@@ -47,9 +46,9 @@ public:
     Ref<SceneObject> site;
     FIELDS(nameID, icon, updType, Parent, levels, maxAutoLvl, autoLvl_defPrice, autoLvl_priceStep,
            autoLvl_lvlBonusStep, corridor, corridorsContainer, iconsContainer, iconImage, colorModTemplate,
-           txt, cursor, defColor, canUpgradeColor, fullUpgradeColor, defScale, site)
+           txt, defColor, canUpgradeColor, fullUpgradeColor, defScale, site)
     METHODS(Select)
-    REQUIRED(icon, iconImage, colorModTemplate, txt, cursor)
+    REQUIRED(icon, iconImage, colorModTemplate, txt)
 
     /// 0 while it is not built.
     int lvl = 0;

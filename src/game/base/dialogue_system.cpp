@@ -106,8 +106,6 @@ void DialogueSystem::ListAnswers() {
         const Ref<DialogueButton> row = Scene::CreateUnder(AnswerButtonTemplate, AnswersContainer);
         row->SetNode(answer, -1);
         currentButtons.push_back(row);
-        row->digit->text = ToText(Count(currentButtons));
-        row->digit->object->Parent()->SetActive(Uses(InputTypes::PC) && Count(currentButtons) <= kDigitKeys);
     }
     if (!Uses(InputTypes::GAMEPAD)) return;
     // Only the node's own first answer is lit: when its condition hides it, no row is until a move.

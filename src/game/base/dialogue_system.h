@@ -13,13 +13,11 @@ class Text;
 class DialogueButton : public Component {
 public:
     Ref<Text> answerText;
-    /// On a key cap: the digit that chooses the row.
-    Ref<Text> digit;
     /// Active while a pad's selection is on the row.
     Ref<SceneObject> selectedMark;
-    FIELDS(answerText, digit, selectedMark)
+    FIELDS(answerText, selectedMark)
     METHODS(OnPressAnswer)
-    REQUIRED(answerText, digit, selectedMark)
+    REQUIRED(answerText, selectedMark)
 
     DialogueAnswerNode AnswerNode;
 

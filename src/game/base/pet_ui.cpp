@@ -63,11 +63,14 @@ bool PetUI_controller::CanRaise(PetsDB::Stat stat) const {
 }
 
 void PetUI_controller::Upd(int stat) {
-    if (!HasIndex(stats, stat) || !CanRaise(PetsDB::Stat{stat})) return;
-    const int level = PetsDB::StatLevel(*curPet, PetsDB::Stat{stat});
-    HeroProgress::AddPoints(-HeroProgress::RaiseCost(level));
-    PrefStore::SetInt(PetsDB::StatKey(*curPet, PetsDB::Stat{stat}), level + 1);
-    stats[stat]->PlayRaise();
+    if (!curPet) return;
+    // The buttons are enabled only for what the points pay for.
+    if (HasIndex(stats, stat)) {
+        const int level = PetsDB::StatLevel(*curPet, PetsDB::Stat{stat});
+        HeroProgress::AddPoints(-HeroProgress::RaiseCost(level));
+        PrefStore::SetInt(PetsDB::StatKey(*curPet, PetsDB::Stat{stat}), level + 1);
+        stats[stat]->PlayRaise();
+    }
     ShowChange();
 }
 

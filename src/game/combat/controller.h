@@ -155,8 +155,6 @@ public:
     /// The thrown shield while it is out.
     Ref<ArrowController> shieldThrowTemp;
     Ref<SceneObject> BersMoveToTargetTrail;
-    /// What each of the three specials shows.
-    std::array<Ref<SceneObject>, 3> frenzyParticles;
     RoutineHandle rotateAttackCor;
 
     void Block(bool press);
@@ -175,7 +173,7 @@ public:
 
     Ref<SceneObject> fireball, lightball, lightsword, necroSoul;
     std::vector<Ref<SceneObject>> necroArrows;
-    Ref<SceneObject> healParticles, fireExpl, controlParticles, puddleParticles;
+    Ref<SceneObject> healParticles, fireExpl, controlParticles;
     /// Children that are shown while the skill lasts.
     Ref<SceneObject> wizShield, darkFlame;
     Ref<AIController> controlledMob;
@@ -206,7 +204,7 @@ public:
 
     bool stealth = false;
     float explRadius = 1.5f;
-    Ref<SceneObject> ExplClouds, rollParticles, RollClouds, hunterSignParticles, stealthParticles;
+    Ref<SceneObject> ExplClouds, rollParticles, RollClouds, hunterSignParticles;
 
     void ArchSpecial(bool press);
     /// Switches stealth; a berserker dashes instead.
@@ -273,8 +271,7 @@ public:
            fireball, lightball, lightsword, necroSoul, necroArrows, healParticles, fireExpl, controlParticles,
            wizShield, darkFlame, ctrl_icon, ctrl_effect, arrowGo, arrowGoSlowly, arrowGoKnive, explRadius,
            ExplClouds, rollParticles, RollClouds, hunterSignParticles, Skeletons, SkeletonArchers, Zombies,
-           necroRune_Spawner, necroRune_Blood, necroRune_Ressurection, necroFire, mp_seal, frenzyParticles,
-           puddleParticles, stealthParticles, summonParticles)
+           necroRune_Spawner, necroRune_Blood, necroRune_Ressurection, necroFire, mp_seal, summonParticles)
     METHODS(Staing, AttackEvent, WizEvent, ArchEvent, ArchToAnyDirectionEvent, PlayBowSFX, ThrowKnives,
             ChangeAlpha, AlphaOff, StealthTimeOut, ExplosionEvent, BackRollEvent, HunterAttack, HunterSign,
             UpdateSpawnedMobsList)

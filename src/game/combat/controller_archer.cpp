@@ -61,7 +61,8 @@ void Blast(Controller& ctrl, bool paid) {
     const float scale = 0.05f * level + 1;
     if (paid) {
         Pay(*ctrl._creature, kBlastPrices * ctrl._creature->attackSTPrice);
-        ShowBlast(ctrl.ExplClouds, ctrl.Position(), scale);
+        // The effect cannot remove itself, so it goes once it has played.
+        ShowEffect(ctrl.ExplClouds, ctrl.Position(), 1);
     }
     for (const Ref<SceneObject>& found : ObjectsInCircle(ctrl.Position(), ctrl.explRadius * scale)) {
         const Ref<Creature> enemy = EnemyOn(ctrl, *found);
@@ -121,7 +122,6 @@ void Controller::ChangeAlpha() {
     if (_creature->BuffsContainsType(BuffTypes::GetWeapon_Torch))
         _creature->RemoveEffect(BuffTypes::GetWeapon_Torch);
     FadeSprites();
-    ShowEffect(stealthParticles, Position(), 1);
     speed_mod = 0.03f * level + 0.35f;
     ShakeOffPursuers(*this, 0.02f * level + 0.23f);
     stealth = true;
@@ -171,7 +171,7 @@ void Controller::BackRollEvent(float speed) {
     const Vec2 back = -object->Front();
     float length = (0.06f * archSpec3 + 1) * speed;
     if (const auto wall = Physics::Raycast(Position(), back, length, LeapBlockers(*this))) {
-        length = std::max(0.f, wall->distance - kWallGap);
+        length = wall->distance - kWallGap;
     }
     object->SetPosition(Position() + back * length);
     ShowEffect(rollParticles, Position(), 0.5f);

@@ -156,7 +156,6 @@ void Controller::Necr_SpawnPet() {
 
     Jolt(0.1f, 0.15f);
     SFXController::PlaySFX(summon->DeathSound);
-    ShowEffect(summonParticles, risen->Position(), 1);
     ShowEffect(summon->bloodParticle, risen->Position(), 1, risen->Rotation());
 }
 

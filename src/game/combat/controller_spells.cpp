@@ -165,7 +165,6 @@ private:
     /// Casts alternate between making the blood around poisonous and making it harmless.
     void TurnPuddles() {
         Pay(self, kStrengthSpellPrices * price);
-        ShowEffect(ctrl.puddleParticles, ctrl.Position(), 1);
         const float sqrReach = 12 + 2 * ctrl.wizStrAtck2;
         for (const Ref<SceneObject>& blood : GameManager::Instance->bloodsGo) {
             if (!blood || !blood->IsActive() || SqrDistance(blood->Position(), ctrl.Position()) >= sqrReach)
@@ -193,8 +192,7 @@ private:
         if (self.ST <= kInfernoPrices * price) return ctrl.NoMana();
         Pay(self, kInfernoPrices * price);
         const float radius = kInfernoRadius + 0.05f * ctrl.wizSpec1;
-        if (const Ref<SceneObject> blaze =
-                ShowBlast(ctrl.fireExpl, ctrl.Position(), radius / kInfernoRadius)) {
+        if (const Ref<SceneObject> blaze = ShowEffect(ctrl.fireExpl, ctrl.Position(), 1)) {
             blaze->SetParent(ctrl.object);
         }
         for (const Ref<SceneObject>& found : ObjectsInCircle(ctrl.Position(), radius)) {

@@ -192,7 +192,6 @@ void Controller::BersSpecFunction(bool press) {
 
 void Controller::BersSpec() {
     if (_creature->ST <= kFrenzyMinimum) return NoMana();
-    ShowEffect(frenzyParticles[ToInt(bersSkill_Special)], Position(), 1);
     switch (bersSkill_Special) {
         case BerserkerSkillsSpecial::bersSpecAngry:
             return _creature->AddEffect(Strengthened(BersRage, 0.01f * bersSpec1, 0.2f * bersSpec1), true);

@@ -144,12 +144,6 @@ Ref<SceneObject> ShowEffect(Ref<SceneObject> original, Vec2 position, float seco
     return effect;
 }
 
-Ref<SceneObject> ShowBlast(Ref<SceneObject> original, Vec2 position, float scale) {
-    const Ref<SceneObject> effect = ShowEffect(original, position, 1);
-    if (effect) effect->SetLocalScale(effect->LocalScale() * scale);
-    return effect;
-}
-
 void Jolt(float time, float strength) {
     Rumble(Haptic::medium);
     if (CameraController::Instance) CameraController::Instance->Shake(time, strength, false);

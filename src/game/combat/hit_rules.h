@@ -70,8 +70,6 @@ Ref<ArrowController> Launch(Controller& shooter, Ref<SceneObject> original, Vec2
 
 /// A copy that is destroyed after `seconds`.
 Ref<SceneObject> ShowEffect(Ref<SceneObject> original, Vec2 position, float seconds, float rotation = 0);
-/// An effect of one second, drawn as much larger as the skill has grown.
-Ref<SceneObject> ShowBlast(Ref<SceneObject> original, Vec2 position, float scale);
 /// A haptic impact and a camera shake.
 void Jolt(float time, float strength);
 

@@ -11,7 +11,6 @@
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
 #include "game/generation/generate_sync.h"
-#include "game/ui/camera_controller.h"
 #include "game/world/world_network_manager.h"
 #include "services/multiplayer/network.h"
 
@@ -49,14 +48,13 @@ float Fading::TraderChance(int lvl) {
     return kTraderChances[HasIndex(kTraderChances, lvl) ? lvl : 0];
 }
 
-void Fading::LoadScene(const std::string& sceneName, bool destroyCamera, bool useLoadingScreen,
-                       bool useRandomEvents) {
+void Fading::LoadScene(const std::string& sceneName, bool, bool useLoadingScreen, bool useRandomEvents) {
     Instance->StopAllRoutines();
     PrefStore::SetString(pref::kLoc, sceneName);
     if (useRandomEvents) PrefStore::SetString(pref::kPrevLocation, Scene::Name());
     const std::optional<std::string> detour = useRandomEvents ? RollDetour(sceneName) : std::nullopt;
     if (!detour) PrefStore::DeleteKey(pref::kPrevLocation);
-    Instance->Run(Instance->FadeAndLoad(detour.value_or(sceneName), destroyCamera, useLoadingScreen));
+    Instance->Run(Instance->FadeAndLoad(detour.value_or(sceneName), useLoadingScreen));
     PrefStore::ManualySave();
 }
 
@@ -106,11 +104,9 @@ Routine Fading::FadeToClear() {
     fadeImage->object->SetActive(false);
 }
 
-Routine Fading::FadeAndLoad(std::string sceneName, bool destroyCamera, bool useLoadingScreen) {
+Routine Fading::FadeAndLoad(std::string sceneName, bool useLoadingScreen) {
     Time::SetScale(0);
     AWAIT(Darken());
-    // The camera outlives scenes; gone, it leaves its place to the next scene's own, set up afresh.
-    if (destroyCamera && CameraController::Instance) CameraController::Instance->object->Destroy();
     if (useLoadingScreen) PrefStore::SetString(pref::kSceneName, sceneName);
     if (!Scene::Load(useLoadingScreen ? kLoadingScene : sceneName)) Reveal();
 }
@@ -132,8 +128,8 @@ Routine Fading::RevealScene() {
         fadeImage->object->SetActive(true);
         fadeImage->color = Color::kBlack;
         while (true) {
-            Log::Info("loaded players: {}, players count: {}", GenerateSync::playersCount,
-                      Network::PlayerCount());
+            Log::Info("loaded players: {}", GenerateSync::playersCount);
+            Log::Info("players count: {}", Network::PlayerCount());
             if (GameManager::Instance->Player_Mine()) break;
             AWAIT(RealSeconds(kHeroPollSeconds));
         }

@@ -21,7 +21,7 @@ public:
     REMOTE_METHODS(FadeMe)
     REQUIRED(fadeImage)
 
-    /// `destroyCamera` ends the camera that has outlived the scenes so far, with its sound and music players.
+    /// The camera outlives every scene, so `destroyCamera` changes nothing.
     static void LoadScene(const std::string& sceneName, bool destroyCamera, bool useLoadingScreen,
                           bool useRandomEvents);
     /// Takes the whole co-op room to the scene; neither flag changes anything.
@@ -43,7 +43,7 @@ public:
 
 private:
     Routine Darken();
-    Routine FadeAndLoad(std::string sceneName, bool destroyCamera, bool useLoadingScreen);
+    Routine FadeAndLoad(std::string sceneName, bool useLoadingScreen);
     Routine FadeAndLoadRoom(std::string sceneName);
     Routine RevealScene();
     void Reveal();

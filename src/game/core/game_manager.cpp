@@ -54,15 +54,21 @@ MusicState MusicFor(Locations location) {
     }
 }
 
+void SwitchMusic(MusicController& music, MusicState state) {
+    music.ChangeState(state);
+    music.Init();
+}
+
 /// Music that already suits the floor plays on.
 void StartMusic(MusicController& music, Locations location) {
-    const bool tutorial = location == Locations::tutorial;
     music.enableMute = location != Locations::_ambush;
-    if (tutorial) music.ChangeStateEvent(music.musicList_EVENTS_tutorial);
-    if (music.curClip == -1 || (!tutorial && music.MusicState != MusicFor(location))) {
-        music.ChangeState(MusicFor(location));
+    if (location == Locations::tutorial) {
+        music.ChangeStateEvent(music.musicList_EVENTS_tutorial);
+        music.Init();
+        if (music.curClip == -1) SwitchMusic(music, MusicState::MAIN_MENU);
+    } else if (music.curClip == -1 || music.MusicState != MusicFor(location)) {
+        SwitchMusic(music, MusicFor(location));
     }
-    music.Init();
 }
 
 /// Monsters that join or leave during a tick are safe: the list is walked by index.
@@ -167,7 +173,6 @@ Routine GameManager::StartFloor() {
                                 PrefStore::GetInt(pref::kMaxRaids) == 0;
     SetShown(HelloWorldGo, firstFloorEver);
     if (firstFloorEver) {
-        Time::SetScale(kWelcomeTimeScale);
         PrefStore::SetInt(pref::kHelloWorld, 1);
         HelloWorldGo->GetInChildren<Button>()->Focus();
     } else {
@@ -180,6 +185,11 @@ Routine GameManager::StartFloor() {
     After(kTitleDelay, [this] { StartInv1(); });
     Rumble(Haptic::light);
     startSucc = true;
+    if (firstFloorEver) {
+        // The fade's own start sets the time going in the same frame; the welcome slows it after that.
+        AWAIT(FrameEnd());
+        if (IsShown(HelloWorldGo)) Time::SetScale(kWelcomeTimeScale);
+    }
 }
 
 std::string GameManager::LocationTitle() const {

@@ -74,7 +74,7 @@ public:
     Ref<TutorialManager> Tutor;
     /// The template of the camera and the sound players.
     Ref<SceneObject> CAMERA;
-    Asset<Sound> ShowFloorNameSound, ShowLevelClearedSound, ShowQuestNameSound, UseStairsSFX, OpenPortalSFX;
+    Asset<Sound> ShowFloorNameSound, ShowLevelClearedSound, ShowQuestNameSound, UseStairsSFX;
     Ref<Text> messageText;
     Ref<Animator> messageAnim;
 
@@ -324,13 +324,13 @@ public:
            UseStairsSFX, messageText, StairsArrow, PauseGO, PauseMenuContainer, InventoryGO, SettingsGO,
            ChestScreen, HiringScreen, LeaveWarning, SaveWarning, HelloWorldGo, BlackScreen, DefPause,
            DefInventory, ButtonExitAndSave, locationName, locationCleared, HealButton, PortalButton, B_Long,
-           RS_Long, portalGo, OpenPortalSFX, inputGO, sensChangeTargetButton, skillsButtons,
-           skillsButtonsIcons, skillsButtonsSize, skillsButtonsAlpha, skillsButtonsSizeText,
-           skillsButtonsAlphaText, stickSetComplete, defaultSkillScale, defaultSkillAlpha, showFPS,
-           updateInterval, curMoneyText, moneyModText, curGemsText, gemsModText, fpsText, mobCountText,
-           gemsIcon, InvNew, dropOnThisFloor, chanceGenerate, gemGo, UseButton, UseButtonText,
-           UseButtonTextTip, TextBox, TextBoxText, DeathScreenAnim, deathResults, deathResultsScore,
-           locationNameDeath, killerName, ButRes, ButLeave, ScoreSound)
+           RS_Long, portalGo, inputGO, sensChangeTargetButton, skillsButtons, skillsButtonsIcons,
+           skillsButtonsSize, skillsButtonsAlpha, skillsButtonsSizeText, skillsButtonsAlphaText,
+           stickSetComplete, defaultSkillScale, defaultSkillAlpha, showFPS, updateInterval, curMoneyText,
+           moneyModText, curGemsText, gemsModText, fpsText, mobCountText, gemsIcon, InvNew, dropOnThisFloor,
+           chanceGenerate, gemGo, UseButton, UseButtonText, UseButtonTextTip, TextBox, TextBoxText,
+           DeathScreenAnim, deathResults, deathResultsScore, locationNameDeath, killerName, ButRes, ButLeave,
+           ScoreSound)
     METHODS(HelloWorldClose, KillThemAll, ShowPauseMenu, ShowSettings, ShowInventory, ButtonLeaveWarning,
             ButtonLeave, ButtonSaveAndExitWarning, ButtonSaveAndExitCancel, ButtonSaveAndExit, Continue,
             UpdateScreen, ClearAllPrefs, HealMe, OpenPortalToStairs, ButtonsSkillsChange, StickSettings,

@@ -25,9 +25,13 @@ void Transfer(int& pending, int& total, int most) {
     total = SaturatingAdd(total, step);
 }
 
+std::string PendingText(int pending) {
+    return (pending > 0 ? "+" : "") + ToText(pending);
+}
+
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
     totalText.text = Texts::Counter(total);
-    pendingText.text = (pending > 0 ? "+" : "") + ToText(pending);
+    pendingText.text = PendingText(pending);
     if (animator.object->IsActive()) animator.SetBool("Up", pending != 0);
 }
 
@@ -74,16 +78,21 @@ void GameManager::ShowCounters() {
         ShowCounter(*curMoneyText, curMoney, *moneyModText, moneyMod, *moneyModAnim);
     }
     const bool gemsShown = showGems || GemsMod != 0;
-    SetShown(gemsIcon, gemsShown);
-    SetShown(curGemsText, gemsShown);
-    SetShown(gemsModText, gemsShown);
-    if (gemsShown) ShowCounter(*curGemsText, curGems, *gemsModText, GemsMod, *gemsModAnim);
+    if (gemsShown != gemsIcon->ActiveSelf()) {
+        SetShown(gemsModText, gemsShown);
+        SetShown(gemsIcon, gemsShown);
+        SetShown(curGemsText, gemsShown);
+        // The gems' label starts its rise as it appears.
+        if (gemsShown) gemsModAnim->SetBool("Up", GemsMod != 0);
+    }
+    curGemsText->text = Texts::Counter(curGems);
+    gemsModText->text = PendingText(GemsMod);
 }
 
 void GameManager::ShowFloorCounters() {
     SetShown(InvNew, showInvNew);
-    SetShown(mobCountText, !mobsGo.empty() && !BossArena);
-    mobCountText->text = Fill("{0}/{1}", Count(mobsGo), mobsCount);
+    const bool counted = !mobsGo.empty() && !BossArena;
+    mobCountText->text = counted ? Fill("{0}/{1}", Count(mobsGo), mobsCount) : "";
 }
 
 void GameManager::UpdateFrameRate() {

@@ -134,7 +134,6 @@ void GameManager::CheckPetsUiRightButton() {
 
 void GameManager::HealMe() {
     if (const Ref<Character> hero = Player_Mine()) {
-        SFXController::PlaySFX(hero->WizHealSound);
         hero->AddHP(hero->HP_max() - std::trunc(hero->HP));
         hero->SetST_cur(hero->ST_max());
         hero->RemoveEffect(DebuffTypes::Poison);
@@ -146,7 +145,6 @@ void GameManager::HealMe() {
 void GameManager::OpenPortalToStairs() {
     const Ref<Character> hero = Player_Mine();
     if (const Ref<SceneObject> stairs = FloorStairs(); stairs && hero && portalGo) {
-        SFXController::PlaySFX(OpenPortalSFX);
         CreatePortal(portalGo, hero->Position(), 0);
         CreatePortal(portalGo, stairs->Position(), 0.5f);
     }
@@ -154,10 +152,7 @@ void GameManager::OpenPortalToStairs() {
 }
 
 Ref<SceneObject> GameManager::FloorStairs() {
-    if (!Generation::Instance) return nullptr;
-    // A guest did not place them.
-    const Ref<SceneObject> placed = Generation::Instance->stairsOnThisFloor;
-    return placed || !Network::InRoom() ? placed : Scene::FindByTag("Stairs");
+    return Generation::Instance ? Generation::Instance->stairsOnThisFloor : nullptr;
 }
 
 }  // namespace gm

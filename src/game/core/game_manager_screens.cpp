@@ -65,8 +65,6 @@ void GameManager::EnterPause() {
     SetShown(PauseMenuContainer, true);
     SetShown(SettingsGO, false);
     SetShown(InventoryGO, false);
-    // Play goes on after the pause, and no key would close a help box then.
-    SetShown(TextBox, false);
     UpdateTranslation();
     Interface::SetFocus(DefPause);
 }
@@ -123,8 +121,10 @@ void GameManager::ShowPauseMenu(bool show) {
         ChangeState(ScreenStates::PAUSE);
         return;
     }
-    if (IsShown(ChestScreen)) ChestScreen->Get<GVUI_Controller>()->Hide();
-    ChangeState(ScreenStates::GAME);
+    if (!IsShown(ChestScreen)) return ChangeState(ScreenStates::GAME);
+    // The chest's panel brings the time back as it closes.
+    screenState = ScreenStates::GAME;
+    ChestScreen->Get<GVUI_Controller>()->Hide();
 }
 
 void GameManager::Continue() {

@@ -48,7 +48,8 @@ void GameManager::UO_GetItem(Ref<ItemDrop> drop) {
     tempItem = drop;
     usableObjectTarget = nullptr;
 
-    Color color;
+    // The item keeps its display colour, as the bag shows it.
+    Color& color = drop->item->itemColor;
     const std::string title = GetItemTitleAndColor(drop->item, color);
     const Color dimmed{Clamp01(color.r - 0.1f), Clamp01(color.g - 0.1f), Clamp01(color.b - 0.1f), 0.7f};
     const bool hasRoom = Count(hero->inventory) < hero->BagCapacity();
@@ -76,7 +77,7 @@ void GameManager::PickUpOfferedItem() {
     if (!hero || !drop->object->IsActive() || !hero->HasRoomFor(*drop->item)) return;
 
     if (!drop->isPlayerDrop) QM->SendCondition(QuestTypes::FIND_ITEM, drop->item->Name);
-    hero->AddItem(drop->item, drop->SFX_OnGet.empty() ? nullptr : Random::Pick(drop->SFX_OnGet), true);
+    hero->AddItem(drop->item, drop->SFX_OnGet.empty() ? nullptr : Random::OneOf(drop->SFX_OnGet), true);
     drop->DisableMe();
     tempItem = nullptr;
     SetShown(UseButton, false);

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/calendar.h"
 #include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/window.h"
@@ -134,6 +135,13 @@ void MainMenuManager::Proceed() {
 bool MainMenuManager::ShowProfileNotice() {
     using Found = Preferences::Found;
     static bool shown = false;
+    if (!DataFolder::Trouble().empty()) {
+        // Nothing could be kept, so the player can only quit.
+        profileNoticeText->text = Fill(Tr("title_dataFolderUnusable"), DataFolder::Trouble());
+        ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(false);
+        ProfileNotice->SetActive(true);
+        return true;
+    }
     const Found found = Preferences::Loaded();
     const char* key = found == Found::unreadable ? "title_profileUnreadable"
                       : found == Found::damaged  ? "title_profileDamaged"
@@ -200,7 +208,8 @@ void MainMenuManager::LoadDungConfirm() {
     // Any scene switch forgets the way back from a detour, which the resumed floor may be.
     const std::string wayBack = PrefStore::GetString(pref::kPrevLocation);
     const std::string floor = PrefStore::GetString(pref::kLoc);
-    Log::Info("loc: {}, prevLoc: {}", floor, wayBack);
+    Log::Info("loc: {}", floor);
+    Log::Info("prevLoc: {}", wayBack);
     Fading::LoadScene(floor, false, true, false);
     PrefStore::SetString(pref::kPrevLocation, wayBack);
     Log::Info("new prevLoc: {}", PrefStore::GetString(pref::kPrevLocation));
@@ -272,13 +281,6 @@ void MainMenuManager::ChoseInputButton(int i) {
     PrefStore::SetBool(pref::kAutoTarget, gamepad);
     ShowInputChoice(false);
     NewGameStart(false);
-}
-
-void MainMenuManager::SelectDesktopVideo() {
-    constexpr int kSixtyFramesStep = 1;
-    PrefStore::SetInt(pref::kFrameRateStep, kSixtyFramesStep);
-    PrefStore::SetBool(pref::kOtherLight, true);
-    PrefStore::ManualySave();
 }
 
 void MainMenuManager::NewGameStart(bool resetSettings) {

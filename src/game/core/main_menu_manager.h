@@ -27,8 +27,7 @@ public:
     REQUIRED(CAMERA, LangChange, CheckInput, LoadWarning, LoadDungWarn, loadWarningText, ProfileNotice,
              profileNoticeText)
     METHODS(LoadDungConfirm, LoadDungCancel, LangButton, ShowLoadWarning, LoadComplete, NewGameButton,
-            ChoseInputButton, SelectDesktopVideo, ButtonStartTutorial, ButtonSkipTutorial, CloseProfileNotice,
-            QuitGame)
+            ChoseInputButton, ButtonStartTutorial, ButtonSkipTutorial, CloseProfileNotice, QuitGame)
 
     /// The export file's record, once one was found.
     SavingDataClass data;
@@ -48,8 +47,6 @@ public:
     void NewGameButton();
     /// 1 is the gamepad; anything else, keyboard and mouse.
     void ChoseInputButton(int i);
-    /// Bound after `ChoseInputButton`, whose reset of the settings picks a phone's frame rate and lights.
-    void SelectDesktopVideo();
     void NewGameStart(bool resetSettings);
     void ButtonStartTutorial();
     void ButtonSkipTutorial();

@@ -30,8 +30,11 @@ public:
 /// Hides an object that is meant for other builds of the game only.
 class PlatformTool : public Component {
 public:
+    bool Windows = false;
     bool Android = false;
-    FIELDS(Android)
+    bool iOS = false;
+    // Only this build's flag counts.
+    FIELDS(Windows, Android, iOS)
 
     void OnEnabled() override { object->SetActive(Android); }
 };

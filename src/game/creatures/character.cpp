@@ -213,7 +213,7 @@ void Character::SpreadStench() {
     for (const Ref<Mob>& mob : NearestMobs(kStenchRadius)) {
         const bool breathes =
             mob->mobClass != undead && mob->mobClass != mutant && mob->mobClass != mechanism;
-        if (breathes && mob->alive && !mob->BuffsContains(zombieStenchDebuff, true))
+        if (breathes && !mob->BuffsContains(zombieStenchDebuff, true))
             mob->AddEffect(zombieStenchDebuff, true);
     }
 }

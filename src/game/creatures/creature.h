@@ -91,8 +91,6 @@ public:
     std::vector<Ref<SceneObject>> dead;
     std::vector<Asset<Sound>> StepsSound, HitSound, GetDamageSound, FireCoroutineSound;
     Asset<Sound> BowSound, DeathSound, ExplosionSound, ShieldHit, LevelUpSFX;
-    /// Heard when a weapon sets it alight.
-    Asset<Sound> BurningSound;
     Asset<Sound> WizShieldSound, WizHealSound, WizCntrlSound;
 
     FIELDS(creatureID, lvl, normalLvl, faction, icon, mobPrice, lockAsTarget, checkPet, UI_stats_PetEffects,
@@ -101,7 +99,7 @@ public:
            attackSTPrice, immortalCD, blockMod, stunningMod, stuning, stuningParticles, ShieldEffectPrefab,
            bloodParticle, bloodSlimeParticle, bloodGo, dead, StepsSound, HitSound, GetDamageSound,
            FireCoroutineSound, BowSound, DeathSound, ExplosionSound, ShieldHit, LevelUpSFX, WizShieldSound,
-           WizHealSound, WizCntrlSound, BurningSound, explOnDie)
+           WizHealSound, WizCntrlSound, explOnDie)
     REMOTE_METHODS(DamageReaction, Death)
 
     // Links and state

@@ -76,7 +76,7 @@ void Creature::DamageReaction(float dmg, bool crit) {
 void Creature::GetDamage() {
     if (const Ref<CreatureRig> rig = object->GetInChildren<CreatureRig>()) rig->Hit();
     CreateBlood();
-    if (AsHero() && Network::IsMine(*this) && Hud()) PIM->GetDamageScreen();
+    if (AsHero() && Hud()) PIM->GetDamageScreen();
     SFXController::PlaySFX(GetDamageSound, Position());
 }
 
@@ -94,7 +94,6 @@ Routine Creature::ImmortalCoroutine() {
 }
 
 void Creature::WeaponEffect_FireDamage(float damage, int count) {
-    SFXController::PlaySFX(BurningSound, Position());
     tempFireCoroutine.Stop();
     tempFireCoroutine = Run(WE_FireCoroutine(damage, count));
 }

@@ -61,8 +61,7 @@ void SpillPuddle(const Creature& creature, float scatter) {
         color = {shade, 1 - dark, shade, Random::Float(0.75f, 1)};
         puddle->Get<PoisonTrigger>()->UsePoisoning = true;
     } else {
-        color = {Clamp01(color.r - shade), Clamp01(color.g - shade), Clamp01(color.b - shade),
-                 Random::Float(0.6f, 1)};
+        color = {color.r - shade, color.g - shade, color.b - shade, Random::Float(0.6f, 1)};
     }
     const Ref<GameManager> hub = GameManager::Instance;
     puddle->Destroy(PuddleLifetime(Count(hub->bloodsGo)));
@@ -200,6 +199,7 @@ Routine Creature::ImmortalPetCoroutine() {
         // No release will be heard while it is out.
         ctrl->ReleaseHeldSkills();
         ctrl->ChangeControlled(false);
+        ShakeOffHunters(object);
         for (float elapsed = 0; elapsed < kKnockOutTime; elapsed += Time::kPhysicsStep) {
             SetHP_cur(HP + HP_max() * Time::kPhysicsStep * kKnockOutHealing / kKnockOutTime);
             ctrl->anim->SetBool("stun", true);
@@ -216,9 +216,8 @@ Routine Creature::ImmortalPetCoroutine() {
 void Creature::SetKnockedOut(bool out) {
     lockAsTarget = alive = !out;
     if (stuningParticles) stuningParticles->SetActive(out);
-    ctrl->anim->SetBool("stun", out);
+    if (!out) ctrl->anim->SetBool("stun", false);
     ctrl->staing = out ? 0 : 1;
-    if (out) ShakeOffHunters(object);
 }
 
 void Creature::StopPetsImmortal() {

@@ -101,6 +101,10 @@ void Creature::AddEffect(Asset<IEffect> effect, bool pop) {
     }
     const Asset<IEffect> entry = effect.Copy();
     if (const Asset<Buff> buff = entry.As<Buff>()) buff->Passive = false;
+    if (!buffsList.empty() && BuffsContains(entry, true)) {
+        RemoveEffect(entry);
+        if (AsHero() && Hud()) PIM->UpdateBuffsList();
+    }
     UseEffect(entry, pop);
 }
 
@@ -186,6 +190,7 @@ void Creature::RefreshEffectHud() {
 void Creature::RemoveEffect(Asset<IEffect> effect) {
     if (!effect) return;
     EffectCatalogue::Switch(*this, *effect, false);
+    if (Is(*effect, DebuffTypes::CantRegen)) return;
     RemoveEffectType(*effect);
     RefreshEffectHud();
 }
@@ -194,13 +199,14 @@ void Creature::RemoveEffect(BuffTypes kind) {
     Log::Info("Removing effect by type..");
     EffectCatalogue::Reset(*this, kind);
     RemoveFirst(buffsList, BuffsGet(kind));
-    RefreshEffectHud();
+    if (AsHero() && Hud()) PIM->UpdateBuffsList();
 }
 
 void Creature::RemoveEffect(DebuffTypes kind) {
     EffectCatalogue::Reset(*this, kind);
+    if (kind == DebuffTypes::CantRegen) return;
     RemoveFirst(buffsList, BuffsGet(kind));
-    RefreshEffectHud();
+    if (AsHero() && Hud()) PIM->UpdateBuffsList();
 }
 
 void Creature::RemoveEffectType(const IEffect& effect) {
@@ -216,7 +222,9 @@ void Creature::UpdateBuffs() {
         }
         // Undoing an effect can change the list in any way, so the walk starts over.
         RemoveEffect(entry);
-        return UpdateBuffs();
+        UpdateBuffs();
+        if (Hud()) PIM->UpdateBuffsList();
+        return;
     }
 }
 

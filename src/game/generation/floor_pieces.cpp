@@ -4,6 +4,7 @@
 #include "engine/render/line.h"
 #include "engine/render/sprite.h"
 #include "engine/render/tile_map.h"
+#include "game/core/game_manager.h"
 #include "game/generation/generation.h"
 
 namespace gm {
@@ -45,6 +46,10 @@ REGISTER_COMPONENT(FloorGridView, Component)
 REGISTER_COMPONENT(ChangeFloorMap, Component)
 
 void SpriteOverride::OnCreated() {
+    // A block may come before the manager on the hub's object has started.
+    if (!SpriteOverrideManager::Instance && GameManager::Instance) {
+        SpriteOverrideManager::Instance = GameManager::Instance->Get<SpriteOverrideManager>();
+    }
     if (SpriteOverrideManager::Instance) SpriteOverrideManager::Instance->AddToDictionary(Position(), this);
 }
 

@@ -10,7 +10,9 @@ using c::TileTypes;
 constexpr int kMargin = 15;
 constexpr int kUndiggableEdge = 3;
 constexpr float kOuterBandRefusal = 0.6f;
+/// Attempts that may be taken; one more is drawn and then gives up.
 constexpr int kStepAttempts = 14;
+constexpr int kRefused = -1;
 constexpr float kFollowsMainDirection = 0.7f;
 /// A miner's first steps may go anywhere, so that it gets away from the shared start.
 constexpr int kFreeSteps = 8;
@@ -18,6 +20,8 @@ constexpr float kCrossingChance = 0.03f;
 constexpr int kMostDugInStep = 2;
 constexpr int kSurveySide = 10;
 constexpr int kSurveyStride = 6;
+/// What the survey logs as the least count before it has one.
+constexpr int kNoSurvey = 999;
 constexpr int kInLineDistance = 20;
 constexpr float kJoinChance = 0.08f;
 constexpr float kJitterChance = 0.3f;
@@ -36,6 +40,21 @@ REGISTER_COMPONENT(GenerateLair, Generation)
 void GenerateLair::Generate() {
     SetSize(GenerManager->Size() + 2 * GenerManager->offset + kMargin);
     floor.emplace(sizeX, sizeY);
+    GenerateMap();
+}
+
+Cell GenerateLair::StartCell() const {
+    return RandomCell(Cell(4 * GenerManager->offset), GenerManager->Size());
+}
+
+void GenerateLair::GenerateMap() {
+    const Cell low(4 * GenerManager->offset);
+    const Cell top = GenerManager->Size();
+    Log::Info("min X: {}, max X: {}", low.x, top.x);
+    Log::Info("min Y: {}, max Y: {}", low.y, top.y);
+    // Every cycle draws a start of its own; this one is only shown.
+    const Cell start = StartCell();
+    Log::Info("Default Position : ({}, {})", start.x, start.y);
     Run(InitializeMiner());
 }
 
@@ -43,7 +62,8 @@ Routine GenerateLair::InitializeMiner() {
     while (true) {
         floor->ClearMap();
         ends.clear();
-        const Cell start = RandomCell(Cell(4 * GenerManager->offset), GenerManager->Size());
+        const Cell start = StartCell();
+        Log::Info("POSITION : ({}, {})", start.x, start.y);
         for (int miner = 0; miner < countOfMiners; ++miner) AWAIT(Mine(start));
         AWAIT(JoinTunnels());
         floor->NormalizeMap();
@@ -51,12 +71,18 @@ Routine GenerateLair::InitializeMiner() {
     }
 }
 
+Cell GenerateLair::TrailPoint(Cell square) const {
+    // The trail marks a point inside the square; a passage starts at that point's cell.
+    const float inside = defaultMineSize * 0.25f;
+    return {ToInt(square.x + inside), ToInt(square.y + inside)};
+}
+
 Routine GenerateLair::Mine(Cell cell) {
     Cell mainDirection{0, 0};
-    ends.push_back(cell);
+    ends.push_back(TrailPoint(cell));
     for (int step = 0; step < defaultMineLength; ++step) {
         floor->FillArea({cell, Cell(defaultMineSize)}, TileTypes::floor);
-        ends.back() = cell;
+        ends.back() = TrailPoint(cell);
         const std::optional<Cell> next = FindStep(cell, mainDirection, step);
         if (!next) break;
         cell = *next;
@@ -69,17 +95,28 @@ std::optional<Cell> GenerateLair::FindStep(Cell from, Cell mainDirection, int st
     const auto follows = [&] {
         return mainDirection != Cell{0, 0} && Random::Value() < kFollowsMainDirection;
     };
-    for (int attempt = 0; attempt < kStepAttempts; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         Cell cell = from;
         cell.x += (follows() ? mainDirection.x : Random::Int(-1, 2)) * defaultMineSize / 2;
         if (follows()) cell.y += mainDirection.y * defaultMineSize / 2;
         cell.y += Random::Int(-1, 2) * defaultMineSize / 2;
 
-        const std::optional<int> dug = CountDug({cell, Cell(defaultMineSize)});
-        if (dug && (step < kFreeSteps || *dug <= kMostDugInStep || Random::Value() < kCrossingChance))
-            return cell;
+        const int verdict =
+            StepVerdict(GetTypesCount({cell, Cell(defaultMineSize)}, TileTypes::floor, false), step);
+        Log::Info("fails: {}, count: {}", attempt, verdict);
+        // The last attempt is drawn in full but never taken.
+        if (attempt > kStepAttempts) {
+            Log::Info("fails count > 15, BREAK");
+            return std::nullopt;
+        }
+        if (verdict != kRefused && verdict <= kMostDugInStep) return cell;
     }
-    return std::nullopt;
+}
+
+int GenerateLair::StepVerdict(std::optional<int> dug, int step) {
+    if (!dug) return kRefused;
+    if (*dug >= 1 && step < kFreeSteps) return 0;
+    return Random::Value() < kCrossingChance ? 0 : *dug;
 }
 
 CellArea GenerateLair::InnerZone() const {
@@ -87,14 +124,18 @@ CellArea GenerateLair::InnerZone() const {
     return {Cell(margin + 1), Cell{sizeX, sizeY} - 2 * margin - 1};
 }
 
-std::optional<int> GenerateLair::CountDug(CellArea block) const {
+std::optional<int> GenerateLair::GetTypesCount(CellArea block, TileTypes type, bool ignoreNull) const {
+    int count = 0;
     for (const Cell cell : block) {
-        if (InnerZone().Contains(cell)) continue;
-        if (!floor->Cells().Grown(-kUndiggableEdge).Contains(cell) || Random::Value() < kOuterBandRefusal) {
-            return std::nullopt;
+        const bool inner = InnerZone().Contains(cell);
+        if (!inner && ignoreNull) continue;
+        if (!inner) {
+            const bool refused = Random::Value() < kOuterBandRefusal;
+            if (refused || !floor->Cells().Grown(-kUndiggableEdge).Contains(cell)) return std::nullopt;
         }
+        count += floor->GetTile(cell) == type ? 1 : 0;
     }
-    return floor->Count(block, TileTypes::floor);
+    return count;
 }
 
 Cell GenerateLair::EmptiestDirection(Cell from) const {
@@ -102,10 +143,10 @@ Cell GenerateLair::EmptiestDirection(Cell from) const {
     std::optional<int> least;
     for (const Cell direction : CellArea::Around({0, 0})) {
         if (direction == Cell{0, 0}) continue;
-        int dug = 0;
-        for (const Cell cell : CellArea{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)}) {
-            dug += InnerZone().Contains(cell) && floor->IsFloor(cell) ? 1 : 0;
-        }
+        const CellArea survey{from + (direction - 1) * kSurveyStride, Cell(kSurveySide)};
+        const int dug = *GetTypesCount(survey, TileTypes::floor, true);
+        Log::Info("{}: {} (old min floor: {}), x: {}, y: {}", countOfMiners, dug, least.value_or(kNoSurvey),
+                  direction.x, direction.y);
         if (least && dug >= *least) continue;
         least = dug;
         emptiest = direction;
@@ -131,6 +172,8 @@ int GenerateLair::Jitter(int coordinate, int limit) const {
 
 void GenerateLair::MineBetweenPoints(Cell from, Cell to) {
     for (Cell cell = from; cell != to;) {
+        Log::Info("Try to fill: ({}, {}) (pointA: ({}, {}), pointB: ({}, {}))", cell.x, cell.y, from.x,
+                  from.y, to.x, to.y);
         Cell jitter{Jitter(cell.x, GenerManager->Size().x), 0};
         jitter.y = Jitter(cell.y, GenerManager->Size().y);
         const Cell extent{cell.x != 0 ? 2 : 1, cell.y != 0 ? 2 : 1};

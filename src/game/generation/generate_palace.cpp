@@ -113,6 +113,8 @@ std::optional<Cell> GeneratePalace::CornerBeside(const PalaceRoom& source, RoomS
 
 void GeneratePalace::CreateCorridor(Cell start, RoomSide side, int gap) {
     const Cell end = start + Outwards(side) * gap;
+    Log::Info("horizontal: {}, start: ({}, {}), end: ({}, {})", Outwards(side).x == 0 ? "True" : "False",
+              start.x, start.y, end.x, end.y);
     for (int i = 0; i <= gap; ++i) floor->SetTile(start + Outwards(side) * i, c::TileTypes::floor);
 
     const auto getsDoor = [&](float chance) {

@@ -136,6 +136,8 @@ public:
     void CreateMiniboss(const Room& room);
     /// Its centre cell gets the hero or the stairs, its other cells traps and monsters.
     void BuildCreatures(Room& room, bool startRoom, bool stairsRoom);
+    /// A standing altar in the room's middle, or one set into its north or east wall.
+    void BuildAltars(const Room& room);
 
 protected:
     /// Fills a floor that has no rooms.
@@ -198,7 +200,6 @@ private:
     void TryMinibossDoor(Cell cell, Cell along);
 
     // generation_environment.cpp
-    void BuildAltars(const Room& room);
     std::optional<RoomSide> GetGoodWall(const Room& room) const;
     static Spot WallSpot(const Room& room, RoomSide side, Vec2 middle);
     void CreateWide(const Templates& templates, Spot spot);

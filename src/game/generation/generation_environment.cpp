@@ -55,8 +55,13 @@ float RandomEighthTurn() {
 void Generation::BuildAltars(const Room& room) {
     if (!Altars.empty() && (AltarsOnWall.empty() || Random::Value() < kStandingAltarShare)) {
         CreateWide(Altars, {CellAt(room.Center())});
-    } else if (const std::optional<RoomSide> side = AltarsOnWall.empty() ? std::nullopt : GetGoodWall(room)) {
-        CreateWide(AltarsOnWall, WallSpot(room, *side, room.Center()));
+        return;
+    }
+    if (AltarsOnWall.empty()) return;
+    // The altar is chosen before its wall is looked for, also when no wall is found.
+    const Templates altar{Random::OneOf(AltarsOnWall)};
+    if (const std::optional<RoomSide> side = GetGoodWall(room)) {
+        CreateWide(altar, WallSpot(room, *side, room.Center()));
     }
 }
 
@@ -98,7 +103,8 @@ void Generation::BuildEnvironment(Room& room) {
 void Generation::BuildManualRoom(const Room& room) {
     const Ref<SceneObject> made = Network::Create(room.manualRoom->object, room.Pivot());
     const PalaceRoom& layout = *made->Get<PalaceRoom>();
-    for (const RoomSide side : kRoomSides) {
+    // In this order, for an object that more than one side names.
+    for (const RoomSide side : {RoomSide::north, RoomSide::south, RoomSide::west, RoomSide::east}) {
         const bool open = floor->Count(room.Wall(side), c::TileTypes::floor) > 0;
         for (const Ref<SceneObject>& thing : layout.HiddenByOpening(side)) thing->SetActive(!open);
         for (const Ref<SceneObject>& thing : layout.ShownByOpening(side)) thing->SetActive(open);

@@ -60,14 +60,20 @@ public:
     void Generate();
 
 private:
+    void GenerateMap();
+    Cell StartCell() const;
     Routine InitializeMiner();
-    /// Adds the last dug square to `ends`.
+    /// Adds the end of its trail to `ends`.
     Routine Mine(Cell cell);
+    Cell TrailPoint(Cell square) const;
     Routine JoinTunnels();
     std::optional<Cell> FindStep(Cell from, Cell mainDirection, int step) const;
+    /// -1 for a refused block; a step is taken onto a block of 0 to 2.
+    static int StepVerdict(std::optional<int> dug, int step);
     Cell EmptiestDirection(Cell from) const;
-    /// The dug cells in a block; nothing when the block reaches too far out.
-    std::optional<int> CountDug(CellArea block) const;
+    /// The cells of that kind in a block; nothing when the block reaches too far out. With `ignoreNull` the
+    /// cells outside the inner zone are left out instead, and nothing is drawn.
+    std::optional<int> GetTypesCount(CellArea block, c::TileTypes type, bool ignoreNull) const;
     CellArea InnerZone() const;
     void MineBetweenPoints(Cell from, Cell to);
     int Jitter(int coordinate, int limit) const;

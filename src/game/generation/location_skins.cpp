@@ -1,5 +1,8 @@
 #include "game/generation/location_skins.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "engine/core.h"
 #include "engine/render/sprite.h"
 #include "engine/render/tile_map.h"
@@ -21,11 +24,15 @@ constexpr std::pair<std::string_view, MapTypes> kSceneLocations[] = {
     {"floor_ruins", MapTypes::RUINs},
 };
 
-std::optional<MapTypes> MapTypeOfJourney(std::string sceneName) {
+/// The scene to take the look from: the given one, else the one being travelled to, else the one left.
+std::string SceneOfJourney(std::string sceneName) {
     if (sceneName.empty()) sceneName = PrefStore::GetString(pref::kLoc);
-    // A run that was resumed at the trader's was heading for the trader.
-    if (sceneName.empty() || sceneName == "_shop") sceneName = PrefStore::GetString(pref::kPrevLocation);
-    return MapTypeOfScene(sceneName);
+    if (sceneName.empty()) sceneName = PrefStore::GetString(pref::kPrevLocation);
+    return sceneName;
+}
+
+std::optional<MapTypes> MapTypeOfJourney(const std::string& sceneName) {
+    return MapTypeOfScene(SceneOfJourney(sceneName));
 }
 
 }  // namespace
@@ -70,7 +77,10 @@ void RandomTile::Replace() {
 }
 
 void GenerateContextTilemap::OnStart() {
-    Replace(MapTypeOfJourney(next).value_or(MapTypes::CRYPT));
+    next = SceneOfJourney(next);
+    Log::Info("next: {}", next);
+    // Unlike a placeholder, a tile map does not look back at the floor that was left.
+    Replace(MapTypeOfScene(next).value_or(MapTypes::CRYPT));
 }
 
 Asset<Tile> GenerateContextTilemap::TileOf(MapTypes location) const {
@@ -117,9 +127,11 @@ void ByLocation::OnCreated() {
 Routine ChangeSpriteWithLvl::ChangeOnceLevelled() {
     const Ref<Creature> creature = object->GetInParents<Creature>();
     while (!creature->initialed) AWAIT(FrameEnd());
-    for (const LvlToSprite& entry : dictionary) {
-        if (entry.lvl <= creature->lvl) Get<Sprite>()->image = entry.sprite;
-    }
+    Log::Info("ChangeSpriteWithLvl lvl: {}, inited: True", creature->lvl);
+    const auto highest =
+        std::ranges::find_if(dictionary | std::views::reverse,
+                             [&](const LvlToSprite& entry) { return entry.lvl <= creature->lvl; });
+    if (highest != dictionary.rend()) Get<Sprite>()->image = highest->sprite;
 }
 
 }  // namespace gm

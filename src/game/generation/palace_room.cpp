@@ -7,6 +7,13 @@
 namespace gm {
 namespace {
 
+template <class Entry>
+int TotalWeight(const std::vector<Entry>& entries) {
+    int total = 0;
+    for (const Entry& entry : entries) total += entry.value;
+    return total;
+}
+
 /// The first entry at which the running total of the weights exceeds a draw below `total`.
 template <class Entry>
 const Entry* PickByWeight(const std::vector<Entry>& entries, int total) {
@@ -18,11 +25,20 @@ const Entry* PickByWeight(const std::vector<Entry>& entries, int total) {
     return nullptr;
 }
 
-template <class Entry>
-int TotalWeight(const std::vector<Entry>& entries) {
-    int total = 0;
-    for (const Entry& entry : entries) total += entry.value;
-    return total;
+/// The same walk, telling the log what it drew and found.
+const WeightedRandomEntry* PickLogged(const std::vector<WeightedRandomEntry>& candidates, int entries) {
+    const int total = TotalWeight(candidates);
+    Log::Info("WR_GO - array:{}, list: {}", entries, Count(candidates));
+    const int drawn = Random::Int(0, total);
+    Log::Info("WR_GO - r:{}, maxValue: {}", drawn, total);
+    int sum = 0;
+    for (int i = 0; i < Count(candidates); ++i) {
+        sum += candidates[i].value;
+        if (sum <= drawn) continue;
+        Log::Info("WR_GO: {} : {}", i, candidates[i].item ? candidates[i].item->name : "null");
+        return &candidates[i];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -37,7 +53,7 @@ std::optional<WeightedRandomEntry> WeightedRandomEntry::GetRandomItem(
         if (!entry.weightOfChilds) continue;
         for (SceneObject* child : entry.item->Children()) candidates.push_back({child, entry.value});
     }
-    const WeightedRandomEntry* picked = PickByWeight(candidates, TotalWeight(candidates));
+    const WeightedRandomEntry* picked = PickLogged(candidates, Count(entries));
     return picked != nullptr ? std::optional(*picked) : std::nullopt;
 }
 

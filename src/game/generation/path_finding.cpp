@@ -32,12 +32,13 @@ std::vector<Cell> GetPathForNode(SearchNode node, const std::vector<SearchNode>&
     return path;
 }
 
+/// A cell that is already open at no greater cost opens once more, and so counts again towards the limit.
 void Open(const SearchNode& node, std::vector<SearchNode>& opened) {
     const auto known = std::ranges::find(opened, node.position, &SearchNode::position);
-    if (known == opened.end()) {
-        opened.push_back(node);
-    } else if (known->G > node.G) {
+    if (known != opened.end() && known->G > node.G) {
         *known = node;
+    } else {
+        opened.push_back(node);
     }
 }
 

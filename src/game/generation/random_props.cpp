@@ -14,6 +14,7 @@ REGISTER_COMPONENT(ObjectWithChance, Component)
 REGISTER_COMPONENT(SeasonsObject, Component)
 
 void RandomChild::OnCreated() {
+    Log::Info("RandomObject: {} (count : {})", object->name, Count(objects));
     const std::optional<WeightedRandomEntry> picked = WeightedRandomEntry::GetRandomItem(objects);
     if (!picked) return;
     for (SceneObject* child : std::vector(object->Children())) {
@@ -25,6 +26,7 @@ void RandomChild::OnCreated() {
 }
 
 void RandomObject::OnCreated() {
+    Log::Info("RandomObject: {} (count : {})", object->name, Count(objects));
     if (const std::optional<WeightedRandomEntry> picked = WeightedRandomEntry::GetRandomItem(objects)) {
         Scene::Create(picked->item,
                       {.parent = object->Parent(), .position = Position(), .rotation = object->Rotation()});

@@ -136,8 +136,11 @@ bool RoomsLayout::WalkCorridors() {
     floor.NormalizeMap();
     graph = {static_cast<int>(rooms.size()), static_cast<int>(rooms.size())};
     for (int pass = 0; !IsConnected(); ++pass) {
-        if (pass == kMostCorridorPasses || !AnyRoomsHasNotNeighbor()) return false;
+        // Further passes would walk nothing.
+        if (!AnyRoomsHasNotNeighbor()) return false;
         GenerateCorridorsCoroutine();
+        // The last pass is walked, and draws its doors, but is not checked.
+        if (pass == kMostCorridorPasses) return false;
     }
     for (const Corridor& corridor : corridors) {
         if (corridor.size() < 2) continue;
@@ -166,11 +169,12 @@ void RoomsLayout::GenerateCorridorsCoroutine() {
         if (departure == endDoor) continue;
 
         const WalkEnd end = Walk(departure, endDoor, corridors.emplace_back());
-        if (end == WalkEnd::tooLong) return;
-        if (end == WalkEnd::stalled) continue;
-        const Cell pair{static_cast<int>(i), static_cast<int>(target->index)};
-        graph.Set(pair, true);
-        graph.Set({pair.y, pair.x}, true);
+        if (end == WalkEnd::arrived || end == WalkEnd::arrivedLast) {
+            const Cell pair{static_cast<int>(i), static_cast<int>(target->index)};
+            graph.Set(pair, true);
+            graph.Set({pair.y, pair.x}, true);
+        }
+        if (end == WalkEnd::tooLong || end == WalkEnd::arrivedLast) return;
     }
 }
 
@@ -191,23 +195,27 @@ std::optional<RoomsLayout::Target> RoomsLayout::GetNearest(size_t index) const {
 }
 
 RoomsLayout::WalkEnd RoomsLayout::Walk(Cell cell, Cell endDoor, Corridor& corridor) const {
-    for (int steps = 0; steps <= kMostCorridorSteps; ++steps) {
+    for (int steps = 1;; ++steps) {
         corridor.push_back(cell);
         std::optional<Cell> best;
+        bool arrived = false;
         for (const Cell& step : kSideSteps) {
             const Cell next = cell + step;
             if (next == endDoor) {
                 corridor.push_back(endDoor);
-                return WalkEnd::arrived;
+                arrived = true;
+                break;
             }
             const bool barred = floor.GetTile(next) != c::TileTypes::empty && NearManualRoom(rooms, next);
             if (barred || std::ranges::find(corridor, next) != corridor.end()) continue;
             if (!best || SqrCellDistance(next, endDoor) < SqrCellDistance(*best, endDoor)) best = next;
         }
+        // The step that goes past the limit ends the whole pass, even when it arrives.
+        if (steps > kMostCorridorSteps) return arrived ? WalkEnd::arrivedLast : WalkEnd::tooLong;
+        if (arrived) return WalkEnd::arrived;
         if (!best) return WalkEnd::stalled;
         cell = *best;
     }
-    return WalkEnd::tooLong;
 }
 
 bool RoomsLayout::IsConnected() const {

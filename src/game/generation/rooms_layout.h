@@ -38,7 +38,8 @@ private:
         RoomSide side;
     };
 
-    enum class WalkEnd { arrived, stalled, tooLong };
+    /// `arrivedLast` arrives on the step that ends the pass.
+    enum class WalkEnd { arrived, arrivedLast, stalled, tooLong };
 
     explicit RoomsLayout(const Settings& settings) : floor(settings.size.x, settings.size.y) {}
 

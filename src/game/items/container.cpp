@@ -171,7 +171,7 @@ void Container::Release() {
 }
 
 void Container::OnDestroyed() {
-    if (!GM || !Master || Scene::IsUnloading()) return;
+    if (!GM || !Master) return;
     Master->faction = c::Factions::HumanNoFriendly;
     if (const Ref<AIController> ai = Master->Get<AIController>()) ai->OverlapTargets(false);
     Master->atFight = true;

@@ -44,13 +44,14 @@ void InventoryTabs::OnDisabled() {
 }
 
 void InventoryTabs::ChangeTab(int index) {
+    // Selling and the chest work on the bag alone.
     const bool bagOnly = IM->sell || IM->chest;
-    if (bagOnly) index = 0;
+    const int shown = bagOnly ? 0 : index;
     currentTab = static_cast<Tabs>(index);
     for (int i = 0; i < Count(buttons); ++i) {
         SetShown(buttons[i], i == 0 || !bagOnly);
-        buttons[i]->SetBool("active", i == index);
-        SetShown(inventoryScreens[i], i == index);
+        buttons[i]->SetBool("active", i == shown);
+        SetShown(inventoryScreens[i], i == shown);
     }
     SFXController::PlaySFX(IM->InvCloseSound);
     EndHolds();

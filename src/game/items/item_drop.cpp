@@ -128,7 +128,9 @@ void ItemDrop::SetAsRecipe() {
     const Ref<SceneObject> background = picture ? picture->Child(0) : nullptr;
     if (background && item) {
         picture->SetLocalPosition({});
-        picture->Get<Sprite>()->image = nullptr;
+        const Ref<Sprite> sprite = picture->Get<Sprite>();
+        sprite->image = nullptr;
+        sprite->color.a = 0;
         background->SetLocalPosition({});
         background->Child(0)->Child(0)->Get<Sprite>()->image = item->Icon;
     }

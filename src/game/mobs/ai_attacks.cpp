@@ -67,6 +67,7 @@ void AIController::AI(float distance) {
         if (speed_move == 0) distance /= 2;
         if (TryShot(variant, distance)) return;
     }
+    if (!CanAct()) return;
     if (Has(CONTINUS_FIRE_COROUTINE) && IsSkillReady()) UseContinusAttack(angle, distance);
     if (CanAct()) TryAreaFire(distance);
     if (!CanAct()) return;
@@ -98,11 +99,7 @@ void AIController::TryCast(float distance) {
 
 bool AIController::TakeAim(float angle) {
     const float tolerance = Has(COMBAT_DISTANCE) && !Has(COMBAT_MELEE) ? 5 : 30;
-    if (angle <= tolerance && Time::Now() >= nextAttack) {
-        // Neither the agent nor a blow would turn a charger or a beam the last few degrees.
-        if (Has(RUN_ATTACK) || Has(CONTINUS_FIRE_COROUTINE)) Face(_target->Position());
-        return true;
-    }
+    if (angle <= tolerance && Time::Now() >= nextAttack) return true;
     Face(_target->Position());
     return Has(ATTACK_ANY_DIRECTION) || (angle <= 20 && speed_move == 0);
 }
@@ -164,7 +161,7 @@ void AIController::TryAreaFire(float distance) {
     if (!Has(FIRE_ON_DISTANCE) || distance > kFireRange || fireEffect) return;
     if (!Random::Chance("areaFire", kFireChance) || !IsSkillReady() || _creature->HP < kLeastHealthForFire)
         return;
-    windsUp ? WindUp() : StartAreaFire();
+    StartAreaFire();
 }
 
 void AIController::UpdateSpawnedList() {
@@ -182,7 +179,7 @@ void AIController::TrySummon() {
     summon->lvl = _creature->lvl / 2;
     summon->uncheckInGM = true;
     summon->Init();
-    ShowEffect(summonParticles ? summonParticles : _creature->bloodParticle, summon->Position(), 1);
+    ShowEffect(_creature->bloodParticle, summon->Position(), 1);
     spawnList.push_back(summon->object);
     GameManager::Instance->mobsGoAlt.push_back(summon->object);
     spawnNext = Time::Now() + spawnTimeOffset;
@@ -209,8 +206,9 @@ void AIController::TryMelee(int variant, float distance) {
     const float reach = body->Radius() + _creature->attackDistance + _creature->attackRange * 0.6f;
     if (distance > reach * reach) return;
 
-    if (Has(USE_SHIELD) && (Random::Chance("lowerShield", kLowerShieldChance) ||
-                            (Time::Now() > shieldDownNext && anim->GetBool("Block")))) {
+    // Every fighter at reach rolls for it, with a shield or without.
+    if (Random::Chance("lowerShield", kLowerShieldChance) ||
+        (Time::Now() > shieldDownNext && anim->GetBool("Block"))) {
         LowerShield();
     }
     if (Has(STRENGTH_ATTACK) && Random::Chance("strongBlow", kStrongAttackChance) && IsSkillReady()) {

@@ -167,13 +167,9 @@ public:
     float CA_range = 0, CA_distance = 1;
     bool continusAttack = false;
 
-    /// The area fire and the beam wait for the clip "WindUp" to call `ReleaseSkill`.
-    bool windsUp = false;
-
     /// What every peer shows of a skill that only the owner works out.
-    enum class Cue { spell, leap, tripleShot, fuse, windUp, fireOn, fireOff, beamOn, beamOff };
+    enum class Cue { spell, leap, tripleShot, fuse, fireOn, fireOff, beamOn, beamOff };
     void CueRPC(Cue cue);
-    void ReleaseSkill();
     void MagicEvent();
     void RunAttack();
     void RunAttackEvent();
@@ -202,8 +198,8 @@ public:
            spawnTimeOffset, notPlayerKiller_HP, spawnedGo, MagicBuffsList, MagicDebuffsList,
            childParticleFire, explorateRange, RA_distance, RA_mainCD, RA_collisionDamage, RA_collisionCrit,
            RA_maxTime, RA_stanOnWallRun, RA_OnWallSFX, CA_timeOffset, CA_setDamage, CA_Debuffs, CA_effectGO,
-           CA_effectGO_End, CA_range, CA_distance, windsUp, explorationGo, explorateAll)
-    METHODS(AddExplosionOnDie, ReleaseSkill)
+           CA_effectGO_End, CA_range, CA_distance, explorationGo, explorateAll)
+    METHODS(AddExplosionOnDie)
     REMOTE_METHODS(CueRPC)
 
 private:
@@ -256,7 +252,6 @@ private:
 
     void GiveCue(Cue cue);
     void ShowCue(Cue cue);
-    void WindUp();
     void StartAreaFire();
     Routine AreaFireCoroutine();
     void BurnAround();

@@ -103,7 +103,8 @@ void AIController::FollowLeader(float distance) {
     const float behind = SqrDistanceTo(followTarget);
     if (behind <= kAtHeel) {
         rigid->velocity = {};
-        if (_ai) _ai->destination.reset();
+        UpdateAnimator();
+        anim->SetBool("Move", false);
         return Face(followTarget->Position());
     }
     speed_mod = 1;
@@ -176,8 +177,10 @@ Vec2 AIController::SideStep(Vec2 goal, float distance) {
         !_creature->BuffsContainsType(DebuffTypes::ZombieStenchDebuff)) {
         if (!stepsBack || angle > 85) {
             speed_modSlowly = 1;
-        } else if (angle > 4) {
-            speed_modSlowly = angle > 65 ? 0.8f : 0.6f;
+        } else if (angle > 65 && angle < 85) {
+            speed_modSlowly = 0.8f;
+        } else if (angle > 4 && angle < 65) {
+            speed_modSlowly = 0.6f;
         }
     }
     return stepsBack ? Position() - (goal - Position()) : goal;

@@ -71,26 +71,10 @@ void AIController::ShowCue(Cue cue) {
             PlayBowSFX();
             return anim->SetTrigger("ArchStr");
         case Cue::fuse: return anim->SetBool("tryExpl", true);
-        case Cue::windUp: return anim->SetTrigger("WindUp");
         case Cue::fireOn:
         case Cue::fireOff: return SetShown(childParticleFire, cue == Cue::fireOn);
         case Cue::beamOn:
         case Cue::beamOff: return SetShown(CA_effectGO, cue == Cue::beamOn);
-    }
-}
-
-void AIController::WindUp() {
-    GiveCue(Cue::windUp);
-    // A blow that breaks the wind-up off wins the hero this long.
-    RestSkills(1);
-}
-
-void AIController::ReleaseSkill() {
-    if (!controlled || fireEffect || continusAttack) return;
-    if (Has(FIRE_ON_DISTANCE)) {
-        StartAreaFire();
-    } else {
-        CA = Run(ContinusAttackCoroutine());
     }
 }
 
@@ -99,8 +83,8 @@ void AIController::MagicEvent() {
     const bool blesses = Has(USE_MAGIC_BUFF) && !MagicBuffsList.empty() &&
                          (Random::Value() < 0.5f || MagicDebuffsList.empty());
     if (!blesses && (!Has(USE_MAGIC_DEBUFF) || MagicDebuffsList.empty())) return;
-    const Asset<IEffect> effect = blesses ? Asset<IEffect>(Random::Pick(MagicBuffsList))
-                                          : Asset<IEffect>(Random::Pick(MagicDebuffsList));
+    const Asset<IEffect> effect = blesses ? Asset<IEffect>(Random::OneOf(MagicBuffsList))
+                                          : Asset<IEffect>(Random::OneOf(MagicDebuffsList));
     for (const Ref<SceneObject>& found : ObjectsInCircle(Position(), kSpellRadius, targets)) {
         const Ref<Creature> creature = found->Get<Creature>();
         if (creature && (creature->faction == _creature->faction) == blesses && Sees(found->Position())) {
@@ -169,18 +153,23 @@ Routine AIController::RunAttackCoroutine() {
     runAttack = run = true;
     speed_mod = kChargeSpeed;
     defaultAnimSpeed = std::exchange(animSpeed, kChargeAnimSpeed);
+    rotateSpeedOld = std::exchange(speed_rotate, 0.f);
     RA_timer = Time::Now() + RA_maxTime;
 
-    const auto facesWall = [this] {
-        return Physics::Raycast(Position(), object->Front(), 1, obstaclesLayer).has_value();
-    };
-    for (Vec2 last{}; !facesWall() && Time::Now() <= RA_timer && Position() != last;) {
+    bool atWall = false;
+    for (Vec2 last{};;) {
+        // A static body that it ran into has ended the charge, and the next pursuit sets the speeds again.
+        if (!runAttack) co_return;
+        atWall = Physics::Raycast(Position(), object->Front(), 1, obstaclesLayer).has_value();
+        if (atWall || Time::Now() > RA_timer || Position() == last) break;
+        speed_rotate = rotateSpeedOld;
+        UpdateAnimator();
         last = Position();
         AWAIT(NextPhysicsStep());
     }
     EndCharge();
     RestSkills(Random::Float(0.8f, 1.2f));
-    if (!facesWall()) co_return;
+    if (!atWall) co_return;
     SFXController::PlaySFX(RA_OnWallSFX, Position());
     Rumble(Haptic::success, 0.25f, 0.4f);
     if (RA_stanOnWallRun) _creature->AddEffect(RA_stanOnWallRun, true);
@@ -190,11 +179,12 @@ void AIController::EndCharge() {
     runAttack = run = false;
     speed_mod = 1;
     animSpeed = defaultAnimSpeed;
+    speed_rotate = rotateSpeedOld;
 }
 
 void AIController::OnContactBegan(Collider& other) {
     Controller::OnContactBegan(other);
-    if (!RA.IsRunning()) return;
+    if (!runAttack) return;
     const Ref<Body> body = other.object->GetInParents<Body>();
     if (const Ref<Creature> enemy = EnemyOn(*this, *other.object)) {
         Rumble(Haptic::light, 0.15f, 0.12f);
@@ -205,8 +195,7 @@ void AIController::OnContactBegan(Collider& other) {
         container->SetDamage(kChargeContainerDamage, true, false);
     } else if (!body || body->type == BodyType::Static) {
         Rumble(Haptic::medium, 0.15f, 0.2f);
-        RA.Stop();
-        EndCharge();
+        runAttack = false;
     }
 }
 
@@ -217,7 +206,6 @@ void AIController::UseContinusAttack(float angle, float distance) {
         CA.Stop();
         EndContinusAttack();
     } else if (angle < 10 && distance < CA_distance * 2) {
-        if (windsUp) return WindUp();
         CA = Run(ContinusAttackCoroutine());
     }
 }
@@ -263,7 +251,7 @@ void AIController::BeamPulse() {
                 {.dmg = isFriend ? kBeamDamageToFriends : _creature->Damage() * kBeamDamageShare,
                  .source = this});
         }
-        if (!CA_Debuffs.empty()) Afflict(*victim, Random::Pick(CA_Debuffs));
+        if (!CA_Debuffs.empty()) Afflict(*victim, Random::OneOf(CA_Debuffs));
     }
 }
 

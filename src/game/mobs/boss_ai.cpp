@@ -138,7 +138,6 @@ Routine BossAI::MakeEntrance() {
     camera->controled = false;
     camera->object->SetPosition(Position() + kEntranceCameraOffset);
     HoldHero(true);
-    Trigger("Opening");
     UpdateStatsUI();
 
     AWAIT(Seconds(kEntranceView));

@@ -87,7 +87,6 @@ void BossAI_Slime::Enter(BOSS_SLIME_PHASES phase) {
     mob->Tint(mood.tint);
     if (phase == AGGRESSIVE) nextAgr = Time::Now() + timeAggressive * Random::Float(0.5f, 1.5f);
     if (phase == POISONED) nextPois = Time::Now() + timePoisoned * Random::Float(0.5f, 1.5f);
-    if (phase != BEGIN) Trigger("Mood");
 }
 
 void BossAI_Slime::LeavePuddle() {

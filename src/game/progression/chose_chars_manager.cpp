@@ -17,19 +17,6 @@ namespace {
 
 using namespace HeroProgress;
 
-constexpr std::array<const char*, kClassCount> kClassHelp = {
-    "help_warrior", "help_archer", "help_wizard", "help_hunter", "help_berserker", "help_necromancer"};
-
-/// A restored profile may lack the building of the class that this device played last.
-int ClassToShow() {
-    if (BuildingLevel(CurrentClass()) == 0) {
-        for (int index = 0; index < kClassCount; ++index) {
-            if (BuildingLevel(static_cast<CharacterClasses>(index)) > 0) return index;
-        }
-    }
-    return ToInt(CurrentClass());
-}
-
 /// Why a skill cannot be raised.
 std::string LimitText(const Skill& skill) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
@@ -58,7 +45,7 @@ void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
     UpdateCounters();
-    SelectClass(ClassToShow());
+    SelectClass(ToInt(CurrentClass()));
     initialized = true;
 }
 
@@ -73,7 +60,6 @@ void ChoseCharsManager::SelectClass(int index) {
     skillIndex.reset();
     for (int i = 0; i < kClassCount; ++i) portraits[i]->SetActive(i == index);
     heroName->text = GameManager::charClass(index);
-    classHelp->text = Tr(kClassHelp[index]);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();
@@ -118,7 +104,7 @@ void ChoseCharsManager::DrawDetails() {
 
     const Skill& skill = *skills[*skillIndex];
     icon->image = skill.icon;
-    title->text = Replace(skill.Name(), " (", "\n(");
+    title->text = skill.Name();
     description->text = skill.Description();
     upgrade->text = (CanLearn(skill) ? "" : LimitText(skill)) + skill.Upgrage();
 
@@ -145,7 +131,7 @@ void ChoseCharsManager::FrameStep() {
     } else if (shop->IsAsking()) {
         if (KeyBinding::GetButtonUp_X()) shop->ConfirmPrompt();
     } else if (KeyBinding::GetButtonUp(AllButtons::Pause, true)) {
-        NextButton->Click();
+        if (NextButton->interactable) LoadNext();
     } else if (!shop->IsListOpen()) {
         if (KeyBinding::GetButtonUp_X()) BuyButton->Click();
         if (KeyBinding::GetButtonUp_Y()) SelectButton->Click();

@@ -32,7 +32,7 @@ public:
     // The details panel, and what it shows while no skill is.
     Ref<SceneObject> details, introduction;
     Ref<Image> icon;
-    Ref<Text> title, description, upgrade, classHelp;
+    Ref<Text> title, description, upgrade;
     Ref<Button> BuyButton, SelectButton;
     Color skillColor_def, skillColor_selected;
 
@@ -42,11 +42,11 @@ public:
     Ref<PetUI_controller> petPanel;
 
     FIELDS(classCards, portraits, heroName, heroLevel, heroPoints, skills, attributes, details, introduction,
-           icon, title, description, upgrade, classHelp, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+           icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected,
+           NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack)
     REQUIRED(heroName, heroLevel, heroPoints, details, introduction, icon, title, description, upgrade,
-             classHelp, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+             BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -72,6 +72,8 @@ public:
     void AddLvl(Asset<Sound> AudioLvlUp) { GrantPoints(1, AudioLvlUp); }
     void AddLvlGreat(Asset<Sound> AudioLvlUp) { GrantPoints(10, AudioLvlUp); }
     void ButNext();
+    /// On to the world map, without the button's click.
+    void LoadNext();
     void ButBack();
 
     void OnQuit() override;

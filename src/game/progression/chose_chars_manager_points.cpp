@@ -79,9 +79,12 @@ void ChoseCharsManager::BuySkillButton() {
 
 void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
     for (const Ref<Skill>& skill : skills) {
-        skill->ReloadSkill();
-        AddPoints(SkillRefund(skill->lvl, skill->BaseLevel()));
-        skill->lvl = skill->BaseLevel();
+        // A locked skill keeps its mark, which every reader takes for level 0.
+        if (skill->lvl != Skill::kLocked) {
+            skill->ReloadSkill();
+            AddPoints(SkillRefund(skill->lvl, skill->BaseLevel()));
+            skill->lvl = skill->BaseLevel();
+        }
         skill->SaveSkill();
     }
     ResetChoices(CurrentClass());
@@ -119,6 +122,10 @@ void ChoseCharsManager::SaveRealLvl() {
 }
 
 void ChoseCharsManager::ButNext() {
+    LoadNext();
+}
+
+void ChoseCharsManager::LoadNext() {
     Leave("world", false);
 }
 

@@ -21,10 +21,9 @@ REGISTER_COMPONENT(Skill, Component)
 REGISTER_COMPONENT(UpgradeRow, Component)
 
 void HeroCard::Show(CharacterClasses hero) {
-    const bool open = HeroProgress::BuildingLevel(hero) > 0;
     const bool current = hero == HeroProgress::CurrentClass();
-    button->object->SetActive(open);
-    closed->SetActive(!open);
+    // Until the class's building stands, the class is not offered at all.
+    button->object->SetActive(HeroProgress::BuildingLevel(hero) > 0);
     currentMark->SetActive(current);
     points->text = ToText(PrefStore::GetInt(HeroProgress::PointsKey(hero)));
     pointsPanel->color = current ? currentColor : otherColor;

@@ -17,10 +17,10 @@ public:
     /// Takes one of the two colours.
     Ref<Image> pointsPanel;
     Color currentColor, otherColor;
-    /// Active for the current class, and in place of the button until the class's building stands.
-    Ref<SceneObject> currentMark, closed;
-    FIELDS(button, points, pointsPanel, currentColor, otherColor, currentMark, closed)
-    REQUIRED(button, points, pointsPanel, currentMark, closed)
+    /// Active for the current class.
+    Ref<SceneObject> currentMark;
+    FIELDS(button, points, pointsPanel, currentColor, otherColor, currentMark)
+    REQUIRED(button, points, pointsPanel, currentMark)
 
     void Show(CharacterClasses hero);
     void PlayShortOfPoints();

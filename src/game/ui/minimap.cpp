@@ -46,8 +46,8 @@ Cell FloorSize() {
 
 Color WorthColor(const Mob& mob) {
     const auto xp = static_cast<float>(mob.XP_price);
-    if (mob.mobPriority == Mob::MobPriority::normal) return {Clamp01(xp / 140 + 0.3f), 0, 0};
-    return {Clamp01(xp / 100 + 0.4f), 0.2f, 0};
+    if (mob.mobPriority == Mob::MobPriority::normal) return {Clamp01(xp / 140) + 0.3f, 0, 0};
+    return {Clamp01(xp / 100) + 0.4f, 0.2f, 0};
 }
 
 Color WorthColor(const Container& container) {
@@ -124,9 +124,9 @@ void MinimapController::FrameFloor() {
 
 void MinimapMove::FrameStep() {
     const Ref<MinimapController> map = MinimapController::Instance;
-    if (Input::Wheel() > 0 || Input::WasPressed(PadControl::dpadUp)) {
+    if (Input::Wheel() > 0) {
         map->ButtonZoomIn();
-    } else if (Input::Wheel() < 0 || Input::WasPressed(PadControl::dpadDown)) {
+    } else if (Input::Wheel() < 0) {
         map->ButtonZoomOut();
     } else if (map->fullscreen) {
         map->Move(KeyBinding::GetMove() * kKeyPanStep);
@@ -134,9 +134,7 @@ void MinimapMove::FrameStep() {
 }
 
 void MinimapMove::OnDrag(const Pointer& pointer) {
-    const Ref<MinimapController> map = MinimapController::Instance;
-    const float cellsPerPixel = 2 * map->currentFov / UiRect::Of(*object).ScreenBounds().Size().y;
-    map->Move(pointer.delta * (-translateSpeed * cellsPerPixel));
+    MinimapController::Instance->Move(pointer.delta * -translateSpeed);
 }
 
 void MinimapTarget::UpdateIcon() {

@@ -57,8 +57,8 @@ private:
 /// the d-pad.
 class MinimapMove : public Component, public PointerHandler {
 public:
-    /// 1 keeps the map under the finger.
-    float translateSpeed = 1;
+    /// Cells per pixel of a drag.
+    float translateSpeed = 0.023f;
     FIELDS(translateSpeed)
 
     void FrameStep() override;

@@ -61,7 +61,6 @@ void MusicController::PhysicsStep() {
 }
 
 void MusicController::ChangeState(MUSIC_STATE state) {
-    CancelDelayed(kNextSampleCall);
     if (state != MusicState) {
         MusicState = state;
         curClip = -1;
@@ -103,7 +102,7 @@ void MusicController::ChangeSampleFuction(const Playlist& list) {
     if (count == 0) return;
     int index = 0;
     if (count > 1) {
-        do index = Random::Int(0, count);
+        do index = variety.Int(0, count);
         while (index == curClip);
     }
     curClip = index;
@@ -115,7 +114,7 @@ void MusicController::ChangeSampleFuction(const Playlist& list) {
     AS->Play();
 }
 
-MusicController::Playlist MusicController::CurrentPlaylist() const {
+MusicController::Playlist MusicController::CurrentPlaylist() {
     switch (MusicState) {
         case MUSIC_STATE::MAIN_MENU: return MenuPlaylist();
         case MUSIC_STATE::DUNGEON: return LocalPlaylistOr(musicList_DUNGEON);
@@ -135,7 +134,7 @@ MusicController::Playlist MusicController::MenuPlaylist() const {
     return list;
 }
 
-const MusicController::Playlist& MusicController::LocalPlaylistOr(const Playlist& general) const {
+const MusicController::Playlist& MusicController::LocalPlaylistOr(const Playlist& general) {
     struct Local {
         MUSIC_STATE state;
         Locations location;
@@ -154,7 +153,7 @@ const MusicController::Playlist& MusicController::LocalPlaylistOr(const Playlist
         {BOSS, Locations::waterDungBoss, musicList_BOSS_GARDEN},
         {BOSS, Locations::miniBossArena, musicList_MINIBOSS},
     };
-    if (!GameManager::Instance || Random::Value() >= kLocalMusicChance) return general;
+    if (!GameManager::Instance || variety.Value() >= kLocalMusicChance) return general;
     for (const Local& local : locals) {
         if (local.state == MusicState && local.location == GameManager::Instance->location) return local.list;
     }

@@ -58,9 +58,9 @@ public:
     void PhysicsStep() override;
 
 private:
-    Playlist CurrentPlaylist() const;
+    Playlist CurrentPlaylist();
     Playlist MenuPlaylist() const;
-    const Playlist& LocalPlaylistOr(const Playlist& general) const;
+    const Playlist& LocalPlaylistOr(const Playlist& general);
     void ChangeSampleFuction(const Playlist& list);
 
     /// The fades exclude each other: starting one ends the last.
@@ -71,6 +71,8 @@ private:
 
     RoutineHandle fade;
     bool musicEnd = false;
+    /// Which track plays is only for the ear: the game's stream would make fights depend on the music.
+    RandomStream variety;
 };
 
 }  // namespace gm

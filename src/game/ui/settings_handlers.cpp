@@ -240,7 +240,9 @@ void SettingsManager::Vid_PixelPerfect() {
     const Ref<CameraController> camera = CameraController::Instance;
     if (!camera) return;
     const bool allowed = GameManager::Instance && !GameManager::Instance->BossArena;
-    camera->cam->Get<PixelPerfect>()->SetEnabled(allowed && on);
+    const Ref<PixelPerfect> perfect = camera->cam->Get<PixelPerfect>();
+    perfect->SetEnabled(allowed && on);
+    if (allowed && on) perfect->referenceResolution = resolutions.at(vid_resolutions->GetValue());
     if (const auto hero = GameManager::LocalHero(); hero && !allowed)
         camera->SetOrthographicSize(hero->FOV_normal());
 }

@@ -165,7 +165,7 @@ void SettingsManager::FillControls() {
         const Ref<Toggle> toggle = this->*row.control;
         if (!toggle) continue;
         const bool autosave = toggle == login_autosaveCloud || toggle == login_autosaveLocal;
-        toggle->SetOnQuietly(PrefStore::GetBool(row.key, autosave ? bigGuild : row.unset));
+        toggle->SetOnQuietly(PrefStore::GetInt(row.key, autosave ? bigGuild : row.unset) == 1);
     }
     for (const auto& row : kSliders) {
         (this->*row.control)->SetValueQuietly(PrefStore::GetFloat(row.key, row.unset));
@@ -176,7 +176,7 @@ void SettingsManager::ResetAccountTab() {
     if (login_onChangeNicknameWarning) login_onChangeNicknameWarning->text.clear();
     SetShown(login_fieldNewNickname, false);
     SetShown(login_buttonChangeNameFinish, false);
-    SetShown(login_buttonSignUp, static_cast<bool>(accountLogin));
+    SetShown(login_buttonSignUp, true);
 }
 
 void SettingsManager::SelectTab(int tab) {
@@ -211,7 +211,8 @@ int SettingsManager::DefaultResoulution() {
 void SettingsManager::InitResolutions() {
     const Vec2 stored(PrefStore::GetInt(pref::kResX, Window::Size().x),
                       PrefStore::GetInt(pref::kResY, Window::Size().y));
-    Log::Info("set_resX: {}, set_resY: {}", stored.x, stored.y);
+    Log::Info("set_resX: {}", stored.x);
+    Log::Info("set_resY: {}", stored.y);
     vid_resolutions->options.clear();
     oldResolutionIndex = 0;
     for (int i = 0; i < Count(resolutions); ++i) {

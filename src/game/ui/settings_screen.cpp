@@ -1,6 +1,8 @@
 #include "engine/gui/gui.h"
+#include "engine/render/camera.h"
 #include "game/core/pref_store.h"
 #include "game/saving/account_login.h"
+#include "game/ui/camera_controller.h"
 #include "game/ui/key_binding_ui.h"
 #include "game/ui/question.h"
 #include "game/ui/settings_keys.h"
@@ -69,14 +71,14 @@ void SettingsManager::WarningShow() {
     AskAfterPress([self = Ref(this)] {
         if (self && !self->closed) self->ShowWarningGoInvoke();
     });
+    const Ref<SceneObject> focused = Interface::Focused();
+    Log::Info("- ES obj: {}", focused ? focused->name : "null");
     if (curWarnType == Question::resolution) countdown_ = Run(CountDown());
 }
 
 void SettingsManager::ShowWarningGoInvoke() {
     warningGo->SetActive(true);
     Interface::SetFocus(nullptr);
-    const Ref<SceneObject> focused = Interface::Focused();
-    Log::Info("- ES obj: {}", focused ? focused->name : "null");
 }
 
 Text& SettingsManager::WarningText() const {
@@ -119,6 +121,10 @@ void SettingsManager::WarningConfirm() {
             Log::Info("set_resX UPDATED: {}", PrefStore::GetInt(pref::kResX));
             Log::Info("set_resY UPDATED: {}", PrefStore::GetInt(pref::kResY));
             if (GameManager::Instance) GameManager::Instance->StickSettingsReset();
+            if (CameraController::Instance && vid_pixelPerfect->IsOn()) {
+                CameraController::Instance->cam->Get<PixelPerfect>()->referenceResolution =
+                    resolutions.at(oldResolutionIndex);
+            }
             break;
     }
     EndQuestion();
@@ -178,7 +184,6 @@ void SettingsManager::LoginButton_ChangeNickname() {
         name = SecondLine(login_inAccount->GetInChildren<Text>(Search::All)->text);
     }
     login_fieldNewNickname->SetTextQuietly(name);
-    login_fieldNewNickname->Focus();
     LoginInputField_OnChangeNickname();
 }
 

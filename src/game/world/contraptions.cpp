@@ -1,5 +1,7 @@
 #include "game/world/contraptions.h"
 
+#include <ranges>
+
 #include "engine/gui/gui.h"
 #include "engine/physics/body.h"
 #include "engine/render/sprite.h"
@@ -28,7 +30,9 @@ constexpr float kTorchTextSize = 1.3f;
 void UO_RandomTeleport::Initialize() {
     SR = object->GetInChildren<Sprite>();
     canUse = true;
-    for (const Ref<SceneObject>& portal : Scene::FindAllByTag("Portals")) {
+    // Last to first: the order from which a partner is drawn.
+    const std::vector<Ref<SceneObject>> portals = Scene::FindAllByTag("Portals");
+    for (const Ref<SceneObject>& portal : std::views::reverse(portals)) {
         const Ref<UO_RandomTeleport> other = portal->Get<UO_RandomTeleport>();
         if (!other || other == this || other->portalIndex != portalIndex) continue;
         Link(other);

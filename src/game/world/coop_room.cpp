@@ -6,7 +6,6 @@
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
-#include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 #include "game/world/room_keys.h"
 #include "game/world/world_manager.h"
@@ -43,7 +42,6 @@ void PlayerContainer::Initialize(const RoomState* room, const NetworkPlayer* pla
     const bool taken = room != nullptr && player != nullptr;
     player_ = taken ? player->id : 0;
     SetShown(levels, taken);
-    SetShown(crown, taken && player_ == room->hostPlayer);
     SetShown(btn_kick, taken);
     SetShown(btn_lock, !taken && room != nullptr);
     SetShown(btn_unlock, room == nullptr);
@@ -81,19 +79,14 @@ void CoopRoom::OnCreated() {
     notices.roomChanged.Listen(this, [this] { OnRoomChanged(); });
     notices.roomJoined.Listen(this, [this] {
         SelectDeep(StartFloorIndex(*Network::Room()));
-        SFXController::PlaySFX(joinSound);
         OnRoomChanged();
     });
-    notices.playerJoined.Listen(this, [this](int) {
-        SFXController::PlaySFX(joinSound);
-        OnRoomChanged();
-    });
+    notices.playerJoined.Listen(this, [this](int) { OnRoomChanged(); });
     notices.disconnected.Listen(this, [this](const std::string&) { CallOffStart(); });
     notices.roomLeft.Listen(this, [this] { CallOffStart(); });
     notices.playerLeft.Listen(this, [this](int player) {
         // The host has the lowest id. If it goes while the screen fades, the floor never comes.
         if (starting_ && player < Network::HostPlayer()) return Network::LeaveRoom();
-        SFXController::PlaySFX(leaveSound);
         OnRoomChanged();
     });
 }
@@ -118,9 +111,7 @@ void CoopRoom::UpdatePlayersContainers() {
     const bool open = count < kMostPlayers && !starting_;
     if (host && room.open != open) Lobby::ChangeRoom({.open = open});
 
-    roomTitle->text = room.name;
     StartGameButton->interactable = host && count >= 2 && !starting_;
-    startHint->text = Tr(!host ? "room_hostStarts" : count < 2 ? "room_waitForPlayers" : "room_ready");
     for (const Ref<Button>& button : deepButtons) button->interactable = host;
     for (int i = 0; i < Count(_PlayerContainers); ++i) {
         _PlayerContainers[i]->Initialize(i < room.maxPlayers ? &room : nullptr,

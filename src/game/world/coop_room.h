@@ -11,7 +11,6 @@ namespace gm {
 class Button;
 class Image;
 class Picture;
-class Sound;
 class Text;
 
 /// One of the room screen's four places.
@@ -20,9 +19,9 @@ public:
     Ref<Text> Title, lvl_Base, lvl;
     Ref<Button> btn_kick, btn_lock, btn_unlock;
     Ref<Image> charIcon, shade;
-    /// Shown with a player, and with the host.
-    Ref<SceneObject> levels, crown;
-    FIELDS(Title, lvl_Base, lvl, btn_kick, btn_lock, btn_unlock, charIcon, shade, levels, crown)
+    /// Shown with a player.
+    Ref<SceneObject> levels;
+    FIELDS(Title, lvl_Base, lvl, btn_kick, btn_lock, btn_unlock, charIcon, shade, levels)
     METHODS(Kick, ChangePlaces)
 
     /// With no player the place is open, and with no room closed.
@@ -47,10 +46,7 @@ public:
     std::vector<Ref<Button>> deepButtons;
     Ref<Button> StartGameButton;
     Ref<Image> ButtonLock_Color;
-    Ref<Text> roomTitle, startHint;
-    Asset<Sound> joinSound, leaveSound;
-    FIELDS(_PlayerContainers, classIcons, deepButtons, StartGameButton, ButtonLock_Color, roomTitle,
-           startHint, joinSound, leaveSound)
+    FIELDS(_PlayerContainers, classIcons, deepButtons, StartGameButton, ButtonLock_Color)
     METHODS(SelectDeep, UpdateCustomProperties, StartGame, Btn_LeftRoom)
 
     int currentDeep = 1;

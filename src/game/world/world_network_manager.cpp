@@ -77,7 +77,6 @@ void RoomContainer::Initialize(int index, const RoomListing& listing) {
     lvl->text = property(room_key::kHostGuildLvl) + "/" + property(room_key::kHostCharLvl);
     defFloor->text = property(room_key::kStartFloor);
     SetShown(join, listing.open);
-    SetShown(lockIcon, HasPassword(listing));
     if (const auto icon = CoopRoom::Instance->ClassIcon(property(room_key::kHostClass)))
         charIcon->image = icon;
     room = listing;
@@ -196,16 +195,13 @@ void WorldNetworkManager::OnLobbyJoined() {
 
 void WorldNetworkManager::OnDisconnected(const std::string& cause) {
     initialized = false;
-    if (cause != kClosedByPlayer) {
-        SetShown(warningGo, false);
-        ShowConnectionError(cause);
-    }
+    if (cause != kClosedByPlayer) ShowConnectionError(cause);
     SetShown(bg, false);
     HidePanels();
 }
 
 void WorldNetworkManager::ShowConnectionError(const std::string& cause) {
-    ShowWarning(Tr("lobby_connectionError") + cause + "\n\n" + Tr("lobby_cause_" + cause));
+    ShowWarning(Tr("lobby_connectionError") + cause);
 }
 
 // The room list
@@ -231,7 +227,6 @@ void WorldNetworkManager::RedrawRoomsList() {
         if (roomList[i].playerCount == 0) continue;
         Scene::CreateUnder(rowTemplate, roomsContainerRoot)->Initialize(i, roomList[i]);
     }
-    SetShown(noRoomsHint, roomList.empty());
 }
 
 void WorldNetworkManager::Join(const RoomListing& room) {
@@ -345,7 +340,6 @@ void WorldNetworkManager::ShowWarning(const std::string& value, WarningTypes war
     SetShown(warningGoCloseButton, question);
     currentWarnType = warnType;
     warningGo->Show();
-    SFXController::PlaySFX(warningSound);
 }
 
 void WorldNetworkManager::WarningConfirm() {

@@ -13,7 +13,6 @@ class Dropdown;
 class GVUI_Controller;
 class Image;
 class LocationsClass;
-class Sound;
 class Text;
 class TextField;
 class Toggle;
@@ -23,9 +22,9 @@ class WorldManager;
 class RoomContainer : public Component {
 public:
     Ref<Text> number, title, places, lvl, defFloor;
-    Ref<Image> charIcon, lockIcon;
+    Ref<Image> charIcon;
     Ref<Button> join;
-    FIELDS(number, title, places, lvl, defFloor, charIcon, lockIcon, join)
+    FIELDS(number, title, places, lvl, defFloor, charIcon, join)
     METHODS(JoinRoom)
 
     RoomListing room;
@@ -42,7 +41,7 @@ public:
     static inline Ref<WorldNetworkManager> Instance;
 
     // The room list
-    Ref<SceneObject> bg, roomsContainerScreen, roomsContainerRoot, noRoomsHint, roomScreen;
+    Ref<SceneObject> bg, roomsContainerScreen, roomsContainerRoot, roomScreen;
     Ref<RoomContainer> rowTemplate;
     Ref<Dropdown> regionsDropdown;
     Ref<Text> regionTitle;
@@ -58,11 +57,10 @@ public:
     Ref<GVUI_Controller> warningGo;
     Ref<Text> warn_text, warn_closeText, text_progress;
     Ref<SceneObject> warningGoCloseButton;
-    Asset<Sound> warningSound;
-    FIELDS(bg, roomsContainerScreen, roomsContainerRoot, noRoomsHint, roomScreen, rowTemplate,
-           regionsDropdown, regionTitle, createRoomGO, crw_roomTitle, crw_password, crw_usePassword,
-           crw_showPassword, crw_playersCountBtns, crw_createRoomButton, passwordPrompt, joinPassword,
-           warningGo, warn_text, warn_closeText, text_progress, warningGoCloseButton, warningSound)
+    FIELDS(bg, roomsContainerScreen, roomsContainerRoot, roomScreen, rowTemplate, regionsDropdown,
+           regionTitle, createRoomGO, crw_roomTitle, crw_password, crw_usePassword, crw_showPassword,
+           crw_playersCountBtns, crw_createRoomButton, passwordPrompt, joinPassword, warningGo, warn_text,
+           warn_closeText, text_progress, warningGoCloseButton)
     METHODS(Btn_Connect, ShowRooms, DD_ChangeRegion, Btn_CreateRoom, ToggleChanged_CRW_ShowPassword,
             ToggleChanged_CRW_UsePassword, InputFieldChanged_RoomTitle, Btn_CRW_ChosePlayersCount,
             Btn_CRW_CreateRoomConfirm, Btn_PasswordConfirm, Btn_StartGame, WarningConfirm)

@@ -139,8 +139,11 @@ TEST_F(DrawingTest, ScreenAndWorldAgreeAndPixelPerfectRoundsTheScale) {
     EXPECT_EQ(camera->WorldToScreen({5, 15}), Vec2(0, 0));
     EXPECT_EQ(camera->ScreenToWorld({320, 160}), Vec2(15, 20));
     camera->size = 4.6f;
-    camera->object->Add<PixelPerfect>();
+    const Ref<PixelPerfect> perfect = camera->object->Add<PixelPerfect>();
     EXPECT_EQ(camera->View().Size(), Vec2(10, 10));
+    // Rounded for 200 pixels, one art pixel to a screen pixel, then scaled to these 320.
+    perfect->referenceResolution = {200, 200};
+    EXPECT_EQ(camera->View().Size(), Vec2(12.5f, 12.5f));
 }
 
 class VisibilityLog : public Component {

@@ -42,6 +42,22 @@ TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {
     game.Run("expect pref guildLvl == 6\nexpect pref bld_boat == 99");
 }
 
+TEST_F(Camps, ABuildingWithoutATitleTextKeepsTheTitleBeforeAndSaysSo) {
+    Open();
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Warning) warnings.emplace_back(line);
+    });
+    Camp().ButtBuilding(0);
+    const std::string title = Camp().nameText->text;
+    Building& nameless = *Camp().buildingsDB[7];
+    nameless.nameID = "nameless";
+    Camp().ButtBuilding(7);
+    EXPECT_EQ(Camp().nameText->text, title);
+    EXPECT_EQ(Camp().descText->text, Tr("bld_dsc_nameless"));
+    EXPECT_THAT(warnings, testing::Contains("Name 7 not found"));
+}
+
 TEST_F(Camps, EveryLevelOfEveryBuildingHasTextsThatFitInBothLanguages) {
     Open();
     ASSERT_EQ(Count(Camp().buildingsDB), 24);
@@ -136,8 +152,8 @@ TEST_F(Camps, TheCommunityPaysItsGemsOnceEvenAfterARefusal) {
     for (int visit = 0; visit < 2; ++visit) {
         Camp().Comunity();
         game.Run(
-            "wait 0.3\nkey E\nexpect hidden Dialogs/Community\nexpect pref invite == -1\nexpect pref gems == "
-            "25");
+            "expect hidden Dialogs/Community\nwait 0.3\nexpect shown Dialogs/Community\nkey E\nexpect hidden "
+            "Dialogs/Community\nexpect pref invite == -1\nexpect pref gems == 25");
     }
 }
 
@@ -148,6 +164,27 @@ TEST_F(Camps, TheNewsComeOnceAndInThreeColumns) {
     game.Run("pref maxRaids 5\nstart base\nwait 1.5\nexpect shown Changelog\npad b\nexpect pref 1.0 == 1");
     Reopen();
     game.Run("expect hidden Changelog");
+}
+
+TEST_F(Camps, UnseenNewsOpenOverADueBoardAndBClosesOneAfterTheOther) {
+    game.Run("pref bld_base 1\npref bld_war 1\npref maxRaids 12\nstart base\nwait 1.5");
+    Camp().DailyClose();
+    game.Run("expect shown Changelog\nexpect shown QuestBoard");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::changelog);
+    game.Run("pad b\nwait 0.6\nexpect hidden Changelog\nexpect shown QuestBoard\nexpect pref 1.0 == 1");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::quests);
+    game.Run("pad b\nwait 0.3\nexpect hidden QuestBoard");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::_default);
+
+    // Closing the board under the news by touch leaves the news their keys.
+    Reopen();
+    game.Run("pref radiantQuest_DAY 0\nexpect hidden Changelog");
+    Camp().ShowDailyQuests(true);
+    Camp().BC->ShowChangelog();
+    Camp().ShowDailyQuests(false);
+    game.Run("wait 0.3\nexpect shown Changelog");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::changelog);
+    game.Run("pad b\nwait 0.6\nexpect hidden Changelog");
 }
 
 TEST_F(Camps, ErasingAllLeavesAnEmptyProfileWithTheAutosavesOff) {

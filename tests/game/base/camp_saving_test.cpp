@@ -1,6 +1,7 @@
 #include "camp_test.h"
 #include "engine/platform/data_folder.h"
 #include "game/saving/saving_data.h"
+#include "game/ui/settings_manager.h"
 #include "services/accounts/accounts.h"
 
 namespace gm {
@@ -80,6 +81,27 @@ TEST_F(CampSaves, TheAutosaveSparesABetterExportWhichCanThenBeLoaded) {
         click LoadQuestion/Yes
         wait scene mainMenu
         expect pref bld_fght == 5)");
+}
+
+TEST_F(CampSaves, AnAutosaveSwitchIsOnOnlyAtOne) {
+    for (const auto& [stored, on] : {std::pair{"1", true}, std::pair{"2", false}, std::pair{"-1", false}}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(!Files::Exists(SavingData::ExportPath()) || Files::Remove(SavingData::ExportPath()));
+        Open(std::string("pref set_autosaveLocal ") + stored + "\npref set_autosaveCloud " + stored);
+        EXPECT_EQ(Files::Exists(SavingData::ExportPath()), on);
+        EXPECT_EQ(SettingsManager::Instance->login_autosaveLocal->IsOn(), on);
+        EXPECT_EQ(SettingsManager::Instance->login_autosaveCloud->IsOn(), on);
+    }
+}
+
+TEST_F(CampSaves, CloudSyncAtAnyValueButOneLeavesWithoutWaiting) {
+    auto server = std::make_unique<FakeCloud>();
+    const FakeCloud& cloud = *server;
+    Accounts::SetServer(std::move(server));
+    Open("pref bld_fght 8\npref set_CloudSync 2\npref set_autosaveCloud 1");
+    // The answer to the opening's fetch never comes, so only a departure that waits for nothing gets away.
+    game.Run("click Collect\nclick ButtonNext\nwait scene characters");
+    EXPECT_EQ(cloud.uploads, 0);
 }
 
 TEST_F(CampSaves, ADamagedExportIsKeptAndSwitchesTheAutosaveOffWithAWord) {

@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "fight_test.h"
 #include "game/combat/arrow_controller.h"
@@ -58,6 +59,28 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     Wait(0.1f);
     EXPECT_FALSE(guest->anim->GetBool("bersRotateLoop"));
     EXPECT_EQ(guest->warSpAtck1, 25);
+}
+
+// A guest's stamina streams from the guest, so a blow priced on the host would be free.
+TEST_F(Fighter, AGuestsBlowIsDealtAndPaidOnTheGuestsOwnGame) {
+    StartWith(WARRIOR);
+    FakeRoom& room = FakeRoom::Join(1, 2);
+    hub->isConnected = true;
+    const int id = room.Create(2, "heroes/warrior", hero->Position() + Vec2(0, 2));
+    Wait(0.1f);
+    const Ref<Controller> guest = Network::FindView(id)->Get<Controller>();
+    guest->object->SetRotation(0);
+    const Ref<Mob> dummy = Dummy({1, 2});
+    guest->_creature->ST = guest->_creature->stMax = kStamina;
+
+    guest->AttackEvent(1);
+    EXPECT_EQ(Lost(dummy), 0);
+    EXPECT_EQ(guest->_creature->ST, kStamina);
+
+    player->object->SetPosition(guest->Position());
+    player->AttackEvent(1);
+    EXPECT_GT(Lost(dummy), 0);
+    EXPECT_EQ(hero->ST, kStamina - 2);
 }
 
 TEST_F(Fighter, EndsItsSpinOnEveryPeer) {
@@ -185,13 +208,14 @@ TEST_F(Fighter, IsSolidAgainWhenADashIsCutShort) {
     }
 }
 
-TEST_F(Fighter, RollsBackNoCloserToAWallThanHalfACell) {
+TEST_F(Fighter, RollsBackToHalfACellBeforeAWall) {
     StartWith(ARCHER);
     hero->object->SetRotation(180);
-    for (const auto& [gap, left] : {std::pair{1.5f, 0.5f}, {0.4f, 0.4f}, {0.2f, 0.2f}}) {
+    // Nearer than that, the roll takes it forward to the same gap.
+    for (const float gap : {1.5f, 0.4f}) {
         hero->object->SetPosition({kWallFace - gap, 8});
         player->BackRollEvent(2);
-        EXPECT_NEAR(kWallFace - hero->Position().x, left, 0.02f);
+        EXPECT_NEAR(kWallFace - hero->Position().x, 0.5f, 0.02f) << gap;
     }
 }
 
@@ -258,6 +282,20 @@ TEST_F(Fighter, TellsTheLogWherePetsAreGatheredOnANewFloor) {
     EXPECT_THAT(lines, testing::IsSupersetOf({"Try set position (" + pet->object->name + ")",
                                               fmt::format("result pos: ({}, {})", at.x, at.y)}));
     EXPECT_THAT(lines, testing::Contains(testing::StartsWith("default pos: (")));
+}
+
+TEST_F(Fighter, ClearsAwayTheCloudOfItsBlast) {
+    StartWith(ARCHER);
+    const std::string cloud = player->ExplClouds->name;
+    const auto clouds = [&] {
+        return std::ranges::count_if(Scene::FindAll<Particles>(), [&](const Ref<Particles>& p) {
+            return p->object->name.starts_with(cloud);
+        });
+    };
+    player->ExplosionEvent(0);
+    EXPECT_GT(clouds(), 0);
+    Wait(1.1f);
+    EXPECT_EQ(clouds(), 0) << "it cannot remove itself";
 }
 
 TEST_F(Fighter, LeavesStealthWithTheColoursItHad) {

@@ -80,6 +80,11 @@ TEST_F(SceneSwitching, AnUnknownSceneLeavesTheGamePlayable) {
     PrefStore::SetString(pref::kLocationStringBckp, "there");
     Fading::LoadScene("nowhere", false, true, false);
     EXPECT_TRUE(Reaches("there"));
+
+    // With no fall-back either, the loading screen would stay for good.
+    PrefStore::SetString(pref::kLocationStringBckp, "nowhere either");
+    Fading::LoadScene("nowhere", false, true, false);
+    EXPECT_TRUE(Reaches("mainMenu"));
 }
 
 TEST_F(SceneSwitching, DetoursComeByTheirChancesAndRememberTheWayBack) {

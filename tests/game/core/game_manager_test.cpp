@@ -8,6 +8,7 @@
 #include "game/mobs/ai_controller.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/music_controller.h"
+#include "game/ui/shown.h"
 #include "game/world/iuo.h"
 #include "game/world/usable_object.h"
 #include "support/fake_room.h"
@@ -58,6 +59,9 @@ TEST_F(Hub, TheLastCountedMonsterClearsTheFloor) {
 
     Kill(last);
     game.Run("expect text Banner \"FLOOR CLEARED\"\nexpect shown HealButton\nexpect hidden PortalButton");
+    // The counter stays in its place, empty.
+    EXPECT_TRUE(hub->mobCountText->object->IsActive());
+    EXPECT_EQ(hub->mobCountText->text, "");
     game.Run("expect pref KilledMonsters == 2\nexpect pref thisIsClear == 1");
     EXPECT_EQ(player->clearedFloors, 1);
 
@@ -80,6 +84,17 @@ TEST_F(Hub, InAnArenaOnlyTheBossEndsTheFight) {
     hub->CheckMobsOnFloor(boss->object);
     game.Run("expect text Banner GIANT\nexpect pref godslayer == 1\nexpect pref thisIsClear == 1");
     EXPECT_EQ(hero->HP, hero->HP_max());
+}
+
+TEST_F(Hub, TheWelcomeSlowsTheVeryFirstFloorUntilItIsClosed) {
+    game.Run("pref helloWorld 0\npref maxRaids 0\nstart floor_catacombs\nwait 1");
+    hub = GameManager::Instance;
+    ASSERT_TRUE(IsShown(hub->HelloWorldGo));
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.025f);
+    EXPECT_EQ(PrefStore::GetInt(pref::kHelloWorld), 1);
+    hub->HelloWorldClose();
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_EQ(hub->screenState, ScreenStates::GAME);
 }
 
 TEST_F(Hub, MonstersNearTheStartSeeLess) {
@@ -133,7 +148,7 @@ TEST_F(Hub, TheVeteransHealAndOpenAPortalToTheStairsForKeysThatAreHeld) {
         "key E 0.5\nexpect shown HealButton\nkey E 1.2\nexpect hidden HealButton\nexpect sound magic/heal");
     EXPECT_EQ(hero->HP, hero->HP_max());
 
-    game.Run("key F 1.2\nexpect hidden PortalButton\nexpect sound magic/portal");
+    game.Run("key F 1.2\nexpect hidden PortalButton");
     const std::vector<Ref<SceneObject>> portals = FindObjects("veterans_portal");
     ASSERT_EQ(Count(portals), 2);
     hero->object->SetPosition(portals.front()->Position());

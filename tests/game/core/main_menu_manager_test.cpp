@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/gui/gui.h"
 #include "engine/platform/files.h"
@@ -14,7 +17,7 @@ namespace {
 
 using Title = FloorTest;
 
-TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
+TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseWithTheDefaultVideo) {
     game.Run(R"(start mainMenu
         wait ready English
         click English
@@ -26,11 +29,11 @@ TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseAtSixtyFrames) {
         expect pref bld_base == 1
         expect pref gems == 30
         expect pref year == 2024
-        expect pref set_otherLight == 1
+        expect pref set_otherLight == 0
         expect pref set_logToGames == 1
         expect pref autoTarget == 1)");
     EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
-    EXPECT_EQ(Window::FrameCap(), 60);
+    EXPECT_EQ(Window::FrameCap(), 30);
 }
 
 TEST_F(Title, APadAloneChoosesLanguageAndInput) {
@@ -146,6 +149,32 @@ TEST(ProgressNotice, SaysWhatCouldNotBeReadAndOnlyAnUnreadableFileEndsTheGame) {
         game.Run("wait scene base");
         EXPECT_TRUE(DungeonSaving::SnapshotIsUnreadable());
     }
+}
+
+TEST(ProgressNotice, ADataFolderThatCannotBeUsedIsToldInThePlayersLanguageAndOnlyQuitIsOffered) {
+    const TemporaryFolder outside;
+    outside.Write("taken", "a file where the folder should be");
+    const std::filesystem::path inUse = outside.Path() / "inUse";
+    {
+        Playtest game(inUse);
+        game.Run("pref lang 1\nstart mainMenu\nwait 0.5\nquit");
+    }
+    const std::string preferences = Files::Read((inUse / "preferences").string()).value();
+    const int lock = open((inUse / "lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    for (const auto& [folder, words] :
+         {std::pair{outside.Path() / "taken", "data folder"}, std::pair{inUse, "папке данных"}}) {
+        Playtest game(folder);
+        game.Run(
+            "start mainMenu\nwait ready ProfileNotice/No\nexpect hidden ProfileNotice/Yes\nexpect texts fit");
+        const std::string& message = FindObject("ProfileNotice/Message").Get<Text>()->text;
+        EXPECT_THAT(message, testing::HasSubstr(words));
+        EXPECT_THAT(message, testing::HasSubstr(folder.string()));
+        game.Run("click ProfileNotice/No\nwait quit");
+    }
+    close(lock);
+    EXPECT_EQ(Files::Read((outside.Path() / "taken").string()), "a file where the folder should be");
+    EXPECT_EQ(Files::Read((inUse / "preferences").string()), preferences);
 }
 
 }  // namespace

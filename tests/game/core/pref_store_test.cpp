@@ -30,6 +30,11 @@ TEST_F(PrefStoreTest, AToolHidesItsObjectBelowTheWantedValue) {
     EXPECT_TRUE(Spawn("PrefStore_Tool: {IntPrefs: missing}")->IsActive());
 }
 
+TEST_F(PrefStoreTest, OnlyThisBuildsFlagKeepsAPlatformsObjectOnShow) {
+    EXPECT_TRUE(Spawn("PlatformTool: {Android: true}")->IsActive());
+    EXPECT_FALSE(Spawn("PlatformTool: {Windows: true, iOS: true}")->IsActive());
+}
+
 TEST(WorldSpeed, TakesOnlyValuesBetweenZeroAndTen) {
     c::SpeedFactor speed;
     for (const float factor : {9.99f, 0.f, 10.f, -1.f}) EXPECT_EQ(speed = factor, 9.99f);

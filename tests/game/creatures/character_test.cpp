@@ -1,5 +1,7 @@
+#include "engine/gui/gui.h"
 #include "game/creatures/creature_test.h"
 #include "game/items/items_data_base.h"
+#include "game/player/player_input_manager.h"
 #include "services/multiplayer/network.h"
 #include "support/fake_room.h"
 
@@ -119,8 +121,10 @@ TEST_F(Hero, InARoomOnlyTheOwnerSetsItsStatsAndTellsItsHurts) {
     Wait(0.1f);
     // Others' hits reach the owner, which alone works out the hurt.
     room.Call(3, *guest, "DamageReaction", {50.f, false});
+    ASSERT_EQ(hub->PIM->RedScreen->color.a, 0);
     room.Call(2, *guest, "DamageReaction", {5.f, false});
     Wait(0.1f);
+    EXPECT_GT(hub->PIM->RedScreen->color.a, 0) << "the red pulse follows any hero's hurt";
     EXPECT_EQ(guest->hpMax, 80);
     EXPECT_EQ(guest->HP, 65);
     EXPECT_EQ(guest->ST, 7);

@@ -106,7 +106,6 @@ TEST_F(Damage, ANewFireReplacesTheOldOne) {
     mob->WeaponEffect_FireDamage(6, 4);
     countBurns(4);
     EXPECT_EQ(burns, 2 + 4);
-    EXPECT_EQ(mob->BurningSound->TimesPlayed(), 2) << "once as each fire is lit, not at every burn";
 }
 
 TEST_F(Damage, AfterHitWindowIsNotLengthenedAndClosesWhenRoutinesStop) {

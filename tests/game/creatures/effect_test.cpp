@@ -174,6 +174,126 @@ TEST_F(Effects, EveryKindDoesItsWorkAndIsUndone) {
     Wait(2);
 }
 
+/// With 5 in the shared modifiers and a value of 20: what removal by kind alone leaves, against before.
+const std::map<std::string, State> kByKind = {
+    {"HP_reg", {{"hpReg_mod", -5}}},
+    {"ST_reg", {{"stReg_mod", -5}}},
+    {"HP_mod", {{"hpMod", -5}}},
+    {"ST_mod", {{"mpMod", -5}}},
+    {"damageMod", {{"damageMod", -0.5}}},
+    {"XP_mod", {{"xpMod", -5}}},
+    {"Ressurection", {}},
+    {"FullDefence", {}},
+    {"Rage", {{"rageDamageMod", 1}, {"defenceMod", 20.1}, {"damageMod", 20.1}, {"mpMod", -15}}},
+    {"BattleMad", {{"combatMadness", 1}, {"debuffGetDamageMod", 0.2}, {"damageMod", 20.2}, {"mpMod", -15}}},
+    {"RaptureOfBattle", {{"battleHPonKill", 1}, {"mpMod", -20}}},
+    {"DieExplosion", {}},
+    {"PoisonDamage", {}},
+    {"Lvl_mod", {{"lvl", 5}}},
+    {"MaxPets", {}},
+    {"Control", {}},
+    {"Gold_mod", {{"getGoldModEffect", -5}}},
+    {"Gold_GetMe", {}},
+    {"AddInvSlots", {{"inv_mod", 20}}},
+    {"GetWeapon_Torch", {}},
+    {"ArmorDefence_Mod", {{"armorMod", -5}}},
+    {"DamageMirror", {}},
+    {"DamageModMulti", {{"damageMod", 0.2}}},
+    {"UndeadStunOnAttack", {}},
+    {"PushOnEnemyAttack", {}},
+    {"LifeAura", {{"hp_reg", 20}}},
+    {"Blood", {{"hpMod", -10}, {"mpMod", 10}, {"damageMod", 0.1}}},
+    {"XP_Mod_Temp", {{"damageMod", 0.2}, {"xpMod", -5}}},
+    {"XP_And_Armor_Temp", {{"armorMod", -5}, {"damageMod", -0.5}, {"xpMod", 0.2}}},
+    {"Light", {}},
+    {"WeaponEff_IgnoreShield", {{"eff_ignoreShield", 1}}},
+    {"WeaponEff_Devouring", {{"eff_devouring", 1}}},
+    {"WeaponEff_Murderer", {{"eff_murderer", 1}}},
+    {"WeaponEff_Range", {{"rangeMod", 0.2}}},
+    {"WeaponEff_Paralysis", {{"eff_paralysis", 1}}},
+    {"WeaponEff_Bum", {{"eff_bum", 1}}},
+    {"WeaponEff_Duel", {{"armorMod", 20}}},
+    {"WeaponEff_AddDamageValue", {{"damageMod_Value", 20}}},
+    {"ItemEff_STmod", {{"mpMod", -5}}},
+    {"ItemEff_HPmod", {{"hpMod", -5}}},
+    {"ItemEff_DamageMod", {{"damageMod_Value", 20}}},
+    {"ItemEff_SpeedMod_OutOfBattle", {{"eff_speedOutOfBattle", 1}}},
+    {"ItemEff_SpeedMod_InBattle", {{"eff_speedInBattle", 1}}},
+    {"ItemEff_DefencePersent", {{"damageResist", 20}}},
+    {"ItemEff_DamagePersent", {{"damageMod", 0.2}}},
+    {"ItemEff_ArrowsDefence", {{"eff_arrow_protection", 1}}},
+    {"ItemEff_ArrowsMirror", {{"eff_arrow_mirror", 1}}},
+    {"ItemEff_Bloodsucker", {{"eff_bloodsucker", 1}}},
+    {"Usable_SummonCreatureByStat", {{"pets", 1}}},
+    {"ItemEff_AddItemsPrice", {{"buff_itemsPriceMod", 20}}},
+    {"ItemEff_XPmod", {{"xpMod", 0.2}}},
+    {"ItemEff_AddGoldPrice", {{"coinsPrice", 20}}},
+    {"ItemEff_Stench", {{"zombieStench", 1}}},
+    {"PoisonDefence", {{"buff_poisonResist", 20}}},
+    {"StoneDefence", {{"buff_stoneResist", 20}}},
+    {"CustomSkill_Spd", {{"skillStats", 2}}},
+    {"CustomSkill_Str", {{"skillStats", 10}}},
+    {"CustomSkill_Spec", {{"skillStats", 400}}},
+    {"Poison", {{"debuffDamage", -5}}},
+    {"ItemBroken", {}},
+    {"Slowly", {}},
+    // A stun that is listed is lifted whole: the animator alone would leave the creature frozen.
+    {"Stun", {}},
+    {"HunterSign", {{"hpReg_mod", -5}, {"debuffGetDamageMod", -0.5}}},
+    {"Pertification", {}},
+    {"NecroLife", {}},
+    {"NecroRessurection", {}},
+    {"MP_Seal", {}},
+    {"Bleeding", {{"debuffDamage", -5}}},
+    {"CantRegen", {}},
+    {"JustDamage_Physical", {}},
+    {"ZombieStenchDebuff", {{"defenceMod", -0.5}}},
+};
+
+TEST_F(Effects, RemovalByKindResetsWhatEachKindSetsOrLeavesIt) {
+    Begin();
+    auto effects = Catalogue::LoadAll<IEffect>("buffs/");
+    for (const auto& debuff : Catalogue::LoadAll<IEffect>("debuffs/")) effects.push_back(debuff);
+    for (const Asset<IEffect>& definition : effects) {
+        if (!kByKind.contains(definition->KindName())) continue;
+        SCOPED_TRACE(definition->KindName());
+        hero->hpReg_mod = hero->stReg_mod = hero->hpMod = hero->mpMod = 5;
+        hero->xpMod = hero->getGoldModEffect = hero->armorMod = hero->debuffDamage = 5;
+        hero->damageMod = hero->debuffGetDamageMod = hero->defenceMod = 0.5f;
+        hero->HP = 100;
+        // The rage that its row leaves would feed on the bleeding's first hit.
+        hero->rageDamageMod = false;
+        const Asset<IEffect> effect = definition.Copy();
+        effect->value = 20;
+        if (const Asset<Buff> buff = effect.As<Buff>())
+            buff->_customSO = Catalogue::LoadAll<SO_Skill>().at(0);
+        const State before = StateOf(*hero);
+        hero->AddEffect(effect, false);
+        if (const Asset<Buff> buff = effect.As<Buff>()) {
+            hero->RemoveEffect(buff->buffType);
+        } else {
+            hero->RemoveEffect(effect.As<Debuff>()->debuffType);
+        }
+        ExpectChange(before, StateOf(*hero), kByKind.at(definition->KindName()));
+        // What a kind leaves behind does not change the next kind's own changes.
+        hero->buffsList.clear();
+    }
+}
+
+TEST_F(Effects, AMonsterWhoseEffectRanOutKeepsItsSetUp) {
+    Begin();
+    const Ref<Mob> mob = Monster();
+    Wait(0.05f);
+    mob->AddEffect(Buff::Of(BuffTypes::HP_reg, 1, 0.2f), false);
+    Wait(0.5f);
+    EXPECT_TRUE(mob->buffsList.empty());
+    EXPECT_TRUE(mob->PIM);
+    mob->HP = 10;
+    // It took the HUD from the hub as the effect ran out, and so counts as set up.
+    mob->Init();
+    EXPECT_EQ(mob->HP, 10);
+}
+
 TEST_F(Effects, InstantKindsActAtOnce) {
     Begin();
     hero->HP = hero->ST = 50;

@@ -156,6 +156,7 @@ TEST_F(FloorsTest, APalaceLeavesItsLastDrawnGapWithTheManager) {
     engine->LoadScene("variant");
     ASSERT_GT(Builder().rooms.size(), 1U);
     EXPECT_THAT(GenerationManager::Instance->roomsOffset, testing::AnyOf(0, 2, 3));
+    EXPECT_TRUE(Logged("horizontal: True, start: ") || Logged("horizontal: False, start: "));
 }
 
 TEST_F(FloorsTest, InACaveTooSmallForDistantStairsTheyTakeTheFarthestCell) {

@@ -62,6 +62,11 @@ TEST(PathFinding, GoesRoundWallsAndGivesUpOnFarTargets) {
     EXPECT_THAT(*PathFinding::FindPath(field, {1, 12}, {10, 12}), ElementsAre(Cell(1, 12), Cell(10, 12)));
     EXPECT_EQ(PathFinding::FindPath(field, {1, 12}, {9, 12})->size(), 9U);
 
+    Grid<bool> wall(20, 20, true);
+    wall.Fill({{6, 5}, {1, 5}}, false);
+    EXPECT_THAT(*PathFinding::FindPath(wall, {4, 7}, {8, 8}), ElementsAre(Cell(4, 7), Cell(8, 8)))
+        << "a cell reached again at no greater cost is opened again, and the search gives up sooner";
+
     field.Fill(CellArea::Around({15, 15}), false);
     field.Set({15, 15}, true);
     EXPECT_FALSE(PathFinding::FindPath(field, {15, 15}, {15, 12}));

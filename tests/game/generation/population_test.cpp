@@ -1,12 +1,14 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/generation/floor_pieces.h"
 #include "game/generation/generation.h"
 #include "game/generation/location_skins.h"
 #include "game/generation/palace_room.h"
 #include "game/mobs/mob.h"
 #include "game/mobs/random_mob.h"
 #include "services/multiplayer/wire.h"
+#include "support/draws.h"
 #include "support/engine_test.h"
 #include "support/fake_room.h"
 #include "support/known_rolls.h"
@@ -78,6 +80,25 @@ TEST_F(PopulationTest, TheStartRoomIsSafeAndEveryOtherIsGuarded) {
         EXPECT_TRUE(builder.floor->IsWall(CellAt(crate->Position() - crate->Front())))
             << "its back is to a wall";
     }
+}
+
+TEST_F(PopulationTest, AWallAltarIsChosenBeforeItsWallIsSought) {
+    engine->LoadScene("marked");
+    Generation& builder = *Generation::Instance;
+    builder.Altars.clear();
+    builder.AltarsOnWall = {Scene::Template("marks/wall_decor"), Scene::Template("marks/door")};
+    const Generation::Room room({{4, 4}, {4, 4}});
+    builder.floor.emplace(14, 14).FillArea(room.Cells(), c::TileTypes::floor);
+    EXPECT_EQ(DrawsDuring([&] { builder.BuildAltars(room); }), 1 + 30) << "a wall-less room: thirty tries";
+
+    builder.floor->NormalizeMap();
+    // The first draw picks the second altar; the first try finds the north wall.
+    SeedWhere([](RandomStream& draws) { return draws.Int(0, 2) == 1 && draws.Int(0, 4) == 0; });
+    builder.BuildAltars(room);
+    const std::vector<Ref<SceneObject>> made = Scene::FindAllByTag("door");
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_EQ(made[0]->Position(), (Vec2{6, 7.4f}));
+    EXPECT_TRUE(Scene::FindAllByTag("wall_decor").empty());
 }
 
 TEST_F(PopulationTest, AMiniBossRoomGetsLocalDoorsRoundItsWholeRingInOrder) {
@@ -166,6 +187,34 @@ TEST_F(PopulationTest, ARoomDrawsForEveryCellAndAMonstersKindBeforeItsLevel) {
     EXPECT_EQ(CellAt(monsters.back()->Position()), (Cell{4, 4}));
     EXPECT_NEAR(std::abs(DeltaAngle(monsters.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
     EXPECT_EQ(CellAt(builder.stairsOnThisFloor->Position()), (Cell{5, 4}));
+}
+
+TEST_F(PopulationTest, AWeightedPickWalksTheEntriesBeforeTheChildrenAndSaysWhatItDrew) {
+    const Ref<SceneObject> lamp = Spawn("{}"), urn = Spawn("{}"),
+                           group = Spawn("children: {A: {}, B: {}, C: {}}");
+    lamp->name = "Lamp";
+    urn->name = "Urn";
+    const std::vector<WeightedRandomEntry> entries{{group, 10, true}, {lamp, 50}, {urn, 50}};
+    const struct {
+        int drawn;
+        std::string picked;
+    } cases[] = {{49, "Lamp"}, {50, "Urn"}, {100, "A"}, {129, "C"}};
+    for (const auto& [drawn, picked] : cases) {
+        SCOPED_TRACE(drawn);
+        SeedWhere([&](RandomStream& draws) { return draws.Int(0, 130) == drawn; });
+        EXPECT_EQ(WeightedRandomEntry::GetRandomItem(entries)->item->name, picked);
+        EXPECT_TRUE(Logged(fmt::format("WR_GO - r:{}, maxValue: 130", drawn)));
+    }
+    EXPECT_TRUE(Logged("WR_GO - array:3, list: 5") && Logged("WR_GO: 4 : C"));
+}
+
+TEST_F(PopulationTest, ACarpetFindsTheHubsManagerWhenNoneIsKnownYet) {
+    engine->LoadScene("marked");
+    SpriteOverrideManager::Instance = nullptr;
+    Spawn("extends: props/carpet", Vec2(3, 3));
+    ASSERT_TRUE(SpriteOverrideManager::Instance);
+    EXPECT_EQ(SpriteOverrideManager::Instance->object, GameManager::Instance->object);
+    EXPECT_TRUE(SpriteOverrideManager::Instance->HasBlockAt({3, 3}));
 }
 
 TEST_F(PopulationTest, TheLastHandMadeRoomWeighsOne) {

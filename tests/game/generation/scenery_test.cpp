@@ -2,6 +2,7 @@
 #include "engine/render/tile_map.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/generation/floor_pieces.h"
 #include "game/generation/generation.h"
 #include "game/generation/location_skins.h"
 #include "support/engine_test.h"
@@ -30,6 +31,49 @@ children:
         const std::string pillar = name == "catacombs" ? "props/pillar" : "scenery/" + name + "/pillar";
         EXPECT_EQ(room->Child("Pillar")->GetInChildren<Sprite>()->image, Catalogue::Load<Picture>(pillar));
     }
+}
+
+TEST_F(SceneryTest, OnADetourPiecesLookBackAtTheFloorLeftButTileMapsShowTheCrypt) {
+    PrefStore::SetString(pref::kLoc, "_shop");
+    PrefStore::SetString(pref::kPrevLocation, "floor_prison");
+    const Ref<SceneObject> room = Spawn(R"(
+extends: tiles/local_room
+CharacterMap: {rows: "#", legend: [{marks: "#", tile: tiles/town/wall, on: ./Walls}]}
+children:
+  Block: {children: {Placeholder: {extends: scenery/local/wall_tile}}})");
+    room->GetInChildren<RandomTile>()->Init();
+    Frames(2);
+    EXPECT_EQ(room->Child("Block")->GetInChildren<Sprite>()->image,
+              Catalogue::Load<Picture>("scenery/prison/loose_wall:0"));
+    EXPECT_EQ(room->Child("Walls")->Get<TileMap>()->GetTile({0, 0}),
+              Catalogue::Load<Tile>("tiles/crypt/wall"));
+    EXPECT_TRUE(Logged("next: _shop"));
+}
+
+/// Carpets are laid while the floor is built, long after the hub's manager exists, and still take their
+/// edges.
+TEST_F(SceneryTest, CarpetsLaidAfterTheManagerTakeTheirEdges) {
+    Spawn("SpriteOverrideManager: {}");
+    Frames(1);
+    std::map<std::pair<int, int>, Ref<SceneObject>> square;
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 3; ++y) square[{x, y}] = Spawn("extends: props/carpet", Vec2(x, y));
+    }
+    const Ref<SceneObject> lone = Spawn("extends: props/carpet", Vec2(10, 10));
+    const Ref<SceneObject> line[] = {Spawn("extends: props/carpet", Vec2(20, 20)),
+                                     Spawn("extends: props/carpet", Vec2(21, 20))};
+    Spawn("extends: props/carpet", Vec2(10.2f, 10));
+    Frames(2);
+    const auto shows = [](const Ref<SceneObject>& block, const std::string& piece) {
+        return block->Get<Sprite>()->image == Catalogue::Load<Picture>("scenery/carpet/" + piece);
+    };
+    EXPECT_TRUE(shows(square[{1, 1}], "middle"));
+    EXPECT_TRUE(shows(square[{1, 2}], "top"));
+    EXPECT_TRUE(shows(square[{0, 0}], "bottom_left"));
+    EXPECT_TRUE(shows(square[{2, 1}], "right"));
+    EXPECT_TRUE(shows(lone, "single") && shows(line[0], "single")) << "the block at 10.2 counts as 10";
+    EXPECT_TRUE(SpriteOverrideManager::Instance->HasBlockAt({2.25f, 1}));
+    EXPECT_FALSE(SpriteOverrideManager::Instance->HasBlockAt({2.75f, 1}));
 }
 
 TEST_F(SceneryTest, LampsHangEvenlyAndOnlyOnTallNorthWalls) {

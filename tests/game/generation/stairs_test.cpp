@@ -70,28 +70,27 @@ TEST_F(StairsTest, LeadOnThroughTheCampaign) {
     }
 }
 
-TEST_F(StairsTest, OnlyTheFirstTwoBossesSendTheHeroOnWithAFreshCamera) {
+TEST_F(StairsTest, TheCameraGoesOnThroughEveryArenaThatItLeaves) {
     using enum Locations;
     const struct {
         Locations location;
         int depth;
         std::string scene;
-        bool freshCamera;
     } cases[] = {
-        {catacombsBoss, 1, "floor_prison", true},
-        {prisonBoss, 1, "floor_waterDung", true},
-        {waterDungBoss, 1, "floor_ruins", false},
-        {catacombs, 5, "floor_catacombsBoss", false},
+        {catacombsBoss, 1, "floor_prison"},
+        {prisonBoss, 1, "floor_waterDung"},
+        {waterDungBoss, 1, "floor_ruins"},
+        {catacombs, 5, "floor_catacombsBoss"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(EnumName(test.location));
         const Ref<UsableObject> stairs = OpenFloor(test.location, test.depth);
         GameManager::Instance->BossArena = test.location != catacombs;
         const Ref<CameraController> camera = CameraController::Instance;
+        ASSERT_TRUE(camera);
         stairs->OnUse();
         ASSERT_TRUE(PlayUntil([&] { return Scene::Name() == test.scene && GameManager::Instance; }, 30));
-        EXPECT_TRUE(CameraController::Instance);
-        EXPECT_EQ(!camera, test.freshCamera);
+        EXPECT_EQ(CameraController::Instance, camera);
     }
 }
 

@@ -212,6 +212,7 @@ TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
     const int clicks = screen->SelectItemSound->TimesPlayed();
     screen->OnEquipDown(3);
     EXPECT_EQ(screen->detTitle->text, third->Title());
+    EXPECT_EQ(screen->butEquip->label->text, Tr("itemUnequip")) << "a worn piece's button takes it off";
     EXPECT_EQ(screen->SelectItemSound->TimesPlayed(), clicks) << "a worn piece is picked silently";
     FillBag();
     screen->EquipThisItemButton();

@@ -177,6 +177,8 @@ TEST_F(Drops, RecipesNeedTheirWorkshopAndPauseAndUnlockTheItemInPlaceOfGivingIt)
     ASSERT_TRUE(recipe);
     EXPECT_EQ(recipe->object->Child(0)->Child(0)->Child("Parchment/Icon")->Get<Sprite>()->image,
               recipe->item->Icon);
+    EXPECT_FALSE(recipe->object->Child(0)->Get<Sprite>()->image);
+    EXPECT_EQ(recipe->object->Child(0)->Get<Sprite>()->color.a, 0) << "the item's own picture is cleared";
     EXPECT_FALSE(TryForRecipe("scroll_insight")) << "too soon after the last";
 
     Wait(0.6f);

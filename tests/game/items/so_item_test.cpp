@@ -39,6 +39,7 @@ TEST_F(ItemDefinitions, ACopyKeepsItsClassAndTheFirstOfEqualEffects) {
     const Asset<SO_ItemWeapon> copy = SO_Item::Copy(Sample<SO_Item>("blade")).As<SO_ItemWeapon>();
     const auto effect = Sample<ItemEffectWeapon>;
     EXPECT_EQ(copy->effects, (WeaponEffectList{effect("hot"), effect("greedy"), effect("keen")}));
+    EXPECT_EQ(Count(Sample<SO_ItemWeapon>("blade")->effects), 5) << "a copy's lists are its own";
 }
 
 TEST_F(ItemDefinitions, QualityScalesACopyAndMakesUpForEffectsItCannotDraw) {

@@ -9,6 +9,7 @@
 #include "game/ui/shown.h"
 #include "game/world/npc.h"
 #include "services/multiplayer/network.h"
+#include "support/draws.h"
 #include "support/fake_room.h"
 #include "support/known_rolls.h"
 
@@ -51,6 +52,9 @@ void Kill(T t) {
 }
 bool Hurts(T t) {
     return t.HeroIsHurt();
+}
+std::function<bool()> HeroIsHurtNow(T t) {
+    return [&t] { return t.HeroIsHurt(); };
 }
 void AddStairs(T t) {
     const Ref<SceneObject> stairs = Scene::CreateEmpty("Stairs");
@@ -340,23 +344,72 @@ TEST_F(MonsterTest, AChargeIntoAWallStunsAndEnds) {
     EXPECT_LE(ai->speed_mod, 1);
 }
 
-TEST_F(MonsterTest, FireAndBeamWarnFirstAndABlowBreaksTheWarningOff) {
+TEST_F(MonsterTest, AHeroWhoWalksIntoAWindingUpBoarIsTrampled) {
     Begin();
-    const auto burning = [this] { return ai->fireEffect || ai->continusAttack; };
-    for (const char* kind : {"imp", "gazer"}) {
-        SCOPED_TRACE(kind);
-        Meet(kind, {2, 0});
-        const auto warning = [this] { return IsShown(mob->object->Child("Omen")); };
-        ASSERT_TRUE(Within(60, [&] { return warning() || burning(); }));
-        EXPECT_FALSE(Within(0.3f, burning));
-        ai->anim->SetTrigger("GetDamage");
-        EXPECT_FALSE(Within(1, burning));
-        EXPECT_FALSE(warning());
+    Meet("boar", {3, 0})->object->SetRotation(0);
+    ai->RunAttack();
+    Wait(0.05f);
+    hero->object->SetPosition(mob->Position() + Vec2{0.5f, 0});
+    EXPECT_TRUE(Within(0.2f, [this] { return HeroIsHurt() && hero->BuffsContainsType(DebuffTypes::Stun); }));
+}
 
-        ASSERT_TRUE(Within(60, burning));
-        ASSERT_TRUE(Within(10, [&] { return !burning() && ai->staing == 1; }));
-        mob->object->Destroy();
-    }
+TEST_F(MonsterTest, AGazersBeamStartsAtOnceAndASecondCallEndsIt) {
+    Begin();
+    Meet("gazer", {2, 0});
+    // Its own choices would start and stop the beam too.
+    ai->ChangeControlled(false);
+    if (ai->continusAttack) ai->UseContinusAttack(0, 1);
+    ai->_target = hero->object;
+    ai->UseContinusAttack(0, 1);
+    Wait(0.02f);
+    EXPECT_TRUE(ai->continusAttack);
+    EXPECT_TRUE(IsShown(ai->CA_effectGO));
+    ai->UseContinusAttack(0, 1);
+    EXPECT_FALSE(ai->continusAttack);
+    EXPECT_EQ(ai->staing, 1);
+}
+
+TEST_F(MonsterTest, ABeamWithOneDebuffDrawsOnlyHowLongItLasts) {
+    Begin("empty_floor");
+    Meet("gazer", {2, 0});
+    ai->ChangeControlled(false);
+    if (ai->continusAttack) ai->UseContinusAttack(0, 1);
+    ai->_target = hero->object;
+    ai->CA_setDamage = false;
+    ASSERT_EQ(ai->CA_Debuffs.size(), 1u);
+    hero->AddEffect(ai->CA_Debuffs[0], false);
+    EXPECT_EQ(DrawsDuring([this] {
+                  ai->UseContinusAttack(0, 1);
+                  Wait(0.5f);
+              }),
+              1);
+}
+
+TEST_F(MonsterTest, EveryFighterAtReachRollsToLowerAShieldEvenWithoutOne) {
+    Begin();
+    const ScriptedRolls rolls{{"lowerShield", 1}};
+    Meet("skeleton", {1, 0});
+    ASSERT_FALSE(ai->Has(AIController::BEHAVIORS::USE_SHIELD));
+    ASSERT_TRUE(Within(5, HeroIsHurtNow(*this)));
+    EXPECT_GT(rolls.TimesRolled("lowerShield"), 0);
+}
+
+TEST_F(MonsterTest, ACastWithOneDebuffTakesItWithoutADraw) {
+    Begin();
+    Meet("cultist", {2, 0});
+    ai->MagicDebuffsList.resize(1);
+    EXPECT_EQ(DrawsDuring([this] { ai->MagicEvent(); }), 0);
+    EXPECT_TRUE(hero->BuffsContains(ai->MagicDebuffsList[0], true));
+}
+
+TEST_F(MonsterTest, ABurningImpHoldsItsPaceWhileItPursues) {
+    Begin();
+    const ScriptedRolls rolls{{"areaFire", kSucceeds}};
+    Meet("imp", {1.5f, 0});
+    ASSERT_TRUE(Within(10, [this] { return ai->fireEffect; }));
+    Wait(0.2f);
+    ASSERT_TRUE(ai->fireEffect);
+    EXPECT_FLOAT_EQ(ai->speed_mod, 0.1f);
 }
 
 TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
@@ -373,12 +426,9 @@ TEST_F(MonsterTest, ACopyShowsItsOwnersSkillsWithoutWorkingThemOut) {
     };
     cue(3, AIController::Cue::beamOn);
     EXPECT_FALSE(IsShown(ai->CA_effectGO));
-
-    cue(1, AIController::Cue::windUp);
-    EXPECT_TRUE(IsShown(gazer->Child("Omen")));
-    EXPECT_FALSE(Within(2, [this] { return ai->continusAttack; }));
     cue(1, AIController::Cue::beamOn);
     EXPECT_TRUE(IsShown(ai->CA_effectGO));
+    EXPECT_FALSE(ai->continusAttack);
 }
 
 TEST_F(MonsterTest, ASlowedMonsterStaysSlowWhileItPursues) {
@@ -437,6 +487,18 @@ TEST_F(MonsterTest, ACollectingPetLeavesItsOwnerForACoin) {
     EXPECT_TRUE(Within(5, [&] { return Distance(mob->Position(), coin->Position()) < 0.3f; }));
     coin->Destroy();
     EXPECT_TRUE(Within(5, [this] { return Distance(mob->Position(), hero->Position()) < 1.2f; }));
+}
+
+TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRunOut) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    hub->isConnected = true;
+    const int id = room.Create(3, "tutorial/practice_rat", {15, 10});
+    Wait(0.1f);
+    const Ref<AIController> copy = Network::FindView(id)->Get<AIController>();
+    ASSERT_FALSE(copy->controlled);
+    copy->_creature->AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), false);
+    EXPECT_TRUE(Within(2, [&] { return !copy->_creature->BuffsContainsType(DebuffTypes::Stun); }));
 }
 
 TEST_F(MonsterTest, OnlyTheOwnerRegistersAMonsterAndLeavesItsBrood) {

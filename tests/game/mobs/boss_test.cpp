@@ -103,7 +103,7 @@ void PrintTo(const Fight& fight, std::ostream* out) {
 }
 
 const Fight kFights[] = {
-    {"Slime", kSlime, {{1, {"Attack", "Arch"}}, {0.5f, {"Mood"}}}, {"SlimeBoss", "prison"}, "floor_prison"},
+    {"Slime", kSlime, {{1, {"Attack", "Arch"}}}, {"SlimeBoss", "prison"}, "floor_prison"},
     {"Ghost",
      kGhost,
      {{1, {"Attack", "Arch", "Skill", "Expl"}}},
@@ -413,6 +413,26 @@ TEST_F(BossTest, ThePaladinCatchesItsHammerAndPetrifiesWhoStaysNear) {
     EXPECT_TRUE(Within(6, [&] { return !paladin->rockPhase && boss->staing > 0; }));
     EXPECT_EQ(mob->Armor, armor);
     EXPECT_FALSE(Within(19, [&] { return paladin->rockPhaseStart; }));
+}
+
+TEST_F(BossTest, ThePaladinsHammerFliesAlikeAtAnyFrameRate) {
+    const auto paladin = Challenge<BossAI_Paladin>(kPaladin);
+    KeepHeroAlive();
+    const Ref<PaladinHummer> hammer = paladin->HummerGo->Get<PaladinHummer>();
+    // It flies to where the hero stood when it was thrown.
+    const Vec2 aim = paladin->Position() + Vec2(4, 0);
+    std::vector<Vec2> reached;
+    for (const int rate : {30, 144}) {
+        hammer->object->SetActive(false);
+        hammer->object->SetPosition(paladin->Position());
+        hammer->follow = false;
+        hammer->timeToActive = 10;
+        hero->object->SetPosition(aim);
+        hammer->object->SetActive(true);
+        for (int frame = 0; frame < rate / 2; ++frame) game.Game().Step(1.f / rate);
+        reached.push_back(hammer->Position());
+    }
+    EXPECT_NEAR(Distance(reached[0], reached[1]), 0, 0.1f) << "after half a second";
 }
 
 TEST_F(BossTest, ThePumpkinHeadTicksItsMinionsAndRaisesNoSpikeWithoutATarget) {

@@ -40,6 +40,26 @@ TEST_F(MonsterTest, EverySetUpScalesByLevelAgain) {
     }
 }
 
+TEST_F(MonsterTest, ASkeletonArmsItselfByItsLevelOnceSetUp) {
+    Begin();
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    const struct {
+        int level;
+        const char* weapon;
+    } cases[] = {
+        {9, "weapons/sword_rusty"}, {15, "worn/weapons/mace_flanged"}, {20, "worn/weapons/sword_knight"}};
+    for (const auto& [level, weapon] : cases) {
+        SCOPED_TRACE(level);
+        const Ref<Mob> skeleton = Fresh("skeleton", level);
+        Wait(0.05f);
+        const Ref<Sprite> held = skeleton->object->Child("Visual/Figure/Aim/Hand/Weapon")->Get<Sprite>();
+        EXPECT_EQ(held->image->Key(), weapon);
+        EXPECT_THAT(lines,
+                    testing::Contains(fmt::format("ChangeSpriteWithLvl lvl: {}, inited: True", level)));
+    }
+}
+
 TEST_F(MonsterTest, AModifierAppliesOnceOrIsRefused) {
     Begin();
     PrefStore::SetInt(pref::kRealDeep, 4);
@@ -153,6 +173,18 @@ TEST_F(MonsterTest, ASpawnerKeepsToItsCaps) {
     Kill(pit->mobsList.front()->Get<Mob>());
     Wait(20);
     EXPECT_EQ(pit->spawnedCount, 3);
+}
+
+TEST_F(MonsterTest, AFallenRuneTakesItsArmouredSkeletonsWithIt) {
+    Begin();
+    const Ref<SceneObject> rune = Place("runes/grave_rune", {2, 2});
+    ASSERT_TRUE(Within(2, [] { return Living("rune_skeleton") == 1; }));
+    const Ref<Mob> skeleton = rune->Get<Spawner>()->mobsList.at(0)->Get<Mob>();
+    ASSERT_EQ(skeleton->faction, c::Factions::Human);
+    skeleton->Armor = 200;
+    rune->Destroy();
+    Wait(0.1f);
+    EXPECT_TRUE(!skeleton || !skeleton->alive) << "nothing would tick a skeleton that outlived its rune";
 }
 
 TEST_F(MonsterTest, ARiftBringsTheLocationsMonstersWithItsModifier) {

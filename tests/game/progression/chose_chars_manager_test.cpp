@@ -1,6 +1,7 @@
 #include "support/hero_screen_test.h"
 
 #include "engine/audio/sound.h"
+#include "game/progression/chose_chars_manager.h"
 
 namespace gm {
 namespace {
@@ -74,6 +75,14 @@ TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
     EXPECT_EQ(Pref("realLvl_0"), 3);
 }
 
+TEST_F(HeroScreen, ThePadsPauseGoesOnToTheMapWithoutTheButtonsClick) {
+    Open({{"input", 2}});
+    const Asset<Sound> click = Catalogue::Load<Sound>("ui/confirm");
+    const int clicks = click->TimesPlayed();
+    game.Run("pad start\nwait scene world");
+    EXPECT_EQ(click->TimesPlayed(), clicks);
+}
+
 TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {
     Open({{"curPoints0", 100}, {"WARRIOR_endurance", 9}, {"WARRIOR_strength", 49}});
     Click({"Endurance/Buy"});
@@ -103,9 +112,19 @@ TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     EXPECT_EQ(Pref("tome_wisdom"), 1) << "a service stays out of the kit";
 }
 
-TEST_F(HeroScreen, OpensOnAClassThatTheGuildHas) {
+TEST_F(HeroScreen, AResetStoresALockedSkillWithItsLockMark) {
+    Open({{"skill_spdAtck", 2}});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({});
+    EXPECT_EQ(Pref("skill_spdAtckStun"), -1);
+    EXPECT_EQ(Pref("skill_spdAtck"), 1);
+    EXPECT_EQ(Pref("curPoints0"), 2);
+}
+
+TEST_F(HeroScreen, AClassWithoutItsBuildingIsNotOfferedYetTheStoredOneIsDrawn) {
     Open({{"bld_war", 0}, {"bld_wzrd", 1}, {"curChar", 4}});
-    EXPECT_EQ(Pref("curChar"), 2);
+    game.Run("expect hidden Warrior/Choose\nexpect hidden Berserker/Choose\nexpect shown Wizard/Choose");
+    EXPECT_EQ(Pref("curChar"), 4);
+    EXPECT_EQ(FindObject("HeroPanel/Name").Get<Text>()->text, GameManager::charClass(4));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "game/ui/screen_components.h"
 
 #include "engine/gui/gui.h"
+#include "engine/gui/scroll_view.h"
 #include "engine/gui/text.h"
 #include "engine/render/camera.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/ui/button_selection_controller.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/invoker.h"
 #include "game/ui/popup_text_manager.h"
@@ -103,6 +105,42 @@ TEST_F(FloatingTexts, AWorldTextWaitsOutAPauseAndLandsWhereTheCameraThenLooks) {
     camera->object->SetPosition({5, 5});
     Play(0.3f);
     EXPECT_LT(Distance(popups->popupPool[0]->Position(), camera->PixelSize() / 2), 1);
+}
+
+TEST_F(ScreenComponents, AMenuScrollsTheFocusedEntryIntoViewWithRoomToSpare) {
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += fmt::format("\n     Row{}: {{extends: widgets/button, UiRect: {{size: [300, 60]}}}}", i);
+    const Ref<SceneObject> menu = Spawn(R"(Canvas: {}
+children:
+ Menu:
+  extends: widgets/scroll_view
+  UiRect: {size: [400, 300]}
+  children:
+   View/Content:
+    ColumnLayout: {spacing: 0}
+    ButtonSelectionController: {scrollRect: ../..}
+    children:)" + rows)
+                                      ->Child("Menu");
+    Frames(2);
+    UiRect& content = UiRect::Of(*menu->Get<ScrollView>()->content->object);
+    const UiRect& view = UiRect::Of(*content.object->Parent());
+    const auto bottomOf = [&](const char* row) {
+        return view.ToLocal(UiRect::Of(*menu->Child(std::string("View/Content/") + row)).ScreenBounds().min)
+            .y;
+    };
+    const float viewBottom = view.LocalBounds().min.y;
+
+    const float before = content.pos.y;
+    const float below = viewBottom - bottomOf("Row6");
+    Interface::SetFocus(menu->Child("View/Content/Row6"));
+    Frames(2);
+    EXPECT_NEAR(content.pos.y - before, below + 20, 0.5f);
+
+    const float upAgain = content.pos.y;
+    Interface::SetFocus(menu->Child("View/Content/Row6"));
+    Frames(2);
+    EXPECT_EQ(content.pos.y, upAgain) << "an entry that keeps the focus is not scrolled to again";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera.h"
 #include "game/core/pref_store.h"
+#include "game/ui/camera_controller.h"
+#include "game/ui/key_binding_ui.h"
 #include "game/ui/screen_components.h"
 #include "game/ui/settings_manager.h"
 #include "support/floor_test.h"
@@ -36,6 +39,37 @@ TEST_F(SettingsScreen, AResolutionGoesBackUnlessItIsConfirmed) {
     game.Run(
         "wait ready Settings/Warning/Yes\nclick Settings/Warning/Yes\nwait 11\nexpect pref set_resX == 1024");
     EXPECT_EQ(Window::Size(), Cell(1024, 768));
+}
+
+TEST_F(SettingsScreen, APixelPerfectPictureIsLaidOutForTheChosenResolution) {
+    Open("VideoTab");
+    const Ref<PixelPerfect> perfect = CameraController::Instance->cam->Get<PixelPerfect>();
+    settings->vid_pixelPerfect->SetOn(true);
+    const Vec2 chosen = settings->resolutions.at(settings->vid_resolutions->GetValue());
+    EXPECT_TRUE(perfect->Enabled());
+    EXPECT_EQ(perfect->referenceResolution, chosen);
+
+    settings->vid_resolutions->SetValue(0);
+    EXPECT_EQ(perfect->referenceResolution, chosen) << "not before it is confirmed";
+    game.Run("wait ready Settings/Warning/Yes\nclick Settings/Warning/Yes");
+    EXPECT_EQ(perfect->referenceResolution, Vec2(1024, 768));
+}
+
+TEST_F(SettingsScreen, TheBindingsPageStopsListeningAsItClosesAndLetsGoOfItsBar) {
+    Open("InputTab");
+    game.Run("click OpenBindings\nwait 0.2\nclick 12/Key1\nwait 0.2\nclick Bindings/Done\nwait 0.2\nkey K");
+    const PlayerActions& set = *KeyBinding::Instance->playerActions;
+    for (const Action& action : set.Actions()) EXPECT_FALSE(Contains(action.AllBindings(), Binding(Key::k)));
+
+    game.Run("click OpenBindings\nwait 0.2");
+    const Ref<KeyBinding_UI> list = Scene::Find<KeyBinding_UI>();
+    settings->input_type = GameManager::InputTypes::GAMEPAD;
+    list->SelectVertical(*list->ContainerTransform->Child(9));
+    game.Run("wait 5");
+    // A glide that never met its goal exactly would go on holding the bar.
+    list->VerticalScroll->SetValue(0.3f);
+    game.Run("wait 0.5");
+    EXPECT_NEAR(list->VerticalScroll->GetValue(), 0.3f, 0.01f);
 }
 
 TEST_F(SettingsScreen, TheResetOfAllDoesNotDoubleTheResolutions) {

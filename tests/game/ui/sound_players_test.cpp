@@ -132,6 +132,8 @@ TEST_F(SoundPlayers, WhichClipIsHeardLeavesTheGamesRollsAlone) {
     SFXController::PlaySFX(clips);
     SFXController::PlaySFX(clips, camera->Position(), 0, 1);
     SFXController::PlaySFX(clips, camera->Position(), 0.2f, 1);
+    music->ChangeState(DUNGEON);
+    music->NextSample();
     Play(0.5f);
     EXPECT_EQ(Random::Value(), game.Value());
     EXPECT_EQ(clips[0]->TimesPlayed() + clips[1]->TimesPlayed(), 3);

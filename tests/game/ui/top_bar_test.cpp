@@ -87,10 +87,10 @@ TEST_F(TopBar, TheFullMapStopsTheGameAndZoomsAndPansWithinItsBounds) {
 
 TEST_F(TopBar, AnEnemysMarkTellsMoreAsTheMapGrows) {
     Start();
-    const auto markAt = [&](int level) {
+    const auto markAt = [&](int level, int xp = 70) {
         PrefStore::SetInt("bld_map", level);
         const Ref<Mob> mob = PlaceDummy({2, 0});
-        mob->XP_price = 70;
+        mob->XP_price = xp;
         const auto target = mob->object->Add<MinimapTarget>();
         target->MinimapIcon = Scene::Template("map/mark");
         target->minimapType = MinimapTarget::MinimapTypes::enemy;
@@ -100,6 +100,8 @@ TEST_F(TopBar, AnEnemysMarkTellsMoreAsTheMapGrows) {
     EXPECT_FALSE(markAt(1));
     EXPECT_EQ(markAt(2)->color, Color::kRed);
     EXPECT_EQ(markAt(4)->color, (Color{0.8f, 0, 0}));
+    // The worth is clamped before the base red is added.
+    EXPECT_NEAR(markAt(4, 280)->color.r, 1.3f, 1e-5);
 }
 
 TEST_F(TopBar, TheGridPictureShowsTheHeroOverAMonster) {

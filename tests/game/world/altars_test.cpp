@@ -220,6 +220,18 @@ TEST_F(Contraptions, TeleportsPairByGroupAndWaystonesRecharge) {
     game.WaitUntil([&] { return far->Get<IUO>()->Condition(hero); }, "the recharge", 12);
 }
 
+TEST_F(Contraptions, AGroupOfThreeListsItsPartnersFromTheLastPlacedToTheFirst) {
+    Enter();
+    const Vec2 start = hero->Position() + Vec2(0, 4);
+    std::vector<Ref<SceneObject>> portals;
+    for (const float x : {-3.f, 0.f, 3.f})
+        portals.push_back(Scene::Create(Scene::Template("waystone"), start + Vec2(x, 0)));
+    Wait(0.1f);
+    const Ref<UO_RandomTeleport> first = portals[0]->Get<UO_RandomTeleport>();
+    EXPECT_THAT(first->teleports, testing::ElementsAre(portals[2]->Get<UO_RandomTeleport>(),
+                                                       portals[1]->Get<UO_RandomTeleport>()));
+}
+
 TEST_F(Contraptions, APortalPassesOnAShotThatMeetsItHeadOn) {
     Enter();
     const Vec2 mouth = hero->Position() + Vec2(4, 0), exit = hero->Position() + Vec2(-4, -2);

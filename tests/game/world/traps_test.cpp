@@ -1,6 +1,7 @@
 #include "game/world/traps.h"
 
 #include "engine/render/sprite.h"
+#include "game/items/container.h"
 #include "game/ui/popup_text_manager.h"
 #include "place_test.h"
 
@@ -40,6 +41,39 @@ TEST_F(Traps, TheirDamageGoesByTheVictimsFullHealth) {
     EXPECT_NEAR(firstWound("spike_trap", pricked), 50 * 0.08 + 2 * 0.9, 0.01);
     EXPECT_NEAR(firstWound("spike_trap", giant), 40, 0.01);
     EXPECT_NEAR(firstWound("fire_vent", burnt), 5.3, 0.01);
+}
+
+TEST_F(Traps, AFireVentAndSpikesWearDownACrateButNotAChest) {
+    Enter();
+    const struct {
+        const char* trap;
+        float damage;
+        float wear;
+    } cases[] = {{"fire_vent", 0.3f, 0.3f}, {"fire_vent", 6, 2}, {"spike_trap", 0, 1}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.trap);
+        const Vec2 spot = hero->Position() + Vec2(4, 3);
+        const Ref<Container> crate =
+            Scene::Create(Scene::Template("containers/crate"), spot)->Get<Container>();
+        const Ref<Container> chest =
+            Scene::Create(Scene::Template("containers/chest"), spot + Vec2(-2, 0))->Get<Container>();
+        Wait(0.1f);
+        // Sturdy enough to outlast the hits.
+        crate->hp = chest->hp = 100;
+        const float crateBefore = crate->hp, chestBefore = chest->hp;
+        const Ref<SceneObject> trap = Scene::Create(Scene::Template(test.trap), spot);
+        const Ref<SceneObject> trapByChest = Scene::Create(Scene::Template(test.trap), chest->Position());
+        for (const Ref<SceneObject>& made : {trap, trapByChest}) {
+            if (const auto floor = made->GetInChildren<TrapDamageContinus>(Search::All))
+                floor->damage = test.damage;
+        }
+        game.WaitUntil([&] { return crate->hp < crateBefore; }, "a crate worn down", 7);
+        EXPECT_NEAR(crateBefore - crate->hp, test.wear, 0.001f);
+        EXPECT_EQ(chest->hp, chestBefore);
+        for (const Ref<SceneObject>& gone : {trap, trapByChest, crate->object, chest->object})
+            gone->Destroy();
+        Wait(0.2f);
+    }
 }
 
 TEST_F(Traps, ABlinkingTrapKeepsItsRhythmLateInARun) {
