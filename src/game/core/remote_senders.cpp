@@ -101,13 +101,16 @@ bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) 
            ReachesIt(target, sender, arguments);
 }
 
-/// Coins of the drop itself, or what selling its junk could fetch; a hero far off may gather coins that land.
-bool IsThisDropsGold(const Component& target, int, Arguments arguments) {
+/// Coins of the drop itself, which a hero far off may gather as they land, or what selling its junk could
+/// fetch to the hero who touched it.
+bool IsThisDropsGold(const Component& target, int sender, Arguments arguments) {
     const auto& drop = static_cast<const ItemDrop&>(target);
     const std::optional<int> amount = Argument<int>(arguments, 0);
     if (!amount || *amount < 0) return false;
-    const Asset<SO_ItemTrash> junk = drop.item.As<SO_ItemTrash>();
-    if (junk) return *amount <= ToInt(junk->Price() * ItemDrop::kJunkMaxShare) + 1;
+    if (const Asset<SO_ItemTrash> junk = drop.item.As<SO_ItemTrash>()) {
+        return *amount <= ToInt(junk->Price() * ItemDrop::kJunkMaxShare) + 1 &&
+               ReachesIt(target, sender, arguments);
+    }
     return drop.effect == ItemDrop::DropEffect::ADD_GOLD && *amount <= drop.Value + kMostCoinBonus;
 }
 

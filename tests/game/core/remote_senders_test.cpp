@@ -5,6 +5,7 @@
 #include "game/creatures/creature_network.h"
 #include "game/items/container.h"
 #include "game/items/item_drop.h"
+#include "game/items/so_item.h"
 #include "game/ui/popup_text_manager.h"
 #include "game/world/usable_object.h"
 #include "services/multiplayer/remote_rules.h"
@@ -79,6 +80,8 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     const Ref<Container> crate = Made<Container>(kHost, "containers/crate", {0, 3});
     const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {6, -6});
     const Ref<ItemDrop> gem = Made<ItemDrop>(kHost, "Drop/Gem", {-8, -6});
+    const Ref<ItemDrop> junk = Made<ItemDrop>(kHost, "Drop/_DropItem", {-6, 6});
+    junk->item = SO_Item::Copy(Catalogue::Load<SO_Item>("junk_dice"));
     const Ref<Character> mine =
         Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
     // A peer's drop shows once its owner throws it.
@@ -111,6 +114,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
                {30.f, mine->Get<NetworkView>()->Id()});
     room->Call(kForger, *coin, "GetGoldEvent", {10000});
     room->Call(kForger, *gem, "GetGoldEvent", {5});
+    room->Call(kForger, *junk, "GetGoldEvent", {1});
     room->Call(kForger, popups, "CreatePopupRPC", {0.f, 0.f, "Visit a shady site", 1.f, 1.f, 1.f});
     room->Call(kForger, *hub, "CheckNewPlayers");
     Wait(0.3f);
@@ -120,14 +124,14 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     EXPECT_EQ(money(), moneyBefore);
     EXPECT_EQ(gems(), gemsBefore);
     EXPECT_TRUE(gem->object->ActiveSelf());
-    EXPECT_EQ(Dropped(kForger), 14);
+    EXPECT_EQ(Dropped(kForger), 15);
 
     // A hero of its own far off reaches nothing; one beside them reaches all, within the game's amounts.
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
     Wait(0.1f);
     forge();
     Wait(0.1f);
-    EXPECT_EQ(Dropped(kForger), 22);
+    EXPECT_EQ(Dropped(kForger), 23);
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
     Wait(0.1f);
     room->Call(kForger, *monster, "DamageReaction", {4.f, false});
@@ -141,7 +145,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     EXPECT_EQ(crate->hp, crateHp - 1);
     EXPECT_EQ(gems(), gemsBefore + 1);
     EXPECT_GT(money(), moneyBefore);
-    EXPECT_EQ(Dropped(kForger), 22);
+    EXPECT_EQ(Dropped(kForger), 23);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
