@@ -11,6 +11,19 @@ namespace {
 using Hero = CreatureTest;
 using Bag = CreatureTest;
 
+/// The lines that the game logs while it lives.
+class HeardLines {
+public:
+    bool Contain(std::string_view part) const {
+        return std::ranges::any_of(
+            lines_, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+private:
+    std::vector<std::string> lines_;
+    Log::Listener listener_{[this](Log::Level, std::string_view line) { lines_.emplace_back(line); }};
+};
+
 Asset<SO_ItemUsable> Potion(const std::string& name) {
     auto potion = Asset<SO_ItemUsable>::Make();
     potion->Name = name;
@@ -185,11 +198,7 @@ TEST_F(Bag, ABuffStaysUntilTheLastItemThatCarriesItComesOff) {
 
 TEST_F(Bag, ArmourQueriesWalkEachWornListEntryByEntry) {
     Begin();
-    std::vector<std::string> lines;
-    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
-    const auto Logged = [&](std::string_view part) {
-        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    };
+    const HeardLines log;
     const auto entry = [](ArmorEffect kind, const char* key, Asset<Buff> buff = {}) {
         auto effect = ItemEffectOf<ItemEffectArmor>(kind, std::move(buff));
         effect->SetKey(key);
@@ -199,36 +208,32 @@ TEST_F(Bag, ArmourQueriesWalkEachWornListEntryByEntry) {
     hero->Body = Asset<SO_ItemBody>::Make();
     hero->Body->effects = {entry(ArmorEffect::asceticism, "calm"), entry(ArmorEffect::stoneForce, "stone")};
     EXPECT_TRUE(hero->ArmorEffect_Contains(ArmorEffect::stoneForce, Creature::EquipmentTypes::_none));
-    EXPECT_TRUE(Logged("0 effect: stoneForce, target: calm"));
-    EXPECT_TRUE(Logged("1 effect: stoneForce, target: stone"));
-    EXPECT_TRUE(Logged("ArmorContains : BODY"));
+    EXPECT_TRUE(log.Contain("0 effect: stoneForce, target: calm"));
+    EXPECT_TRUE(log.Contain("1 effect: stoneForce, target: stone"));
+    EXPECT_TRUE(log.Contain("ArmorContains : BODY"));
     EXPECT_FALSE(hero->ArmorEffect_Contains(ArmorEffect::stoneForce, Creature::EquipmentTypes::Body));
 
-    EXPECT_FALSE(Logged("HOW CAN I GET ADD EFFECT BUFF on armor???"));
+    EXPECT_FALSE(log.Contain("HOW CAN I GET ADD EFFECT BUFF on armor???"));
     EXPECT_FALSE(Creature::ArmorEffect_Contains(ArmorEffectList{}, ArmorEffect::_addEffect));
-    EXPECT_TRUE(Logged("HOW CAN I GET ADD EFFECT BUFF on armor???"));
+    EXPECT_TRUE(log.Contain("HOW CAN I GET ADD EFFECT BUFF on armor???"));
 
     const ArmorEffectList granting = {entry(ArmorEffect::_addEffect, "worn", tough)};
     EXPECT_TRUE(Creature::ArmorEffect_Contains(granting, *entry(ArmorEffect::_addEffect, "sought", tough)));
-    EXPECT_TRUE(Logged("0 effect: sought, target: worn"));
+    EXPECT_TRUE(log.Contain("0 effect: sought, target: worn"));
     const auto otherBuff = entry(ArmorEffect::_addEffect, "other", Catalogue::Load<Buff>("buffs/murderer"));
     EXPECT_FALSE(Creature::ArmorEffect_Contains(granting, *otherBuff));
 }
 
 TEST_F(Bag, TheWeaponKindQueryAsksTheWornWeaponWhateverTheSlot) {
     Begin();
-    std::vector<std::string> lines;
-    const Log::Listener listener([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
-    const auto Logged = [&](std::string_view part) {
-        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    };
+    const HeardLines log;
     EXPECT_FALSE(hero->WeaponEffect_Contains(WeaponEffects::damageFire, EquipmentSlots::Weapon));
     hero->Weapon = Asset<SO_ItemWeapon>::Make();
     hero->Weapon->effects = {ItemEffectOf<ItemEffectWeapon>(WeaponEffects::damageFire)};
     EXPECT_FALSE(hero->WeaponEffect_Contains(WeaponEffects::vamp_hp, EquipmentSlots::Weapon));
-    EXPECT_FALSE(Logged("WEAPON EFFECT"));
+    EXPECT_FALSE(log.Contain("WEAPON EFFECT"));
     EXPECT_TRUE(hero->WeaponEffect_Contains(WeaponEffects::damageFire, EquipmentSlots::Shield));
-    EXPECT_TRUE(Logged("WEAPON EFFECT : damageFire is contains"));
+    EXPECT_TRUE(log.Contain("WEAPON EFFECT : damageFire is contains"));
     EXPECT_FALSE(Monster()->WeaponEffect_Contains(WeaponEffects::damageFire, EquipmentSlots::Weapon));
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/audio/sound.h"
 #include "engine/gui/text.h"
-#include "engine/scene/template_builder.h"
 #include "engine/gui/texts.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/template_builder.h"
 #include "game/creatures/creature_test.h"
 #include "game/progression/so_skill.h"
 #include "game/ui/camera_controller.h"
