@@ -80,6 +80,19 @@ TEST_F(RunEnd, TheResultsCountTheGainsAndLeavingSellsTheBagOnce) {
     EXPECT_FALSE(Scene::FindByTag("Player"));
 }
 
+TEST_F(RunEnd, TheRussianDeathScreenNamesAnUnknownKillerATrap) {
+    game.Run("pref lang 1\npref Endless 1");
+    Start();
+    hero->killedMobs = 3;
+    player->score = 5000;
+    Die();
+    hero->DamageSource = "no_such_key";
+    game.Run("wait ready ToCamp 20\nexpect text DeathScreen/Title ВОИН ПОГИБ");
+    EXPECT_EQ(hub->killerName->text, "Убийца: Ловушка");
+    EXPECT_THAT(Results(), ElementsAre("Убито существ: 3"));
+    EXPECT_EQ(hub->deathResultsScore->text, "Счет: 500  - Ваш новый рекорд!");
+}
+
 TEST_F(RunEnd, SellingTheBagStopsAtTheLargestSumInsteadOfLosingTheMoney) {
     constexpr int kMost = std::numeric_limits<int>::max();
     game.Run(Fill("pref money {0}", kMost - 100));
@@ -169,8 +182,15 @@ TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {
     const Ref<Mob> near = PlaceDummy({1, 0}, 500);
     const Ref<Mob> far = PlaceDummy({-2.2f, 0}, 500);
     Die();
-    EXPECT_EQ(Time::Scale(), 0.2f);
-    Wait(2);
+    // The frames at which the game's speed changes: a fifth for 1.5 s of real time, then half for 0.3 s.
+    std::vector<std::pair<int, float>> speeds{{0, Time::Scale()}};
+    for (int frame = 1; frame <= 120; ++frame) {
+        game.Step();
+        if (Time::Scale() != speeds.back().second) speeds.emplace_back(frame, Time::Scale());
+    }
+    EXPECT_THAT(speeds, ElementsAre(testing::Pair(0, 0.2f),
+                                    testing::Pair(testing::AllOf(testing::Ge(89), testing::Le(91)), 0.5f),
+                                    testing::Pair(testing::AllOf(testing::Ge(107), testing::Le(109)), 1)));
     EXPECT_EQ(Count(hero->inventory), 1);
     EXPECT_TRUE(hero->alive);
     EXPECT_EQ(Time::Scale(), 1);

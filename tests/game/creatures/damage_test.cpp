@@ -1,9 +1,13 @@
 #include "engine/audio/sound.h"
+#include "engine/gui/gui.h"
 #include "engine/gui/text.h"
+#include "engine/render/sprite.h"
 #include "game/combat/arrow_controller.h"
+#include "game/combat/zones.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/creature_test.h"
 #include "game/ui/popup_text_manager.h"
+#include "game/ui/settings_manager.h"
 
 namespace gm {
 namespace {
@@ -264,6 +268,31 @@ TEST_F(Death, EveryPuddleDrawsItsPlaceTurnShadesOpacityAndLifetimeInOrder) {
     }
     EXPECT_EQ(Random::Value(), rolls.Value());
     EXPECT_FALSE(hub->bloodsGo.empty());
+}
+
+TEST_F(Death, WithoutBloodOnlyMutantsLeavePuddlesAndTheyAreGreenAndPoisonous) {
+    Begin();
+    hub->settings->main_blood->SetOn(false);
+    Wait(0.1f);
+    const Ref<Mob> mutant = Monster({2, 0}), undead = Monster({-2, 0}), animal = Monster({0, 2});
+    mutant->mobClass = MobClass::mutant;
+    undead->mobClass = MobClass::undead;
+    animal->mobClass = MobClass::animal;
+    for (const Ref<Mob>& mob : {mutant, undead, animal}) mob->bloodGo = Scene::Template("effects/puddle");
+    hub->bloodsGo.clear();
+    undead->CreateBlood();
+    animal->CreateBlood();
+    EXPECT_THAT(hub->bloodsGo, testing::IsEmpty());
+    mutant->CreateBlood();
+    ASSERT_THAT(hub->bloodsGo, testing::SizeIs(testing::AllOf(testing::Ge(1), testing::Le(3))));
+    for (const Ref<SceneObject>& puddle : hub->bloodsGo) {
+        const Color color = puddle->Get<Sprite>()->color;
+        EXPECT_EQ(color.r, color.b);
+        EXPECT_LE(color.r, 0.2f);
+        EXPECT_GE(color.g, 0.5f);
+        EXPECT_GE(color.a, 0.75f);
+        EXPECT_TRUE(puddle->Get<PoisonTrigger>()->UsePoisoning);
+    }
 }
 
 TEST_F(Death, KillRewardsAddUp) {

@@ -52,6 +52,23 @@ TEST_F(KeyBindingTest, StoredBindingsWinUnlessTheMarkerIsMissingOrTheyAreDamaged
     EXPECT_TRUE(Logged("cannot be read"));
 }
 
+TEST_F(KeyBindingTest, ListeningTakesTheKeyFromOtherActionsAndRefusesEscapeAndTheMouse) {
+    PlayerActions& actions = *keys->playerActions;
+    const auto bindingsOf = [&](AllButtons button) { return actions.Of(button).AllBindings(); };
+    actions.ListenForBinding(actions.Roll);
+    Tap(Key::f);
+    EXPECT_EQ(bindingsOf(AllButtons::Roll).back(), Binding(Key::f));
+    EXPECT_EQ(bindingsOf(AllButtons::GetTarget),
+              (std::vector<Binding>{PadControl::rightStickPress, Binding::RawButton(9)}));
+
+    const std::vector<Binding> before = bindingsOf(AllButtons::Roll);
+    for (const Binding refused : {Binding(Key::escape), Binding(MouseButton::right)}) {
+        actions.ListenForBinding(actions.Roll);
+        Tap(refused);
+        EXPECT_EQ(bindingsOf(AllButtons::Roll), before) << refused.Name();
+    }
+}
+
 TEST_F(KeyBindingTest, PadOnlyQueriesFollowTheLastInput) {
     Tap(Key::e);
     EXPECT_TRUE(KeyBinding::GetButtonUp_A());
