@@ -45,6 +45,7 @@ void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
     UpdateCounters();
+    OfferClasses();
     SelectClass(ToInt(CurrentClass()));
     initialized = true;
 }
@@ -54,8 +55,39 @@ void ChoseCharsManager::UpdateCounters() {
     GemsText->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
 }
 
+std::array<Ref<Button>, kClassCount> ChoseCharsManager::ClassButtons() const {
+    return {WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton};
+}
+
+std::array<Ref<Text>, kClassCount> ChoseCharsManager::PointsTexts() const {
+    return {warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints};
+}
+
+Ref<Button> ChoseCharsManager::GetCharacterButton() const {
+    const int index = ToInt(CurrentClass());
+    return HasIndex(ClassButtons(), index) ? ClassButtons()[index] : WarriorButton;
+}
+
+void ChoseCharsManager::OfferClasses() {
+    for (int i = 0; i < kClassCount; ++i)
+        ClassButtons()[i]->object->SetActive(BuildingLevel(static_cast<CharacterClasses>(i)) > 0);
+}
+
+void ChoseCharsManager::ColourPointsPanels() {
+    const std::array<std::pair<Color, Color>, kClassCount> colours = {
+        std::pair{WarriorEnabled, WarriorDisabled},     std::pair{ArcherEnabled, ArcherDisabled},
+        std::pair{WizardEnabled, WizardDisabled},       std::pair{HunterEnabled, HunterDisabled},
+        std::pair{BerserkerEnabled, BerserkerDisabled}, std::pair{NecromancerEnabled, NecromancerDisabled}};
+    const int current = ToInt(CurrentClass());
+    for (int i = 0; i < kClassCount; ++i) {
+        PointsTexts()[i]->object->Parent()->Get<Image>()->color =
+            i == current ? colours[i].first : colours[i].second;
+        ClassButtons()[i]->object->Child("Current")->SetActive(i == current);
+    }
+}
+
 void ChoseCharsManager::SelectClass(int index) {
-    if (!HasIndex(classCards, index)) return;
+    if (!HasIndex(ClassButtons(), index)) return;
     PrefStore::SetInt(pref::kCurChar, index);
     skillIndex.reset();
     for (int i = 0; i < kClassCount; ++i) portraits[i]->SetActive(i == index);
@@ -72,6 +104,7 @@ void ChoseCharsManager::Load() {
         skills[i]->Load(*definitions[i], onlyDefaults && !definitions[i]->_default);
         skills[i]->Draw(IsSkillSelected(i), skillIndex == i);
     }
+    ColourPointsPanels();
     UpdateSkillPoints();
 }
 

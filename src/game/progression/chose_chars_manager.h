@@ -9,25 +9,39 @@
 namespace gm {
 
 class Button;
-class HeroCard;
 class Image;
 class ItemsShopManager;
 class PetUI_controller;
 class Skill;
 class Sound;
 class Text;
-class UpgradeRow;
 
 /// The hero screen: the choice of class and skills, and the spending of points. Points, skill levels and
 /// the class are stored at once; the chosen skills and the hero's level when it is left or a skill bought.
 class ChoseCharsManager : public Component {
 public:
-    std::array<Ref<HeroCard>, kClassCount> classCards;
+    // Each class's button and its unspent points, on a panel that the points' parent colours: Enabled for the
+    // current class, Disabled for the others.
+    Ref<Button> WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton;
+    Ref<Text> warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints;
+    Color WarriorEnabled{0.9f, 0.1f, 0.1f}, WarriorDisabled{0.2f, 0.1f, 0.1f};
+    Color ArcherEnabled{0.1f, 0.9f, 0.1f}, ArcherDisabled{0.1f, 0.2f, 0.1f};
+    Color WizardEnabled{0.1f, 0.1f, 0.9f}, WizardDisabled{0.1f, 0.1f, 0.2f};
+    Color HunterEnabled{0.5f, 0.25f, 0.05f}, HunterDisabled{0.3f, 0.15f, 0.05f};
+    Color BerserkerEnabled{0.6f, 0.45f, 0.1f}, BerserkerDisabled{0.4f, 0.25f, 0.05f};
+    Color NecromancerEnabled, NecromancerDisabled;
     /// The large pictures, of which the current class's is shown.
     std::array<Ref<SceneObject>, kClassCount> portraits;
     Ref<Text> heroName, heroLevel, heroPoints;
     std::array<Ref<Skill>, HeroProgress::kSkillsPerClass> skills;
-    std::array<Ref<UpgradeRow>, HeroProgress::kAttributes.size()> attributes;
+
+    // The attribute panel, in the order of `HeroProgress::kAttributes`.
+    using AttributeTexts = std::array<Ref<Text>, HeroProgress::kAttributes.size()>;
+    AttributeTexts atr_Titles, atr_Values, atr_SliderValues;
+    /// The levels as filling bars.
+    std::array<Ref<Image>, HeroProgress::kAttributes.size()> atr_Sliders;
+    /// Each has the cost as its "Label" and the plus as its "Plus".
+    std::array<Ref<Button>, HeroProgress::kAttributes.size()> atr_buttons;
 
     // The details panel, and what it shows while no skill is.
     Ref<SceneObject> details, introduction;
@@ -41,12 +55,18 @@ public:
     Ref<ItemsShopManager> shop;
     Ref<PetUI_controller> petPanel;
 
-    FIELDS(classCards, portraits, heroName, heroLevel, heroPoints, skills, attributes, details, introduction,
-           icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected,
-           NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+    FIELDS(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton, warPoints,
+           archPoints, wizPoints, huntPoints, bersPoints, necrPoints, WarriorEnabled, WarriorDisabled,
+           ArcherEnabled, ArcherDisabled, WizardEnabled, WizardDisabled, HunterEnabled, HunterDisabled,
+           BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled, portraits, heroName,
+           heroLevel, heroPoints, skills, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons,
+           details, introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
+           skillColor_selected, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack)
-    REQUIRED(heroName, heroLevel, heroPoints, details, introduction, icon, title, description, upgrade,
-             BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+    REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
+             warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
+             heroPoints, details, introduction, icon, title, description, upgrade, BuyButton, SelectButton,
+             NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -56,6 +76,8 @@ public:
     /// Makes the described skill the one that its slot uses.
     void SelectSkill();
     void UpdateCounters();
+    /// The current class's button; the warrior's for a class number out of range.
+    Ref<Button> GetCharacterButton() const;
 
     void OnCreated() override;
     void OnStart() override;
@@ -79,6 +101,12 @@ public:
     void OnQuit() override;
 
 private:
+    std::array<Ref<Button>, kClassCount> ClassButtons() const;
+    std::array<Ref<Text>, kClassCount> PointsTexts() const;
+    /// Hides the classes whose building does not stand yet.
+    void OfferClasses();
+    void ColourPointsPanels();
+
     /// Reads the current class's skills, and redraws everything.
     void Load();
     bool IsSkillSelected(int index) const;
@@ -88,6 +116,8 @@ private:
     void GoBack();
 
     void UpdateAttributes();
+    /// Marks the class's main attribute.
+    void UpdateColorsForMainAtr(int classIndex);
     void GrantPoints(int points, Asset<Sound> sound);
     int HeroLevel() const;
     void LoadChoices();

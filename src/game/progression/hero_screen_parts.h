@@ -9,23 +9,6 @@ class Button;
 class Image;
 class Text;
 
-/// A class's place on the hero screen.
-class HeroCard : public Component {
-public:
-    Ref<Button> button;
-    Ref<Text> points;
-    /// Takes one of the two colours.
-    Ref<Image> pointsPanel;
-    Color currentColor, otherColor;
-    /// Active for the current class.
-    Ref<SceneObject> currentMark;
-    FIELDS(button, points, pointsPanel, currentColor, otherColor, currentMark)
-    REQUIRED(button, points, pointsPanel, currentMark)
-
-    void Show(CharacterClasses hero);
-    void PlayShortOfPoints();
-};
-
 /// One of the nine skill buttons, which stands for a skill of the current class.
 class Skill : public Component, public SkillData {
 public:
@@ -45,7 +28,7 @@ public:
     void Draw(bool chosen, bool shown);
 };
 
-/// A level that points can raise: a hero's attribute or a pet's stat.
+/// A pet's stat, which points raise.
 class UpgradeRow : public Component {
 public:
     Ref<Text> title, bonus, value, cost;
