@@ -32,6 +32,17 @@ REGISTER_COMPONENT(ChoseCharsManager, Component)
 
 void ChoseCharsManager::OnCreated() {
     LoadChoices();
+    skillsDB = {skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer};
+    FillSkills();
+}
+
+void ChoseCharsManager::FillSkills() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        const SkillsDataBase::Skills& definitions =
+            SkillsDataBase::Load()->Of(static_cast<CharacterClasses>(hero));
+        for (int i = 0; i < kSkillsPerClass; ++i)
+            static_cast<SkillData&>(*skillsDB[hero][i]) = *definitions[i];
+    }
 }
 
 void ChoseCharsManager::LoadChoices() {
@@ -90,7 +101,10 @@ void ChoseCharsManager::SelectClass(int index) {
     if (!HasIndex(ClassButtons(), index)) return;
     PrefStore::SetInt(pref::kCurChar, index);
     skillIndex.reset();
-    for (int i = 0; i < kClassCount; ++i) portraits[i]->SetActive(i == index);
+    for (int i = 0; i < kClassCount; ++i) {
+        portraits[i]->SetActive(i == index);
+        SkillsGoDb[i]->SetActive(i == index);
+    }
     heroName->text = GameManager::charClass(index);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
@@ -98,24 +112,26 @@ void ChoseCharsManager::SelectClass(int index) {
 }
 
 void ChoseCharsManager::Load() {
-    const SkillsDataBase::Skills& definitions = SkillsDataBase::Load()->Of(CurrentClass());
     const bool onlyDefaults = BuildingLevel(CurrentClass()) == 1;
     for (int i = 0; i < kSkillsPerClass; ++i) {
-        skills[i]->Load(*definitions[i], onlyDefaults && !definitions[i]->_default);
-        skills[i]->Draw(IsSkillSelected(i), skillIndex == i);
+        Skill& skill = *CurrentSkills()[i];
+        skill.ReloadSkill();
+        if (onlyDefaults && !skill._default) skill.lvl = Skill::kLocked;
+        skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
+        skill.Draw(IsSkillSelected(i), skillIndex == i);
     }
     ColourPointsPanels();
     UpdateSkillPoints();
 }
 
 void ChoseCharsManager::ChoseSkillButton(int index) {
-    if (!HasIndex(skills, index)) return;
+    if (!HasIndex(CurrentSkills(), index)) return;
     skillIndex = index;
     Load();
 }
 
 void ChoseCharsManager::SelectSkill() {
-    if (!skillIndex || skills[*skillIndex]->lvl < 1) return;
+    if (!skillIndex || CurrentSkills()[*skillIndex]->lvl < 1) return;
     chosenOptions[ToInt(CurrentClass())][*skillIndex / kOptionsPerSlot] = *skillIndex % kOptionsPerSlot;
     Load();
 }
@@ -135,7 +151,7 @@ void ChoseCharsManager::DrawDetails() {
     introduction->SetActive(!skillIndex);
     if (!skillIndex) return;
 
-    const Skill& skill = *skills[*skillIndex];
+    const Skill& skill = *CurrentSkills()[*skillIndex];
     icon->image = skill.icon;
     title->text = skill.Name();
     description->text = skill.Description();

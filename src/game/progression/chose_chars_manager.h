@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core.h"
+#include "engine/render/picture.h"
 #include "game/progression/hero_progress.h"
 
 namespace gm {
@@ -33,7 +34,12 @@ public:
     /// The large pictures, of which the current class's is shown.
     std::array<Ref<SceneObject>, kClassCount> portraits;
     Ref<Text> heroName, heroLevel, heroPoints;
-    std::array<Ref<Skill>, HeroProgress::kSkillsPerClass> skills;
+    using ClassSkills = std::array<Ref<Skill>, HeroProgress::kSkillsPerClass>;
+    /// Each class's skills in index order; `SkillsDB` tells them what they are.
+    ClassSkills skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer;
+    /// Each class's skill panel, of which the current class's is shown.
+    std::array<Ref<SceneObject>, kClassCount> SkillsGoDb;
+    Asset<Picture> skillBG_def, skillBG_selected;
 
     // The attribute panel, in the order of `HeroProgress::kAttributes`.
     using AttributeTexts = std::array<Ref<Text>, HeroProgress::kAttributes.size()>;
@@ -59,14 +65,16 @@ public:
            archPoints, wizPoints, huntPoints, bersPoints, necrPoints, WarriorEnabled, WarriorDisabled,
            ArcherEnabled, ArcherDisabled, WizardEnabled, WizardDisabled, HunterEnabled, HunterDisabled,
            BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled, portraits, heroName,
-           heroLevel, heroPoints, skills, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons,
-           details, introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+           heroLevel, heroPoints, skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker,
+           skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected, atr_Titles, atr_Values,
+           atr_SliderValues, atr_Sliders, atr_buttons, details, introduction, icon, title, description,
+           upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected, NextButton, BackButton,
+           CoinsText, GemsText, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
              warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
-             heroPoints, details, introduction, icon, title, description, upgrade, BuyButton, SelectButton,
-             NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+             heroPoints, skillBG_def, skillBG_selected, details, introduction, icon, title, description,
+             upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -107,6 +115,9 @@ private:
     void OfferClasses();
     void ColourPointsPanels();
 
+    /// Gives each class's skills their definitions.
+    void FillSkills();
+    ClassSkills& CurrentSkills() { return skillsDB[ToInt(HeroProgress::CurrentClass())]; }
     /// Reads the current class's skills, and redraws everything.
     void Load();
     bool IsSkillSelected(int index) const;
@@ -125,6 +136,8 @@ private:
     void SaveRealLvl();
     void Leave(const std::string& scene, bool loadingScreen);
 
+    /// The six classes' skills, by class number.
+    std::array<ClassSkills, kClassCount> skillsDB;
     /// The skill in the details panel.
     std::optional<int> skillIndex;
     /// Set once the screen has started.

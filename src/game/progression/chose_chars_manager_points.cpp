@@ -78,8 +78,8 @@ void ChoseCharsManager::UpgradeAttribute(int index) {
 }
 
 void ChoseCharsManager::BuySkillButton() {
-    if (!skillIndex || !CanLearn(*skills[*skillIndex])) return;
-    Skill& skill = *skills[*skillIndex];
+    if (!skillIndex || !CanLearn(*CurrentSkills()[*skillIndex])) return;
+    Skill& skill = *CurrentSkills()[*skillIndex];
     if (Points() < RaiseCost(skill.lvl)) {
         Time::SetScale(1);
         // The button's card carries the animation.
@@ -96,7 +96,7 @@ void ChoseCharsManager::BuySkillButton() {
 }
 
 void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
-    for (const Ref<Skill>& skill : skills) {
+    for (const Ref<Skill>& skill : CurrentSkills()) {
         // A locked skill keeps its mark, which every reader takes for level 0.
         if (skill->lvl != Skill::kLocked) {
             skill->ReloadSkill();
@@ -120,6 +120,7 @@ void ChoseCharsManager::GrantPoints(int points, Asset<Sound> sound) {
 }
 
 int ChoseCharsManager::HeroLevel() const {
+    const ClassSkills& skills = skillsDB[ToInt(CurrentClass())];
     std::array<int, kSlotCount> levels{};
     for (int slot = 0; slot < kSlotCount; ++slot)
         levels[slot] = skills[slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot]]->lvl;

@@ -19,14 +19,7 @@ constexpr float kChosenLevelFontSize = 30;
 REGISTER_COMPONENT(Skill, Component)
 REGISTER_COMPONENT(UpgradeRow, Component)
 
-void Skill::Load(const SkillData& definition, bool locked) {
-    static_cast<SkillData&>(*this) = definition;
-    ReloadSkill();
-    if (locked) lvl = kLocked;
-}
-
 void Skill::Draw(bool chosen, bool shown) {
-    background->image = chosen ? skillBG_selected : skillBG_def;
     picture->image = icon;
     picture->color = chosen     ? Color::kWhite
                      : lvl > 0  ? kLearntSkillColor

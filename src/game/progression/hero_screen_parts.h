@@ -9,7 +9,7 @@ class Button;
 class Image;
 class Text;
 
-/// One of the nine skill buttons, which stands for a skill of the current class.
+/// One of the nine skill buttons of a class, which stands for one of its skills.
 class Skill : public Component, public SkillData {
 public:
     /// The `lvl` of a skill that its building does not teach yet.
@@ -18,12 +18,9 @@ public:
     Ref<Image> background, picture;
     Ref<Text> level;
     Ref<SceneObject> lockImage, shownMark;
-    Asset<Picture> skillBG_def, skillBG_selected;
-    FIELDS(background, picture, level, lockImage, shownMark, skillBG_def, skillBG_selected)
-    REQUIRED(background, picture, level, lockImage, shownMark, skillBG_def, skillBG_selected)
+    FIELDS(background, picture, level, lockImage, shownMark)
+    REQUIRED(background, picture, level, lockImage, shownMark)
 
-    /// Becomes that skill, at its stored level.
-    void Load(const SkillData& definition, bool locked);
     /// `chosen`: its slot uses it. `shown`: the details panel describes it.
     void Draw(bool chosen, bool shown);
 };
