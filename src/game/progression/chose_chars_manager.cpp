@@ -17,13 +17,12 @@ namespace {
 
 using namespace HeroProgress;
 
-/// Why a skill cannot be raised.
-std::string LimitText(const Skill& skill) {
+/// Why a skill cannot be raised; `building` is the key of the building's name.
+std::string LimitText(const Skill& skill, const std::string& building) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
     // A locked skill puts the building's name on a line of its own.
     const char* gap = skill.lvl == Skill::kLocked ? " \n'" : " '";
-    return Fill("<color=RED>{0}{1}{2}'</color>\n", Tr("ui_skillNeedUpdateBuilding"), gap,
-                Tr(BuildingKey(CurrentClass())));
+    return Fill("<color=RED>{0}{1}{2}'</color>\n", Tr("ui_skillNeedUpdateBuilding"), gap, Tr(building));
 }
 
 }  // namespace
@@ -31,9 +30,46 @@ std::string LimitText(const Skill& skill) {
 REGISTER_COMPONENT(ChoseCharsManager, Component)
 
 void ChoseCharsManager::OnCreated() {
-    LoadChoices();
+    AwakeLoad();
+}
+
+void ChoseCharsManager::AwakeLoad() {
+    LoadDefault();
     skillsDB = {skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer};
     FillSkills();
+}
+
+void ChoseCharsManager::LoadDefault() {
+    classIndex = ToInt(HeroProgress::CurrentClass());
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            SetChosenOption(hero, slot,
+                            HeroProgress::ChosenOption(static_cast<CharacterClasses>(hero), slot));
+        maxLvls[hero] = BuildingLevel(static_cast<CharacterClasses>(hero));
+    }
+    UpdateCounters();
+    OfferClasses();
+}
+
+int ChoseCharsManager::ChosenOption(int hero, int slot) const {
+    int option = 0;
+    std::apply(
+        [&, i = 0](const auto&... each) mutable {
+            ((i++ == hero * kSlotCount + slot ? void(option = static_cast<int>(each)) : void()), ...);
+        },
+        Options(*this));
+    return option;
+}
+
+void ChoseCharsManager::SetChosenOption(int hero, int slot, int option) {
+    std::apply(
+        [&, i = 0](auto&... each) mutable {
+            ((i++ == hero * kSlotCount + slot
+                  ? void(each = static_cast<std::remove_cvref_t<decltype(each)>>(option))
+                  : void()),
+             ...);
+        },
+        Options(*this));
 }
 
 void ChoseCharsManager::FillSkills() {
@@ -45,19 +81,10 @@ void ChoseCharsManager::FillSkills() {
     }
 }
 
-void ChoseCharsManager::LoadChoices() {
-    for (int hero = 0; hero < kClassCount; ++hero) {
-        for (int slot = 0; slot < kSlotCount; ++slot)
-            chosenOptions[hero][slot] = ChosenOption(static_cast<CharacterClasses>(hero), slot);
-    }
-}
-
 void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
-    UpdateCounters();
-    OfferClasses();
-    SelectClass(ToInt(CurrentClass()));
+    SelectClass(classIndex);
     initialized = true;
 }
 
@@ -75,13 +102,11 @@ std::array<Ref<Text>, kClassCount> ChoseCharsManager::PointsTexts() const {
 }
 
 Ref<Button> ChoseCharsManager::GetCharacterButton() const {
-    const int index = ToInt(CurrentClass());
-    return HasIndex(ClassButtons(), index) ? ClassButtons()[index] : WarriorButton;
+    return HasIndex(ClassButtons(), classIndex) ? ClassButtons()[classIndex] : WarriorButton;
 }
 
 void ChoseCharsManager::OfferClasses() {
-    for (int i = 0; i < kClassCount; ++i)
-        ClassButtons()[i]->object->SetActive(BuildingLevel(static_cast<CharacterClasses>(i)) > 0);
+    for (int i = 0; i < kClassCount; ++i) ClassButtons()[i]->object->SetActive(maxLvls[i] > 0);
 }
 
 void ChoseCharsManager::ColourPointsPanels() {
@@ -89,18 +114,18 @@ void ChoseCharsManager::ColourPointsPanels() {
         std::pair{WarriorEnabled, WarriorDisabled},     std::pair{ArcherEnabled, ArcherDisabled},
         std::pair{WizardEnabled, WizardDisabled},       std::pair{HunterEnabled, HunterDisabled},
         std::pair{BerserkerEnabled, BerserkerDisabled}, std::pair{NecromancerEnabled, NecromancerDisabled}};
-    const int current = ToInt(CurrentClass());
     for (int i = 0; i < kClassCount; ++i) {
         PointsTexts()[i]->object->Parent()->Get<Image>()->color =
-            i == current ? colours[i].first : colours[i].second;
-        ClassButtons()[i]->object->Child("Current")->SetActive(i == current);
+            i == classIndex ? colours[i].first : colours[i].second;
+        ClassButtons()[i]->object->Child("Current")->SetActive(i == classIndex);
     }
 }
 
 void ChoseCharsManager::SelectClass(int index) {
     if (!HasIndex(ClassButtons(), index)) return;
+    classIndex = index;
     PrefStore::SetInt(pref::kCurChar, index);
-    skillIndex.reset();
+    skillIndex = kNoSkill;
     for (int i = 0; i < kClassCount; ++i) {
         portraits[i]->SetActive(i == index);
         SkillsGoDb[i]->SetActive(i == index);
@@ -112,7 +137,7 @@ void ChoseCharsManager::SelectClass(int index) {
 }
 
 void ChoseCharsManager::Load() {
-    const bool onlyDefaults = BuildingLevel(CurrentClass()) == 1;
+    const bool onlyDefaults = maxLvls[classIndex] == 1;
     for (int i = 0; i < kSkillsPerClass; ++i) {
         Skill& skill = *CurrentSkills()[i];
         skill.ReloadSkill();
@@ -131,33 +156,33 @@ void ChoseCharsManager::ChoseSkillButton(int index) {
 }
 
 void ChoseCharsManager::SelectSkill() {
-    if (!skillIndex || CurrentSkills()[*skillIndex]->lvl < 1) return;
-    chosenOptions[ToInt(CurrentClass())][*skillIndex / kOptionsPerSlot] = *skillIndex % kOptionsPerSlot;
+    if (skillIndex < 0 || CurrentSkills()[skillIndex]->lvl < 1) return;
+    SetChosenOption(classIndex, skillIndex / kOptionsPerSlot, skillIndex % kOptionsPerSlot);
     Load();
 }
 
 bool ChoseCharsManager::IsSkillSelected(int index) const {
     const int slot = index / kOptionsPerSlot;
-    return index == slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot];
+    return index == slot * kOptionsPerSlot + ChosenOption(classIndex, slot);
 }
 
 bool ChoseCharsManager::CanLearn(const Skill& skill) const {
-    const int limit = std::max(BuildingLevel(CurrentClass()), skill._default ? kFreeDefaultLevel : 1);
+    const int limit = std::max(maxLvls[classIndex], skill._default ? kFreeDefaultLevel : 1);
     return skill.lvl != Skill::kLocked && skill.lvl < std::min(limit, kMaxSkillLevel);
 }
 
 void ChoseCharsManager::DrawDetails() {
-    details->SetActive(skillIndex.has_value());
-    introduction->SetActive(!skillIndex);
-    if (!skillIndex) return;
+    details->SetActive(skillIndex >= 0);
+    introduction->SetActive(skillIndex < 0);
+    if (skillIndex < 0) return;
 
-    const Skill& skill = *CurrentSkills()[*skillIndex];
+    const Skill& skill = *CurrentSkills()[skillIndex];
     icon->image = skill.icon;
     title->text = skill.Name();
     description->text = skill.Description();
-    upgrade->text = (CanLearn(skill) ? "" : LimitText(skill)) + skill.Upgrage();
+    upgrade->text = (CanLearn(skill) ? "" : LimitText(skill, buildingNames[classIndex])) + skill.Upgrage();
 
-    const bool chosen = IsSkillSelected(*skillIndex);
+    const bool chosen = IsSkillSelected(skillIndex);
     SelectButton->interactable = skill.lvl >= 1;
     SelectButton->label->SetKey(chosen ? "heroScreen_selected" : "ui_slctBut");
     SelectButton->Face()->color = chosen ? skillColor_selected : skillColor_def;

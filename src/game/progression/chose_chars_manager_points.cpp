@@ -16,7 +16,7 @@ namespace {
 using namespace HeroProgress;
 
 int AttributeLevel(Attribute attribute) {
-    return PrefStore::GetInt(AttributeKey(CurrentClass(), attribute));
+    return PrefStore::GetInt(AttributeKey(HeroProgress::CurrentClass(), attribute));
 }
 
 bool CanRaise(Attribute attribute) {
@@ -39,12 +39,16 @@ void ChoseCharsManager::UpdateSkillPoints() {
     heroPoints->text = ToText(Points());
     DrawDetails();
     UpdateAttributes();
-    petPanel->CheckUPD();
+    UpdatePetsPoints();
     if (IsFocusStranded()) GetCharacterButton()->Focus();
 }
 
+void ChoseCharsManager::UpdatePetsPoints() {
+    petPanel->CheckUPD();
+}
+
 void ChoseCharsManager::UpdateAttributes() {
-    UpdateColorsForMainAtr(ToInt(CurrentClass()));
+    UpdateColorsForMainAtr(classIndex);
     for (const Attribute attribute : kAttributes) {
         const int k = ToInt(attribute);
         const int level = AttributeLevel(attribute);
@@ -78,8 +82,8 @@ void ChoseCharsManager::UpgradeAttribute(int index) {
 }
 
 void ChoseCharsManager::BuySkillButton() {
-    if (!skillIndex || !CanLearn(*CurrentSkills()[*skillIndex])) return;
-    Skill& skill = *CurrentSkills()[*skillIndex];
+    if (skillIndex < 0 || !CanLearn(*CurrentSkills()[skillIndex])) return;
+    Skill& skill = *CurrentSkills()[skillIndex];
     if (Points() < RaiseCost(skill.lvl)) {
         Time::SetScale(1);
         // The button's card carries the animation.
@@ -106,8 +110,8 @@ void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
         skill->SaveSkill();
     }
     ResetChoices(CurrentClass());
-    LoadChoices();
-    skillIndex.reset();
+    AwakeLoad();
+    skillIndex = kNoSkill;
     Load();
     SFXController::PlaySFX(AudioPotion);
 }
@@ -120,18 +124,17 @@ void ChoseCharsManager::GrantPoints(int points, Asset<Sound> sound) {
 }
 
 int ChoseCharsManager::HeroLevel() const {
-    const ClassSkills& skills = skillsDB[ToInt(CurrentClass())];
+    const ClassSkills& skills = skillsDB[classIndex];
     std::array<int, kSlotCount> levels{};
     for (int slot = 0; slot < kSlotCount; ++slot)
-        levels[slot] = skills[slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot]]->lvl;
+        levels[slot] = skills[slot * kOptionsPerSlot + ChosenOption(classIndex, slot)]->lvl;
     return HeroProgress::HeroLevel(CurrentClass(), levels);
 }
 
 void ChoseCharsManager::SaveAll() {
     for (int hero = 0; hero < kClassCount; ++hero) {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot),
-                              chosenOptions[hero][slot]);
+            PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot), ChosenOption(hero, slot));
     }
     SaveRealLvl();
 }
