@@ -253,7 +253,8 @@ void BaseManager::StepPanel() {
             return;
         case ScreenStates::exit:
             if (confirm) ExitButton();
-            break;
+            if (back) ExitCancel();
+            return;
         default:
             if (confirm) UpdateDefGamepad(ScreenStates::_default);
     }

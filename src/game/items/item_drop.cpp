@@ -154,9 +154,6 @@ void ItemDrop::DrawOutline() {
     const Asset<SO_ItemEquip> equipment = item.As<SO_ItemEquip>();
     const Color color = equipment ? OutlineOf(equipment->Quality) : Color::kClear;
     if (outline) outline->outline = color;
-    if (!qualityGlow) return;
-    qualityGlow->object->SetActive(color.a > 0);
-    qualityGlow->color = color;
 }
 
 void ItemDrop::Throw(float str) {

@@ -38,11 +38,9 @@ public:
     Ref<SceneObject> RecipeBackground;
     /// The sprite whose outline shows the quality.
     Ref<Sprite> outline;
-    /// Tinted and shown under equipment that is better than common.
-    Ref<Sprite> qualityGlow;
     std::vector<Asset<Sound>> SFX_OnDrop, SFX_OnGet;
     FIELDS(effect, PricePerUnit, Value, item, manualInstance, wasLoaded, isPlayerDrop, CanBeRecipe,
-           CoinsIgnoreDeepStone, obstacels, RecipeBackground, outline, qualityGlow, SFX_OnDrop, SFX_OnGet)
+           CoinsIgnoreDeepStone, obstacels, RecipeBackground, outline, SFX_OnDrop, SFX_OnGet)
     METHODS(Stop)
     REMOTE_METHODS(ThrownRPC, SetAsRecipe, GetGoldEvent, GetGemEvenet, GetRecipe, GetRecipeUsable, DisableMe)
 

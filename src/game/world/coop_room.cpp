@@ -124,7 +124,6 @@ void CoopRoom::UpdatePlayersContainers() {
 void CoopRoom::SelectDeep(int index) {
     for (int i = 0; i < Count(deepButtons); ++i) {
         deepButtons[i]->Face()->color = i == index ? Color::kWhite : Color::kGrey;
-        SetShown(deepButtons[i]->object->Child("Chosen"), i == index);
     }
     currentDeep = kStartFloors[HasIndex(kStartFloors, index) ? index : 0];
 }

@@ -187,6 +187,13 @@ TEST_F(Camps, UnseenNewsOpenOverADueBoardAndBClosesOneAfterTheOther) {
     game.Run("pad b\nwait 0.6\nexpect hidden Changelog");
 }
 
+TEST_F(Camps, ThePadsBCancelsTheExitQuestionWithAClick) {
+    Open();
+    game.Run("key Escape\nwait 0.2\nexpect shown ExitWindow\npad b\nwait 0.2\nexpect hidden ExitWindow");
+    game.Run("expect sound ui/click");
+    EXPECT_EQ(Camp().screenState, BaseManager::ScreenStates::_default);
+}
+
 TEST_F(Camps, ErasingAllLeavesAnEmptyProfileWithTheAutosavesOff) {
     Open();
     game.Run(R"(click Collect

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <set>
 
 #include "engine/navigation/path_grid.h"
 #include "game/core/game_manager.h"
@@ -189,6 +190,27 @@ TEST_F(FloorsTest, HandMadeRoomsAndTheirCorridorsKeepClearOfTheEdge) {
             ASSERT_TRUE(floor.map.Get(cell) != TileTypes::floor || floor.Cells().Grown(-2).Contains(cell));
         }
     }
+}
+
+/// Its guests would otherwise walk rooms without the furniture, chests and monsters that the room brings.
+TEST_F(FloorsTest, TheHostSharesTheHandMadeRoomsItPlaces) {
+    AddVariant("floor_crypt", "GenerateCatacombs: {changeOfAltGeneration: 1, changeOfManualRoom: 1}");
+    FakeRoom& room = FakeRoom::Join(1);
+    std::set<std::string> placed, shared;
+    for (int floor = 0; floor < 4 && placed.empty(); ++floor) {
+        Frames(1);
+        room.sent.clear();
+        engine->LoadScene("variant");
+        for (const FloorRoom& made : Builder().rooms) {
+            if (made.manualRoom != nullptr) placed.insert(made.manualRoom->object->TemplateKey());
+        }
+        for (const NetworkMessage& message : room.SentOfKind(Kind::create)) {
+            std::string key;
+            if (message.fields.at(0).Into(key)) shared.insert(key);
+        }
+    }
+    ASSERT_FALSE(placed.empty());
+    for (const std::string& key : placed) EXPECT_TRUE(shared.contains(key)) << key;
 }
 
 TEST_F(FloorsTest, ACaveOfSolidRockIsLoadedAgainUntilRoomsAreDrawn) {

@@ -89,8 +89,11 @@ TEST_F(SettingsScreen, EachPressIsHeardOnce) {
 
     game.Run("click InputTab\nclick Types/Keyboard");
     EXPECT_EQ(times("ui/click"), clicks + 1);
-    game.Run("click CameraTab\nclick cam_speed");
-    EXPECT_EQ(times("ui/slide"), 1);
+    game.Run("click CameraTab");
+    const int beforeSlider = times("ui/click");
+    game.Run("click cam_speed");
+    EXPECT_EQ(times("ui/click"), beforeSlider) << "a slider plays no sound";
+    EXPECT_EQ(times("ui/slide"), 0);
 }
 
 TEST_F(SettingsScreen, TheEffectsVolumeReachesTheCampsLoops) {
