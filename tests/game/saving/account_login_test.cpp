@@ -209,7 +209,8 @@ TEST_F(AccountScreens, TheAccountLinesFollowAChangeOfLanguage) {
     const auto changeLanguage = [&](int language) {
         SettingsManager::Instance->main_language->SetValue(language);
         const SettingsManager& settings = *SettingsManager::Instance;
-        return textOf(settings.login_inAccount->IsActive() ? settings.login_inAccount : settings.login_noAccount);
+        return textOf(settings.login_inAccount->IsActive() ? settings.login_inAccount
+                                                           : settings.login_noAccount);
     };
     server->fields["userName"] = "Morwen";
     OpenAccountTab(game);
