@@ -221,6 +221,8 @@ private:
     std::string CommunityPage(int index) const;
     void HideLinksWithoutAddress();
     void OfferInvitations();
+    /// Back to the plan, or, when the windows covered the board, to the board.
+    void CloseInvitation(std::initializer_list<Ref<SceneObject>> windows);
     Routine ShowCommunityLinks();
     void OpenGamesScreen(void (*show)());
 
