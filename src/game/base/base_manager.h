@@ -203,7 +203,6 @@ private:
     Ref<Button> BuyButton() const;
     void FillBuildingPanel();
     /// Redraws all that depends on the gold.
-    void RefreshPrices();
     Routine ScrollLerp(Vec2 target);
 
     void DrawWaitingGold();
