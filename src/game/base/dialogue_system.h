@@ -37,8 +37,7 @@ public:
     /// Whether those preferences are deleted when the scene opens.
     bool ResetAllConditions = false;
     std::vector<std::string> ConditionsToReset;
-    FIELDS(NPC_Name, NPC_Text, AnswersContainer, AnswerButtonTemplate, ResetAllConditions,
-           ConditionsToReset)
+    FIELDS(NPC_Name, NPC_Text, AnswersContainer, AnswerButtonTemplate, ResetAllConditions, ConditionsToReset)
     METHODS(StartDialogue, CloseDialog)
     REQUIRED(NPC_Name, NPC_Text, AnswersContainer, AnswerButtonTemplate)
 

@@ -86,9 +86,11 @@ std::string TutorialNew::Prompt() const {
     if (!canClose && !right) return "";
     switch (GameManager::Instance->inputType) {
         case GameManager::InputTypes::PC:
-            return canClose ? NameControls(Tr("tutorial_confirmPc"), false) : NameBagKey(Tr("tutorial_bagPc"), false);
+            return canClose ? NameControls(Tr("tutorial_confirmPc"), false)
+                            : NameBagKey(Tr("tutorial_bagPc"), false);
         case GameManager::InputTypes::GAMEPAD:
-            return canClose ? NameControls(Tr("tutorial_confirmPad"), true) : NameBagKey(Tr("tutorial_bagPad"), true);
+            return canClose ? NameControls(Tr("tutorial_confirmPad"), true)
+                            : NameBagKey(Tr("tutorial_bagPad"), true);
         default: return canClose ? Tr("tutorial_confirmTouch") : "";
     }
 }

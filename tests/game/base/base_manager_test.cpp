@@ -200,7 +200,8 @@ TEST_F(Camps, InvitationsOverADueBoardKeepTheKeysAndCloseOneAtATime) {
     EXPECT_EQ(Camp().screenState, invRate);
     game.Run("pad b\nwait 0.3\nexpect hidden InviteRate\nexpect shown Invite\nexpect shown QuestBoard");
     EXPECT_EQ(Camp().screenState, invCommunity);
-    game.Run("click Invite/No\nwait 0.3\nexpect hidden Invite\nexpect shown QuestBoard\nexpect pref invite == 1");
+    game.Run(
+        "click Invite/No\nwait 0.3\nexpect hidden Invite\nexpect shown QuestBoard\nexpect pref invite == 1");
     EXPECT_EQ(Camp().screenState, quests);
     game.Run("pad b\nwait 0.3\nexpect hidden QuestBoard\nexpect unset rate");
     EXPECT_EQ(Camp().screenState, _default);
