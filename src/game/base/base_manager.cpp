@@ -116,6 +116,13 @@ void BaseManager::UpdateDefGamepad(ScreenStates state, bool thisIsChangelog) {
         CloseAllPanels(thisIsChangelog);
         // News opened under the board outlive it, and keep the keys that close them.
         if (BC->IsOpen()) state = ScreenStates::changelog;
+    } else if (state == ScreenStates::quests) {
+        // The invitations are drawn over the board, so an open one keeps the keys.
+        if (IsShown(InviteRateWindow)) {
+            state = ScreenStates::invRate;
+        } else if (IsShown(InviteWindow)) {
+            state = ScreenStates::invCommunity;
+        }
     }
     screenState = state;
     stateChangedAt_ = Time::FrameCount();
@@ -242,11 +249,13 @@ void BaseManager::StepPanel() {
             break;
         case ScreenStates::invRate:
             if (confirm) InviteRateContinue();
-            break;
+            if (back) CloseInvitation({InviteRateWindow});
+            return;
         case ScreenStates::invCommunity:
         case ScreenStates::comun:
             if (confirm) InviteContinue();
-            break;
+            if (back) CloseInvitation({InviteWindow, SetComunityScreen});
+            return;
         case ScreenStates::changelog:
             ScrollByStick(*Changelog, kChangelogScrollSpeed);
             if (back || confirm) CloseChangelog();

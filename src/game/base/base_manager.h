@@ -203,7 +203,6 @@ private:
     Ref<Button> BuyButton() const;
     void FillBuildingPanel();
     /// Redraws all that depends on the gold.
-    void RefreshPrices();
     Routine ScrollLerp(Vec2 target);
 
     void DrawWaitingGold();
@@ -221,6 +220,8 @@ private:
     std::string CommunityPage(int index) const;
     void HideLinksWithoutAddress();
     void OfferInvitations();
+    /// Back to the plan, or, when the windows covered the board, to the board.
+    void CloseInvitation(std::initializer_list<Ref<SceneObject>> windows);
     Routine ShowCommunityLinks();
     void OpenGamesScreen(void (*show)());
 

@@ -69,16 +69,13 @@ void BaseManager::FillBuildingPanel() {
     butBuyText->color = butPriceText->color = temp->IsAffordable() ? kAffordable : kTooDear;
 }
 
-void BaseManager::RefreshPrices() {
-    UpdateBuildStates();
-    FillBuildingPanel();
-}
-
 void BaseManager::ButBuy() {
     if (temp->IsComplete() || temp->IsLocked() || !temp->IsAffordable()) return;
     Rumble(Haptic::heavy);
     PrefStore::AddInt(pref::kMoney, -temp->Price());
     temp->UpBuilding();
+    // The children of a first level become available.
+    UpdateBuildStates();
     ButtBuildingAnimation(selectedIndex);
     UpdateMoneyText();
     needSaving = true;

@@ -179,7 +179,6 @@ void BaseManager::UpdateMoneyText() {
     for (const auto& [above, id] : kMoneyAchievements) {
         if (money > above) GamesService::UnlockOnce(id, id);
     }
-    RefreshPrices();
 }
 
 void BaseManager::CheckEveryday() {

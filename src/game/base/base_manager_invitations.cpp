@@ -55,9 +55,19 @@ void BaseManager::ShowInvite(bool value) {
     if (value) UpdateDefGamepad(ScreenStates::invCommunity);
 }
 
+void BaseManager::CloseInvitation(std::initializer_list<Ref<SceneObject>> windows) {
+    if (!IsShown(QuestsListObject)) {
+        UpdateDefGamepad(ScreenStates::_default);
+        return;
+    }
+    // Over the board only the window goes, and the keys pass to what lies under it.
+    for (const Ref<SceneObject>& window : windows) window->SetActive(false);
+    UpdateDefGamepad(ScreenStates::quests);
+}
+
 void BaseManager::InviteCancel() {
     PrefStore::SetInt(pref::kInvite, kDeclined);
-    UpdateDefGamepad(ScreenStates::_default);
+    CloseInvitation({InviteWindow});
 }
 
 void BaseManager::ComunityConfirm(int index) {
@@ -88,7 +98,7 @@ Routine BaseManager::ShowCommunityLinks() {
 }
 
 void BaseManager::ComunityClose() {
-    UpdateDefGamepad(ScreenStates::_default);
+    CloseInvitation({InviteWindow, SetComunityScreen});
     Click();
 }
 
@@ -103,12 +113,12 @@ void BaseManager::ShowRateInvite(bool value) {
 
 void BaseManager::InviteRateCancel() {
     PrefStore::SetInt(pref::kRate, kDeclined);
-    UpdateDefGamepad(ScreenStates::_default);
+    CloseInvitation({InviteRateWindow});
 }
 
 void BaseManager::InviteRateContinue() {
     SupportConfirm();
-    UpdateDefGamepad(ScreenStates::_default);
+    CloseInvitation({InviteRateWindow});
 }
 
 void BaseManager::SupportConfirm() {

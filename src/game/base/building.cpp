@@ -17,8 +17,6 @@ constexpr float kPlotSize = 128;
 constexpr float kUpgradablePlotSize = 135;
 constexpr Color kLockedPlot{0.2f, 0.2f, 0.2f, 0.5f};
 constexpr Color kAvailablePlot{0.4f, 0.4f, 0.4f, 0.8f};
-constexpr Color kMoonlight{1.05f, 1.25f, 1.7f};
-constexpr Color kLamplight{1.3f, 1.2f, 1.1f};
 constexpr Color kCorridor{0.6f, 0.6f, 0.6f};
 /// By whether it is built, then by whether the next level is affordable.
 constexpr Color kIconColors[2][2] = {{{0.4f, 0.4f, 0.4f, 0.8f}, {0.55f, 0.55f, 0.55f}},
@@ -131,14 +129,12 @@ void Building::DrawPlot() const {
     plot->color = lvl > 0 ? defColor : IsLocked() ? kLockedPlot : kAvailablePlot;
     plot->Rect().size = Vec2(upgradable ? kUpgradablePlotSize : kPlotSize);
     Get<Button>()->interactable = !IsLocked();
-    if (site) site->SetActive(IsLocked());
 }
 
 void Building::CreateChildImage() const {
     const bool affordable = !IsLocked() && IsAffordable();
     iconImage->image = icon;
     iconImage->grey = lvl == 0;
-    iconImage->tint = lvl == 0 ? kMoonlight : affordable ? Color::kWhite : kLamplight;
     iconImage->color = IsLocked() ? Color::kClear : kIconColors[lvl > 0][affordable];
     colorMod->color = IsComplete() ? fullUpgradeColor : affordable ? canUpgradeColor : Color::kClear;
 }

@@ -42,11 +42,9 @@ public:
     Color canUpgradeColor{1, 0.4f, 0, 0.6f};
     Color fullUpgradeColor{0, 0.3f, 1, 0.6f};
     float defScale = 1;
-    /// The wild ground that shows while the plot is locked.
-    Ref<SceneObject> site;
     FIELDS(nameID, icon, updType, Parent, levels, maxAutoLvl, autoLvl_defPrice, autoLvl_priceStep,
            autoLvl_lvlBonusStep, corridor, corridorsContainer, iconsContainer, iconImage, colorModTemplate,
-           txt, defColor, canUpgradeColor, fullUpgradeColor, defScale, site)
+           txt, defColor, canUpgradeColor, fullUpgradeColor, defScale)
     METHODS(Select)
     REQUIRED(icon, iconImage, colorModTemplate, txt)
 

@@ -4,7 +4,6 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/render/picture.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
@@ -93,7 +92,6 @@ bool DialogueSystem::NextDialogueNode(Asset<DialogueNode> node) {
     currentNode = node;
     NPC_Name->text = Tr("NPC_" + target->creatureID);
     NPC_Text->text = Texts::Pick(node->dialogueEN, node->dialogueRU);
-    portrait->image = target->icon;
     ListAnswers();
     return true;
 }

@@ -5,7 +5,6 @@
 namespace gm {
 
 class Animator;
-class Image;
 class NPC;
 class Text;
 
@@ -33,16 +32,14 @@ public:
     static inline Ref<DialogueSystem> Instance;
 
     Ref<Text> NPC_Name, NPC_Text;
-    Ref<Image> portrait;
     Ref<SceneObject> AnswersContainer;
     Ref<DialogueButton> AnswerButtonTemplate;
     /// Whether those preferences are deleted when the scene opens.
     bool ResetAllConditions = false;
     std::vector<std::string> ConditionsToReset;
-    FIELDS(NPC_Name, NPC_Text, portrait, AnswersContainer, AnswerButtonTemplate, ResetAllConditions,
-           ConditionsToReset)
+    FIELDS(NPC_Name, NPC_Text, AnswersContainer, AnswerButtonTemplate, ResetAllConditions, ConditionsToReset)
     METHODS(StartDialogue, CloseDialog)
-    REQUIRED(NPC_Name, NPC_Text, portrait, AnswersContainer, AnswerButtonTemplate)
+    REQUIRED(NPC_Name, NPC_Text, AnswersContainer, AnswerButtonTemplate)
 
     bool show = false;
     /// Who is spoken to. A caller may preset it, for when nobody is within reach.

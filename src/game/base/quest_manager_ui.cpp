@@ -105,11 +105,21 @@ int QuestManagerUI::SlotOf(const Asset<Quest>& q) const {
 
 void QuestManagerUI::ButtonFollowThisQuest() {
     if (!selected) return;
-    const bool follow = !FollowedContains(selected);
-    const int slot = follow ? IndexOf(questItems, Asset<Quest>()) : SlotOf(selected);
-    if (slot < 0) return;
-    questItems[slot] = follow ? selected : Asset<Quest>();
-    PrefStore::SetString(pref::kQuestInList[slot], follow ? selected->questID : "");
+    Log::Info("Follow quest {}", selected->questID);
+    const bool followed = FollowedContains(selected);
+    for (int slot = 0; slot < Count(questItems); ++slot) {
+        Log::Info("Followed slot {}: {}", slot, questItems[slot] ? questItems[slot]->questID : "");
+        if (!questItems[slot] && !followed) {
+            questItems[slot] = selected;
+            PrefStore::SetString(pref::kQuestInList[slot], selected->questID);
+            break;
+        }
+        if (SlotOf(selected) == slot) {
+            questItems[slot] = {};
+            PrefStore::SetString(pref::kQuestInList[slot], "");
+            break;
+        }
+    }
     UpdateFollowedQuests();
 }
 

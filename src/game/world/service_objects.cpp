@@ -6,6 +6,7 @@
 #include "game/base/dialogue_system.h"
 #include "game/combat/controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/shown.h"
@@ -142,7 +143,8 @@ void UO_TableTutorial::Initialize() {
 void UO_TableTutorial::OnUse() {
     if (IsUsedByAnother()) return;
     GameManager& hub = *GameManager::Instance;
-    if (!customTxt_EN.empty()) return hub.HelpShowCustom(Texts::Pick(customTxt_EN, customTxt_RU));
+    if (!customTxt_EN.empty())
+        return hub.HelpShowCustom(PrefStore::GetInt(pref::kLang) != 0 ? customTxt_RU : customTxt_EN);
 
     const int next = PrefStore::GetInt(kTipsShown);
     if (!useRandomText || !HasIndex(randomTutorials, next)) return hub.HelpShow(tutorialID);

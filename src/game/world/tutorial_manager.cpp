@@ -32,7 +32,7 @@ bool TutorialManager::GetTutorial(const std::string& tutID) {
 }
 
 void TutorialManager::ShowTutorial(const std::string& tutID) {
-    if (!show || open_ || PrefStore::GetInt(tutID) != 0 || !GetTutorial(tutID)) return;
+    if (!show || PrefStore::GetInt(tutID) != 0 || !GetTutorial(tutID)) return;
     open_ = true;
     Time::SetScale(0);
     anim->SetTrigger("Show");

@@ -17,6 +17,12 @@ void ShiftCamera(bool aside) {
     if (CameraController::Instance) CameraController::Instance->dialogueOffset = aside;
 }
 
+/// The message that waits for the bag names its key in capitals, as "TAB" and "BACK".
+std::string NameBagKey(const std::string& text, bool onPad) {
+    constexpr char kBag[] = "[Inventory]";
+    return NameControls(Replace(text, kBag, ToUpper(NameControls(kBag, onPad))), onPad);
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(ScriptManager, Component)
@@ -42,8 +48,7 @@ void TutorialNew::ShowMessage(std::vector<std::string> pages, bool closable, boo
     index = 0;
     PlayClip("tutorial_show");
     ShowPage();
-    // The camera makes room on the right only.
-    ShiftCamera(right);
+    ShiftCamera(true);
 }
 
 void TutorialNew::RequestMessage(bool closeAnyway) {
@@ -81,9 +86,11 @@ std::string TutorialNew::Prompt() const {
     if (!canClose && !right) return "";
     switch (GameManager::Instance->inputType) {
         case GameManager::InputTypes::PC:
-            return NameControls(Tr(canClose ? "tutorial_confirmPc" : "tutorial_bagPc"), false);
+            return canClose ? NameControls(Tr("tutorial_confirmPc"), false)
+                            : NameBagKey(Tr("tutorial_bagPc"), false);
         case GameManager::InputTypes::GAMEPAD:
-            return NameControls(Tr(canClose ? "tutorial_confirmPad" : "tutorial_bagPad"), true);
+            return canClose ? NameControls(Tr("tutorial_confirmPad"), true)
+                            : NameBagKey(Tr("tutorial_bagPad"), true);
         default: return canClose ? Tr("tutorial_confirmTouch") : "";
     }
 }

@@ -187,6 +187,26 @@ TEST_F(Camps, UnseenNewsOpenOverADueBoardAndBClosesOneAfterTheOther) {
     game.Run("pad b\nwait 0.6\nexpect hidden Changelog");
 }
 
+TEST_F(Camps, InvitationsOverADueBoardKeepTheKeysAndCloseOneAtATime) {
+    using enum BaseManager::ScreenStates;
+    Open("pref maxRaids 20\npref radiantQuest_DAY 62");
+    Camp().communityPages = {"https://example.org/"};
+    Camp().storePage = "https://example.org/";
+    // The opening's order: the invitations, then the board, drawn under them.
+    Camp().ShowInvite(true);
+    Camp().ShowRateInvite(true);
+    Camp().ShowDailyQuests(true);
+    game.Run("wait 0.3\nexpect shown InviteRate\nexpect shown Invite\nexpect shown QuestBoard");
+    EXPECT_EQ(Camp().screenState, invRate);
+    game.Run("pad b\nwait 0.3\nexpect hidden InviteRate\nexpect shown Invite\nexpect shown QuestBoard");
+    EXPECT_EQ(Camp().screenState, invCommunity);
+    game.Run(
+        "click Invite/No\nwait 0.3\nexpect hidden Invite\nexpect shown QuestBoard\nexpect pref invite == 1");
+    EXPECT_EQ(Camp().screenState, quests);
+    game.Run("pad b\nwait 0.3\nexpect hidden QuestBoard\nexpect unset rate");
+    EXPECT_EQ(Camp().screenState, _default);
+}
+
 TEST_F(Camps, ThePadsBCancelsTheExitQuestionWithAClick) {
     Open();
     game.Run("key Escape\nwait 0.2\nexpect shown ExitWindow\npad b\nwait 0.2\nexpect hidden ExitWindow");

@@ -130,7 +130,11 @@ TEST_F(Townsfolk, TipTablesShareOneSequence) {
     EXPECT_EQ(read(*second), Tr(second->randomTutorials[1]));
     EXPECT_EQ(read(*first), Tr(first->tutorialID));
     second->customTxt_EN = "Wet paint";
+    second->customTxt_RU = "Окрашено";
     EXPECT_EQ(read(*second), "Wet paint");
+    // Any language but English takes the Russian text.
+    PrefStore::SetInt("lang", 2);
+    EXPECT_EQ(read(*second), "Окрашено");
     EXPECT_EQ(PrefStore::GetInt("tutIndx"), 2);
 }
 

@@ -50,10 +50,23 @@ TEST_F(Lessons, TheGreetingHoldsAWarriorStillAndTakesOnePressAPageSilently) {
 TEST_F(Lessons, OnlyTheFirstPageOfAMessageThatWaitsForTheBagNamesItsKey) {
     Begin(InputTypes::PC);
     panel->ShowMessage({"one", "two"}, false, true);
-    EXPECT_EQ(panel->tutorialText->text, "one\n\n<color=white> -press Tab to continue- </color>");
+    EXPECT_EQ(panel->tutorialText->text, "one\n\n<color=white> -press TAB to continue- </color>");
     panel->RequestMessage(true);
     Wait(0.3f);
     EXPECT_EQ(panel->tutorialText->text, "two");
+}
+
+TEST_F(Lessons, ConfirmInTheBagPressesWhatHasTheFocusAndLeavesTheMessage) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    panel->ShowMessage({"one", "two"}, true, true);
+    hub->ShowInventory(true);
+    game.Run("wait 0.3\nkey E\nwait 0.3");
+    EXPECT_EQ(panel->index, 0);
+    EXPECT_TRUE(panel->showed);
+    hub->ShowInventory(false);
+    game.Run("wait 0.3\nkey E\nwait 0.3");
+    EXPECT_EQ(panel->index, 1);
 }
 
 /// A thumb on the stick's area, where the floating stick would come to it.
