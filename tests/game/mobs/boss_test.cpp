@@ -4,6 +4,7 @@
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_agent.h"
 #include "engine/render/camera.h"
+#include "game/combat/arrow_controller.h"
 #include "game/combat/zones.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -363,6 +364,42 @@ TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
     }
     hero->object->SetPosition(boss->Position() + Direction(45) * 3);
     EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
+}
+
+// Seen straight on, an orb turned about y is narrowed by its cosine, one turned about x shortened; the
+// outer ones stand a cell behind the boss, the inner ones less.
+TEST_F(BossTest, TheGhostsOrbsStandTurnedAndBehindIt) {
+    const auto ghost = Challenge<BossAI_Ghost>(kGhost);
+    SetHealth(0.3f);
+    const float diagonal = std::sqrt(0.5f), inner = 1.3765f;
+    const struct {
+        Vec2 offset;
+        float depth;
+        Vec2 scale;
+    } orbs[] = {
+        {{0, -3}, 1, {0, 1}},
+        {{-3, 0}, 1, {-1, 1}},
+        {{0, 3}, 1, {0, 1}},
+        {{3, 0}, 1, {1, 1}},
+        {{-inner, -inner}, 0.4588f, {0, diagonal}},
+        {{-inner, inner}, 0.4588f, {-1, -diagonal}},
+        {{inner, inner}, 0.4588f, {0, -diagonal}},
+        {{inner, -inner}, 0.4588f, {1, diagonal}},
+    };
+    ghost->UseSkill();
+    ASSERT_EQ(ghost->circleParent->ChildCount(), std::size(orbs));
+    const Vec2 drawn = ghost->circleOrb->object->LocalScale();
+    for (int i = 0; i < ghost->circleParent->ChildCount(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const Ref<SceneObject> orb = ghost->circleParent->Child(i);
+        const Vec2 offset = orb->Position() - ghost->Position();
+        EXPECT_NEAR(offset.x, orbs[i].offset.x, 1e-4f);
+        EXPECT_NEAR(offset.y, orbs[i].offset.y, 1e-4f);
+        EXPECT_NEAR(orb->Depth() - ghost->object->Depth(), orbs[i].depth, 1e-4f);
+        EXPECT_NEAR(orb->WorldPose().scale.x, drawn.x * orbs[i].scale.x, 1e-4f);
+        EXPECT_NEAR(orb->WorldPose().scale.y, drawn.y * orbs[i].scale.y, 1e-4f);
+        EXPECT_TRUE(orb->Get<ArrowController>()->inited);
+    }
 }
 
 TEST_F(BossTest, TheGhostLogsWhatItFoundAsItWakes) {
