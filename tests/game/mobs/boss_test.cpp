@@ -289,6 +289,23 @@ TEST_F(BossTest, TheButcherRollsForAnAttackEvenWhenItOnlyTurns) {
     EXPECT_FALSE(butcher->anim->GetBool("axeAttack") || butcher->anim->GetBool("attackRun"));
 }
 
+// Standing between two blows gives the agent no new goal and takes none away.
+TEST_F(BossTest, TheButcherStandingBetweenBlowsKeepsItsLastGoal) {
+    const Ref<BossAI_M_Butcher> butcher = Challenge<BossAI_M_Butcher>(kButcher);
+    KeepHeroAlive();
+    const auto before = [&](float distance) {
+        hero->object->SetPosition(boss->Position() + boss->object->Front() * distance);
+    };
+    before(2.5f);
+    Wait(0.1f);
+    ASSERT_TRUE(butcher->_ai->destination);
+    butcher->nextAttack = butcher->nextBackMove = Time::Now() + 100;
+    butcher->nextLongAttack = Time::Now() + 100;
+    before(1.2f);
+    Wait(0.1f);
+    EXPECT_TRUE(butcher->_ai->destination);
+}
+
 TEST_F(BossTest, TheBarFadesWhileItLiesOverTheBoss) {
     Challenge(kGhost);
     boss->FightStarted = false;
