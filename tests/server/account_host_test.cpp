@@ -1,8 +1,10 @@
 // The game's account client against a real server process.
 
+#include <regex>
 #include <thread>
 
 #include "engine/platform/files.h"
+#include "server/accounts/account_service.h"
 #include "server/loopback_socket.h"
 #include "services/accounts/accounts.h"
 #include "support/engine_test.h"
@@ -104,6 +106,113 @@ TEST_F(AccountsOverHttp, ADeviceOnAnotherNamedAccountIsNotMovedToTheCallers) {
     EXPECT_TRUE(Ask(Accounts::LinkDevice, fresh));
     EXPECT_EQ(Ask(Accounts::LoginWithDevice, fresh).Get("playerId"), victim);
     EXPECT_NE(attacker, victim);
+}
+
+/// One request as any client could make it; the reply's body.
+std::string Request(int port, const std::string& operation, const AccountFields& fields,
+                    const std::string& token = "") {
+    const std::string reply = Post(port, std::string(kAccountPath) + operation, EncodeAccountFields(fields),
+                                   token.empty() ? "" : "Authorization: Bearer " + token + "\r\n");
+    return reply.substr(reply.find("\r\n\r\n") + 4);
+}
+
+std::string TokenOf(const std::string& reply) {
+    std::smatch token;
+    return std::regex_search(reply, token, std::regex(R"re("token":"([^"]+)")re")) ? token[1].str() : "";
+}
+
+TEST_F(AccountsOverHttp, ALoginEndsWithTheNextOfItsKindAnUnlinkOrASignOut) {
+    ServerProcess server;
+    const int port = server.Port();
+    const std::string kRefused = R"("error":"1074")";
+    const auto login = [&](const std::string& device) {
+        return TokenOf(Request(port, "loginWithDevice", {{"deviceId", device}}));
+    };
+    const auto byEmail = [&] {
+        return TokenOf(
+            Request(port, "loginWithEmail", {{"email", "ann@example.org"}, {"password", "hunter22"}}));
+    };
+    const auto works = [&](const std::string& token) {
+        return Request(port, "getAccountInfo", {}, token).find(kRefused) == std::string::npos;
+    };
+
+    const std::string first = login(kDevice);
+    const std::string phone = login(kDevice);
+    EXPECT_FALSE(works(first));
+    ASSERT_TRUE(works(phone));
+    Request(port, "addUserNameAndPassword",
+            {{"email", "ann@example.org"}, {"userName", "Anna"}, {"password", "hunter22"}}, phone);
+    const std::string earlierEmail = byEmail();
+    const std::string email = byEmail();
+    EXPECT_FALSE(works(earlierEmail));
+    ASSERT_TRUE(works(email));
+    EXPECT_THAT(Request(port, "logout", {}, email), Not(HasSubstr("error")));
+    EXPECT_FALSE(works(email));
+
+    // A device that moves to the account, and then leaves it, takes its logins along.
+    const std::string tablet = "tablet-0123456789abcdef";
+    const std::string ownAccount = login(tablet);
+    Request(port, "linkDevice", {{"deviceId", tablet}}, byEmail());
+    EXPECT_FALSE(works(ownAccount));
+    const std::string tablets = login(tablet);
+    ASSERT_TRUE(works(tablets));
+    EXPECT_THAT(Request(port, "unlinkDevice", {{"deviceId", tablet}}, phone), Not(HasSubstr("error")));
+    EXPECT_FALSE(works(tablets));
+    EXPECT_TRUE(works(phone));
+}
+
+// Players behind one address, as in a school or on a phone network, are not locked out by a stranger there.
+TEST_F(AccountsOverHttp, AStrangersFailuresLockOutOnlyThoseWithoutALoginOfTheirOwn) {
+    ServerProcess server;
+    const int port = server.Port();
+    const auto byEmail = [&](const std::string& email, const std::string& token) {
+        return Request(port, "loginWithEmail", {{"email", email}, {"password", "hunter22"}}, token);
+    };
+    for (int i = 0; i < AccountService::kFailuresAllowed; ++i)
+        ASSERT_THAT(byEmail(fmt::format("nobody{}@example.org", i), ""), HasSubstr(R"("error":"1001")"));
+    EXPECT_THAT(byEmail("nobody@example.org", ""), HasSubstr(R"("error":"2000")"));
+
+    const std::string token = TokenOf(Request(port, "loginWithDevice", {{"deviceId", kDevice}}));
+    ASSERT_THAT(
+        Request(port, "addUserNameAndPassword",
+                {{"email", "ann@example.org"}, {"userName", "Anna"}, {"password", "hunter22"}}, token),
+        Not(HasSubstr("error")));
+    EXPECT_THAT(byEmail("ann@example.org", token), Not(HasSubstr("error")));
+
+    // A login has a share of its own, and a smaller one.
+    const std::string guesser =
+        TokenOf(Request(port, "loginWithDevice", {{"deviceId", "guesser-0123456789abcd"}}));
+    for (int i = 0; i < AccountService::kFailuresPerLogin; ++i)
+        ASSERT_THAT(byEmail(fmt::format("nobody{}@example.org", i), guesser), HasSubstr(R"("error":"1001")"));
+    EXPECT_THAT(byEmail("ann@example.org", guesser), HasSubstr(R"("error":"2000")"));
+    EXPECT_THAT(byEmail("ann@example.org", token), Not(HasSubstr("error")));
+}
+
+TEST_F(AccountsOverHttp, AUserNameShowsWhatItIsAndLooksLikeNoOtherOne) {
+    ServerProcess server;
+    int number = 0;
+    const auto registering = [&](const std::string& name) {
+        const std::string token = TokenOf(Request(server.Port(), "loginWithDevice",
+                                                  {{"deviceId", fmt::format("device-{:016}", ++number)}}));
+        return Request(
+            server.Port(), "addUserNameAndPassword",
+            {{"email", fmt::format("p{}@example.org", number)}, {"userName", name}, {"password", "hunter22"}},
+            token);
+    };
+    ASSERT_THAT(registering("Kopa"), Not(HasSubstr("error")));
+    ASSERT_THAT(registering("\u0410\u043D\u043D\u0430"), Not(HasSubstr("error")));
+    const std::pair<std::string, std::string> refused[] = {
+        {"\u041A\u043E\u0440\u0430", "1009"},  // Cyrillic, drawn as "Kopa"
+        {"K0PA", "1009"},
+        {"\u0410nna", "1000"},  // Cyrillic and Latin mixed
+        {"An\u200Bna", "1000"},
+        {"\u202Eanna", "1000"},
+        {"Anna\u00A0B", "1000"},
+        {"Anna  B", "1000"},
+    };
+    for (const auto& [name, error] : refused)
+        EXPECT_THAT(registering(name), HasSubstr("\"error\":\"" + error + "\"")) << name;
+    EXPECT_THAT(registering("Bear_of-the.North 2"), Not(HasSubstr("error")));
 }
 
 TEST_F(AccountsOverHttp, ASilentServerIsGivenUpWhileTheGameGoesOn) {

@@ -128,17 +128,19 @@ TEST_P(AccountRules, SqlIsOnlyEverText) {
     const AccountReply ann = RegisteredAnn();
     const std::string sql = "';DROP TABLE players";
     const AccountReply bobby = Login(sql);
-    const AccountFields fields{{"email", "x'or'1'@example.org"}, {"userName", sql}, {"password", sql}};
+    const AccountFields fields{{"email", "x'or'1'@example.org"}, {"userName", "Bobby"}, {"password", sql}};
     EXPECT_THAT(Ask("loginWithEmail", With(fields, "email", sql)), FailsWith(InvalidParams));
     EXPECT_THAT(Ask("loginWithEmail", fields), FailsWith(AccountNotFound));
     EXPECT_THAT(Ask("getUserData", {{"key", "Data"}, {"playerId", sql}}, bobby), FailsWith(NotAllowed));
     EXPECT_THAT(Ask("updateUserData", {{"key", sql}, {"value", sql}}, bobby), FailsWith(InvalidParams));
+    EXPECT_THAT(Ask("addUserNameAndPassword", With(fields, "userName", sql), bobby),
+                FailsWith(InvalidParams));
     ASSERT_TRUE(Ask("addUserNameAndPassword", fields, bobby) && Upload(bobby, sql) &&
                 Ask("updateDisplayName", {{"displayName", sql}}, bobby));
 
     const AccountReply again = Ask("loginWithEmail", fields);
     EXPECT_EQ(again.Get("userName") + again.Get("displayName") + Download(again, bobby).Get("value"),
-              sql + sql + sql);
+              "Bobby" + sql + sql);
     EXPECT_EQ(Login(kPhone).Get("playerId"), ann.Get("playerId"));
 }
 

@@ -112,6 +112,32 @@ TEST(RoomServer, SaysFarewellAndStopsOnSigterm) {
     EXPECT_EQ(server.Process().Wait(), 0);
 }
 
+TEST(RoomServer, NobodyInARoomPassesForAnotherMemberOrHidesWhatItsNameSays) {
+    ServerProcess server;
+    Machine home("127.0.0.1", server.Port());
+    const int host = home.Enter().value();
+    home.Tell(host, SetPlayer{"Anna", {}});
+    ASSERT_TRUE(Joined(home.Ask(host, CreateRoom{"den", "", 4, {}})));
+
+    // Cyrillic letters that look Latin, turned round and with a letter that draws nothing.
+    const int guest = home.Enter().value();
+    home.Tell(guest, SetPlayer{"\u202E\u0410nn\u0430\u200B", {}});
+    const Reply joined = home.Ask(guest, JoinRoom{"den", ""});
+    ASSERT_TRUE(Joined(joined));
+    const RoomState& room = std::get<RoomUpdate>(joined).room;
+    ASSERT_EQ(room.players.size(), 2U);
+    EXPECT_EQ(room.players[0].nickname, "Anna");
+    EXPECT_EQ(room.players[1].nickname, "\u0410nn\u0430 (2)");
+
+    home.Drain(host);
+    home.Tell(guest, SetPlayer{"ANNA", {}});
+    const Reply changed = home.Next(host);
+    ASSERT_TRUE(std::holds_alternative<PlayerChanged>(changed));
+    EXPECT_EQ(std::get<PlayerChanged>(changed).nickname, "ANNA (2)");
+    home.Tell(guest, SetPlayer{"B\u00E9la " + std::string(40, 'x'), {}});
+    EXPECT_EQ(std::get<PlayerChanged>(home.Next(host)).nickname, "B\u00E9la " + std::string(27, 'x'));
+}
+
 TEST(RoomServer, PasswordGuessesOverFreshConnectionsWaitLongerEachTime) {
     ServerProcess server({"--limits", "firstGuessDelay=0.25"});
     Machine home("127.0.0.1", server.Port());

@@ -34,6 +34,8 @@ public:
 };
 REGISTER_COMPONENT(Bell, Component)
 [[maybe_unused]] const bool kBellRule = RemoteRules::Declare("Bell", "Ring", {RemoteSender::anyMember});
+[[maybe_unused]] const bool kBellsShared =
+    (RemoteRules::DeclareSharedTemplates("bell"), RemoteRules::DeclareSharedTemplates("hand_bell"), true);
 
 class NetworkTest : public EngineTest {
 protected:

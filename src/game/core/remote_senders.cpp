@@ -1,10 +1,16 @@
 // Who may send each of the game's remote calls. A peer's copy believes a call only from the player that could
 // have done what it tells; see RemoteRules.
 
+#include <algorithm>
+#include <cctype>
 #include <tuple>
 
+#include "engine/gui/texts.h"
+#include "game/combat/arrow_controller.h"
+#include "game/creatures/character.h"
 #include "game/creatures/creature.h"
 #include "game/items/item_drop.h"
+#include "game/items/so_item.h"
 #include "game/world/uo_stairs.h"
 #include "game/world/usable_object.h"
 #include "services/multiplayer/network.h"
@@ -15,15 +21,57 @@ namespace {
 
 using enum RemoteSender;
 
+/// How far a player's creature or shot may be from what it struck or touched: a blast, a chain to a
+/// neighbour, a fast shot and the lag of the positions that owners stream. About a screen and a half.
+constexpr float kReach = 12;
+/// All the greed that a hero's worn pieces can add to each coin.
+constexpr int kMostCoinBonus = 100;
+/// The camera shake that a blow of this player's hero makes.
+constexpr float kLongestHitShake = 0.1f;
+constexpr float kStrongestHitShake = 0.4f;
+
 bool IsOwner(const Component& target, int sender) {
     const Ref<NetworkView> view = target.object->Get<NetworkView>();
     return view && view->Owner() == sender;
 }
 
+bool IsFighter(const SceneObject& object) {
+    return object.Get<Creature>() || object.Get<ArrowController>();
+}
+
+bool IsNear(const SceneObject& object, Vec2 place) {
+    return SqrDistance(object.Position(), place) <= kReach * kReach;
+}
+
+/// Whether the player has a creature or a shot of its own near the place, such as the one that struck there.
+bool Reaches(int sender, Vec2 place) {
+    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
+        return view->object->IsActive() && IsFighter(*view->object) && IsNear(*view->object, place);
+    });
+}
+
+bool ReachesIt(const Component& target, int sender, Arguments) {
+    return Reaches(sender, target.Position());
+}
+
+template <class T>
+std::optional<T> Argument(Arguments arguments, size_t index) {
+    return index < arguments.size() ? arguments[index].As<T>() : std::nullopt;
+}
+
+/// The creature or shot that the view with the argument's id holds, when the sender owns it.
+Ref<SceneObject> SendersOwn(Arguments arguments, size_t index, int sender) {
+    const std::optional<int> id = Argument<int>(arguments, index);
+    const Ref<NetworkView> view = id ? Network::FindView(*id) : nullptr;
+    return view && view->IsShared() && view->Owner() == sender && IsFighter(*view->object) ? view->object
+                                                                                           : nullptr;
+}
+
 /// A hero's hurts are worked out by its own player, whom others tell of their hits; a monster's by whoever
 /// hit it.
-bool MayHurt(const Component& target, int sender, Arguments) {
-    return !static_cast<const Creature&>(target).AsHero() || IsOwner(target, sender);
+bool MayHurt(const Component& target, int sender, Arguments arguments) {
+    return static_cast<const Creature&>(target).AsHero() ? IsOwner(target, sender)
+                                                         : ReachesIt(target, sender, arguments);
 }
 
 /// The blow that kills a monster may be any player's, and its hurt has arrived before the death.
@@ -32,7 +80,57 @@ bool MayKill(const Component& target, int sender, Arguments) {
     return IsOwner(target, sender) || (!creature.AsHero() && creature.HP < 1);
 }
 
-/// Only the host's hero is offered the stairs, and it leads the room to the next floor.
+/// A hit on a hero comes from the player whose creature or shot struck it, and names that one.
+bool IsStrikersHit(const Component& target, int sender, Arguments arguments) {
+    for (const size_t striker : {2, 3}) {
+        const Ref<SceneObject> source = SendersOwn(arguments, striker, sender);
+        if (source && IsNear(*source, target.Position())) return true;
+    }
+    return false;
+}
+
+/// A charm is cast by the sender's own hero.
+bool IsCastersCharm(const Component& target, int sender, Arguments arguments) {
+    const Ref<SceneObject> caster = SendersOwn(arguments, 1, sender);
+    return caster && caster->Get<Character>() && IsNear(*caster, target.Position());
+}
+
+bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) {
+    const std::optional<Vec2> point = Argument<Vec2>(arguments, 0);
+    return point && SqrDistance(*point, target.Position()) <= kReach * kReach &&
+           ReachesIt(target, sender, arguments);
+}
+
+/// Coins of the drop itself, which a hero far off may gather as they land, or what selling its junk could
+/// fetch to the hero who touched it.
+bool IsThisDropsGold(const Component& target, int sender, Arguments arguments) {
+    const auto& drop = static_cast<const ItemDrop&>(target);
+    const std::optional<int> amount = Argument<int>(arguments, 0);
+    if (!amount || *amount < 0) return false;
+    if (const Asset<SO_ItemTrash> junk = drop.item.As<SO_ItemTrash>()) {
+        return *amount <= ToInt(junk->Price() * ItemDrop::kJunkMaxShare) + 1 &&
+               ReachesIt(target, sender, arguments);
+    }
+    return drop.effect == ItemDrop::DropEffect::ADD_GOLD && *amount <= drop.Value + kMostCoinBonus;
+}
+
+bool IsGemTouched(const Component& target, int sender, Arguments arguments) {
+    return static_cast<const ItemDrop&>(target).effect == ItemDrop::DropEffect::ADD_CRYSTALL &&
+           ReachesIt(target, sender, arguments);
+}
+
+/// Its owner's traps and blasts strike it too, and need no creature of that player beside it.
+bool MayBreak(const Component& target, int sender, Arguments arguments) {
+    return IsOwner(target, sender) || ReachesIt(target, sender, arguments);
+}
+
+/// A drop goes when a hero took it, or once its coins were paid to one far off.
+bool MayRemoveDrop(const Component& target, int sender, Arguments arguments) {
+    return IsOwner(target, sender) || static_cast<const ItemDrop&>(target).Paid() ||
+           ReachesIt(target, sender, arguments);
+}
+
+/// Only the stairs' own player is offered them: the host's hero leads the room to the next floor.
 bool MayUse(const Component& target, int sender, Arguments) {
     const auto& usable = static_cast<const UsableObject&>(target);
     return !usable._IUO.As<UO_Stairs>() || sender == Network::HostPlayer();
@@ -42,8 +140,44 @@ bool MayUse(const Component& target, int sender, Arguments) {
 /// unlocks one, and its own item where this peer knows it.
 bool IsThisDropsRecipe(const Component& target, int, Arguments arguments) {
     const auto& drop = static_cast<const ItemDrop&>(target);
-    const std::optional<std::string> name = arguments.empty() ? std::nullopt : arguments[0].As<std::string>();
+    const std::optional<std::string> name = Argument<std::string>(arguments, 0);
     return drop.recipe && (!drop.item || name == drop.item->Name);
+}
+
+bool IsNumber(std::string_view text) {
+    const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    return !whole.empty() && std::ranges::all_of(whole, digit) && std::ranges::all_of(fraction, digit) &&
+           (point == std::string_view::npos || !fraction.empty());
+}
+
+/// The drops' popups only: a gain of coins, health or mana, or a gem in either language.
+bool IsDropsPopup(const Component&, int, Arguments arguments) {
+    constexpr size_t kLongestNumber = 16;
+    const std::optional<std::string> text = Argument<std::string>(arguments, 2);
+    if (!text) return false;
+    if (*text == Texts::In(Language::english, "crystal") || *text == Texts::In(Language::russian, "crystal"))
+        return true;
+    std::string_view gain = *text;
+    if (gain.ends_with("HP") || gain.ends_with("MP")) gain.remove_suffix(2);
+    return gain.starts_with('+') && gain.size() <= kLongestNumber && IsNumber(gain.substr(1));
+}
+
+/// A blow of this player's hero, worked out by the player that it struck.
+bool IsHitShake(const Component& target, int sender, Arguments arguments) {
+    const std::optional<float> time = Argument<float>(arguments, 0);
+    const std::optional<float> strength = Argument<float>(arguments, 1);
+    return time && strength && *time >= 0 && *time <= kLongestHitShake && *strength >= 0 &&
+           *strength <= kStrongestHitShake && ReachesIt(target, sender, arguments);
+}
+
+/// A guest asks once its hero is on the floor.
+bool HasHero(const Component&, int sender, Arguments) {
+    return std::ranges::any_of(Network::SharedViewsOf(sender), [](const Ref<NetworkView>& view) {
+        return view->Get<Character>() != nullptr;
+    });
 }
 
 const std::tuple<const char*, const char*, RemoteRule> kRules[] = {
@@ -53,43 +187,52 @@ const std::tuple<const char*, const char*, RemoteRule> kRules[] = {
     {"Character", "ChangeFaction", {owner}},
     {"CreatureNetworkController", "HeroTraitsRPC", {owner}},
     {"CreatureNetworkController", "MonsterTraitsRPC", {owner}},
-    // Whoever works out a hit or an effect tells the victim's owner.
-    {"CreatureNetworkController", "HitRPC", {anyMember}},
-    {"CreatureNetworkController", "AfflictRPC", {anyMember}},
-    {"CreatureNetworkController", "CharmRPC", {anyMember}},
+    // Whoever works out a hit or an effect tells the victim's owner, from near enough to have dealt it.
+    {"CreatureNetworkController", "HitRPC", {anyMember, IsStrikersHit}},
+    {"CreatureNetworkController", "AfflictRPC", {anyMember, ReachesIt}},
+    {"CreatureNetworkController", "CharmRPC", {anyMember, IsCastersCharm}},
     {"Controller", "AttackRPC", {owner}},
-    {"Controller", "PushMeRPC", {anyMember}},
-    {"Controller", "PushMeFromPointRPC", {anyMember}},
+    {"Controller", "PushMeRPC", {anyMember, ReachesIt}},
+    {"Controller", "PushMeFromPointRPC", {anyMember, IsPushFromNearby}},
     {"Controller", "LoadLoadout_RPC", {owner}},
     {"Controller", "BersRotateAttackLoopRPC", {owner}},
     {"PlayerController", "LoadDefaultRPC", {owner}},
     {"PlayerController", "ShowRollRPC", {owner}},
-    {"PlayerController", "ShakeCameraInstance", {anyMember}},
+    {"PlayerController", "ShakeCameraInstance", {anyMember, IsHitShake}},
     {"AIController", "CueRPC", {owner}},
     {"Mob", "AddToGM_RPC", {owner}},
     {"ArrowController", "InitRPC", {owner}},
     {"ArrowController", "EnterWallRPC", {owner}},
     {"ArrowController", "EnterCreatureRPC", {owner}},
     {"ArrowController", "EnterContainerRPC", {owner}},
-    {"Container", "SetDamagePrivat", {anyMember}},
+    {"Container", "SetDamagePrivat", {anyMember, MayBreak}},
     // The drop's events come from the peer whose hero took it.
     {"ItemDrop", "ThrownRPC", {owner}},
     {"ItemDrop", "SetAsRecipe", {owner}},
-    {"ItemDrop", "GetGoldEvent", {anyMember}},
-    {"ItemDrop", "GetGemEvenet", {anyMember}},
+    {"ItemDrop", "GetGoldEvent", {anyMember, IsThisDropsGold}},
+    {"ItemDrop", "GetGemEvenet", {anyMember, IsGemTouched}},
     {"ItemDrop", "GetRecipe", {anyMember, IsThisDropsRecipe}},
     {"ItemDrop", "GetRecipeUsable", {anyMember, IsThisDropsRecipe}},
-    {"ItemDrop", "DisableMe", {anyMember}},
-    {"PopupTextManager", "CreatePopupRPC", {anyMember}},
+    {"ItemDrop", "DisableMe", {anyMember, MayRemoveDrop}},
+    {"PopupTextManager", "CreatePopupRPC", {anyMember, IsDropsPopup}},
     {"UsableObject", "OnUseRPC", {anyMember, MayUse}},
     {"LocationManager_Camp", "CheckTrader", {host}},
     {"Fading", "FadeMe", {host}},
     // Each guest asks once its floor is built.
-    {"GameManager", "CheckNewPlayers", {anyMember}},
+    {"GameManager", "CheckNewPlayers", {anyMember, HasHero}},
+};
+
+/// What the floors, the fights and the loot make for the whole room. Floors, towns and the places of
+/// hand-made scenes are every peer's own.
+constexpr const char* kSharedTemplates[] = {
+    "Drop",    "altars",      "bosses", "containers",  "contraptions", "creatures",
+    "effects", "gates",       "heroes", "mercenaries", "monsters",     "passages",
+    "pets",    "projectiles", "rooms",  "scenery",     "spawners",     "summons",
 };
 
 [[maybe_unused]] const bool kDeclared = [] {
     for (const auto& [type, method, rule] : kRules) RemoteRules::Declare(type, method, rule);
+    for (const char* kind : kSharedTemplates) RemoteRules::DeclareSharedTemplates(kind);
     return true;
 }();
 

@@ -177,8 +177,7 @@ void CreatureNetworkController::PassOnCharm(float seconds, const Controller& cas
 void CreatureNetworkController::CharmRPC(float seconds, int casterView) {
     const Ref<AIController> ai = Get<AIController>();
     const Ref<Character> caster = OnView<Character>(casterView);
-    if (!ai || !ai->IsRunning() || !Network::IsMine(*this) || !caster || !Network::SenderOwns(*caster))
-        return;
+    if (!ai || !ai->IsRunning() || !Network::IsMine(*this) || !caster) return;
     seconds > 0 ? ai->Control({}, std::min(seconds, kLongestDebuff), caster->object) : ai->ControllOff();
 }
 

@@ -81,6 +81,10 @@ public:
 
     void ContactEnter(Collider& other);
     void ContactExit(Collider& other);
+    /// Junk sold on pick-up fetches this share of its price.
+    static constexpr float kJunkMinShare = 0.05f;
+    static constexpr float kJunkMaxShare = 0.3f;
+
     /// Pays once for each throw, however many peers report it.
     void GetGoldEvent(int value);
     void GetGemEvenet();
@@ -89,6 +93,8 @@ public:
                    std::optional<int> heroClass, std::optional<EquipmentSlots> slot, std::optional<bool> she);
     void GetRecipeUsable(const std::string& name, const std::string& titleEn, const std::string& titleRu);
     void DisableMe();
+    /// Whether its coins or gem went to a purse.
+    bool Paid() const { return paid_; }
 
 private:
     bool IsItemKind() const;

@@ -20,8 +20,6 @@ namespace gm {
 namespace {
 
 constexpr float kSphereShare = 0.5f;
-constexpr float kJunkMinShare = 0.05f;
-constexpr float kJunkMaxShare = 0.3f;
 
 constexpr Color kGemColor{0.1f, 1, 0.2f};
 

@@ -78,6 +78,10 @@ void AccountLogin::ShowSignInScreen() {
 
 Routine AccountLogin::WaitWhileUnlink() {
     AWAIT(Unlink());
+    // The login that signed in must not outlive the sign-out; the reload logs the device in anew.
+    getResult = false;
+    Accounts::Logout(OnReply([this](const AccountReply&) { getResult = true; }));
+    while (!getResult) AWAIT(RealSeconds(kPollSeconds));
     ReloadCampOnAccountTab();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "server/accounts/secrets.h"
+#include "server/player_names.h"
 
 namespace gm {
 namespace {
@@ -94,6 +95,7 @@ AccountReply AccountService::Handle(const AccountRequest& request) {
             {kResetPassword, &AccountService::ResetPassword},
             {"linkDevice", &AccountService::LinkDevice},
             {"unlinkDevice", &AccountService::UnlinkDevice},
+            {"logout", &AccountService::Logout},
             {"getAccountInfo", &AccountService::GetAccountInfo},
             {"updateDisplayName", &AccountService::UpdateDisplayName},
             {"getUserData", &AccountService::GetUserData},
@@ -111,25 +113,40 @@ AccountReply AccountService::Handle(const AccountRequest& request) {
     }
 }
 
+/// A caller logged in on its own device is counted for itself, with a smaller share, so that strangers'
+/// failures from an address that many share lock out only those without a login.
+AccountService::Failer AccountService::FailerOf(const AccountRequest& request) {
+    const std::optional<Player> caller =
+        request.token.empty() ? std::nullopt : store_.PlayerWith({Kind::token, request.token}, request.now);
+    return caller ? Failer{&failuresByLogin_, caller->id} : Failer{&failuresByAddress_, request.address};
+}
+
+void AccountService::CountFailure(const Failer& failer, const AccountRequest& request) {
+    CountAttempt(*failer.limit, failer.key, request);
+}
+
 Player AccountService::Caller(const AccountRequest& request) {
     const std::optional<Player> player = store_.PlayerWith({Kind::token, request.token}, request.now);
     if (!player) Refuse(NotAuthenticated, "not logged in");
     return *player;
 }
 
-AccountFields AccountService::StartLogin(const AccountRequest& request, const Player& player) {
+/// A login by the same device, games-service account or password ends the token of the one before.
+AccountFields AccountService::StartLogin(const AccountRequest& request, const Player& player,
+                                         const Credential& source) {
     AccountFields fields = Describe(player);
     fields["token"] = Secrets::Random(kTokenBytes);
     store_.DropExpired(request.now);
-    store_.Grant({Kind::token, fields["token"]}, player.id, request.now + kTokenSeconds);
+    store_.GrantLogin({Kind::token, fields["token"]}, source, player.id, request.now + kTokenSeconds);
     return fields;
 }
 
 AccountFields AccountService::LoginOrCreate(const AccountRequest& request, const Credential& credential) {
-    if (const auto known = store_.PlayerWith(credential, request.now)) return StartLogin(request, *known);
+    if (const auto known = store_.PlayerWith(credential, request.now))
+        return StartLogin(request, *known, credential);
 
     CountAttempt(newPlayersByAddress_, request.address, request);
-    AccountFields fields = StartLogin(request, store_.CreatePlayer(credential));
+    AccountFields fields = StartLogin(request, store_.CreatePlayer(credential), credential);
     fields["created"] = "true";
     Log::Info("accounts: new player {}", fields["playerId"]);
     return fields;
@@ -146,7 +163,8 @@ AccountFields AccountService::LoginWithGamesService(const AccountRequest& reques
 AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
     const std::string email = Email(request);
     const std::string& password = Password(request);
-    CountAttempt(failuresByAddress_, request.address, request);
+    const Failer failer = FailerOf(request);
+    CountFailure(failer, request);
     const std::optional<Player> player = store_.PlayerWithEmail(email);
     if (!player) Refuse(AccountNotFound, "no account has that e-mail address");
 
@@ -157,16 +175,19 @@ AccountFields AccountService::LoginWithEmail(const AccountRequest& request) {
         Log::Info("accounts: wrong password for player {} from {}", player->id, request.address);
         Refuse(InvalidEmailOrPassword, "wrong password");
     }
-    failuresByAddress_.Forgive(request.address);
+    failer.limit->Forgive(failer.key);
     wrongPasswordsByGuesser_.Forgive(guesser);
-    return StartLogin(request, *player);
+    return StartLogin(request, *player, {Kind::password, player->id});
 }
 
 AccountFields AccountService::Register(const AccountRequest& request) {
     Player player = Caller(request);
     player.email = Email(request);
     player.userName = Line(request, "userName", 3, 20);
-    CountAttempt(failuresByAddress_, request.address, request);
+    if (!PlayerNames::IsPlain(player.userName))
+        Refuse(InvalidParams, "userName must be Latin or Cyrillic letters, digits, spaces and . - _");
+    const Failer failer = FailerOf(request);
+    CountFailure(failer, request);
     player.passwordHash = Secrets::HashPassword(Password(request));
     switch (store_.Register(player)) {
         case AccountStore::Registration::alreadyRegistered:
@@ -176,14 +197,14 @@ AccountFields AccountService::Register(const AccountRequest& request) {
             Refuse(EmailNotAvailable, "that e-mail address has an account");
         case AccountStore::Registration::done: break;
     }
-    failuresByAddress_.Forgive(request.address);
+    failer.limit->Forgive(failer.key);
     Log::Info("accounts: player {} registered", player.id);
     return Describe(player);
 }
 
 AccountFields AccountService::SendRecoveryEmail(const AccountRequest& request) {
     const std::string email = Email(request);
-    CountAttempt(failuresByAddress_, request.address, request);
+    CountFailure(FailerOf(request), request);
     const std::optional<Player> player = store_.PlayerWithEmail(email);
     if (!player) Refuse(AccountNotFound, "no account has that e-mail address");
     CountAttempt(mailsByEmail_, email, request);
@@ -205,7 +226,7 @@ AccountFields AccountService::SendRecoveryEmail(const AccountRequest& request) {
 
 AccountFields AccountService::ResetPassword(const AccountRequest& request) {
     const Credential recovery = Secret(request, Kind::recovery, "token");
-    CountAttempt(failuresByAddress_, request.address, request);
+    CountFailure(FailerOf(request), request);
     const std::optional<Player> player = store_.PlayerWith(recovery, request.now);
     if (!player || !store_.ResetPassword(recovery, Secrets::HashPassword(Password(request)), request.now)) {
         Refuse(NotAuthenticated, "this link was used already or has expired");
@@ -223,12 +244,21 @@ AccountFields AccountService::LinkDevice(const AccountRequest& request) {
     if (holder && holder->id != player.id && !holder->userName.empty())
         Refuse(AccountAlreadyLinked, "this device is linked to another account");
     store_.Grant(device, player.id);
+    // Its logins into the account that it leaves end with the move.
+    if (holder && holder->id != player.id) store_.EndLoginsFrom(device, {Kind::token, request.token});
     return {};
 }
 
+/// The device's other logins end with it; the caller's own goes on, as registering follows an unlink.
 AccountFields AccountService::UnlinkDevice(const AccountRequest& request) {
     const Player player = Caller(request);
-    store_.Revoke(Secret(request, Kind::device, "deviceId"), player.id);
+    const Credential device = Secret(request, Kind::device, "deviceId");
+    if (store_.Revoke(device, player.id)) store_.EndLoginsFrom(device, {Kind::token, request.token});
+    return {};
+}
+
+AccountFields AccountService::Logout(const AccountRequest& request) {
+    store_.Revoke({Kind::token, request.token}, Caller(request).id);
     return {};
 }
 

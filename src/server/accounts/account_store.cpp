@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "server/accounts/secrets.h"
+#include "server/player_names.h"
 
 // Declared here, since the back-ends' own headers need those of both databases.
 extern "C" const soci::backend_factory* factory_sqlite3();
@@ -32,6 +33,10 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS credentials_by_player ON credentials (player_id)",
     "CREATE INDEX IF NOT EXISTS credentials_by_expiry ON credentials (expires)",
     "CREATE TABLE IF NOT EXISTS user_data (player_id TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    // What each login token came by, so that a new login, an unlink or a sign-out can end it.
+    ("CREATE TABLE IF NOT EXISTS login_sources (token_digest TEXT PRIMARY KEY, source_digest TEXT NOT "
+     "NULL)"),
+    "CREATE INDEX IF NOT EXISTS login_sources_by_source ON login_sources (source_digest)",
 };
 
 bool IsPostgres(const std::string& database) {
@@ -66,6 +71,14 @@ std::optional<Player> HolderOf(soci::session& sql, const Credential& credential,
 long long RowsChanged(soci::statement statement) {
     statement.execute(true);
     return statement.get_affected_rows();
+}
+
+void EndLogins(soci::session& sql, const std::string& sourceDigest, const std::string& keptDigest) {
+    sql << "DELETE FROM credentials WHERE digest <> :kept AND digest IN (SELECT token_digest FROM "
+           "login_sources WHERE source_digest = :source)",
+        use(keptDigest), use(sourceDigest);
+    sql << "DELETE FROM login_sources WHERE source_digest = :source AND token_digest <> :kept",
+        use(sourceDigest), use(keptDigest);
 }
 
 /// A file that lost its contents, or holds another program's tables, would pass for a new database, and every
@@ -155,12 +168,15 @@ Player AccountStore::CreatePlayer(const Credential& credential) {
 }
 
 AccountStore::Registration AccountStore::Register(const Player& player) {
-    const std::string nameKey = ToLower(player.userName);
+    const std::string nameKey = PlayerNames::LookAlikeKey(player.userName);
+    // Names registered before look-alikes were told apart have their lower case for a key.
+    const std::string olderKey = ToLower(player.userName);
     const std::string email = ToLower(player.email);
     return With([&](soci::session& sql) {
         if (!PlayerWhere(sql, "id", player.id).value().userName.empty())
             return Registration::alreadyRegistered;
-        if (PlayerWhere(sql, "user_name_key", nameKey)) return Registration::nameTaken;
+        if (PlayerWhere(sql, "user_name_key", nameKey) || PlayerWhere(sql, "user_name_key", olderKey))
+            return Registration::nameTaken;
         if (PlayerWhere(sql, "email", email)) return Registration::emailTaken;
         // Should another server take either just now, the unique columns refuse this.
         const long long changed = RowsChanged((
@@ -187,17 +203,46 @@ void AccountStore::Grant(const Credential& credential, const std::string& player
     });
 }
 
-void AccountStore::Revoke(const Credential& credential, const std::string& playerId) {
+bool AccountStore::Revoke(const Credential& credential, const std::string& playerId) {
     const std::string digest = DigestOf(credential);
+    return With([&](soci::session& sql) {
+        return RowsChanged(
+                   (sql.prepare << "DELETE FROM credentials WHERE digest = :digest AND player_id = :id",
+                    use(digest), use(playerId))) > 0;
+    });
+}
+
+void AccountStore::GrantLogin(const Credential& token, const Credential& source, const std::string& playerId,
+                              std::int64_t expires) {
+    const std::string digest = DigestOf(token);
+    const std::string sourceDigest = DigestOf(source);
+    const long long until = expires;
     With([&](soci::session& sql) {
-        sql << "DELETE FROM credentials WHERE digest = :digest AND player_id = :id", use(digest),
-            use(playerId);
+        soci::transaction transaction(sql);
+        EndLogins(sql, sourceDigest, digest);
+        sql << "INSERT INTO credentials VALUES (:digest, :id, :expires)", use(digest), use(playerId),
+            use(until);
+        sql << "INSERT INTO login_sources VALUES (:digest, :source)", use(digest), use(sourceDigest);
+        transaction.commit();
+    });
+}
+
+void AccountStore::EndLoginsFrom(const Credential& source, const Credential& kept) {
+    const std::string sourceDigest = DigestOf(source);
+    const std::string keptDigest = DigestOf(kept);
+    With([&](soci::session& sql) {
+        soci::transaction transaction(sql);
+        EndLogins(sql, sourceDigest, keptDigest);
+        transaction.commit();
     });
 }
 
 void AccountStore::DropExpired(std::int64_t now) {
     const long long until = now;
-    With([&](soci::session& sql) { sql << "DELETE FROM credentials WHERE expires <= :now", use(until); });
+    With([&](soci::session& sql) {
+        sql << "DELETE FROM credentials WHERE expires <= :now", use(until);
+        sql << "DELETE FROM login_sources WHERE token_digest NOT IN (SELECT digest FROM credentials)";
+    });
 }
 
 bool AccountStore::ResetPassword(const Credential& recovery, const std::string& passwordHash,

@@ -23,7 +23,8 @@ struct Player {
 
 /// A random secret that stands for a player. Only its digest is stored.
 struct Credential {
-    enum class Kind { device, gamesService, token, recovery };
+    /// A `password` one names a player's e-mail login, whose tokens it ends; it is never granted itself.
+    enum class Kind { device, gamesService, token, recovery, password };
 
     Kind kind;
     std::string secret;
@@ -49,7 +50,13 @@ public:
 
     /// Takes the credential away from any other player.
     void Grant(const Credential& credential, const std::string& playerId, std::int64_t expires = kNever);
-    void Revoke(const Credential& credential, const std::string& playerId);
+    /// False when the player did not hold it.
+    bool Revoke(const Credential& credential, const std::string& playerId);
+    /// A login token that came by way of `source`, such as a device; the tokens that it brought before end.
+    void GrantLogin(const Credential& token, const Credential& source, const std::string& playerId,
+                    std::int64_t expires);
+    /// Ends the tokens that came by way of `source`, but for `kept`.
+    void EndLoginsFrom(const Credential& source, const Credential& kept);
     void DropExpired(std::int64_t now);
     /// Uses a recovery credential up, and ends every login of its player. False when it is not valid.
     bool ResetPassword(const Credential& recovery, const std::string& passwordHash, std::int64_t now);

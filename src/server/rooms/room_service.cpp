@@ -6,6 +6,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "server/player_names.h"
 #include "server/rooms/room_filter.h"
 
 namespace gm {
@@ -16,6 +17,7 @@ using Cause = RoomUpdate::Cause;
 
 /// What a kept message weighs besides its bytes.
 constexpr size_t kKeptOverhead = 40;
+constexpr int kLongestNickname = 32;
 
 bool IsLobbyWork(const Request& request) {
     return std::holds_alternative<ListRooms>(request) || std::holds_alternative<CreateRoom>(request) ||
@@ -39,6 +41,19 @@ NetworkProperties Merge(NetworkProperties& properties, const NetworkProperties& 
         taken[key] = value;
     }
     return taken;
+}
+
+/// A member's name, told apart from the others' that look like it, so that nobody passes for another.
+std::string Distinct(const std::string& wanted, const std::vector<std::string>& others) {
+    const auto taken = [&](const std::string& name) {
+        const std::string key = PlayerNames::LookAlikeKey(name);
+        return std::ranges::any_of(
+            others, [&](const std::string& other) { return PlayerNames::LookAlikeKey(other) == key; });
+    };
+    std::string name = wanted;
+    for (int number = 2; !wanted.empty() && taken(name); ++number)
+        name = fmt::format("{} ({})", wanted, number);
+    return name;
 }
 
 }  // namespace
@@ -160,8 +175,9 @@ void RoomService::Handle(Client& client, ListRooms& request) {
 
 void RoomService::Handle(Client& client, SetPlayer& request) {
     PlayerChanged changed{.player = client.player.id};
-    if (request.nickname != client.player.nickname)
-        changed.nickname = client.player.nickname = request.nickname;
+    std::string nickname = FirstChars(PlayerNames::Visible(request.nickname), kLongestNickname);
+    if (client.room) nickname = Distinct(nickname, OthersNicknames(*client.room, client));
+    if (nickname != client.player.nickname) changed.nickname = client.player.nickname = nickname;
     changed.properties = Merge(client.player.properties, request.properties);
     if (client.room == nullptr || (!changed.nickname && changed.properties.empty())) return;
     const std::string bytes = Encode(PlayerChanged{std::move(changed)});
@@ -244,7 +260,16 @@ RoomService::Room* RoomService::HostedBy(const Client& client) {
     return client.room && client.room->members.front() == &client ? client.room : nullptr;
 }
 
+std::vector<std::string> RoomService::OthersNicknames(const Room& room, const Client& client) {
+    std::vector<std::string> names;
+    for (const Client* member : room.members) {
+        if (member != &client) names.push_back(member->player.nickname);
+    }
+    return names;
+}
+
 void RoomService::Enter(Client& client, Room& room) {
+    client.player.nickname = Distinct(client.player.nickname, OthersNicknames(room, client));
     client.room = &room;
     client.player.id = ++room.lastPlayerId;
     room.members.push_back(&client);

@@ -128,6 +128,7 @@ private:
     void ForgetOldGuesses();
 
     // Rooms
+    static std::vector<std::string> OthersNicknames(const Room& room, const Client& client);
     void Enter(Client& client, Room& room);
     void Leave(Client& client, std::string_view how);
     void Announce(const Room& room, rooms::RoomUpdate::Cause cause, int player = 0);

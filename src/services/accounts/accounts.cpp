@@ -63,6 +63,10 @@ void Accounts::UnlinkDevice(const std::string& deviceId, AccountCallback reply) 
     Request("unlinkDevice", {{"deviceId", deviceId}}, std::move(reply));
 }
 
+void Accounts::Logout(AccountCallback reply) {
+    Request("logout", {}, std::move(reply));
+}
+
 void Accounts::GetAccountInfo(AccountCallback reply) {
     Request("getAccountInfo", {}, std::move(reply));
 }

@@ -40,6 +40,8 @@ public:
     /// Takes the id away from any other account that holds it.
     static void LinkDevice(const std::string& deviceId, AccountCallback reply);
     static void UnlinkDevice(const std::string& deviceId, AccountCallback reply);
+    /// Ends this login's token.
+    static void Logout(AccountCallback reply);
     /// Answers "userName" and "displayName".
     static void GetAccountInfo(AccountCallback reply);
     /// Answers "displayName" as it was stored.

@@ -122,6 +122,10 @@ Ref<NetworkView> FindView(int id) {
     return Net().FindView(id);
 }
 
+std::vector<Ref<NetworkView>> SharedViewsOf(int player) {
+    return Net().SharedViewsOf(player);
+}
+
 void CallWith(SceneObject& object, Peers peers, std::string_view method, const Value::List& arguments) {
     const bool toSelfOnly = peers == Peers::owner && IsMine(object);
     if (const Ref<NetworkView> view = SharedViewOf(object); view && !toSelfOnly) {

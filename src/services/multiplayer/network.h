@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/event.h"
 #include "services/multiplayer/network_view.h"
@@ -53,6 +54,8 @@ inline bool IsMine(const Component& component) {
     return IsMine(*component.object);
 }
 Ref<NetworkView> FindView(int id);
+/// The views that the player owns and the other peers have: its hero, its shots, what it summoned.
+std::vector<Ref<NetworkView>> SharedViewsOf(int player);
 
 // Remote calls
 

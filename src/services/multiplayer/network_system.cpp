@@ -88,6 +88,14 @@ Ref<NetworkView> NetworkSystem::FindView(int id) const {
     return found == views.end() ? nullptr : found->second;
 }
 
+std::vector<Ref<NetworkView>> NetworkSystem::SharedViewsOf(int player) const {
+    std::vector<Ref<NetworkView>> owned;
+    for (const auto& [id, view] : views) {
+        if (view && view->shared && view->Owner() == player) owned.push_back(view);
+    }
+    return owned;
+}
+
 int NetworkSystem::TakeIds(int count) {
     if (idsTaken + count > kIdsPerPlayer) idsTaken = 0;
     return FirstIdOf(Network::LocalPlayer()) + std::exchange(idsTaken, idsTaken + count);
@@ -288,6 +296,8 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     if (arrival.message.scene != sceneNumber) return "its scene has ended";
     const Ref<SceneObject> original = Scene::Template(key);
     if (!original) return "unknown template";
+    if (!RemoteRules::IsSharedTemplate(original->TemplateKey()))
+        return "a template that the game never sends";
 
     const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
     // The game shares only objects that have a view; any other template is no peer's to make here.

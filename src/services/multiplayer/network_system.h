@@ -32,6 +32,7 @@ public:
     bool RunCall(SceneObject& object, int from, std::string_view method, Arguments arguments);
 
     Ref<NetworkView> FindView(int id) const;
+    std::vector<Ref<NetworkView>> SharedViewsOf(int player) const;
     void NumberLocalView(NetworkView& view);
     Ref<SceneObject> CreateShared(Ref<SceneObject> original, Vec2 position, float rotation);
 

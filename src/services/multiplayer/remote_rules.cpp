@@ -1,6 +1,7 @@
 #include "services/multiplayer/remote_rules.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "services/multiplayer/network.h"
@@ -11,6 +12,11 @@ namespace {
 std::map<std::string, RemoteRule, std::less<>>& Rules() {
     static std::map<std::string, RemoteRule, std::less<>> rules;
     return rules;
+}
+
+std::set<std::string, std::less<>>& SharedTemplates() {
+    static std::set<std::string, std::less<>> folders;
+    return folders;
 }
 
 std::string KeyOf(std::string_view className, std::string_view method) {
@@ -49,6 +55,16 @@ bool Allows(const Component& target, int sender, std::string_view method, Argume
     const RemoteRule* rule = Find(target.Class(), method);
     return rule != nullptr && IsRightSender(rule->sender, target, sender) &&
            (rule->believable == nullptr || rule->believable(target, sender, arguments));
+}
+
+void DeclareSharedTemplates(std::string_view folderOrKey) {
+    SharedTemplates().emplace(folderOrKey);
+}
+
+bool IsSharedTemplate(std::string_view key) {
+    if (SharedTemplates().contains(key)) return true;
+    const size_t folderEnd = key.find('/');
+    return folderEnd != std::string_view::npos && SharedTemplates().contains(key.substr(0, folderEnd));
 }
 
 }  // namespace RemoteRules

@@ -32,5 +32,10 @@ const RemoteRule* Find(const ComponentClass& type, std::string_view method);
 /// Whether a call of the method from that player may run on the component.
 bool Allows(const Component& target, int sender, std::string_view method, Arguments arguments);
 
+/// The game's objects that a peer may make on every other: the templates in that folder, or that one
+/// template. Anything else, such as a second floor with its own game manager, is no peer's to make.
+void DeclareSharedTemplates(std::string_view folderOrKey);
+bool IsSharedTemplate(std::string_view key);
+
 }  // namespace RemoteRules
 }  // namespace gm

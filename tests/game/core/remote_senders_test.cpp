@@ -1,7 +1,12 @@
 // A forged member of a real room, that is no game at all, tries what only others may do.
 
+#include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/creatures/creature_network.h"
+#include "game/items/container.h"
 #include "game/items/item_drop.h"
+#include "game/items/so_item.h"
+#include "game/ui/popup_text_manager.h"
 #include "game/world/usable_object.h"
 #include "services/multiplayer/remote_rules.h"
 #include "support/fake_room.h"
@@ -38,7 +43,7 @@ TEST_F(ForgedMember, CannotKillHurtTurnLeadUnlockOrCreateForOthers) {
     const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
     const Ref<Character> hostsHero = Made<Character>(kHost, "heroes/archer", {-3, 0});
     const Ref<UsableObject> stairs = Made<UsableObject>(kHost, "passages/stairs", {0, 3});
-    const Ref<ItemDrop> drop = Made<ItemDrop>(kHost, "_DropItem", {0, -3});
+    const Ref<ItemDrop> drop = Made<ItemDrop>(kHost, "Drop/_DropItem", {0, -3});
     const float hp = hostsHero->HP;
     const c::Factions side = hostsHero->faction;
     const int loads = Scene::LoadCount();
@@ -49,6 +54,7 @@ TEST_F(ForgedMember, CannotKillHurtTurnLeadUnlockOrCreateForOthers) {
     room->Call(kForger, *stairs, "OnUseRPC");
     room->Call(kForger, *drop, "GetRecipe", {"fang_wolf", "a", "a"});
     room->Create(kForger, "CAMERA", {});
+    room->Create(kForger, "floor/hub", {});
     Wait(0.5f);
 
     EXPECT_TRUE(monster && monster->object->ActiveSelf());
@@ -56,7 +62,7 @@ TEST_F(ForgedMember, CannotKillHurtTurnLeadUnlockOrCreateForOthers) {
     EXPECT_EQ(hostsHero->faction, side);
     EXPECT_EQ(Scene::LoadCount(), loads);
     EXPECT_FALSE(PrefStore::HasKey("fang_wolf"));
-    EXPECT_EQ(Dropped(kForger), 6);
+    EXPECT_EQ(Dropped(kForger), 7);
 
     // The same from those who could have done it.
     room->Call(kHost, *hostsHero, "ChangeFaction", {c::Factions::_NoFaction});
@@ -65,6 +71,81 @@ TEST_F(ForgedMember, CannotKillHurtTurnLeadUnlockOrCreateForOthers) {
     EXPECT_EQ(hostsHero->faction, c::Factions::_NoFaction);
     EXPECT_FALSE(monster && monster->object->ActiveSelf());
     EXPECT_EQ(Dropped(kHost), 0);
+}
+
+// A member's hits, shoves, charms, pick-ups and popups are believed only from near what it struck or touched,
+// and only of the kinds and amounts that the game itself sends.
+TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<Container> crate = Made<Container>(kHost, "containers/crate", {0, 3});
+    const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {6, -6});
+    const Ref<ItemDrop> gem = Made<ItemDrop>(kHost, "Drop/Gem", {-8, -6});
+    const Ref<ItemDrop> junk = Made<ItemDrop>(kHost, "Drop/_DropItem", {-6, 6});
+    junk->item = SO_Item::Copy(Catalogue::Load<SO_Item>("junk_dice"));
+    const Ref<Character> mine =
+        Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
+    // A peer's drop shows once its owner throws it.
+    for (const auto& drop : {coin, gem}) room->Call(kHost, *drop, "ThrownRPC", {drop->Position(), Vec2()});
+    Wait(0.1f);
+    const auto& popups = *Scene::Find<PopupTextManager>();
+    const int monsterView = monster->Get<NetworkView>()->Id();
+    const float monsterHp = monster->HP, heroHp = mine->HP, crateHp = crate->hp;
+    const auto money = [&] { return hub->curMoney + hub->moneyMod; };
+    const auto gems = [] { return PrefStore::GetInt(pref::kGems); };
+    const int moneyBefore = money(), gemsBefore = gems();
+    const Value::List flags{false, false, false, false, false};
+
+    const auto forge = [&] {
+        room->Call(kForger, *monster, "DamageReaction", {40.f, true});
+        room->Call(kForger, *mine->Get<CreatureNetworkController>(), "HitRPC",
+                   {50.f, 0.f, monsterView, 0, flags});
+        room->Call(kForger, *mine->Get<CreatureNetworkController>(), "AfflictRPC",
+                   {CreatureNetworkController::Affliction::poison, DebuffTypes::Stun, 50.f, 5.f, true});
+        room->Call(kForger, *mine->Get<Controller>(), "PushMeFromPointRPC",
+                   {mine->Position() + Vec2{1, 0}, 5.f});
+        room->Call(kForger, *crate, "SetDamagePrivat", {1000.f, false, false});
+        room->Call(kForger, *gem, "GetGemEvenet");
+        room->Call(kForger, *gem, "DisableMe");
+        room->Call(kForger, *mine->Get<PlayerController>(), "ShakeCameraInstance", {0.1f, 0.4f, false});
+    };
+    forge();
+    room->Call(kForger, *mine->Get<Controller>(), "PushMeRPC", {5.f});
+    room->Call(kForger, *monster->Get<CreatureNetworkController>(), "CharmRPC",
+               {30.f, mine->Get<NetworkView>()->Id()});
+    room->Call(kForger, *coin, "GetGoldEvent", {10000});
+    room->Call(kForger, *gem, "GetGoldEvent", {5});
+    room->Call(kForger, *junk, "GetGoldEvent", {1});
+    room->Call(kForger, popups, "CreatePopupRPC", {0.f, 0.f, "Visit a shady site", 1.f, 1.f, 1.f});
+    room->Call(kForger, *hub, "CheckNewPlayers");
+    Wait(0.3f);
+    EXPECT_EQ(monster->HP, monsterHp);
+    EXPECT_EQ(mine->HP, heroHp);
+    EXPECT_TRUE(crate && crate->hp == crateHp);
+    EXPECT_EQ(money(), moneyBefore);
+    EXPECT_EQ(gems(), gemsBefore);
+    EXPECT_TRUE(gem->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kForger), 15);
+
+    // A hero of its own far off reaches nothing; one beside them reaches all, within the game's amounts.
+    room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
+    Wait(0.1f);
+    forge();
+    Wait(0.1f);
+    EXPECT_EQ(Dropped(kForger), 23);
+    room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
+    Wait(0.1f);
+    room->Call(kForger, *monster, "DamageReaction", {4.f, false});
+    room->Call(kForger, *crate, "SetDamagePrivat", {1.f, false, false});
+    room->Call(kForger, *gem, "GetGemEvenet");
+    room->Call(kForger, *coin, "GetGoldEvent", {coin->Value});
+    room->Call(kForger, popups, "CreatePopupRPC", {0.f, 0.f, "+12.5HP", 1.f, 1.f, 1.f});
+    room->Call(kForger, *hub, "CheckNewPlayers");
+    Wait(0.1f);
+    EXPECT_EQ(monster->HP, monsterHp - 4);
+    EXPECT_EQ(crate->hp, crateHp - 1);
+    EXPECT_EQ(gems(), gemsBefore + 1);
+    EXPECT_GT(money(), moneyBefore);
+    EXPECT_EQ(Dropped(kForger), 23);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {

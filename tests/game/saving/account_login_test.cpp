@@ -303,6 +303,7 @@ TEST_F(AccountScreens, ASignedInPlayerChangesTheNameAndSignsOut) {
     server->fields.clear();
     AwaitReload(game, "click SignUp");
     EXPECT_EQ(server->requests["unlinkDevice"], 1);
+    EXPECT_EQ(server->requests["logout"], 1);
     game.Run(
         "wait ready CloudSave\nexpect text SignedOut \"NOT LOGGED IN\"\nexpect pref showSettingsAccount == "
         "0");
