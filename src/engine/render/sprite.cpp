@@ -53,7 +53,7 @@ Pose Sprite::DrawnPose() const {
         pose.front = {1, 0};
     }
     pose.position = pose.ToWorld(offset);
-    pose.scale *= pose.tilt * Vec2(flipX ? -1 : 1, flipY ? -1 : 1);
+    pose.scale *= Vec2(flipX ? -1 : 1, flipY ? -1 : 1);
     return pose;
 }
 

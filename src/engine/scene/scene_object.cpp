@@ -92,10 +92,6 @@ void SceneObject::SetLocalDepth(float depth) {
     if (std::exchange(localDepth_, depth) != depth) MarkMoved();
 }
 
-void SceneObject::SetLocalTilt(Vec2 tilt) {
-    if (std::exchange(localTilt_, tilt) != tilt) MarkMoved();
-}
-
 void SceneObject::RefreshPose() const {
     static const Pose kOrigin;
     const Pose& parent = parent_ ? parent_->WorldPose() : kOrigin;
@@ -105,7 +101,6 @@ void SceneObject::RefreshPose() const {
     world_.position = parent.ToWorld(localPosition_);
     world_.scale = parent.scale * localScale_;
     world_.depth = parent.depth + localDepth_;
-    world_.tilt = parent.tilt * localTilt_;
     poseStale_ = false;
 }
 

@@ -22,9 +22,6 @@ struct Pose {
     float rotation = 0;
     Vec2 scale{1, 1};
     float depth = 0;
-    /// How far a flat picture here is foreshortened by turns about the x and y axes (`Foreshortening`). Only
-    /// drawing heeds it: bodies and lights keep their size.
-    Vec2 tilt{1, 1};
     /// The unit vector along `rotation`.
     Vec2 front{1, 0};
 
@@ -94,13 +91,10 @@ public:
     float LocalRotation() const { return localRotation_; }
     Vec2 LocalScale() const { return localScale_; }
     float LocalDepth() const { return localDepth_; }
-    Vec2 LocalTilt() const { return localTilt_; }
     void SetLocalPosition(Vec2 position);
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec2 scale);
     void SetLocalDepth(float depth);
-    /// Kept as it is when the object changes parent.
-    void SetLocalTilt(Vec2 tilt);
 
     // Tree
 
@@ -200,7 +194,6 @@ private:
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
     float localDepth_ = 0;
-    Vec2 localTilt_{1, 1};
     mutable Pose world_;
     mutable bool poseStale_ = true;
 

@@ -60,7 +60,6 @@ std::unique_ptr<SceneObject> World::CopyTree(const SceneObject& original, CopyMa
     copy->localRotation_ = original.localRotation_;
     copy->localScale_ = original.localScale_;
     copy->localDepth_ = original.localDepth_;
-    copy->localTilt_ = original.localTilt_;
     copy->activeSelf_ = original.activeSelf_;
     for (const auto& component : original.components_) {
         Component& twin = copy->Attach(component->Class());

@@ -135,7 +135,7 @@ void BossAI_Ghost::PlaceOrb(const OrbPlace& place) {
     const Ref<SceneObject> orb = Scene::Create(circleOrb, Position() + place.offset)->object;
     orb->SetParent(circleParent);
     orb->SetDepth(object->Depth() + place.depth);
-    orb->SetLocalTilt(Foreshortening(place.turnX, place.turnY));
+    orb->SetLocalScale(orb->LocalScale() * Foreshortening(place.turnX, place.turnY));
 }
 
 void BossAI_Ghost::ArmOrbs() {

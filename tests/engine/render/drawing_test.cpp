@@ -85,18 +85,6 @@ TEST_F(DrawingTest, AnUprightSpriteFlipsInsteadOfTurning) {
     EXPECT_EQ(Seen({-2, 1}), kRed);
 }
 
-TEST_F(DrawingTest, ATiltedPictureIsDrawnForeshortenedAndItsBodyIsNot) {
-    const auto object =
-        Spawn("{scale: 2, Sprite: {image: shapes/square, color: red}, CircleCollider: {radius: 0.5}}");
-    // Turned 60 degrees about y: half as wide, as tall as before.
-    object->SetLocalTilt(Foreshortening(0, 60));
-    EXPECT_NEAR(object->Get<Sprite>()->Extent().Size().x, 1, 1e-4f);
-    EXPECT_NEAR(object->Get<Sprite>()->Extent().Size().y, 2, 1e-4f);
-    EXPECT_EQ(Seen({0.3f, 0.8f}), kRed);
-    EXPECT_NE(Seen({0.7f, 0}), kRed);
-    EXPECT_EQ(Physics::OverlapPoint(object->Position() + Vec2(0.9f, 0)).size(), 1);
-}
-
 TEST_F(DrawingTest, LightBrightensAndShadowsAreSoftAndSpareTheAmbient) {
     const auto lighting = camera->object->Add<Lighting>();
     lighting->ambient = Color::kGrey;

@@ -405,6 +405,7 @@ TEST_F(BossTest, TheGhostsOrbsStandTurnedAndBehindIt) {
     };
     ghost->UseSkill();
     ASSERT_EQ(ghost->circleParent->ChildCount(), std::size(orbs));
+    const Vec2 drawn = ghost->circleOrb->object->LocalScale();
     for (int i = 0; i < ghost->circleParent->ChildCount(); ++i) {
         SCOPED_TRACE(i + 1);
         const Ref<SceneObject> orb = ghost->circleParent->Child(i);
@@ -412,10 +413,8 @@ TEST_F(BossTest, TheGhostsOrbsStandTurnedAndBehindIt) {
         EXPECT_NEAR(offset.x, orbs[i].offset.x, 1e-4f);
         EXPECT_NEAR(offset.y, orbs[i].offset.y, 1e-4f);
         EXPECT_NEAR(orb->Depth() - ghost->object->Depth(), orbs[i].depth, 1e-4f);
-        EXPECT_NEAR(orb->WorldPose().tilt.x, orbs[i].scale.x, 1e-4f);
-        EXPECT_NEAR(orb->WorldPose().tilt.y, orbs[i].scale.y, 1e-4f);
-        // Turned in the picture only: it strikes with its whole size.
-        EXPECT_EQ(orb->WorldPose().scale, ghost->circleOrb->object->LocalScale());
+        EXPECT_NEAR(orb->WorldPose().scale.x, drawn.x * orbs[i].scale.x, 1e-4f);
+        EXPECT_NEAR(orb->WorldPose().scale.y, drawn.y * orbs[i].scale.y, 1e-4f);
         EXPECT_TRUE(orb->Get<ArrowController>()->inited);
     }
 }
