@@ -47,10 +47,6 @@ float DeltaAngle(float from, float to) {
     return turn > 180 ? turn - 360 : turn;
 }
 
-Vec2 Foreshortening(float aboutX, float aboutY) {
-    return {std::cos(aboutY * kDegToRad), std::cos(aboutX * kDegToRad)};
-}
-
 Vec2 Normalized(Vec2 v) {
     const float length = Length(v);
     return length > kTinyLength ? v / length : Vec2();

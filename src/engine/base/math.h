@@ -71,10 +71,6 @@ float TurnTowards(float from, float to, float maxDegrees);
 float Wrap(float value, float length);
 /// The shortest turn from one angle to another, in -180..180.
 float DeltaAngle(float from, float to);
-/// The scale that shows a flat picture turned about the world's x and y axes (degrees) under a camera that
-/// looks straight on: the width shrinks by the cosine of the turn about y, the height by that about x, and a
-/// turn past 90 degrees mirrors it.
-Vec2 Foreshortening(float aboutX, float aboutY);
 
 inline Vec2 operator*(Vec2 v, int factor) {
     return v * static_cast<float>(factor);

@@ -19,14 +19,14 @@ constexpr float kBlastPush = 2;
 /// The outer orbs stand 3 cells out, a cell behind the boss; the inner ones at twice the unit of (3, 3, 1).
 constexpr float kOuter = 3, kOuterDepth = 1;
 constexpr float kInner = 1.3765f, kInnerDepth = 0.4588f;
-constexpr OrbPlace kOuterOrbs[] = {{{0, -kOuter}, kOuterDepth, 0, -270},
-                                   {{-kOuter, 0}, kOuterDepth, 0, -180},
-                                   {{0, kOuter}, kOuterDepth, 0, -90},
-                                   {{kOuter, 0}, kOuterDepth, 0, 0}};
-constexpr OrbPlace kInnerOrbs[] = {{{-kInner, -kInner}, kInnerDepth, 45, -270},
-                                   {{-kInner, kInner}, kInnerDepth, 135, -180},
-                                   {{kInner, kInner}, kInnerDepth, 225, -90},
-                                   {{kInner, -kInner}, kInnerDepth, 315, 0}};
+constexpr OrbPlace kOuterOrbs[] = {{{0, -kOuter}, kOuterDepth},
+                                   {{-kOuter, 0}, kOuterDepth},
+                                   {{0, kOuter}, kOuterDepth},
+                                   {{kOuter, 0}, kOuterDepth}};
+constexpr OrbPlace kInnerOrbs[] = {{{-kInner, -kInner}, kInnerDepth},
+                                   {{-kInner, kInner}, kInnerDepth},
+                                   {{kInner, kInner}, kInnerDepth},
+                                   {{kInner, -kInner}, kInnerDepth}};
 constexpr float kInnerOrbsHealth = 0.4f;
 
 }  // namespace
@@ -135,7 +135,6 @@ void BossAI_Ghost::PlaceOrb(const OrbPlace& place) {
     const Ref<SceneObject> orb = Scene::Create(circleOrb, Position() + place.offset)->object;
     orb->SetParent(circleParent);
     orb->SetDepth(object->Depth() + place.depth);
-    orb->SetLocalScale(orb->LocalScale() * Foreshortening(place.turnX, place.turnY));
 }
 
 void BossAI_Ghost::ArmOrbs() {

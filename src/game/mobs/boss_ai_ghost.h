@@ -4,11 +4,11 @@
 
 namespace gm {
 
-/// Where an orb of the ghost's ring stands from the boss, how far behind it, and its turns about x and y.
+/// Where an orb of the ghost's ring stands from the boss, and how far behind it. The orb's picture faces the
+/// camera whatever its turns about x and y: turned edge-on it would vanish while it still strikes.
 struct OrbPlace {
     Vec2 offset;
     float depth;
-    float turnX, turnY;
 };
 
 /// The boss of the prison: it drifts at its target, and on a timer shoots, explodes or raises a ring of orbs.

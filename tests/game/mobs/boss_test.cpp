@@ -383,25 +383,23 @@ TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
     EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
 }
 
-// Seen straight on, an orb turned about y is narrowed by its cosine, one turned about x shortened; the
-// outer ones stand a cell behind the boss, the inner ones less.
-TEST_F(BossTest, TheGhostsOrbsStandTurnedAndBehindIt) {
+// The outer orbs stand a cell behind the boss, the inner ones less; every orb shows its whole picture.
+TEST_F(BossTest, TheGhostsOrbsStandBehindItAndShowWhole) {
     const auto ghost = Challenge<BossAI_Ghost>(kGhost);
     SetHealth(0.3f);
-    const float diagonal = std::sqrt(0.5f), inner = 1.3765f;
+    const float inner = 1.3765f;
     const struct {
         Vec2 offset;
         float depth;
-        Vec2 scale;
     } orbs[] = {
-        {{0, -3}, 1, {0, 1}},
-        {{-3, 0}, 1, {-1, 1}},
-        {{0, 3}, 1, {0, 1}},
-        {{3, 0}, 1, {1, 1}},
-        {{-inner, -inner}, 0.4588f, {0, diagonal}},
-        {{-inner, inner}, 0.4588f, {-1, -diagonal}},
-        {{inner, inner}, 0.4588f, {0, -diagonal}},
-        {{inner, -inner}, 0.4588f, {1, diagonal}},
+        {{0, -3}, 1},
+        {{-3, 0}, 1},
+        {{0, 3}, 1},
+        {{3, 0}, 1},
+        {{-inner, -inner}, 0.4588f},
+        {{-inner, inner}, 0.4588f},
+        {{inner, inner}, 0.4588f},
+        {{inner, -inner}, 0.4588f},
     };
     ghost->UseSkill();
     ASSERT_EQ(ghost->circleParent->ChildCount(), std::size(orbs));
@@ -413,8 +411,7 @@ TEST_F(BossTest, TheGhostsOrbsStandTurnedAndBehindIt) {
         EXPECT_NEAR(offset.x, orbs[i].offset.x, 1e-4f);
         EXPECT_NEAR(offset.y, orbs[i].offset.y, 1e-4f);
         EXPECT_NEAR(orb->Depth() - ghost->object->Depth(), orbs[i].depth, 1e-4f);
-        EXPECT_NEAR(orb->WorldPose().scale.x, drawn.x * orbs[i].scale.x, 1e-4f);
-        EXPECT_NEAR(orb->WorldPose().scale.y, drawn.y * orbs[i].scale.y, 1e-4f);
+        EXPECT_EQ(orb->WorldPose().scale, drawn);
         EXPECT_TRUE(orb->Get<ArrowController>()->inited);
     }
 }
