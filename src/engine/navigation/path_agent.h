@@ -30,6 +30,8 @@ public:
 
     /// False without a destination, and while a wall lies between however near it is.
     bool ReachedDestination() const;
+    /// Units a second, as it walks; zero while it stands.
+    Vec2 Velocity() const { return velocity_; }
 
     void OnEnabled() override { Halt(); }
     void PhysicsStep() override;

@@ -18,8 +18,10 @@ constexpr float kZoneReach = 1.6f;
 
 }  // namespace
 
-void PoisonTrigger::Init(bool defaultTargets) {
+void PoisonTrigger::Init(float dmg, float seconds, bool defaultTargets) {
     using enum Mob::MobClassess;
+    damage = dmg;
+    time = seconds;
     classes.clear();
     if (defaultTargets) {
         for (const Mob::MobClassess living : {animal, humanoid, mutant}) AddClass(living);

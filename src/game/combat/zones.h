@@ -9,16 +9,19 @@ namespace gm {
 /// A blood puddle: it poisons those who stand in it, or else feeds a bloodsucking hero.
 class PoisonTrigger : public Component {
 public:
+    /// Kept from `Init` for whoever arms a puddle; the puddle itself poisons with `AttackDebuff`.
+    float damage = 5;
+    float time = 1;
     /// The monster classes that it poisons; heroes always are.
     std::vector<Mob::MobClassess> classes;
     Asset<Debuff> AttackDebuff;
     /// `Init` turns it green and registers it with the hub.
     bool defaultPoison = false;
     bool UsePoisoning = false;
-    FIELDS(classes, AttackDebuff, defaultPoison, UsePoisoning)
+    FIELDS(damage, time, classes, AttackDebuff, defaultPoison, UsePoisoning)
 
     /// With `defaultTargets` it poisons all that lives: animals, humanoids and mutants.
-    void Init(bool defaultTargets);
+    void Init(float dmg, float time, bool defaultTargets);
     void AddClass(Mob::MobClassess mobClass) { classes.push_back(mobClass); }
     /// Gives the puddle a random shade of green, or of red.
     void Tint(bool poisonous);

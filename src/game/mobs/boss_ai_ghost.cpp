@@ -16,9 +16,17 @@ constexpr float kStopsAt = 2;
 constexpr float kBlastRadius = 4;
 constexpr float kBlastPush = 2;
 
-constexpr float kOuter = 3, kInner = 1.3765f;
-constexpr Vec2 kOuterOrbs[] = {{0, -kOuter}, {-kOuter, 0}, {0, kOuter}, {kOuter, 0}};
-constexpr Vec2 kInnerOrbs[] = {{-kInner, -kInner}, {-kInner, kInner}, {kInner, kInner}, {kInner, -kInner}};
+/// The outer orbs stand 3 cells out, a cell behind the boss; the inner ones at twice the unit of (3, 3, 1).
+constexpr float kOuter = 3, kOuterDepth = 1;
+constexpr float kInner = 1.3765f, kInnerDepth = 0.4588f;
+constexpr OrbPlace kOuterOrbs[] = {{{0, -kOuter}, kOuterDepth},
+                                   {{-kOuter, 0}, kOuterDepth},
+                                   {{0, kOuter}, kOuterDepth},
+                                   {{kOuter, 0}, kOuterDepth}};
+constexpr OrbPlace kInnerOrbs[] = {{{-kInner, -kInner}, kInnerDepth},
+                                   {{-kInner, kInner}, kInnerDepth},
+                                   {{kInner, kInner}, kInnerDepth},
+                                   {{kInner, -kInner}, kInnerDepth}};
 constexpr float kInnerOrbsHealth = 0.4f;
 
 }  // namespace
@@ -117,17 +125,26 @@ void BossAI_Ghost::UseSkill() {
 
 void BossAI_Ghost::SkillCircleOrbs() {
     circleParent->DestroyChildren();
-    for (const Vec2& offset : kOuterOrbs) RaiseOrb(offset);
-    if (!IsHealthBelow(kInnerOrbsHealth)) return;
-    for (const Vec2& offset : kInnerOrbs) RaiseOrb(offset);
+    for (const OrbPlace& place : kOuterOrbs) PlaceOrb(place);
+    if (IsHealthBelow(kInnerOrbsHealth))
+        for (const OrbPlace& place : kInnerOrbs) PlaceOrb(place);
+    ArmOrbs();
 }
 
-void BossAI_Ghost::RaiseOrb(Vec2 offset) {
-    const Ref<ArrowController> orb = Scene::Create(circleOrb, Position() + offset);
-    orb->object->SetParent(circleParent);
-    ShowEffect(mob->bloodParticle, orb->Position(), 1);
-    orb->inited = true;
-    orb->object->Destroy(circleOrbsTimeActive);
+void BossAI_Ghost::PlaceOrb(const OrbPlace& place) {
+    const Ref<SceneObject> orb = Scene::Create(circleOrb, Position() + place.offset)->object;
+    orb->SetParent(circleParent);
+    orb->SetDepth(object->Depth() + place.depth);
+}
+
+void BossAI_Ghost::ArmOrbs() {
+    const std::vector<SceneObject*> orbs = circleParent->Children();
+    for (auto orb = orbs.rbegin(); orb != orbs.rend(); ++orb) {
+        if ((*orb)->IsDoomed()) continue;
+        ShowEffect(mob->bloodParticle, (*orb)->Position(), 1);
+        if (const Ref<ArrowController> projectile = (*orb)->Get<ArrowController>()) projectile->inited = true;
+        (*orb)->Destroy(circleOrbsTimeActive);
+    }
 }
 
 void BossAI_Ghost::OnDefeated() {

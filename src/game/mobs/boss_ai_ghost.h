@@ -4,6 +4,13 @@
 
 namespace gm {
 
+/// Where an orb of the ghost's ring stands from the boss, and how far behind it. The orb's picture faces the
+/// camera whatever its turns about x and y: turned edge-on it would vanish while it still strikes.
+struct OrbPlace {
+    Vec2 offset;
+    float depth;
+};
+
 /// The boss of the prison: it drifts at its target, and on a timer shoots, explodes or raises a ring of orbs.
 class BossAI_Ghost : public BossAI {
 public:
@@ -41,7 +48,8 @@ private:
     void ChooseSkill();
     int VolleySize() const;
     void RestAfterSkill();
-    void RaiseOrb(Vec2 offset);
+    void PlaceOrb(const OrbPlace& place);
+    void ArmOrbs();
 };
 
 }  // namespace gm

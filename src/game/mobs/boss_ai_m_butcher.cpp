@@ -1,6 +1,7 @@
 #include "game/mobs/boss_ai_m_butcher.h"
 
 #include "engine/animation/animator.h"
+#include "engine/navigation/path_agent.h"
 #include "engine/physics/physics.h"
 #include "game/mobs/mob.h"
 
@@ -59,8 +60,8 @@ void BossAI_M_Butcher::PhysicsStep() {
     if (!FightStarted) return;
     velocity_ = (Position() - std::exchange(lastPosition_, Position())) / Time::kPhysicsStep;
     CheckOtherTargets();
-    StandStill();
     if (!_target || staing == 0) {
+        rigid->velocity = {};
         SetWalkBlend(0);
         return RestLegs();
     }
@@ -157,7 +158,7 @@ void BossAI_M_Butcher::Advance(float distance) {
     SetWalkBlend(1);
     RotateToTarget(Right);
     MoveMain(_target->Position(), distance, false);
-    RotateLegs(velocity_);
+    RotateLegs(WalkingVelocity());
 }
 
 void BossAI_M_Butcher::StepAside(float distance) {
@@ -165,7 +166,7 @@ void BossAI_M_Butcher::StepAside(float distance) {
     if (IsPast(nextSideMove)) ChooseSide();
     if (sideMove != Down) {
         MoveMain(Position() + Towards(sideMove), distance, false);
-        RotateLegs(velocity_);
+        RotateLegs(WalkingVelocity());
     }
     SetWalkBlend(Length(velocity_));
     RotateToTarget(Right);
@@ -188,6 +189,10 @@ void BossAI_M_Butcher::BackOff(float distance) {
     RotateToTarget(Right);
     MoveMain(Position() - Front(), distance, false);
     RestLegs();
+}
+
+Vec2 BossAI_M_Butcher::WalkingVelocity() const {
+    return _ai ? _ai->Velocity() : Vec2{};
 }
 
 Vec2 BossAI_M_Butcher::Towards(GlobalDirection side) const {

@@ -10,6 +10,13 @@ class BossAI_M_Butcher : public BossAI {
 public:
     /// Leaves the two-handed axe's shaft as it is.
     bool secondPhase = false;
+    /// Backing away from its target.
+    bool backMove = false;
+    /// Game times: backing off and walking on may not follow each other sooner, and the next long attack and
+    /// side-step choice.
+    float nextBackMove = 0, nextLongAttack = 10, nextSideMove = 0;
+    /// Right is along its local +y and Left against it; Down is no side step.
+    GlobalDirection sideMove = GlobalDirection::Down;
     /// The shafts and the edges of the blade, the two-handed axe and the one-handed axe.
     Ref<Collider> collShaft_blade, collShaft_axe1, collShaft_axe2;
     Ref<Collider> collBlade, collAxe1, collAxe2;
@@ -48,16 +55,13 @@ private:
     void BackOff(float distance);
 
     Vec2 Towards(GlobalDirection side) const;
+    Vec2 WalkingVelocity() const;
     void SetPace(float pace);
     void SetWalkBlend(float blend);
     void RotateLegs(Vec2 movementDirection);
     void RestLegs() { legsRoot->SetLocalRotation(0); }
 
-    bool backMove = false;
-    /// Right is along its local +y and Left against it; Down is no side step.
-    GlobalDirection sideMove = GlobalDirection::Down;
-    float nextBackMove = 0, nextLongAttack = 10, nextSideMove = 0;
-    /// Measured, since the path agent moves the body without giving it a velocity.
+    /// The body's own, measured: the path agent moves it without giving it a velocity.
     Vec2 velocity_{}, lastPosition_{};
 };
 

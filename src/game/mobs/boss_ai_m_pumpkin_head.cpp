@@ -70,7 +70,6 @@ void BossAI_M_PumpkinHead::PhysicsStep() {
     for (const Ref<AIController>& minion : std::vector(pumpkins)) StepMinion(minion);
     if (_target == object) _target = {};
     CheckOtherTargets();
-    StandStill();
     anim->SetBool("Move", false);
     if (!_target) {
         anim->SetBool("rotate", false);
@@ -82,9 +81,13 @@ void BossAI_M_PumpkinHead::PhysicsStep() {
     const bool blocked = !Sees(_target->Position());
     if (angle > kTurnsFrom && !blocked) {
         if (_ai) _ai->mayTurn = false;
+        rigid->velocity = {};
         Trace("stop because Angle");
     }
-    if (staing == 0) return Trace("stop because Staing");
+    if (staing == 0) {
+        rigid->velocity = {};
+        return Trace("stop because Staing");
+    }
     if (!blocked) RotateToTarget();
     anim->SetBool("rotate", angle > kTurnsFrom);
     anim->SetFloat("angle", turn);
@@ -223,13 +226,12 @@ void BossAI_M_PumpkinHead::Circle(float distance) {
     const Vec2 side = object->Front();
     if (IsClear(side * 2)) return Step(side, kCirclingPace);
     if (IsClear(side * -2)) return Step(-side, kCirclingPace);
-    if (isHero) MoveMain(_target->Position(), distance, true);
+    if (isHero) return MoveMain(_target->Position(), distance, true);
+    rigid->velocity = {};
 }
 
 void BossAI_M_PumpkinHead::Step(Vec2 way, float pace) {
     speed_mod = pace;
-    // The agent would turn it towards the step, and away from its target.
-    if (_ai) _ai->mayTurn = false;
     MoveTo(Position() + way);
 }
 

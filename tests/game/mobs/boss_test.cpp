@@ -4,6 +4,7 @@
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_agent.h"
 #include "engine/render/camera.h"
+#include "game/combat/arrow_controller.h"
 #include "game/combat/zones.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
@@ -288,6 +289,23 @@ TEST_F(BossTest, TheButcherRollsForAnAttackEvenWhenItOnlyTurns) {
     EXPECT_FALSE(butcher->anim->GetBool("axeAttack") || butcher->anim->GetBool("attackRun"));
 }
 
+// Standing between two blows gives the agent no new goal and takes none away.
+TEST_F(BossTest, TheButcherStandingBetweenBlowsKeepsItsLastGoal) {
+    const Ref<BossAI_M_Butcher> butcher = Challenge<BossAI_M_Butcher>(kButcher);
+    KeepHeroAlive();
+    const auto before = [&](float distance) {
+        hero->object->SetPosition(boss->Position() + boss->object->Front() * distance);
+    };
+    before(2.5f);
+    Wait(0.1f);
+    ASSERT_TRUE(butcher->_ai->destination);
+    butcher->nextAttack = butcher->nextBackMove = Time::Now() + 100;
+    butcher->nextLongAttack = Time::Now() + 100;
+    before(1.2f);
+    Wait(0.1f);
+    EXPECT_TRUE(butcher->_ai->destination);
+}
+
 TEST_F(BossTest, TheBarFadesWhileItLiesOverTheBoss) {
     Challenge(kGhost);
     boss->FightStarted = false;
@@ -363,6 +381,39 @@ TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {
     }
     hero->object->SetPosition(boss->Position() + Direction(45) * 3);
     EXPECT_TRUE(Within(2, [&] { return hero->HP < hero->HP_max(); }));
+}
+
+// The outer orbs stand a cell behind the boss, the inner ones less; every orb shows its whole picture.
+TEST_F(BossTest, TheGhostsOrbsStandBehindItAndShowWhole) {
+    const auto ghost = Challenge<BossAI_Ghost>(kGhost);
+    SetHealth(0.3f);
+    const float inner = 1.3765f;
+    const struct {
+        Vec2 offset;
+        float depth;
+    } orbs[] = {
+        {{0, -3}, 1},
+        {{-3, 0}, 1},
+        {{0, 3}, 1},
+        {{3, 0}, 1},
+        {{-inner, -inner}, 0.4588f},
+        {{-inner, inner}, 0.4588f},
+        {{inner, inner}, 0.4588f},
+        {{inner, -inner}, 0.4588f},
+    };
+    ghost->UseSkill();
+    ASSERT_EQ(ghost->circleParent->ChildCount(), std::size(orbs));
+    const Vec2 drawn = ghost->circleOrb->object->LocalScale();
+    for (int i = 0; i < ghost->circleParent->ChildCount(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const Ref<SceneObject> orb = ghost->circleParent->Child(i);
+        const Vec2 offset = orb->Position() - ghost->Position();
+        EXPECT_NEAR(offset.x, orbs[i].offset.x, 1e-4f);
+        EXPECT_NEAR(offset.y, orbs[i].offset.y, 1e-4f);
+        EXPECT_NEAR(orb->Depth() - ghost->object->Depth(), orbs[i].depth, 1e-4f);
+        EXPECT_EQ(orb->WorldPose().scale, drawn);
+        EXPECT_TRUE(orb->Get<ArrowController>()->inited);
+    }
 }
 
 TEST_F(BossTest, TheGhostLogsWhatItFoundAsItWakes) {
