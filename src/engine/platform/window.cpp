@@ -251,6 +251,10 @@ void SetCursorLocked(bool locked) {
     ApplyCursorLock();
 }
 
+bool IsCursorLocked() {
+    return state.cursorLocked;
+}
+
 SDL_Renderer* Device() {
     Open();
     return state.device;

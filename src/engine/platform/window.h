@@ -43,6 +43,7 @@ void WaitForNextFrame();
 void SetCursor(const Bitmap& image, int scale, Cell hotSpot);
 /// A locked cursor is hidden and kept inside the window.
 void SetCursorLocked(bool locked);
+bool IsCursorLocked();
 
 /// For the code that draws; opens the window.
 SDL_Renderer* Device();

@@ -109,8 +109,8 @@ void ArrowController::HomeIn() {
     if (findTargetTrigger->targetsList.empty()) return;
     speedMod = Clamp(speedMod * kHomingGrowth, -kTopSpeedMod, kTopSpeedMod);
     dir = findTargetTrigger->targetsList.front()->Position() - Position();
-    // A step never carries it past the target, around which it would otherwise swing ever wider.
-    SetVelocity(dir * std::min(kSpeed * speedMod, 1 / Time::kPhysicsStep));
+    // Not normalised: the nearer the target, the slower the last stretch.
+    SetVelocity(dir * (kSpeed * speedMod));
     object->SetRotation(AngleOf(dir));
 }
 
@@ -330,7 +330,7 @@ void ArrowController::Remove() {
 void ArrowController_SpawnOnCollision::OnTriggerEntered(Collider& other) {
     const bool atWall =
         !done && spawnObjectOnEnterWall && other.object->Tag() == "Wall" && !other.Get<Creature>();
-    if (!IsSpent() && (atWall || other.Get<Container>())) Spawn();
+    if (atWall || other.Get<Container>()) Spawn();
     ArrowController::OnTriggerEntered(other);
 }
 

@@ -93,10 +93,6 @@ public:
     void PhysicsStep() override;
     void OnTriggerEntered(Collider& other) override;
 
-protected:
-    /// It has stuck or been removed.
-    bool IsSpent() const { return spent_; }
-
 private:
     bool IsPlain() const { return !explOnDestr && !findNeighbours; }
     bool HasBonusAgainst(const Creature& victim) const;

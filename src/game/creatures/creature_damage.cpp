@@ -106,10 +106,8 @@ Routine Creature::WE_FireCoroutine(float damage, int count) {
 }
 
 void Creature::WeaponEffect_PoisonDamage(float damage) {
-    // A copy of the common poison, so that the HUD has an icon and a text for it.
-    const Asset<Debuff> poison = Catalogue::Load<Debuff>("debuffs/poison").Copy();
-    poison->value = damage;
-    poison->time = kWeaponPoisonTime;
+    const Asset<Debuff> poison = Debuff::Of(DebuffTypes::Poison, damage, kWeaponPoisonTime);
+    poison->timeReal = kWeaponPoisonTime;
     AddPoison(poison);
 }
 

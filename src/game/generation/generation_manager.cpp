@@ -15,6 +15,9 @@ namespace gm {
 namespace {
 
 constexpr float kCaveChance = 0.5f;
+constexpr int kSceneSeeds = 999999;
+/// Where a hand-made floor creates its hero before it is put on its spot.
+constexpr Vec2 kHandMadeHeroStart{7, 5.5f};
 
 /// Turns every placeholder of that kind into what the location that the hero is heading for has.
 template <class Placeholder>
@@ -36,6 +39,7 @@ REGISTER_COMPONENT(GenerationManager, Component)
 
 void GenerationManager::OnCreated() {
     Instance = this;
+    Random::Seed(static_cast<std::uint64_t>(Random::Int(0, kSceneSeeds)));
     GEN = Get<Generation>();
     GEN->GenerManager = this;
     Generation::Instance = GEN;
@@ -107,9 +111,11 @@ void GenerationManager::GenerateByMapType() {
         case _AMBUSH:
         case _TREASURY:
         case _MINIBOSS:
-            // The hero comes first: the monsters take their level, and some their target, from it.
-            CustomPosition();
-            return ResolveAllPlaceholders();
+            // The hero comes before the monsters: they take their level, and some their target, from it.
+            ResolvePlaceholders<RandomTile>();
+            GEN->CreatreCharacter(kHandMadeHeroStart);
+            ResolvePlaceholders<RandomMob>();
+            return CustomPosition();
         case BOSS:
         case TOWN:
         case TUTORIAL:

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/core.h"
 #include "engine/render/noise.h"
 #include "engine/render/tile_map.h"
@@ -24,6 +26,15 @@ constexpr int kShortestLampWall = 3;
 constexpr float kCornerChance = 0.7f;
 constexpr float kDebrisChance = 0.4f;
 constexpr float kCentrePieceSpacing = 6;
+
+/// Runs `make` with the scenery's stream as the game's, so that neither its rolls nor what the objects it
+/// makes draw when they start take anything from the floor's own draws.
+template <class Make>
+void OnOwnStream(RandomStream& scenery, Make make) {
+    std::swap(Random::Stream(), scenery);
+    make();
+    std::swap(Random::Stream(), scenery);
+}
 
 bool IsOpen(const Floor& floor, Cell cell) {
     return floor.Count(CellArea::Around(cell), TileTypes::floor) == 9;
@@ -97,21 +108,26 @@ void Generation::BuildDecorations(bool decorsOnly) {
     const int depth = PrefStore::GetInt(pref::kCurDeep, 1);
     const float noiseStart = static_cast<float>(depth) * depth + 2 * ToInt(GameManager::Instance->location);
 
+    // Lamps, rubble, corners and centre pieces are scenery on top of the decorations, on a stream of their
+    // own.
+    RandomStream scenery(static_cast<std::uint64_t>(noiseStart));
     for (const Cell cell : floor->Cells()) {
-        if (WantsLamp(cell)) {
-            Adopt(Scene::Create(wallLamp, cell, kBackToNorth));
-        } else if (floor->IsFloor(cell) && Random::Value() < kDecorationChance) {
-            Adopt(Decorate(cell, usablesAllowed && !NearManualRoom(rooms, cell)));
-        } else if (floor->IsFloor(cell)) {
-            DressWallFoot(cell);
-        }
+        const bool decorated = floor->IsFloor(cell) && Random::Value() < kDecorationChance;
+        if (decorated) Adopt(Decorate(cell, usablesAllowed && !NearManualRoom(rooms, cell)));
+        OnOwnStream(scenery, [&] {
+            if (WantsLamp(cell)) {
+                Adopt(Scene::Create(wallLamp, cell, kBackToNorth));
+            } else if (!decorated && floor->IsFloor(cell)) {
+                DressWallFoot(cell);
+            }
+        });
         if (randomTile.empty() || floor->Count(CellArea::Around(cell), TileTypes::floor) == 0) continue;
         const RandomGenTile& overlay = Random::OneOf(randomTile);
         if (Noise((Vec2(cell) + noiseStart) / kCellsPerNoiseUnit) < overlay.chance) {
             tilemap_FloorTop->SetTile(cell, overlay.tile);
         }
     }
-    if (centrePiece) LayCentrePieces();
+    if (centrePiece) OnOwnStream(scenery, [this] { LayCentrePieces(); });
 }
 
 void Generation::LayCentrePieces() {

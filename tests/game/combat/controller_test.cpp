@@ -177,6 +177,18 @@ TEST_F(Fighter, GetsItsFeetBackAfterAnyPush) {
     EXPECT_TRUE(CanWalk());
 }
 
+TEST_F(Fighter, AMonsterOnItsPathStopsWhenAPushEnds) {
+    StartWith(WARRIOR);
+    const Ref<Controller> monster = Place("monsters/skeleton", {3, 0})->Get<Controller>();
+    monster->SetEnabled(false);
+    monster->PushMeFromPoint(hero->Position(), 1);
+    Wait(0.05f);
+    ASSERT_GT(Length(monster->rigid->velocity), 0);
+    Wait(0.2f);
+    // Its path agent moves it without ever writing the velocity, which would carry it on for good.
+    EXPECT_EQ(monster->rigid->velocity, Vec2{});
+}
+
 TEST_F(Fighter, KeepsOneSpinHoweverOftenItIsPressed) {
     StartWith(BERSERKER);
     player->BersRotateAttackLoop(true);
@@ -241,7 +253,7 @@ TEST_F(Fighter, HidingShakesOffPursuersOutOfSightWhoWanderASecondLater) {
     EXPECT_GT(std::abs(DeltaAngle(hidden->object->Rotation(), facing)), 10) << "it turns to its wander point";
 }
 
-TEST_F(Fighter, MovesWithoutAnAnimator) {
+TEST_F(Fighter, MovesWithoutAnAnimatorOrARunPanel) {
     StartWith(WARRIOR);
     const Ref<Mob> dummy = Dummy({2, 0});
     const Ref<Controller> ctrl = dummy->ctrl;
@@ -254,6 +266,12 @@ TEST_F(Fighter, MovesWithoutAnAnimator) {
     EXPECT_GT(ctrl->Direction().x, 0);
     ctrl->canMove = false;
     ctrl->Move({1, 0});
+
+    // Nor does a hero need a run panel: without one it walks.
+    player->RP = {};
+    player->Move({1, 0});
+    EXPECT_GT(player->Direction().x, 0);
+    EXPECT_EQ(player->runSpeed, 1);
 }
 
 TEST_F(Fighter, AHuntersThrustRollsOnceForEveryCreatureItStrikes) {

@@ -3,6 +3,8 @@
 #include "game/combat/arrow_for_trap.h"
 #include "game/combat/hit_rules.h"
 #include "game/items/container.h"
+#include "game/mobs/ai_controller.h"
+#include "game/mobs/range_trigger.h"
 #include "support/fake_room.h"
 
 namespace gm {
@@ -139,6 +141,22 @@ TEST_F(Projectiles, SoulsHomeIn) {
     EXPECT_NEAR(Lost(aside), 10, 0.01f);
 }
 
+TEST_F(Projectiles, HomeFasterTheFartherTheTargetAndFasterEveryStep) {
+    const Ref<Mob> aside = Dummy({6, 0});
+    const Ref<ArrowController> soul = Fire("soul", [](Shot& shot) { shot.direction = {}; });
+    // Into the seeker's reach of the soul at rest, once the soul is armed.
+    aside->object->SetPosition(hero->Position() + Vec2(1.9f, 0));
+    Wait(0.05f);
+    ASSERT_FALSE(soul->findTargetTrigger->targetsList.empty());
+    for (const float distance : {1.9f, 0.5f}) {
+        soul->object->SetPosition(aside->Position() - Vec2(distance, 0));
+        soul->speedMod = 10;
+        soul->PhysicsStep();
+        EXPECT_NEAR(soul->speedMod, 13, 1e-4);
+        EXPECT_NEAR(soul->Get<Body>()->velocity.x, distance * 12 * 13, 0.01f) << distance;
+    }
+}
+
 TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
     const Ref<Mob> struck = Dummy({3, 0}), beside = Dummy({3, 0.8f});
     const Ref<SceneObject> arrow = Place("projectiles/arrow", {1, 0});
@@ -160,6 +178,20 @@ TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
     Wait(1);
     // 5, and a splash that the blow just taken halves; 7.5 would be the blow alone, critical.
     EXPECT_THAT(Lost(struck), testing::AllOf(testing::Gt(5.5f), testing::Lt(7.4f)));
+}
+
+// Every peer plays the monster's clip; only its owner may loose the shot, or each peer would add one.
+TEST_F(Projectiles, AMonstersAimedShotIsLoosedByItsOwnerAlone) {
+    FakeRoom& room = FakeRoom::Join(2, 2);
+    hub->isConnected = true;
+    const int id = room.Create(1, "monsters/crossbowman", hero->Position() + Vec2(3, 0));
+    Wait(0.1f);
+    const Ref<AIController> shooter = Network::FindView(id)->Get<AIController>();
+    shooter->_target = hero->object;
+    const auto shots = [] { return Count(Scene::FindAll<ArrowController>()); };
+    const int before = shots();
+    shooter->ArchToAnyDirectionEvent();
+    EXPECT_EQ(shots(), before);
 }
 
 TEST_F(Projectiles, ObeyOnlyTheirOwner) {

@@ -72,9 +72,16 @@ TEST_F(Hero, StartsWithStoredProgressAndBuildings) {
     EXPECT_EQ(Count(hero->usables), 2);
 
     EXPECT_EQ(hero->warSpec3, 2);
+    // The stats screen stores the skill under its full name.
     PrefStore::SetInt("skill_blockWalkable", 7);
     hero->LoadPrefs();
     EXPECT_EQ(hero->warSpec3, 7);
+}
+
+TEST_F(Hero, AProfileCanHoldNoMoreThanFiveQuickSlots) {
+    PrefStore::SetInt("bld_pockets", 100'000'000);
+    Begin();
+    EXPECT_EQ(Count(hero->usables), 5);
 }
 
 TEST_F(Hero, LevelsUpAndStoresThePoint) {

@@ -99,6 +99,27 @@ TEST_F(SceneryTest, LampsHangEvenlyAndOnlyOnTallNorthWalls) {
     EXPECT_TRUE(std::ranges::is_permutation(lamps, expected));
 }
 
+TEST_F(SceneryTest, LampsRubbleAndCornersTakeNoneOfTheFloorsDraws) {
+    engine->LoadScene("floor_crypt");
+    Generation& builder = *Generation::Instance;
+    ASSERT_TRUE(builder.wallLamp && builder.wallDebris && builder.cornerPiece && builder.centrePiece);
+    builder.rooms.clear();
+    builder.floor.emplace(30, 20);
+    builder.floor->FillArea({{3, 3}, {20, 12}}, c::TileTypes::floor);
+    builder.floor->NormalizeMap();
+    builder.BuildFloor(true);
+
+    // The value that follows tells whether as many values were drawn.
+    const auto drawsOfDecorations = [&builder] {
+        Random::Seed(7);
+        builder.BuildDecorations(true);
+        return Random::Value();
+    };
+    const float withScenery = drawsOfDecorations();
+    builder.wallLamp = builder.wallDebris = builder.cornerPiece = builder.centrePiece = {};
+    EXPECT_EQ(drawsOfDecorations(), withScenery);
+}
+
 TEST_F(SceneryTest, ACentrePieceLiesInTheVeryMiddleOfEachWideRoom) {
     AddContent("templates/test_seal.yaml", "tag: Seal");
     engine->LoadScene("floor_crypt");

@@ -1,9 +1,11 @@
 #include "game/ui/camera_controller.h"
 
+#include "engine/platform/window.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
 #include "game/generation/generation.h"
 #include "game/generation/generation_manager.h"
+#include "game/player/player_controller.h"
 #include "support/engine_test.h"
 
 namespace gm {
@@ -108,6 +110,33 @@ TEST_F(CameraOnFloorTest, StaysInsideTheFloorAndShiftsForADialogue) {
     ExpectToSettleAt(corner);
     camera->dialogueOffset = true;
     ExpectToSettleAt(corner + Vec2(3, 0));
+}
+
+// The death screen stops the camera's step before it frees the mouse, and its buttons need it.
+TEST_F(CameraOnFloorTest, TheDeathScreenFreesTheMouseThatALockedTargetHid) {
+    hub->inputType = GameManager::InputTypes::PC;
+    camera->smartCamera = true;
+    const Ref<PlayerController> player = hero->Get<PlayerController>();
+    player->playerTarget =
+        Scene::Create(Scene::Template("training_dummy"), hero->Position() + Vec2(2, 0))->Get<Creature>();
+    player->lockTarget = true;
+    Play(0.2f);
+    EXPECT_TRUE(Window::IsCursorLocked());
+    hub->screenState = GameManager::ScreenStates::DEATHSCREEN;
+    Frames(2);
+    EXPECT_FALSE(Window::IsCursorLocked());
+}
+
+TEST_F(CameraOnFloorTest, StaysInTheMiddleOfAFloorNarrowerThanTheView) {
+    hub->BossArena = false;
+    Generation::Instance->sizeX = 10;
+    Generation::Instance->sizeY = 40;
+    for (const float x : {-20.f, 3.f, 30.f}) {
+        hero->SetPosition({x, 20});
+        Play(2);
+        // Halfway between the crossed bounds 1.5 s + 1 and 10 - 1 - 1.5 s - 1.
+        EXPECT_NEAR(camera->Position().x, 4.5f, 0.05f) << x;
+    }
 }
 
 TEST_F(CameraOnFloorTest, FramesTheBossOfAnArenaAndRestsOnTheDeathScreen) {

@@ -96,6 +96,19 @@ TEST_F(SoundPlayers, TheSameStateAgainFadesOutAndStartsOverASecondLater) {
     EXPECT_EQ(music->AS->clip->TimesPlayed(), 2);
 }
 
+// An ambush switches the fades off while the last floor's track is still fading out.
+TEST_F(SoundPlayers, WithoutFadesATrackStartsAtOnceAtTheMusicVolume) {
+    music->ChangeState(DUNGEON);
+    Play(2);
+    music->ChangeState(DUNGEON);
+    Play(0.3f);
+    music->enableMute = false;
+    music->ChangeState(AMBUSH);
+    Play(0.5f);
+    EXPECT_TRUE(music->AS->IsPlaying());
+    EXPECT_EQ(music->AS->Volume(), 0.75f);
+}
+
 TEST_F(SoundPlayers, AnEventClipIsHeardOutAndNothingFollows) {
     music->ChangeState(BOSS);
     music->ChangeState(BOSS);

@@ -85,6 +85,15 @@ TEST_F(TopBar, TheFullMapStopsTheGameAndZoomsAndPansWithinItsBounds) {
     EXPECT_EQ(Time::Scale(), 1);
 }
 
+TEST_F(TopBar, TheLayoutEditorKeepsItsStateWhenTheMapIsAskedFor) {
+    game.Run("pref bld_map 1");
+    StartFloor();
+    hub->ChangeState(GameManager::ScreenStates::INPUT_SETTINGS);
+    bar->ShowMapScreen(true);
+    EXPECT_EQ(hub->screenState, GameManager::ScreenStates::INPUT_SETTINGS);
+    EXPECT_FALSE(bar->minimap->fullscreen);
+}
+
 TEST_F(TopBar, AnEnemysMarkTellsMoreAsTheMapGrows) {
     Start();
     const auto markAt = [&](int level, int xp = 70) {
