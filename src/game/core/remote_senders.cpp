@@ -245,9 +245,13 @@ constexpr const char* kSharedTemplates[] = {
     "pets",    "projectiles", "rooms",  "scenery",     "spawners",     "summons",
 };
 
+/// Laid out by the host's floor and run by every peer against its own contacts.
+constexpr const char* kHostsTemplates[] = {"traps"};
+
 [[maybe_unused]] const bool kDeclared = [] {
     for (const auto& [type, method, rule] : kRules) RemoteRules::Declare(type, method, rule);
     for (const char* kind : kSharedTemplates) RemoteRules::DeclareSharedTemplates(kind);
+    for (const char* kind : kHostsTemplates) RemoteRules::DeclareHostsTemplates(kind);
     return true;
 }();
 

@@ -187,6 +187,19 @@ TEST_F(ForgedMember, GathersCoinsOnlyBesideThemOrWithTheLodestone) {
     EXPECT_THAT(room->SentCalls(), testing::Contains("CollectsCoinsRPC"));
 }
 
+// The host lays out a floor's traps, which have no view: each peer runs its own copy against its own hero.
+TEST_F(ForgedMember, TheHostsTrapsHurtThisPeersHeroAndNoOneElseLaysThem) {
+    const auto hurt = [&] { return hero->HP < hero->HP_max(); };
+    room->Create(kForger, "traps/fire_vent", hero->Position());
+    Wait(3);
+    EXPECT_FALSE(hurt());
+    EXPECT_EQ(Dropped(kForger), 1);
+
+    room->Create(kHost, "traps/fire_vent", hero->Position());
+    game.WaitUntil(hurt, "a burn from the host's vent", 3);
+    EXPECT_EQ(Dropped(kHost), 0);
+}
+
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
     for (const ComponentClass* type : ComponentClass::All()) {
         for (const Method& method : type->remoteMethods)
