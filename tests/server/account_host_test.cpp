@@ -215,6 +215,19 @@ TEST_F(AccountsOverHttp, AUserNameShowsWhatItIsAndLooksLikeNoOtherOne) {
     EXPECT_THAT(registering("Bear_of-the.North 2"), Not(HasSubstr("error")));
 }
 
+TEST_F(AccountsOverHttp, ADisplayNameKeepsOnlyWhatIsDrawnInItsOrder) {
+    ServerProcess server;
+    const std::string token =
+        TokenOf(Request(server.Port(), "loginWithDevice", {{"deviceId", "device-0000000000000001"}}));
+    const auto naming = [&](const std::string& name) {
+        return Request(server.Port(), "updateDisplayName", {{"displayName", name}}, token);
+    };
+    EXPECT_THAT(naming("\u202E\u0410nn\u200Ba \u2066B\u2069 "), HasSubstr("\"displayName\":\"\u0410nna B\""));
+    EXPECT_THAT(naming("\u200B\u200B\u200BAn\u200F"), HasSubstr(R"("error":"1000")"));
+    EXPECT_THAT(Request(server.Port(), "getAccountInfo", {}, token),
+                HasSubstr("\"displayName\":\"\u0410nna B\""));
+}
+
 TEST_F(AccountsOverHttp, ASilentServerIsGivenUpWhileTheGameGoesOn) {
     const LoopbackSocket silent;
     Use(fmt::format("127.0.0.1:{}", silent.Listen()));

@@ -26,6 +26,8 @@ using enum RemoteSender;
 constexpr float kReach = 12;
 /// All the greed that a hero's worn pieces can add to each coin.
 constexpr int kMostCoinBonus = 100;
+/// The strongest push that the game makes: a boss's shove to its front.
+constexpr float kStrongestPush = 7;
 /// The camera shake that a blow of this player's hero makes.
 constexpr float kLongestHitShake = 0.1f;
 constexpr float kStrongestHitShake = 0.4f;
@@ -95,14 +97,25 @@ bool IsCastersCharm(const Component& target, int sender, Arguments arguments) {
     return caster && caster->Get<Character>() && IsNear(*caster, target.Position());
 }
 
+/// A shove from near, no stronger than the game's own; a negative one would pull.
 bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) {
     const std::optional<Vec2> point = Argument<Vec2>(arguments, 0);
-    return point && SqrDistance(*point, target.Position()) <= kReach * kReach &&
-           ReachesIt(target, sender, arguments);
+    const std::optional<float> strength = Argument<float>(arguments, 1);
+    return point && strength && *strength >= 0 && *strength <= kStrongestPush &&
+           SqrDistance(*point, target.Position()) <= kReach * kReach && ReachesIt(target, sender, arguments);
 }
 
-/// Coins of the drop itself, which a hero far off may gather as they land, or what selling its junk could
-/// fetch to the hero who touched it.
+/// A coin is taken by a hero or pet that touched it, or gathered by a hero with the lodestone wherever it
+/// lands.
+bool MayGatherCoin(const Component& target, int sender) {
+    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
+        const Ref<Creature> creature = view->Get<Creature>();
+        return creature && view->object->IsActive() &&
+               ((creature->AsHero() && creature->GetGoldNow) || IsNear(*view->object, target.Position()));
+    });
+}
+
+/// Coins of the drop itself, or what selling its junk could fetch to the hero who touched it.
 bool IsThisDropsGold(const Component& target, int sender, Arguments arguments) {
     const auto& drop = static_cast<const ItemDrop&>(target);
     const std::optional<int> amount = Argument<int>(arguments, 0);
@@ -111,7 +124,8 @@ bool IsThisDropsGold(const Component& target, int sender, Arguments arguments) {
         return *amount <= ToInt(junk->Price() * ItemDrop::kJunkMaxShare) + 1 &&
                ReachesIt(target, sender, arguments);
     }
-    return drop.effect == ItemDrop::DropEffect::ADD_GOLD && *amount <= drop.Value + kMostCoinBonus;
+    return drop.effect == ItemDrop::DropEffect::ADD_GOLD && *amount <= drop.Value + kMostCoinBonus &&
+           MayGatherCoin(target, sender);
 }
 
 bool IsGemTouched(const Component& target, int sender, Arguments arguments) {
@@ -186,6 +200,7 @@ const std::tuple<const char*, const char*, RemoteRule> kRules[] = {
     {"Character", "InitializeStats", {owner}},
     {"Character", "ChangeFaction", {owner}},
     {"CreatureNetworkController", "HeroTraitsRPC", {owner}},
+    {"CreatureNetworkController", "CollectsCoinsRPC", {owner}},
     {"CreatureNetworkController", "MonsterTraitsRPC", {owner}},
     // Whoever works out a hit or an effect tells the victim's owner, from near enough to have dealt it.
     {"CreatureNetworkController", "HitRPC", {anyMember, IsStrikersHit}},
@@ -230,9 +245,13 @@ constexpr const char* kSharedTemplates[] = {
     "pets",    "projectiles", "rooms",  "scenery",     "spawners",     "summons",
 };
 
+/// Laid out by the host's floor and run by every peer against its own contacts.
+constexpr const char* kHostsTemplates[] = {"traps"};
+
 [[maybe_unused]] const bool kDeclared = [] {
     for (const auto& [type, method, rule] : kRules) RemoteRules::Declare(type, method, rule);
     for (const char* kind : kSharedTemplates) RemoteRules::DeclareSharedTemplates(kind);
+    for (const char* kind : kHostsTemplates) RemoteRules::DeclareHostsTemplates(kind);
     return true;
 }();
 

@@ -92,6 +92,10 @@ void CreatureNetworkController::SerializeState(NetworkStream& stream) {
 void CreatureNetworkController::ShareTraits() {
     const Character* hero = creature_->AsHero();
     if (!hero && !creature_->AsMob()) return;
+    if (hero && hero->GetGoldNow != sharedCollectsCoins_) {
+        sharedCollectsCoins_ = hero->GetGoldNow;
+        Network::Call(*this, Peers::others, "CollectsCoinsRPC", sharedCollectsCoins_);
+    }
     Value::List traits = hero ? TraitsOf(*hero) : TraitsOf(*creature_->AsMob());
     if (traits == sharedTraits_) return;
     sharedTraits_ = std::move(traits);
@@ -107,6 +111,11 @@ void CreatureNetworkController::HeroTraitsRPC(float hpMax, float stMax,
     for (size_t i = 0; i < pictures.size(); ++i) {
         (hero->*kWornSprites[i])->image = Catalogue::Load<Picture>(pictures[i]);
     }
+}
+
+void CreatureNetworkController::CollectsCoinsRPC(bool on) {
+    Character* hero = creature_ ? creature_->AsHero() : nullptr;
+    if (hero && Network::SenderOwns(*this)) hero->GetGoldNow = on;
 }
 
 void CreatureNetworkController::MonsterTraitsRPC(int level, Mob::MobUppers upper, c::Factions faction,

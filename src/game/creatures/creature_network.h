@@ -13,7 +13,7 @@ class CreatureNetworkController : public Component, public Streamed {
 public:
     enum class Affliction { debuff, poison, petrification };
 
-    REMOTE_METHODS(HeroTraitsRPC, MonsterTraitsRPC, HitRPC, AfflictRPC, CharmRPC)
+    REMOTE_METHODS(HeroTraitsRPC, CollectsCoinsRPC, MonsterTraitsRPC, HitRPC, AfflictRPC, CharmRPC)
 
     /// Empty unless the creature is another peer's.
     static Ref<CreatureNetworkController> OfCopy(const Creature& creature);
@@ -25,6 +25,8 @@ public:
     void PassOnCharm(float seconds, const Controller& caster);
 
     void HeroTraitsRPC(float hpMax, float stMax, const std::vector<std::string>& pictures);
+    /// Whether the hero gathers coins wherever they land, which others need to believe what it gathers.
+    void CollectsCoinsRPC(bool on);
     void MonsterTraitsRPC(int level, Mob::MobUppers upper, c::Factions faction, float hpMax, float damage,
                           int armor, int price, int experience, float size);
     void HitRPC(float dmg, float critical, int sourceView, int arrowView, const std::vector<bool>& flags);
@@ -40,6 +42,7 @@ private:
 
     Ref<Creature> creature_;
     Value::List sharedTraits_;
+    bool sharedCollectsCoins_ = false;
 };
 
 }  // namespace gm

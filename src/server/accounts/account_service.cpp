@@ -18,6 +18,7 @@ constexpr std::size_t kTokenBytes = 32;
 constexpr std::string_view kDataKey = "Data";
 /// Leaves room for JSON's escapes in the answer that carries it back.
 constexpr std::size_t kMaxDataBytes = kMaxAccountBody / 2 - 1024;
+constexpr int kShortestDisplayName = 3, kLongestDisplayName = 25;
 
 [[noreturn]] void Refuse(AccountErrorCode code, std::string message) {
     throw AccountError{code, std::move(message)};
@@ -268,7 +269,13 @@ AccountFields AccountService::GetAccountInfo(const AccountRequest& request) {
 
 AccountFields AccountService::UpdateDisplayName(const AccountRequest& request) {
     const Player player = Caller(request);
-    const std::string& name = Line(request, "displayName", 3, 25);
+    // As in the rooms: what a stranger sees of it is all that it holds.
+    const std::string name =
+        PlayerNames::Visible(Line(request, "displayName", kShortestDisplayName, kLongestDisplayName));
+    if (CharCount(name) < kShortestDisplayName) {
+        Refuse(InvalidParams,
+               fmt::format("displayName must show at least {} characters", kShortestDisplayName));
+    }
     store_.SetDisplayName(player.id, name);
     return {{"displayName", name}};
 }

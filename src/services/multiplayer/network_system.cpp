@@ -296,12 +296,14 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     if (arrival.message.scene != sceneNumber) return "its scene has ended";
     const Ref<SceneObject> original = Scene::Template(key);
     if (!original) return "unknown template";
-    if (!RemoteRules::IsSharedTemplate(original->TemplateKey()))
+    const bool hosts = RemoteRules::IsHostsTemplate(original->TemplateKey());
+    if (!hosts && !RemoteRules::IsSharedTemplate(original->TemplateKey()))
         return "a template that the game never sends";
+    if (hosts && arrival.from != Network::HostPlayer()) return "a template that only the host sends";
 
     const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
-    // The game shares only objects that have a view; any other template is no peer's to make here.
-    if (count == 0) return "a template that is never shared";
+    // Beside the host's floor furniture, the game shares only objects that have a view.
+    if (count == 0 && !hosts) return "a template that is never shared";
     if (firstId / kIdsPerPlayer - 1 != arrival.from || firstId % kIdsPerPlayer + count > kIdsPerPlayer) {
         return "another player's view id";
     }

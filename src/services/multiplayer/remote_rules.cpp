@@ -14,9 +14,22 @@ std::map<std::string, RemoteRule, std::less<>>& Rules() {
     return rules;
 }
 
-std::set<std::string, std::less<>>& SharedTemplates() {
-    static std::set<std::string, std::less<>> folders;
+using Folders = std::set<std::string, std::less<>>;
+
+Folders& SharedTemplates() {
+    static Folders folders;
     return folders;
+}
+
+Folders& HostsTemplates() {
+    static Folders folders;
+    return folders;
+}
+
+bool IsIn(const Folders& folders, std::string_view key) {
+    if (folders.contains(key)) return true;
+    const size_t folderEnd = key.find('/');
+    return folderEnd != std::string_view::npos && folders.contains(key.substr(0, folderEnd));
 }
 
 std::string KeyOf(std::string_view className, std::string_view method) {
@@ -62,9 +75,15 @@ void DeclareSharedTemplates(std::string_view folderOrKey) {
 }
 
 bool IsSharedTemplate(std::string_view key) {
-    if (SharedTemplates().contains(key)) return true;
-    const size_t folderEnd = key.find('/');
-    return folderEnd != std::string_view::npos && SharedTemplates().contains(key.substr(0, folderEnd));
+    return IsIn(SharedTemplates(), key);
+}
+
+void DeclareHostsTemplates(std::string_view folderOrKey) {
+    HostsTemplates().emplace(folderOrKey);
+}
+
+bool IsHostsTemplate(std::string_view key) {
+    return IsIn(HostsTemplates(), key);
 }
 
 }  // namespace RemoteRules

@@ -36,6 +36,10 @@ bool Allows(const Component& target, int sender, std::string_view method, Argume
 /// template. Anything else, such as a second floor with its own game manager, is no peer's to make.
 void DeclareSharedTemplates(std::string_view folderOrKey);
 bool IsSharedTemplate(std::string_view key);
+/// What the host lays out on a floor for every peer to run by itself, such as traps, which have no view:
+/// only the host may make these.
+void DeclareHostsTemplates(std::string_view folderOrKey);
+bool IsHostsTemplate(std::string_view key);
 
 }  // namespace RemoteRules
 }  // namespace gm

@@ -1,5 +1,7 @@
 // A forged member of a real room, that is no game at all, tries what only others may do.
 
+#include <gmock/gmock.h>
+
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
@@ -139,13 +141,63 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     room->Call(kForger, *gem, "GetGemEvenet");
     room->Call(kForger, *coin, "GetGoldEvent", {coin->Value});
     room->Call(kForger, popups, "CreatePopupRPC", {0.f, 0.f, "+12.5HP", 1.f, 1.f, 1.f});
+    const Vec2 beside = mine->Position() + Vec2{1, 0};
+    for (const float shove : {-1.f, 7.1f, 1000.f})
+        room->Call(kForger, *mine->Get<Controller>(), "PushMeFromPointRPC", {beside, shove});
+    room->Call(kForger, *mine->Get<Controller>(), "PushMeFromPointRPC", {beside, 7.f});
     room->Call(kForger, *hub, "CheckNewPlayers");
     Wait(0.1f);
     EXPECT_EQ(monster->HP, monsterHp - 4);
     EXPECT_EQ(crate->hp, crateHp - 1);
     EXPECT_EQ(gems(), gemsBefore + 1);
     EXPECT_GT(money(), moneyBefore);
-    EXPECT_EQ(Dropped(kForger), 23);
+    EXPECT_EQ(Dropped(kForger), 26);
+}
+
+// Coins are claimed from beside them, or from anywhere by a hero whose owner said it carries the lodestone.
+TEST_F(ForgedMember, GathersCoinsOnlyBesideThemOrWithTheLodestone) {
+    const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {6, -6});
+    const Ref<CreatureNetworkController> hostsHero =
+        Made<CreatureNetworkController>(kHost, "heroes/archer", {-3, 0});
+    const Ref<CreatureNetworkController> forgersHero =
+        Made<CreatureNetworkController>(kForger, "heroes/warrior", {40, 0});
+    room->Call(kHost, *coin, "ThrownRPC", {coin->Position(), Vec2()});
+    Wait(0.1f);
+    const auto money = [&] { return hub->curMoney + hub->moneyMod; };
+    const int before = money();
+
+    room->Call(kForger, *coin, "GetGoldEvent", {coin->Value});
+    room->Call(kForger, *hostsHero, "CollectsCoinsRPC", {true});
+    Wait(0.1f);
+    EXPECT_EQ(money(), before);
+    EXPECT_FALSE(hostsHero->Get<Character>()->GetGoldNow);
+    EXPECT_EQ(Dropped(kForger), 2);
+
+    room->Call(kForger, *forgersHero, "CollectsCoinsRPC", {true});
+    room->Call(kForger, *coin, "GetGoldEvent", {coin->Value});
+    Wait(0.1f);
+    EXPECT_EQ(money(), before + coin->Value);
+    EXPECT_EQ(Dropped(kForger), 2);
+
+    // And this peer's hero tells the others when it comes to carry one.
+    const Ref<Character> mine = Network::Create("heroes/archer", hero->Position())->Get<Character>();
+    Wait(0.1f);
+    mine->AddItem(Catalogue::Load<SO_Item>("stone_lode"), nullptr, false);
+    Wait(0.2f);
+    EXPECT_THAT(room->SentCalls(), testing::Contains("CollectsCoinsRPC"));
+}
+
+// The host lays out a floor's traps, which have no view: each peer runs its own copy against its own hero.
+TEST_F(ForgedMember, TheHostsTrapsHurtThisPeersHeroAndNoOneElseLaysThem) {
+    const auto hurt = [&] { return hero->HP < hero->HP_max(); };
+    room->Create(kForger, "traps/fire_vent", hero->Position());
+    Wait(3);
+    EXPECT_FALSE(hurt());
+    EXPECT_EQ(Dropped(kForger), 1);
+
+    room->Create(kHost, "traps/fire_vent", hero->Position());
+    game.WaitUntil(hurt, "a burn from the host's vent", 3);
+    EXPECT_EQ(Dropped(kHost), 0);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {

@@ -269,6 +269,8 @@ TEST_F(Drops, AnotherPeersCoinShowsWhenThrownAndPaysOnce) {
     room.Call(1, *coin, "ThrownRPC", {hero->Position() + Vec2(3, 0), Vec2()});
     Wait(0.7f);
     EXPECT_TRUE(coin->object->IsActive());
+    for (const int peer : {1, 3}) room.Create(peer, "heroes/archer", coin->Position() + Vec2(1, 0));
+    Wait(0.1f);
     for (const int absurd : {-5, INT32_MAX}) room.Call(3, *coin, "GetGoldEvent", {absurd});
     for (const int peer : {1, 3}) room.Call(peer, *coin, "GetGoldEvent", {5});
     Wait(0.1f);
