@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
+#include "game/generation/world_grid.h"
 #include "game/items/container.h"
 #include "game/mobs/monster_test.h"
 #include "game/mobs/range_trigger.h"
@@ -487,6 +488,19 @@ TEST_F(MonsterTest, ACollectingPetLeavesItsOwnerForACoin) {
     EXPECT_TRUE(Within(5, [&] { return Distance(mob->Position(), coin->Position()) < 0.3f; }));
     coin->Destroy();
     EXPECT_TRUE(Within(5, [this] { return Distance(mob->Position(), hero->Position()) < 1.2f; }));
+}
+
+TEST_F(MonsterTest, ACompanionPlacedAgainTakesTheFloorsGrid) {
+    Begin();
+    const Ref<WorldGrid> grid = hub->Get<WorldGrid>();
+    ASSERT_TRUE(grid);
+    hub->WG = grid;
+    Meet("hound", {1, 0})->faction = c::Factions::Human;
+    EXPECT_EQ(ai->WG, grid) << "found at set-up";
+    ai->WG = {};
+    hero->ctrl->SpawnedMobs = {mob->object};
+    hero->ctrl->SetSpawnedMobsPositions(false);
+    EXPECT_EQ(ai->WG, grid);
 }
 
 TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRunOut) {
