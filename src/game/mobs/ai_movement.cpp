@@ -152,8 +152,8 @@ void AIController::MoveMain(Vec2 goal, float distance, bool rotateMe) {
         return;
     }
 
-    if (SqrDistance(oldPos, Position()) < kStuck && Has(COMBAT_MELEE) && !Has(NO_BODY) &&
-        speed_modSlowly > 0.5f && staing > 0 && Time::Now() > nextAttack && ObstacleDestroyed()) {
+    if (SqrDistance(oldPos, Position()) < kStuck && !Has(NO_BODY) && speed_modSlowly > 0.5f && staing > 0 &&
+        ObstacleDestroyed() && Has(COMBAT_MELEE)) {
         Attack(kWarriorHumanoidBlow);
     }
     if (_ai) {
@@ -167,9 +167,7 @@ void AIController::MoveMain(Vec2 goal, float distance, bool rotateMe) {
 
 Vec2 AIController::SideStep(Vec2 goal, float distance) {
     const float angle = AngleTo(goal);
-    // A guard who keeps looking at the hero would otherwise back away from his post for ever.
-    const bool goesHome = Has(RETURN_HOME) && !_target;
-    const bool stepsBack = battleTactics && !goesHome && _ai && distance < kSideStepRange && !_ai->mayTurn &&
+    const bool stepsBack = battleTactics && _ai && distance < kSideStepRange && !_ai->mayTurn &&
                            (angle > 40 || (nextAttack > Time::Now() && Random::Value() < kSideStepChance));
     // The slowing debuffs keep their factor in the same field.
     if (!_creature->BuffsContainsType(DebuffTypes::Slowly) &&

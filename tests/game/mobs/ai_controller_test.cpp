@@ -211,6 +211,28 @@ TEST_F(MonsterTest, AWalkerWithoutATargetStepsBackFromAGoalBesideIt) {
     EXPECT_FLOAT_EQ(mob->object->Rotation(), facing);
     ASSERT_TRUE(ai->_ai->destination);
     EXPECT_LT(Distance(*ai->_ai->destination, at - (goal - at)), 1e-4f);
+
+    // So does one on its way home.
+    ai->behaviorsList.push_back(AIController::BEHAVIORS::RETURN_HOME);
+    ai->_ai->destination.reset();
+    ai->MoveMain(goal, SqrDistance(at, goal), true);
+    ASSERT_TRUE(ai->_ai->destination);
+    EXPECT_LT(Distance(*ai->_ai->destination, at - (goal - at)), 1e-4f);
+}
+
+TEST_F(MonsterTest, AWandererWithAPathAgentKeepsChoosingNewPoints) {
+    Begin();
+    Meet("rat", {4, 0})->faction = c::Factions::Human;
+    ai->_target = {};
+    ai->behaviorsList = {AIController::BEHAVIORS::WALKABLE};
+    ASSERT_TRUE(ai->_ai);
+    // The agent halts its end distance short of a point, and the point must still count as reached.
+    std::vector<Vec2> points;
+    EXPECT_TRUE(Within(30, [&] {
+        if (ai->targetPos != Vec2{} && (points.empty() || points.back() != ai->targetPos))
+            points.push_back(ai->targetPos);
+        return points.size() >= 3;
+    }));
 }
 
 TEST_F(MonsterTest, TheAttackChoiceRunsOnceAPhysicsStep) {
