@@ -105,7 +105,7 @@ void AIController::FollowLeader(float distance) {
         rigid->velocity = {};
         UpdateAnimator();
         anim->SetBool("Move", false);
-        return Face(followTarget->Position());
+        return Rotate(followTarget->Position() - Position());
     }
     speed_mod = 1;
     runSpeed = behind > kLagging ? 1.35f : 0.95f;
@@ -136,7 +136,7 @@ void AIController::Wander() {
     }
     if (targetPos == Vec2{}) return;
     MoveTo(targetPos);
-    Face(targetPos);
+    Rotate(targetPos - Position());
     // An agent stops a weapon's reach short of the point.
     const bool arrived = _ai && Distance(Position(), targetPos) <= _ai->endReachedDistance;
     if (arrived || SqrDistance(Position(), targetPos) < kAtWanderPoint) targetPos = {};
