@@ -73,6 +73,7 @@ void Controller::SetSpawnedMobsPositions(bool addToUI) {
             const std::optional<Vec2> spot = TryFreeSpot(kReplacementAhead, kReplacementStep);
             if (pets && !spot) Log::Info("fails too much");
             companion->object->SetPosition(spot.value_or(Position()));
+            if (const Ref<AIController> ai = companion->Get<AIController>()) ai->InitPetAfterLoad();
             if (pets) Log::Info("result pos: {}", PointText(companion->object->Position()));
             if (addToUI && hub && hub->PetUI) hub->PetUI->AddCompanion(companion, companion->icon);
         }

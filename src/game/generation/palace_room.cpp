@@ -70,6 +70,20 @@ const PalaceRoom* ManualRoomChances::GetRandomItem(const std::vector<ManualRoomC
 }
 
 REGISTER_COMPONENT(PalaceRoom, Component)
+REGISTER_COMPONENT(PalaceRoomsCreator, Component)
+
+std::unique_ptr<PalaceRoom> PalaceRoom::CreateCopy() const {
+    auto copy = std::make_unique<PalaceRoom>();
+    copy->sizeX = sizeX;
+    copy->sizeY = sizeY;
+    copy->room = room;
+    copy->DoorNorth = DoorNorth;
+    copy->DoorEst = DoorEst;
+    copy->DoorSouth = DoorSouth;
+    copy->DoorWest = DoorWest;
+    copy->neighbours = neighbours;
+    return copy;
+}
 
 int PalaceRoom::Door(RoomSide side) const {
     return std::array{DoorNorth, DoorEst, DoorSouth, DoorWest}[ToInt(side)];

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/generation/floor_room.h"
@@ -45,6 +47,20 @@ public:
     const Objects& ShownByOpening(RoomSide side) const;
     /// Keeps each optional object with its chance.
     void RollOptionalObjects() const;
+    /// The placement of this copy, without its object: its size, rectangle, doors and neighbours.
+    std::unique_ptr<PalaceRoom> CreateCopy() const;
+};
+
+/// A scene object that keeps room templates under parent objects, one parent a size.
+class PalaceRoomsCreator : public Component {
+public:
+    std::string prefix;
+    Ref<SceneObject> SmallRooms_6x4, MiddleRooms6x7, MiddleRooms7x7, MiddleRooms7x9, MiddleRooms8x5,
+        MiddleRooms8x6, LargeRooms7x11, LargeRooms9x9, Corridors;
+    bool createChilds = false;
+
+    FIELDS(prefix, SmallRooms_6x4, MiddleRooms6x7, MiddleRooms7x7, MiddleRooms7x9, MiddleRooms8x5,
+           MiddleRooms8x6, LargeRooms7x11, LargeRooms9x9, Corridors, createChilds)
 };
 
 }  // namespace gm

@@ -12,6 +12,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/core/game_manager.h"
 #include "game/generation/generation.h"
+#include "game/generation/world_grid.h"
 #include "game/mobs/mob.h"
 #include "game/mobs/range_trigger.h"
 #include "services/multiplayer/network.h"
@@ -74,6 +75,8 @@ void AIController::OnEnabled() {
     Controller::OnEnabled();
     trigger = object->GetInChildren<RangeTrigger>(Search::All);
     SetUpAgent();
+    if (const Ref<SceneObject> hubObject = Scene::FindByTag("GameController"))
+        WG = hubObject->Get<WorldGrid>();
     defaultAnimSpeed = animSpeed;
     rotateSpeedOld = speed_rotate;
     RA_timer = Time::Now() + RA_maxTime;
@@ -118,6 +121,10 @@ void AIController::OnRoutinesStopped() {
 
 void AIController::AddBehavior(BEHAVIORS flag) {
     if (!Has(flag)) behaviorsList.push_back(flag);
+}
+
+void AIController::InitPetAfterLoad() {
+    if (const Ref<GameManager> hub = GameManager::Instance) WG = hub->WG;
 }
 
 // Targets

@@ -12,6 +12,7 @@ class Line;
 class PathAgent;
 class RangeTrigger;
 class Sound;
+class WorldGrid;
 
 /// The brain of every fighter that no player steers. Its owner (hub, hero, spawner or boss) ticks it.
 /// Every `distance` that its steps hand on is a squared one. See docs/monsters.md.
@@ -96,6 +97,11 @@ public:
     void UpdateTarget();
     /// With `callToFind`, each enemy found looks around too.
     void OverlapTargets(bool callToFind);
+
+    /// The floor's walkability grid, found at set-up; its own steps do not read it.
+    Ref<WorldGrid> WG;
+    /// A companion placed on a restored floor missed the grid at its set-up.
+    void InitPetAfterLoad();
 
     // Movement (ai_movement.cpp)
 

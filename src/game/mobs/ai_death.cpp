@@ -41,12 +41,15 @@ void Weaken(Mob& copy) {
     copy.lvl /= 5;
     copy.mobPrice /= 15;
     copy.XP_price = Clamp(copy.XP_price / 10, 1, 999);
+    copy.buffsList.clear();
+    copy.dropedGo.clear();
     // The third child is its shadow.
     if (const Ref<SceneObject> third = copy.object->Child(2)) third->Destroy();
     copy.Tint(Color::kWhite);
     copy.object->SetLocalScale(copy.object->LocalScale() / 1.5f);
 
     AIController& ai = *copy.Get<AIController>();
+    ai.friendly = false;
     ai.speed_move *= 1.25f;
     std::erase(ai.behaviorsList, SPAWN_SELF_ON_DIE);
     std::erase(ai.behaviorsList, COMBAT_DISTANCE);

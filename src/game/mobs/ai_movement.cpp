@@ -105,7 +105,7 @@ void AIController::FollowLeader(float distance) {
         rigid->velocity = {};
         UpdateAnimator();
         anim->SetBool("Move", false);
-        return Face(followTarget->Position());
+        return Rotate(followTarget->Position() - Position());
     }
     speed_mod = 1;
     runSpeed = behind > kLagging ? 1.35f : 0.95f;
@@ -136,7 +136,7 @@ void AIController::Wander() {
     }
     if (targetPos == Vec2{}) return;
     MoveTo(targetPos);
-    Face(targetPos);
+    Rotate(targetPos - Position());
     // An agent stops a weapon's reach short of the point.
     const bool arrived = _ai && Distance(Position(), targetPos) <= _ai->endReachedDistance;
     if (arrived || SqrDistance(Position(), targetPos) < kAtWanderPoint) targetPos = {};
@@ -152,8 +152,8 @@ void AIController::MoveMain(Vec2 goal, float distance, bool rotateMe) {
         return;
     }
 
-    if (SqrDistance(oldPos, Position()) < kStuck && Has(COMBAT_MELEE) && !Has(NO_BODY) &&
-        speed_modSlowly > 0.5f && staing > 0 && Time::Now() > nextAttack && ObstacleDestroyed()) {
+    if (SqrDistance(oldPos, Position()) < kStuck && !Has(NO_BODY) && speed_modSlowly > 0.5f && staing > 0 &&
+        ObstacleDestroyed() && Has(COMBAT_MELEE)) {
         Attack(kWarriorHumanoidBlow);
     }
     if (_ai) {
@@ -167,9 +167,7 @@ void AIController::MoveMain(Vec2 goal, float distance, bool rotateMe) {
 
 Vec2 AIController::SideStep(Vec2 goal, float distance) {
     const float angle = AngleTo(goal);
-    // A guard who keeps looking at the hero would otherwise back away from his post for ever.
-    const bool goesHome = Has(RETURN_HOME) && !_target;
-    const bool stepsBack = battleTactics && !goesHome && _ai && distance < kSideStepRange && !_ai->mayTurn &&
+    const bool stepsBack = battleTactics && _ai && distance < kSideStepRange && !_ai->mayTurn &&
                            (angle > 40 || (nextAttack > Time::Now() && Random::Value() < kSideStepChance));
     // The slowing debuffs keep their factor in the same field.
     if (!_creature->BuffsContainsType(DebuffTypes::Slowly) &&

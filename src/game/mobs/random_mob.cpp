@@ -5,18 +5,31 @@
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
 #include "game/generation/generation.h"
-#include "game/generation/location_skins.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/range_trigger.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
 
+namespace {
+
+/// The floors whose monsters a placeholder knows; elsewhere it keeps the location it was given.
+constexpr std::pair<std::string_view, c::MapTypes> kPlaceholderFloors[] = {
+    {"floor_catacombs", c::MapTypes::CATACOMBS}, {"floor_catacombsBoss", c::MapTypes::CATACOMBS},
+    {"floor_prison", c::MapTypes::PRISON},       {"floor_prisonBoss", c::MapTypes::PRISON},
+    {"floor_crypt", c::MapTypes::CRYPT},         {"floor_tomb", c::MapTypes::TOMB},
+    {"floor_waterDung", c::MapTypes::WATERDUNG}, {"floor_ruins", c::MapTypes::RUINs},
+};
+
+}  // namespace
+
 REGISTER_COMPONENT(RandomMob, Component)
 
 void RandomMob::Init() {
     if (!Network::IsHost() || Random::Value() > chance) return object->Destroy();
-    location = MapTypeOfScene(next).value_or(location);
+    for (const auto& [scene, floorLocation] : kPlaceholderFloors) {
+        if (scene == next) location = floorLocation;
+    }
     Replace();
 }
 

@@ -277,6 +277,33 @@ TEST_F(PopulationTest, AMonsterPlaceholderPicksItsKindBeforeItsTurn) {
     EXPECT_NEAR(std::abs(DeltaAngle(made.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
 }
 
+TEST_F(PopulationTest, AMonsterPlaceholderTakesTheFloorsListOnlyOnTheFloorsItKnows) {
+    for (const std::string name : {"of_crypt", "of_prison", "of_water"}) {
+        AddContent("templates/marks/" + name + ".yaml",
+                   "{extends: creatures/base, tag: " + name + ", Mob: {}, AIController: {}}");
+    }
+    engine->LoadScene("marked");
+    const std::pair<const char*, const char*> floors[] = {
+        {"floor_prisonBoss", "of_prison"},
+        {"floor_waterDung", "of_water"},
+        // Neither is a floor of its table: it keeps the crypt it was given.
+        {"floor_waterDungBoss", "of_crypt"},
+        {"_shop", "of_crypt"}};
+    for (const auto& [floor, tag] : floors) {
+        SCOPED_TRACE(floor);
+        const Ref<RandomMob> placeholder = Spawn(R"(
+RandomMob: {location: CRYPT, cryptMobs: [marks/of_crypt], prisonMobs: [marks/of_prison],
+            waterDungMobs: [marks/of_water]})")
+                                               ->Get<RandomMob>();
+        placeholder->next = floor;
+        placeholder->Init();
+        const std::vector<Ref<SceneObject>> made = Scene::FindAllByTag(tag);
+        EXPECT_EQ(Count(made), 1);
+        for (const Ref<SceneObject>& monster : made) monster->Destroy();
+        Frames(1);
+    }
+}
+
 TEST_F(PopulationTest, ATilePlaceholderFollowsTheJourney) {
     const auto locationFor = [&](const char* target, const char* left) {
         PrefStore::SetString(pref::kLoc, target);

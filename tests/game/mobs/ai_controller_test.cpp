@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
 #include "game/core/object_layers.h"
+#include "game/generation/world_grid.h"
 #include "game/items/container.h"
 #include "game/mobs/monster_test.h"
 #include "game/mobs/range_trigger.h"
@@ -210,6 +211,28 @@ TEST_F(MonsterTest, AWalkerWithoutATargetStepsBackFromAGoalBesideIt) {
     EXPECT_FLOAT_EQ(mob->object->Rotation(), facing);
     ASSERT_TRUE(ai->_ai->destination);
     EXPECT_LT(Distance(*ai->_ai->destination, at - (goal - at)), 1e-4f);
+
+    // So does one on its way home.
+    ai->behaviorsList.push_back(AIController::BEHAVIORS::RETURN_HOME);
+    ai->_ai->destination.reset();
+    ai->MoveMain(goal, SqrDistance(at, goal), true);
+    ASSERT_TRUE(ai->_ai->destination);
+    EXPECT_LT(Distance(*ai->_ai->destination, at - (goal - at)), 1e-4f);
+}
+
+TEST_F(MonsterTest, AWandererWithAPathAgentKeepsChoosingNewPoints) {
+    Begin();
+    Meet("rat", {4, 0})->faction = c::Factions::Human;
+    ai->_target = {};
+    ai->behaviorsList = {AIController::BEHAVIORS::WALKABLE};
+    ASSERT_TRUE(ai->_ai);
+    // The agent halts its end distance short of a point, and the point must still count as reached.
+    std::vector<Vec2> points;
+    EXPECT_TRUE(Within(30, [&] {
+        if (ai->targetPos != Vec2{} && (points.empty() || points.back() != ai->targetPos))
+            points.push_back(ai->targetPos);
+        return points.size() >= 3;
+    }));
 }
 
 TEST_F(MonsterTest, TheAttackChoiceRunsOnceAPhysicsStep) {
@@ -487,6 +510,19 @@ TEST_F(MonsterTest, ACollectingPetLeavesItsOwnerForACoin) {
     EXPECT_TRUE(Within(5, [&] { return Distance(mob->Position(), coin->Position()) < 0.3f; }));
     coin->Destroy();
     EXPECT_TRUE(Within(5, [this] { return Distance(mob->Position(), hero->Position()) < 1.2f; }));
+}
+
+TEST_F(MonsterTest, ACompanionPlacedAgainTakesTheFloorsGrid) {
+    Begin();
+    const Ref<WorldGrid> grid = hub->Get<WorldGrid>();
+    ASSERT_TRUE(grid);
+    hub->WG = grid;
+    Meet("hound", {1, 0})->faction = c::Factions::Human;
+    EXPECT_EQ(ai->WG, grid) << "found at set-up";
+    ai->WG = {};
+    hero->ctrl->SpawnedMobs = {mob->object};
+    hero->ctrl->SetSpawnedMobsPositions(false);
+    EXPECT_EQ(ai->WG, grid);
 }
 
 TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRunOut) {
