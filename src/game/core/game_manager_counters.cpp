@@ -25,13 +25,14 @@ void Transfer(int& pending, int& total, int most) {
     total = SaturatingAdd(total, step);
 }
 
-std::string PendingText(int pending) {
-    return (pending > 0 ? "+" : "") + ToText(pending);
+// Once all is counted in, the label keeps its last sum while it fades, rather than a "0".
+void ShowPending(Text& label, int pending) {
+    if (pending != 0) label.text = (pending > 0 ? "+" : "") + ToText(pending);
 }
 
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {
     totalText.text = Texts::Counter(total);
-    pendingText.text = PendingText(pending);
+    ShowPending(pendingText, pending);
     if (animator.object->IsActive()) animator.SetBool("Up", pending != 0);
 }
 
@@ -86,7 +87,7 @@ void GameManager::ShowCounters() {
         if (gemsShown) gemsModAnim->SetBool("Up", GemsMod != 0);
     }
     curGemsText->text = Texts::Counter(curGems);
-    gemsModText->text = PendingText(GemsMod);
+    ShowPending(*gemsModText, GemsMod);
 }
 
 void GameManager::ShowFloorCounters() {

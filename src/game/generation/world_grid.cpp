@@ -56,10 +56,14 @@ void WorldGrid::Probe(CellArea area, LayerMask mask, float side) {
 }
 
 void PathFindingObstacle::Remark() {
-    if (!GameManager::Instance || !GameManager::Instance->WG || Scene::IsUnloading()) return;
-    // Colliders that are switched off count too: their cells have just come free.
+    if (!GameManager::Instance || Scene::IsUnloading()) return;
+    // Hand-made floors have no walkability grid, but their doors still open and close the agents' ways.
+    const Ref<WorldGrid> grid = GameManager::Instance->Get<WorldGrid>();
+    if (!grid) return;
+    // The object's own colliders count while it is switched off: their cells have just come free.
     for (const Ref<Collider>& collider : object->GetAllInChildren<Collider>(Search::All)) {
-        if (!collider->IsTrigger()) GameManager::Instance->WG->RegenerateArea(*collider);
+        const bool counts = collider->object == object || collider->object->IsActive();
+        if (counts && !collider->IsTrigger()) grid->RegenerateArea(*collider);
     }
 }
 

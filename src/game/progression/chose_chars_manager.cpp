@@ -17,13 +17,12 @@ namespace {
 
 using namespace HeroProgress;
 
-/// Why a skill cannot be raised.
-std::string LimitText(const Skill& skill) {
+/// Why a skill cannot be raised; `building` is the key of the building's name.
+std::string LimitText(const Skill& skill, const std::string& building) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
     // A locked skill puts the building's name on a line of its own.
     const char* gap = skill.lvl == Skill::kLocked ? " \n'" : " '";
-    return Fill("<color=RED>{0}{1}{2}'</color>\n", Tr("ui_skillNeedUpdateBuilding"), gap,
-                Tr(BuildingKey(CurrentClass())));
+    return Fill("<color=RED>{0}{1}{2}'</color>\n", Tr("ui_skillNeedUpdateBuilding"), gap, Tr(building));
 }
 
 }  // namespace
@@ -31,21 +30,61 @@ std::string LimitText(const Skill& skill) {
 REGISTER_COMPONENT(ChoseCharsManager, Component)
 
 void ChoseCharsManager::OnCreated() {
-    LoadChoices();
+    AwakeLoad();
 }
 
-void ChoseCharsManager::LoadChoices() {
+void ChoseCharsManager::AwakeLoad() {
+    LoadDefault();
+    skillsDB = {skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer};
+    FillSkills();
+}
+
+void ChoseCharsManager::LoadDefault() {
+    classIndex = ToInt(HeroProgress::CurrentClass());
     for (int hero = 0; hero < kClassCount; ++hero) {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            chosenOptions[hero][slot] = ChosenOption(static_cast<CharacterClasses>(hero), slot);
+            SetChosenOption(hero, slot,
+                            HeroProgress::ChosenOption(static_cast<CharacterClasses>(hero), slot));
+        maxLvls[hero] = BuildingLevel(static_cast<CharacterClasses>(hero));
+    }
+    UpdateCounters();
+    OfferClasses();
+}
+
+int ChoseCharsManager::ChosenOption(int hero, int slot) const {
+    int option = 0;
+    std::apply(
+        [&, i = 0](const auto&... each) mutable {
+            ((i++ == hero * kSlotCount + slot ? void(option = static_cast<int>(each)) : void()), ...);
+        },
+        Options(*this));
+    return option;
+}
+
+void ChoseCharsManager::SetChosenOption(int hero, int slot, int option) {
+    std::apply(
+        [&, i = 0](auto&... each) mutable {
+            ((i++ == hero * kSlotCount + slot
+                  ? void(each = static_cast<std::remove_cvref_t<decltype(each)>>(option))
+                  : void()),
+             ...);
+        },
+        Options(*this));
+}
+
+void ChoseCharsManager::FillSkills() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        const SkillsDataBase::Skills& definitions =
+            SkillsDataBase::Load()->Of(static_cast<CharacterClasses>(hero));
+        for (int i = 0; i < kSkillsPerClass; ++i)
+            static_cast<SkillData&>(*skillsDB[hero][i]) = *definitions[i];
     }
 }
 
 void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
-    UpdateCounters();
-    SelectClass(ToInt(CurrentClass()));
+    SelectClass(classIndex);
     initialized = true;
 }
 
@@ -54,11 +93,43 @@ void ChoseCharsManager::UpdateCounters() {
     GemsText->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
 }
 
+std::array<Ref<Button>, kClassCount> ChoseCharsManager::ClassButtons() const {
+    return {WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton};
+}
+
+std::array<Ref<Text>, kClassCount> ChoseCharsManager::PointsTexts() const {
+    return {warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints};
+}
+
+Ref<Button> ChoseCharsManager::GetCharacterButton() const {
+    return HasIndex(ClassButtons(), classIndex) ? ClassButtons()[classIndex] : WarriorButton;
+}
+
+void ChoseCharsManager::OfferClasses() {
+    for (int i = 0; i < kClassCount; ++i) ClassButtons()[i]->object->SetActive(maxLvls[i] > 0);
+}
+
+void ChoseCharsManager::ColourPointsPanels() {
+    const std::array<std::pair<Color, Color>, kClassCount> colours = {
+        std::pair{WarriorEnabled, WarriorDisabled},     std::pair{ArcherEnabled, ArcherDisabled},
+        std::pair{WizardEnabled, WizardDisabled},       std::pair{HunterEnabled, HunterDisabled},
+        std::pair{BerserkerEnabled, BerserkerDisabled}, std::pair{NecromancerEnabled, NecromancerDisabled}};
+    for (int i = 0; i < kClassCount; ++i) {
+        PointsTexts()[i]->object->Parent()->Get<Image>()->color =
+            i == classIndex ? colours[i].first : colours[i].second;
+        ClassButtons()[i]->object->Child("Current")->SetActive(i == classIndex);
+    }
+}
+
 void ChoseCharsManager::SelectClass(int index) {
-    if (!HasIndex(classCards, index)) return;
+    if (!HasIndex(ClassButtons(), index)) return;
+    classIndex = index;
     PrefStore::SetInt(pref::kCurChar, index);
-    skillIndex.reset();
-    for (int i = 0; i < kClassCount; ++i) portraits[i]->SetActive(i == index);
+    skillIndex = kNoSkill;
+    for (int i = 0; i < kClassCount; ++i) {
+        portraits[i]->SetActive(i == index);
+        SkillsGoDb[i]->SetActive(i == index);
+    }
     heroName->text = GameManager::charClass(index);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
@@ -66,49 +137,52 @@ void ChoseCharsManager::SelectClass(int index) {
 }
 
 void ChoseCharsManager::Load() {
-    const SkillsDataBase::Skills& definitions = SkillsDataBase::Load()->Of(CurrentClass());
-    const bool onlyDefaults = BuildingLevel(CurrentClass()) == 1;
+    const bool onlyDefaults = maxLvls[classIndex] == 1;
     for (int i = 0; i < kSkillsPerClass; ++i) {
-        skills[i]->Load(*definitions[i], onlyDefaults && !definitions[i]->_default);
-        skills[i]->Draw(IsSkillSelected(i), skillIndex == i);
+        Skill& skill = *CurrentSkills()[i];
+        skill.ReloadSkill();
+        if (onlyDefaults && !skill._default) skill.lvl = Skill::kLocked;
+        skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
+        skill.Draw(IsSkillSelected(i), skillIndex == i);
     }
+    ColourPointsPanels();
     UpdateSkillPoints();
 }
 
 void ChoseCharsManager::ChoseSkillButton(int index) {
-    if (!HasIndex(skills, index)) return;
+    if (!HasIndex(CurrentSkills(), index)) return;
     skillIndex = index;
     Load();
 }
 
 void ChoseCharsManager::SelectSkill() {
-    if (!skillIndex || skills[*skillIndex]->lvl < 1) return;
-    chosenOptions[ToInt(CurrentClass())][*skillIndex / kOptionsPerSlot] = *skillIndex % kOptionsPerSlot;
+    if (skillIndex < 0 || CurrentSkills()[skillIndex]->lvl < 1) return;
+    SetChosenOption(classIndex, skillIndex / kOptionsPerSlot, skillIndex % kOptionsPerSlot);
     Load();
 }
 
 bool ChoseCharsManager::IsSkillSelected(int index) const {
     const int slot = index / kOptionsPerSlot;
-    return index == slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot];
+    return index == slot * kOptionsPerSlot + ChosenOption(classIndex, slot);
 }
 
 bool ChoseCharsManager::CanLearn(const Skill& skill) const {
-    const int limit = std::max(BuildingLevel(CurrentClass()), skill._default ? kFreeDefaultLevel : 1);
+    const int limit = std::max(maxLvls[classIndex], skill._default ? kFreeDefaultLevel : 1);
     return skill.lvl != Skill::kLocked && skill.lvl < std::min(limit, kMaxSkillLevel);
 }
 
 void ChoseCharsManager::DrawDetails() {
-    details->SetActive(skillIndex.has_value());
-    introduction->SetActive(!skillIndex);
-    if (!skillIndex) return;
+    details->SetActive(skillIndex >= 0);
+    introduction->SetActive(skillIndex < 0);
+    if (skillIndex < 0) return;
 
-    const Skill& skill = *skills[*skillIndex];
+    const Skill& skill = *CurrentSkills()[skillIndex];
     icon->image = skill.icon;
     title->text = skill.Name();
     description->text = skill.Description();
-    upgrade->text = (CanLearn(skill) ? "" : LimitText(skill)) + skill.Upgrage();
+    upgrade->text = (CanLearn(skill) ? "" : LimitText(skill, buildingNames[classIndex])) + skill.Upgrage();
 
-    const bool chosen = IsSkillSelected(*skillIndex);
+    const bool chosen = IsSkillSelected(skillIndex);
     SelectButton->interactable = skill.lvl >= 1;
     SelectButton->label->SetKey(chosen ? "heroScreen_selected" : "ui_slctBut");
     SelectButton->Face()->color = chosen ? skillColor_selected : skillColor_def;

@@ -1,33 +1,56 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <tuple>
 
 #include "engine/core.h"
+#include "engine/render/picture.h"
+#include "game/combat/skill_loadout.h"
 #include "game/progression/hero_progress.h"
 
 namespace gm {
 
 class Button;
-class HeroCard;
 class Image;
 class ItemsShopManager;
 class PetUI_controller;
 class Skill;
 class Sound;
 class Text;
-class UpgradeRow;
 
 /// The hero screen: the choice of class and skills, and the spending of points. Points, skill levels and
 /// the class are stored at once; the chosen skills and the hero's level when it is left or a skill bought.
 class ChoseCharsManager : public Component {
 public:
-    std::array<Ref<HeroCard>, kClassCount> classCards;
+    // Each class's button and its unspent points, on a panel that the points' parent colours: Enabled for the
+    // current class, Disabled for the others.
+    Ref<Button> WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton;
+    Ref<Text> warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints;
+    Color WarriorEnabled{0.9f, 0.1f, 0.1f}, WarriorDisabled{0.2f, 0.1f, 0.1f};
+    Color ArcherEnabled{0.1f, 0.9f, 0.1f}, ArcherDisabled{0.1f, 0.2f, 0.1f};
+    Color WizardEnabled{0.1f, 0.1f, 0.9f}, WizardDisabled{0.1f, 0.1f, 0.2f};
+    Color HunterEnabled{0.5f, 0.25f, 0.05f}, HunterDisabled{0.3f, 0.15f, 0.05f};
+    Color BerserkerEnabled{0.6f, 0.45f, 0.1f}, BerserkerDisabled{0.4f, 0.25f, 0.05f};
+    Color NecromancerEnabled, NecromancerDisabled;
+    /// The localisation key of each class's building's name.
+    std::array<std::string, kClassCount> buildingNames;
     /// The large pictures, of which the current class's is shown.
     std::array<Ref<SceneObject>, kClassCount> portraits;
     Ref<Text> heroName, heroLevel, heroPoints;
-    std::array<Ref<Skill>, HeroProgress::kSkillsPerClass> skills;
-    std::array<Ref<UpgradeRow>, HeroProgress::kAttributes.size()> attributes;
+    using ClassSkills = std::array<Ref<Skill>, HeroProgress::kSkillsPerClass>;
+    /// Each class's skills in index order; `SkillsDB` tells them what they are.
+    ClassSkills skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer;
+    /// Each class's skill panel, of which the current class's is shown.
+    std::array<Ref<SceneObject>, kClassCount> SkillsGoDb;
+    Asset<Picture> skillBG_def, skillBG_selected;
+
+    // The attribute panel, in the order of `HeroProgress::kAttributes`.
+    using AttributeTexts = std::array<Ref<Text>, HeroProgress::kAttributes.size()>;
+    AttributeTexts atr_Titles, atr_Values, atr_SliderValues;
+    /// The levels as filling bars.
+    std::array<Ref<Image>, HeroProgress::kAttributes.size()> atr_Sliders;
+    /// Each has the cost as its "Label" and the plus as its "Plus".
+    std::array<Ref<Button>, HeroProgress::kAttributes.size()> atr_buttons;
 
     // The details panel, and what it shows while no skill is.
     Ref<SceneObject> details, introduction;
@@ -41,12 +64,20 @@ public:
     Ref<ItemsShopManager> shop;
     Ref<PetUI_controller> petPanel;
 
-    FIELDS(classCards, portraits, heroName, heroLevel, heroPoints, skills, attributes, details, introduction,
-           icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected,
+    FIELDS(buildingNames, WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton,
+           NecromButton, warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, WarriorEnabled,
+           WarriorDisabled, ArcherEnabled, ArcherDisabled, WizardEnabled, WizardDisabled, HunterEnabled,
+           HunterDisabled, BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled,
+           portraits, heroName, heroLevel, heroPoints, skillsWarrior, skillsArcher, skillsWizard,
+           skillsHunter, skillsBerserker, skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected,
+           atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details, introduction, icon,
+           title, description, upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected,
            NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack)
-    REQUIRED(heroName, heroLevel, heroPoints, details, introduction, icon, title, description, upgrade,
-             BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+    REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
+             warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
+             heroPoints, skillBG_def, skillBG_selected, details, introduction, icon, title, description,
+             upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -56,7 +87,12 @@ public:
     /// Makes the described skill the one that its slot uses.
     void SelectSkill();
     void UpdateCounters();
+    /// The current class's button; the warrior's for a class number out of range.
+    Ref<Button> GetCharacterButton() const;
 
+    /// Reads the choices, counters and buildings from the store and gives each class's skills their
+    /// definitions; run again by a reset.
+    void AwakeLoad();
     void OnCreated() override;
     void OnStart() override;
     void FrameStep() override;
@@ -65,6 +101,8 @@ public:
 
     /// Shows the points and all that they can buy.
     void UpdateSkillPoints();
+    /// Lets the pet panel offer what the points buy.
+    void UpdatePetsPoints();
     void UpgradeAttribute(int index);
     void BuySkillButton();
     /// Forgets the class's skills and gives their price back.
@@ -78,7 +116,26 @@ public:
 
     void OnQuit() override;
 
+    /// The current class's number; the pet panel reads it.
+    int classIndex = 0;
+
 private:
+    static constexpr int kNoSkill = -100;
+
+    std::array<Ref<Button>, kClassCount> ClassButtons() const;
+    std::array<Ref<Text>, kClassCount> PointsTexts() const;
+    void LoadDefault();
+    /// Hides the classes whose building does not stand yet.
+    void OfferClasses();
+    void ColourPointsPanels();
+
+    /// Gives each class's skills their definitions.
+    void FillSkills();
+    ClassSkills& CurrentSkills() { return skillsDB[classIndex]; }
+    CharacterClasses CurrentClass() const { return static_cast<CharacterClasses>(classIndex); }
+    /// The option, 0 to 2, chosen for a slot of a class.
+    int ChosenOption(int hero, int slot) const;
+    void SetChosenOption(int hero, int slot, int option);
     /// Reads the current class's skills, and redraws everything.
     void Load();
     bool IsSkillSelected(int index) const;
@@ -88,19 +145,53 @@ private:
     void GoBack();
 
     void UpdateAttributes();
+    /// Marks the class's main attribute.
+    void UpdateColorsForMainAtr(int classIndex);
     void GrantPoints(int points, Asset<Sound> sound);
     int HeroLevel() const;
-    void LoadChoices();
     void SaveAll();
     void SaveRealLvl();
     void Leave(const std::string& scene, bool loadingScreen);
 
-    /// The skill in the details panel.
-    std::optional<int> skillIndex;
+    /// The six classes' skills, by class number.
+    std::array<ClassSkills, kClassCount> skillsDB;
+    /// The skill in the details panel, or `kNoSkill`.
+    int skillIndex = kNoSkill;
     /// Set once the screen has started.
     bool initialized = false;
-    /// The option of each slot of each class, as chosen here.
-    std::array<std::array<int, HeroProgress::kSlotCount>, kClassCount> chosenOptions{};
+    /// Each class's building level.
+    std::array<int, kClassCount> maxLvls{};
+
+    // The option of each slot of each class, as chosen here; stored when the screen is left or a skill
+    // bought.
+    WarriorSkillsSpeed warriorSkill_Speed{};
+    WarriorSkillsStrength warriorSkill_Strength{};
+    WarriorSkillsSpecial warriorSkill_Special{};
+    ArcherSkillsSpeed archerSkill_Speed{};
+    ArcherSkillsStrength archerSkill_Strength{};
+    ArcherSkillsSpecial archerSkill_Special{};
+    WizardSkillsSpeed wizardSkill_Speed{};
+    WizardSkillsStrength wizardSkill_Strength{};
+    WizardSkillsSpecial wizardSkill_Special{};
+    HunterSkillsSpeed hunterSkill_Speed{};
+    HunterSkillsStrength hunterSkill_Strength{};
+    HunterSkillsSpecial hunterSkill_Special{};
+    BerserkerSkillsSpeed bersSkill_Speed{};
+    BerserkerSkillsStrength bersSkill_Strength{};
+    BerserkerSkillsSpecial bersSkill_Special{};
+    NecromSkillSpeed necrSkill_Speed{};
+    NecromSkillStrength necrSkill_Strength{};
+    NecromSkillSpecial necrSkill_Special{};
+    /// The 18 options, class by class and slot by slot.
+    template <class Self>
+    static auto Options(Self& self) {
+        return std::tie(self.warriorSkill_Speed, self.warriorSkill_Strength, self.warriorSkill_Special,
+                        self.archerSkill_Speed, self.archerSkill_Strength, self.archerSkill_Special,
+                        self.wizardSkill_Speed, self.wizardSkill_Strength, self.wizardSkill_Special,
+                        self.hunterSkill_Speed, self.hunterSkill_Strength, self.hunterSkill_Special,
+                        self.bersSkill_Speed, self.bersSkill_Strength, self.bersSkill_Special,
+                        self.necrSkill_Speed, self.necrSkill_Strength, self.necrSkill_Special);
+    }
 };
 
 }  // namespace gm

@@ -1,5 +1,6 @@
 // The hero screen's purchases with points, and the ways out of it.
 
+#include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "game/base/pet_ui_controller.h"
 #include "game/core/fading.h"
@@ -15,7 +16,7 @@ namespace {
 using namespace HeroProgress;
 
 int AttributeLevel(Attribute attribute) {
-    return PrefStore::GetInt(AttributeKey(CurrentClass(), attribute));
+    return PrefStore::GetInt(AttributeKey(HeroProgress::CurrentClass(), attribute));
 }
 
 bool CanRaise(Attribute attribute) {
@@ -32,23 +33,43 @@ bool IsFocusStranded() {
 }  // namespace
 
 void ChoseCharsManager::UpdateSkillPoints() {
-    for (int i = 0; i < kClassCount; ++i) classCards[i]->Show(static_cast<CharacterClasses>(i));
+    for (int i = 0; i < kClassCount; ++i)
+        PointsTexts()[i]->text = ToText(PrefStore::GetInt(PointsKey(static_cast<CharacterClasses>(i))));
     heroLevel->text = ToText(HeroLevel());
     heroPoints->text = ToText(Points());
     DrawDetails();
     UpdateAttributes();
+    UpdatePetsPoints();
+    if (IsFocusStranded()) GetCharacterButton()->Focus();
+}
+
+void ChoseCharsManager::UpdatePetsPoints() {
     petPanel->CheckUPD();
-    if (IsFocusStranded()) classCards[ToInt(CurrentClass())]->button->Focus();
 }
 
 void ChoseCharsManager::UpdateAttributes() {
+    UpdateColorsForMainAtr(classIndex);
     for (const Attribute attribute : kAttributes) {
-        UpgradeRow& row = *attributes[ToInt(attribute)];
+        const int k = ToInt(attribute);
         const int level = AttributeLevel(attribute);
-        const bool main = attribute == MainAttribute(CurrentClass());
-        row.Show(level, kMaxAttributeLevel, CanRaise(attribute));
-        row.bonus->text = GainsText(attribute, main, level);
-        row.title->color = row.bonus->color = main ? kMainAttributeColor : Color::kWhite;
+        const bool canRaise = CanRaise(attribute);
+        atr_SliderValues[k]->text = GainsText(attribute, attribute == MainAttribute(CurrentClass()), level);
+        atr_buttons[k]->object->Child("Label")->Get<Text>()->text =
+            level < kMaxAttributeLevel ? ToText(RaiseCost(level)) : "";
+        atr_buttons[k]->interactable = canRaise;
+        atr_buttons[k]->object->Child("Plus")->SetActive(canRaise);
+        atr_buttons[k]->object->SetActive(level < kMaxAttributeLevel);
+        atr_Values[k]->text = ToText(level);
+        atr_Sliders[k]->fill = static_cast<float>(level) / static_cast<float>(kMaxAttributeLevel);
+    }
+}
+
+void ChoseCharsManager::UpdateColorsForMainAtr(int classIndex) {
+    for (const Attribute attribute : kAttributes) {
+        const int k = ToInt(attribute);
+        const bool main = classIndex >= 0 && classIndex < kClassCount &&
+                          attribute == MainAttribute(static_cast<CharacterClasses>(classIndex));
+        atr_Titles[k]->color = atr_SliderValues[k]->color = main ? kMainAttributeColor : Color::kWhite;
     }
 }
 
@@ -56,16 +77,17 @@ void ChoseCharsManager::UpgradeAttribute(int index) {
     if (!HasIndex(kAttributes, index) || !CanRaise(kAttributes[index])) return;
     AddPoints(-RaiseCost(AttributeLevel(kAttributes[index])));
     PrefStore::AddInt(AttributeKey(CurrentClass(), kAttributes[index]));
-    attributes[index]->PlayRaise();
+    atr_Values[index]->Get<Animator>()->SetTrigger("Up");
     UpdateSkillPoints();
 }
 
 void ChoseCharsManager::BuySkillButton() {
-    if (!skillIndex || !CanLearn(*skills[*skillIndex])) return;
-    Skill& skill = *skills[*skillIndex];
+    if (skillIndex < 0 || !CanLearn(*CurrentSkills()[skillIndex])) return;
+    Skill& skill = *CurrentSkills()[skillIndex];
     if (Points() < RaiseCost(skill.lvl)) {
         Time::SetScale(1);
-        classCards[ToInt(CurrentClass())]->PlayShortOfPoints();
+        // The button's card carries the animation.
+        GetCharacterButton()->object->Parent()->Get<Animator>()->SetTrigger("Short");
         return;
     }
     AddPoints(-RaiseCost(skill.lvl));
@@ -78,7 +100,7 @@ void ChoseCharsManager::BuySkillButton() {
 }
 
 void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
-    for (const Ref<Skill>& skill : skills) {
+    for (const Ref<Skill>& skill : CurrentSkills()) {
         // A locked skill keeps its mark, which every reader takes for level 0.
         if (skill->lvl != Skill::kLocked) {
             skill->ReloadSkill();
@@ -88,8 +110,8 @@ void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
         skill->SaveSkill();
     }
     ResetChoices(CurrentClass());
-    LoadChoices();
-    skillIndex.reset();
+    AwakeLoad();
+    skillIndex = kNoSkill;
     Load();
     SFXController::PlaySFX(AudioPotion);
 }
@@ -102,17 +124,17 @@ void ChoseCharsManager::GrantPoints(int points, Asset<Sound> sound) {
 }
 
 int ChoseCharsManager::HeroLevel() const {
+    const ClassSkills& skills = skillsDB[classIndex];
     std::array<int, kSlotCount> levels{};
     for (int slot = 0; slot < kSlotCount; ++slot)
-        levels[slot] = skills[slot * kOptionsPerSlot + chosenOptions[ToInt(CurrentClass())][slot]]->lvl;
+        levels[slot] = skills[slot * kOptionsPerSlot + ChosenOption(classIndex, slot)]->lvl;
     return HeroProgress::HeroLevel(CurrentClass(), levels);
 }
 
 void ChoseCharsManager::SaveAll() {
     for (int hero = 0; hero < kClassCount; ++hero) {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot),
-                              chosenOptions[hero][slot]);
+            PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot), ChosenOption(hero, slot));
     }
     SaveRealLvl();
 }

@@ -16,31 +16,10 @@ constexpr float kChosenLevelFontSize = 30;
 
 }  // namespace
 
-REGISTER_COMPONENT(HeroCard, Component)
 REGISTER_COMPONENT(Skill, Component)
 REGISTER_COMPONENT(UpgradeRow, Component)
 
-void HeroCard::Show(CharacterClasses hero) {
-    const bool current = hero == HeroProgress::CurrentClass();
-    // Until the class's building stands, the class is not offered at all.
-    button->object->SetActive(HeroProgress::BuildingLevel(hero) > 0);
-    currentMark->SetActive(current);
-    points->text = ToText(PrefStore::GetInt(HeroProgress::PointsKey(hero)));
-    pointsPanel->color = current ? currentColor : otherColor;
-}
-
-void HeroCard::PlayShortOfPoints() {
-    Get<Animator>()->SetTrigger("Short");
-}
-
-void Skill::Load(const SkillData& definition, bool locked) {
-    static_cast<SkillData&>(*this) = definition;
-    ReloadSkill();
-    if (locked) lvl = kLocked;
-}
-
 void Skill::Draw(bool chosen, bool shown) {
-    background->image = chosen ? skillBG_selected : skillBG_def;
     picture->image = icon;
     picture->color = chosen     ? Color::kWhite
                      : lvl > 0  ? kLearntSkillColor

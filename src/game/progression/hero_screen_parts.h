@@ -9,24 +9,7 @@ class Button;
 class Image;
 class Text;
 
-/// A class's place on the hero screen.
-class HeroCard : public Component {
-public:
-    Ref<Button> button;
-    Ref<Text> points;
-    /// Takes one of the two colours.
-    Ref<Image> pointsPanel;
-    Color currentColor, otherColor;
-    /// Active for the current class.
-    Ref<SceneObject> currentMark;
-    FIELDS(button, points, pointsPanel, currentColor, otherColor, currentMark)
-    REQUIRED(button, points, pointsPanel, currentMark)
-
-    void Show(CharacterClasses hero);
-    void PlayShortOfPoints();
-};
-
-/// One of the nine skill buttons, which stands for a skill of the current class.
+/// One of the nine skill buttons of a class, which stands for one of its skills.
 class Skill : public Component, public SkillData {
 public:
     /// The `lvl` of a skill that its building does not teach yet.
@@ -35,17 +18,14 @@ public:
     Ref<Image> background, picture;
     Ref<Text> level;
     Ref<SceneObject> lockImage, shownMark;
-    Asset<Picture> skillBG_def, skillBG_selected;
-    FIELDS(background, picture, level, lockImage, shownMark, skillBG_def, skillBG_selected)
-    REQUIRED(background, picture, level, lockImage, shownMark, skillBG_def, skillBG_selected)
+    FIELDS(background, picture, level, lockImage, shownMark)
+    REQUIRED(background, picture, level, lockImage, shownMark)
 
-    /// Becomes that skill, at its stored level.
-    void Load(const SkillData& definition, bool locked);
     /// `chosen`: its slot uses it. `shown`: the details panel describes it.
     void Draw(bool chosen, bool shown);
 };
 
-/// A level that points can raise: a hero's attribute or a pet's stat.
+/// A pet's stat, which points raise.
 class UpgradeRow : public Component {
 public:
     Ref<Text> title, bonus, value, cost;

@@ -98,6 +98,8 @@ public:
     void GetDataFromCloud_ToString();
     /// Downloads the cloud copy and asks whether to restore it.
     void GetSavingData();
+    /// Writes the account lines again in the language now chosen.
+    void FollowLanguage();
 
 private:
     /// A callback that runs `handle` with the reply unless this component is gone by then, and logs a
@@ -105,7 +107,8 @@ private:
     std::function<void(const AccountReply&)> OnReply(std::function<void(const AccountReply&)> handle);
     /// Stops the account routine that is running and starts this one.
     void Hold(Routine routine);
-    void ShowStatus(bool signedInLine, const std::string& text);
+    /// Shows the key's text, then `after`, on one of the two account lines.
+    void ShowStatus(bool signedInLine, const char* key, const std::string& after = {});
     Routine ReopenAccountTab();
     Routine AnimateBusyLine(std::string text);
     /// Hides the busy line and opens a plain warning.
@@ -141,6 +144,13 @@ private:
     /// The link step has had its one retry.
     bool reLink = false;
     RoutineHandle temp, tempDebug;
+    /// The status last shown, kept so that a change of language can write it again; no key once the
+    /// account line has taken its place.
+    struct Status {
+        bool signedInLine = false;
+        const char* key = nullptr;
+        std::string after;
+    } status_;
 };
 
 }  // namespace gm

@@ -52,17 +52,17 @@ void AccountLogin::DefaultLogin() {
 void AccountLogin::OnLoginSuccess(const AccountReply& login) {
     AccountID = login.Get("playerId");
     initialized = true;
-    ShowStatus(false, Tr("account_notLoggedIn"));
+    ShowStatus(false, "account_notLoggedIn");
     CheckPlayerData(!login.Get("userName").empty(), login.Get("userName"), login.Get("displayName"));
 }
 
 void AccountLogin::OnLoginFailure(const AccountError& error) {
     if (!Accounts::HasServer()) {
-        ShowStatus(false, Tr("account_noServer"));
+        ShowStatus(false, "account_noServer");
     } else if (error.code == ServiceUnavailable) {
-        ShowStatus(false, Tr("account_connectionError"));
+        ShowStatus(false, "account_connectionError");
     } else {
-        ShowStatus(false, Tr("account_connectionRefused") + error.Name());
+        ShowStatus(false, "account_connectionRefused", error.Name());
     }
     CheckPlayerData(false, "", "");
     crash = true;

@@ -10,6 +10,7 @@
 #include "game/player/control_hints.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
+#include "game/saving/account_login.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/popup_text_manager.h"
@@ -77,6 +78,7 @@ void SettingsManager::Main_OnChangeLang() {
     PrefStore::SetInt(pref::kLang, main_language->GetValue());
     UpdateCurrentLocalization();
     if (GameManager::Instance) GameManager::Instance->UpdateTranslation();
+    if (accountLogin) accountLogin->FollowLanguage();
 }
 
 void SettingsManager::Main_OnChangeVibration() {

@@ -1,7 +1,6 @@
 #include "game/world/location_manager_tutorial_light.h"
 
 #include "engine/gui/gui.h"
-#include "engine/navigation/path_grid.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
@@ -171,8 +170,6 @@ void LocationManager_TutorialLight::WalkMentorTo(Vec2 goal, Vec2 lookAt) {
 void LocationManager_TutorialLight::UnlockAndUse(UO_Door& entrance) {
     entrance.needKey = false;
     entrance.OnUse();
-    // This floor has no walkability grid through which a door could report that it moved.
-    PathGrid::Scan();
     SFXController::PlaySFX(entrance.UO->SFX_OnUse);
 }
 

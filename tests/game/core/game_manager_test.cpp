@@ -123,6 +123,19 @@ TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
     game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1,250\"\nexpect hidden Gems/Icon");
 }
 
+TEST_F(Hub, TheCoinsGainFadesOutWithoutShowingAZero) {
+    Start();
+    const Ref<Text> gain = FindObject("Money/Gain").Get<Text>();
+    hub->AddMoney(3, false);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 90; ++frame) {
+        Wait(1.f / 60);
+        if (gain->color.a > 0.01f) seen.push_back(gain->text);
+    }
+    EXPECT_EQ(hub->curMoney, 3);
+    EXPECT_THAT(seen, testing::Not(testing::Contains("0")));
+}
+
 TEST_F(Hub, EachEventItemThatWasNeverFoundIsHandedOutOnce) {
     PrefStore::SetInt("eye_owl", 1);
     Start();

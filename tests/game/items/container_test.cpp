@@ -204,6 +204,37 @@ TEST_F(Containers, APlaceholderBecomesOnlyWhatTheDepthAllows) {
     EXPECT_TRUE(DrewExactly(seed, 0));
 }
 
+TEST_F(Containers, APlaceholderOfChildrenKeepsOneThatTheDepthAllowsAndStraightensItsParts) {
+    Start();
+    PrefStore::SetInt(pref::kCurDeep, 1);
+    const auto spot = [] {
+        const Ref<SceneObject> made = Scene::CreateEmpty("spot");
+        made->SetRotation(30);
+        const Ref<RandomChest> chest = made->Add<RandomChest>();
+        chest->objectInChilds = true;
+        chest->resetRotation = true;
+        // The second child is too deep; the third has no row, so the depth never rules it out.
+        chest->objects = {{1, {}}, {9, {}}};
+        for (const char* name : {"near", "deep", "unlisted"}) {
+            Scene::CreateEmpty("part", Scene::CreateEmpty(name, made))->SetRotation(50);
+        }
+        chest->Initialize();
+        return made;
+    };
+    std::set<std::string> kept;
+    for (int i = 0; i < 40; ++i) {
+        const Ref<SceneObject> made = spot();
+        Wait(0.02f);
+        ASSERT_EQ(made->ChildCount(), 1);
+        const Ref<SceneObject> variant = made->Child(0);
+        EXPECT_TRUE(variant->IsActive());
+        EXPECT_NEAR(variant->Child(0)->Rotation(), 20, 1e-3f);
+        kept.insert(variant->name);
+        made->Destroy();
+    }
+    EXPECT_THAT(kept, testing::ElementsAre("near", "unlisted"));
+}
+
 TEST_F(Containers, AGuestMakesNoCoinsAndSharesItsHits) {
     Start();
     FakeRoom& room = FakeRoom::Join(2);

@@ -1,5 +1,6 @@
 #include "engine/gui/gui.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/time.h"
 #include "game/base/quest_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/ui/popup_text_manager.h"
@@ -7,6 +8,7 @@
 #include "loot_test.h"
 #include "services/multiplayer/network.h"
 #include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -150,6 +152,41 @@ TEST_F(Drops, QualityIsRolledOnACopyAndShowsOnTheFloor) {
     }
     EXPECT_GT(better, 0);
     EXPECT_EQ(definition->Quality, Qualities::COMMON1);
+}
+
+TEST_F(Drops, AQualityRollMeetsItsThresholdsAndRationsTheBest) {
+    Start();
+    hub->curDungLvl = 0;
+    const auto rolled = [&](float first, float second) {
+        const Asset<SO_ItemEquip> item = SO_Item::Copy(Named("vest_padded")).As<SO_ItemEquip>();
+        SeedWhere([&](RandomStream& draws) {
+            return std::abs(draws.Value() - first) < 0.0003f && std::abs(draws.Value() - second) < 0.01f;
+        });
+        SO_ItemEquip::RandomQuality(item);
+        EXPECT_TRUE(item->initialized);
+        return item->Quality;
+    };
+    PrefStore::SetFloat(pref::kLegTime, Time::Now() - 601);
+    PrefStore::SetFloat(pref::kEpTime, Time::Now() - 351);
+    EXPECT_EQ(rolled(0.82f, 0.5f), Qualities::COMMON1);
+    EXPECT_EQ(rolled(0.83f, 0.5f), Qualities::UNCOMMON2);
+    EXPECT_EQ(rolled(0.97f, 0.3f), Qualities::RARE3);
+    EXPECT_EQ(rolled(0.97f, 0.5f), Qualities::UNCOMMON2);
+    EXPECT_EQ(rolled(0.996f, 0.2f), Qualities::EPIC4);
+    EXPECT_EQ(rolled(0.996f, 0.2f), Qualities::RARE3) << "one epic in 350 s";
+    EXPECT_EQ(rolled(0.9992f, 0.05f), Qualities::LEGENDARY5);
+    EXPECT_EQ(PrefStore::GetFloat(pref::kLegTime), Time::Now());
+
+    // Deep in the water dungeon the bonus is 0.077 + 0.015.
+    hub->curDungLvl = 200;
+    hub->location = Locations::waterDung;
+    PrefStore::SetFloat(pref::kLegTime, Time::Now() - 601);
+    EXPECT_EQ(rolled(0.9075f, 0.05f), Qualities::LEGENDARY5);
+    const Asset<SO_ItemEquip> settled = SO_Item::Copy(Named("vest_padded")).As<SO_ItemEquip>();
+    settled->initialized = true;
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    SO_ItemEquip::RandomQuality(settled);
+    EXPECT_TRUE(DrewExactly(seed, 0));
 }
 
 TEST_F(Drops, EveryWayOntoTheFloorCarriesACopyOfTheDefinition) {

@@ -19,6 +19,25 @@ TEST_F(HeroMoves, SlidesAlongARowOfPillarsByKeys) {
     EXPECT_LT(hero->object->Position().y, 9.2f);
 }
 
+// As a player goes from door to door: towards the next one by the keys that point nearest to it, and on
+// whatever the jambs do, never standing still for long.
+TEST_F(HeroMoves, WalksThroughFiveDoorwaysByKeysWithoutStickingAtAJamb) {
+    Start(CharacterClasses::WARRIOR, InputTypes::PC, "test_doorways");
+    constexpr float kStep = 0.1f;
+    for (const Vec2& door : {Vec2{6, 8}, Vec2{9, 6}, Vec2{12, 10}, Vec2{15, 7}, Vec2{18, 9}}) {
+        SCOPED_TRACE(door.x);
+        float still = 0;
+        for (int step = 0; step < 40 && hero->Position().x < door.x + 0.8f; ++step) {
+            const float rise = door.y - hero->Position().y;
+            const Vec2 before = hero->Position();
+            game.Run(std::string("key ") + (rise > 0.25f ? "D+W" : rise < -0.25f ? "D+S" : "D") + " 0.1");
+            still = Distance(before, hero->Position()) < 0.02f ? still + kStep : 0;
+            ASSERT_LT(still, 3 * kStep) << "at " << hero->Position().x << ", " << hero->Position().y;
+        }
+        EXPECT_GT(hero->Position().x, door.x + 0.8f);
+    }
+}
+
 // A click that comes too soon does nothing, so the speed button shows how much of the cool-down is left.
 TEST_F(HeroMoves, TheSpeedButtonShowsTheCooldownThatSwallowsAClick) {
     Start(CharacterClasses::WIZARD, InputTypes::PC);

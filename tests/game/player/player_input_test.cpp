@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/texts.h"
+#include "engine/render/camera.h"
 #include "game/core/pref_store.h"
 #include "game/player/key_hint.h"
 #include "game/player/player_input_manager.h"
@@ -189,6 +190,20 @@ TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
     hub->screenState = GameManager::ScreenStates::INVENTORY;
     Wait(0.1f);
     EXPECT_EQ(hero->Direction(), Vec2());
+}
+
+TEST_F(PlayerInput, TheKeyHintsFadeWhileACreatureStandsUnderThem) {
+    game.Run("size 1280 720");
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    SceneObject& hints = FindObject("PcHints");
+    const float shown = hints.Get<Opacity>()->alpha;
+    const Vec2 under = Camera::Main()->ScreenToWorld(UiRect::Of(hints).ScreenBounds().Centre());
+    const Ref<Mob> rat = PlaceDummy(under - hero->Position());
+    Wait(0.5f);
+    EXPECT_LT(hints.Get<Opacity>()->alpha, 0.2f);
+    rat->object->SetPosition(hero->Position() + Vec2(3, 0));
+    Wait(0.5f);
+    EXPECT_FLOAT_EQ(hints.Get<Opacity>()->alpha, shown);
 }
 
 TEST_F(PlayerInput, AnEmptyQuickSlotIsFaintFrameAndAll) {

@@ -75,6 +75,26 @@ TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
     EXPECT_EQ(Pref("realLvl_0"), 3);
 }
 
+TEST_F(HeroScreen, EachClassKeepsItsOwnChoicesThroughAVisit) {
+    std::map<std::string, int> profile = {{"bld_necr", 5}, {"skill_necrSpec_Zombies", 1}};
+    const auto key = [](int hero, const char* slot) { return "curSkill" + std::to_string(hero) + slot; };
+    // A different option in every slot shows a slot read or stored in another's place.
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        profile[key(hero, "_spd")] = hero % 3;
+        profile[key(hero, "_str")] = (hero + 1) % 3;
+        profile[key(hero, "_spc")] = (hero + 2) % 3;
+    }
+    profile[key(5, "_spc")] = 0;
+    Open(profile);
+    Click({"Necromancer/Choose", "Skill8", "SelectSkill", "ButtonNext"});
+
+    profile[key(5, "_spc")] = 2;
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (const char* slot : {"_spd", "_str", "_spc"})
+            EXPECT_EQ(Pref(key(hero, slot)), profile[key(hero, slot)]) << key(hero, slot);
+    }
+}
+
 TEST_F(HeroScreen, ThePadsPauseGoesOnToTheMapWithoutTheButtonsClick) {
     Open({{"input", 2}});
     const Asset<Sound> click = Catalogue::Load<Sound>("ui/confirm");

@@ -85,6 +85,22 @@ TEST_F(TopBar, TheFullMapStopsTheGameAndZoomsAndPansWithinItsBounds) {
     EXPECT_EQ(Time::Scale(), 1);
 }
 
+TEST_F(TopBar, TheFullMapLeavesTheVitalsAndItsTitleInSight) {
+    for (const char* size : {"1280 720", "1280 800", "1920 1080", "3840 2160"}) {
+        SCOPED_TRACE(size);
+        game.Run(std::string("size ") + size + "\npref bld_map 1\npref RTB_state 1");
+        StartFloor();
+        game.Run("click MapBar\nwait ready FullMap/CloseMap");
+        const Bounds map = UiRect::Of(FindObject("FullMap/Panel")).ScreenBounds();
+        for (const char* other : {"Hud/Vitals", "FullMap/Title", "FullMap/CloseMap"}) {
+            EXPECT_FALSE(map.Overlaps(UiRect::Of(FindObject(other)).ScreenBounds())) << other;
+        }
+        const Bounds screen = UiRect::Of(FindObject("FullMap")).ScreenBounds();
+        EXPECT_TRUE(screen.Contains(map.min) && screen.Contains(map.max));
+        EXPECT_TRUE(screen.Contains(UiRect::Of(FindObject("FullMap/Panel/ZoomIn")).ScreenBounds().max));
+    }
+}
+
 TEST_F(TopBar, TheLayoutEditorKeepsItsStateWhenTheMapIsAskedFor) {
     game.Run("pref bld_map 1");
     StartFloor();

@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
+#include "engine/navigation/path_grid.h"
 #include "game/items/inventory_manager.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
@@ -10,6 +11,7 @@
 #include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
 #include "game/world/npc.h"
+#include "game/world/uo_door.h"
 #include "support/floor_test.h"
 
 namespace gm {
@@ -162,6 +164,23 @@ TEST_F(Lessons, TheCameraFollowsAHeroWhoWalksBackOutOfTheArena) {
     Wait(2);
     EXPECT_TRUE(hub->BossArena);
     EXPECT_LT(Distance(CameraController::Instance->Position(), firstRoom), 1);
+}
+
+TEST_F(Lessons, ADoorOpensAndShutsTheWayForTheMentorThoughTheFloorHasNoWalkabilityGrid) {
+    Begin(InputTypes::PC);
+    ASSERT_FALSE(hub->WG);
+    const Ref<UO_Door> door = Scene::FindByName("Door5")->Get<UO_Door>();
+    const Cell doorway = CellAt(door->object->Position());
+    const auto free = [&] {
+        Wait(0.2f);
+        return PathGrid::Current().IsFree(doorway);
+    };
+    EXPECT_FALSE(free());
+    door->needKey = false;
+    door->OnUse();
+    EXPECT_TRUE(free());
+    door->OnUse();
+    EXPECT_FALSE(free());
 }
 
 }  // namespace
