@@ -189,7 +189,7 @@ void FocusSystem::FallBack() {
 void FocusSystem::PrepareDrawing() {
     if (!focused_ || !focused_->IsActive()) FallBack();
     if (std::exchange(revealPending_, false) && focused_ && focused_->IsActive())
-        RevealInScrollViews(*focused_);
+        RevealInScrollViews(*focused_, true);
 }
 
 Cell FocusSystem::RepeatedDirection(bool typing) {
@@ -225,10 +225,12 @@ void FocusSystem::Confirm() {
         ForEachHandler<FocusHandler>(focused_, [](FocusHandler& handler) { handler.OnConfirm(); });
 }
 
-void RevealInScrollViews(SceneObject& target) {
+void RevealInScrollViews(SceneObject& target, bool byFocus) {
     for (Ref<SceneObject> above = target.Parent(); above; above = above->Parent()) {
         const Ref<ScrollView> view = above->Get<ScrollView>();
-        if (view && view->IsRunning() && target.IsWithin(*view->content->object)) view->Reveal(target);
+        if (view && view->IsRunning() && (view->followsFocus || !byFocus) &&
+            target.IsWithin(*view->content->object))
+            view->Reveal(target);
     }
 }
 

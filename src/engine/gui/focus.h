@@ -46,8 +46,9 @@ private:
     float nextRepeat_ = 0;
 };
 
-/// Scrolls every scroll view above the object to show it.
-void RevealInScrollViews(SceneObject& target);
+/// Scrolls every scroll view above the object to show it; `byFocus` passes over views that don't follow the
+/// focus.
+void RevealInScrollViews(SceneObject& target, bool byFocus);
 
 /// Calls `call` for each enabled component of the object that is a `Handler`.
 template <class Handler, class Call>

@@ -41,7 +41,7 @@ const char* ProblemOf(const Text& label, const ShownObject& shown) {
 }  // namespace
 
 Reach FindReach(SceneObject& target) {
-    if (target.IsActive()) RevealInScrollViews(target);
+    if (target.IsActive()) RevealInScrollViews(target, false);
     UpdateLayout();
     const ShownObject* shown = GetSystem<DisplayList>().Find(target);
     if (!shown || shown->opacity < kFaintestShown) return {{}, "hidden"};

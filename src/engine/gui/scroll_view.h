@@ -41,7 +41,9 @@ public:
     bool vertical = true;
     /// A bar is hidden while the content fits.
     Ref<Scrollbar> horizontalBar, verticalBar;
-    FIELDS(content, horizontal, vertical, horizontalBar, verticalBar)
+    /// Off where the screen moves the bars itself as the focus goes.
+    bool followsFocus = true;
+    FIELDS(content, horizontal, vertical, horizontalBar, verticalBar, followsFocus)
     METHODS(ScrollToTop)
     REQUIRED(content)
 

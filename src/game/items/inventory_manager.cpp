@@ -78,6 +78,17 @@ void InventoryManager::Init() {
     }
 }
 
+void InventoryManager::OnSelectMoveVerticalBar(int v) {
+    const Ref<GameManager> hub = GameManager::Instance;
+    if (!hub || hub->inputType != GameManager::InputTypes::GAMEPAD || !FindHero()) return;
+    const int rows = character->BagCapacity() / BagColumns();
+    VerticalBar->SetValue(v + 1 == rows ? 0 : 1 - static_cast<float>(v) / rows);
+}
+
+int InventoryManager::BagColumns() const {
+    return std::max(invSizeRect->Get<GridLayout>()->columns, 1);
+}
+
 bool InventoryManager::IsInventoryFull() const {
     const Ref<Character> hero = GameManager::LocalHero();
     return !hero || Count(hero->inventory) >= hero->BagCapacity();
@@ -163,7 +174,10 @@ void InventoryManager::DrawBag(const std::vector<Asset<SO_Item>>& itemsList) {
 
 void InventoryManager::BindBagSlot(ItemSlot& slot, int index) {
     slot.Get<Button>()->onClick.Listen(this, [this, index] { OnSlotDown(index); });
-    slot.Get<PointerEvents>()->onFocus.Listen(this, [this, index] { OnSlotFocused(index); });
+    slot.Get<PointerEvents>()->onFocus.Listen(this, [this, index] {
+        OnSelectMoveVerticalBar(index / BagColumns());
+        OnSlotFocused(index);
+    });
     slot.Get<RightClick>()->rightClick.Listen(this, [this, index] { OnSlotDown_RightClick(index); });
     slot.Get<RightClick>()->middleClick.Listen(this, [this, index] { OnSlotDown_MiddleClick(index); });
 }

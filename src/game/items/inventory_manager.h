@@ -11,6 +11,7 @@ class HeroPortrait;
 class Image;
 class ItemEffectContainer;
 class ItemSlot;
+class Scrollbar;
 class Text;
 
 /// The numbers of the worn slots. Those from 0 up are places in the bag.
@@ -57,12 +58,15 @@ public:
     Color colorArtifacts, colorUsables, colorPassives;
     Ref<Image> bar_HP, bar_MP;
     Ref<Text> txt_HP, txt_MP, txt_Coins, txt_Gems, bagCount;
+    Ref<Scrollbar> VerticalBar;
     Ref<Animator> anim_Coins;
     Ref<HeroPortrait> portrait;
     /// The quick slot under the pad's cursor.
     int curUsableIndex = 0;
 
     void Init();
+    /// On a pad, scrolls the bag to the row `v` of the slot being selected.
+    void OnSelectMoveVerticalBar(int v);
     /// Also true when the floor has no local hero.
     bool IsInventoryFull() const;
     /// The selected item, if there is one.
@@ -140,8 +144,8 @@ public:
            inventoryMain, bagSlot, invSizeRect, equips, Art_buts, quickSlots, usSlots, DefaultHeadIcon,
            DefaultBodyIcon, DefaultLeftHandIcon, DefaultRightHandIcon, lockIcon, QualitiesColors,
            colorArtifacts, colorUsables, colorPassives, bar_HP, bar_MP, txt_HP, txt_MP, txt_Coins, txt_Gems,
-           bagCount, anim_Coins, portrait, detImage, detTitle, detClass, detStats1, detStats2, detStats3,
-           detStats4, detDetails, det_EfListTitle, EffectsContainer, inputTips_pc, emptyDetails,
+           bagCount, VerticalBar, anim_Coins, portrait, detImage, detTitle, detClass, detStats1, detStats2,
+           detStats3, detStats4, detDetails, det_EfListTitle, EffectsContainer, inputTips_pc, emptyDetails,
            filledDetails, EffectsScrollDarkBg, EffectGO, butEquip, butDrop, butSell, butSellAll, butUse,
            butDestroy, butDestroyAll, DestroyWarning, destroyQuestion)
     METHODS(OnEquipDown, OnSlotFocused, OnSlotDown_RightClick, OnSlotDown_MiddleClick, SetUsableSlotButton,
@@ -155,6 +159,7 @@ private:
     void Redraw(Asset<SO_Item> curItem = {});
     std::optional<Color> FrameColor(Qualities quality) const;
     void BindBagSlot(ItemSlot& slot, int index);
+    int BagColumns() const;
     void DrawBag(const std::vector<Asset<SO_Item>>& itemsList);
     void DrawWornSlots();
     void DrawQuickSlots();

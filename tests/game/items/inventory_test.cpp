@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/audio/sound.h"
+#include "engine/gui/scroll_view.h"
 #include "game/items/chest_container.h"
 #include "game/items/inventory_tabs.h"
 #include "game/items/item_lines.h"
@@ -349,6 +350,26 @@ TEST_F(Inventory, AStackPaysEachOfItsItemsAndBooksTakeTheBonusOnTheWholeLot) {
     screen->SellAllItems();
     EXPECT_EQ(Coins(), 54 + 29);
     EXPECT_THAT(hero->inventory, IsEmpty());
+}
+
+TEST_F(Inventory, ThePadScrollsTheBagByTheRowOfTheSelectedSlot) {
+    Open(CharacterClasses::WARRIOR, InputTypes::GAMEPAD);
+    hero->inv_mod = 30;  // 45 slots: nine rows of five
+    FillBag();
+    hub->ShowInventory(true);
+    game.Run("wait 0.3");
+    const ScrollView& view = *screen->VerticalBar->object->Parent()->Get<ScrollView>();
+    for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(screen->selectedIndex, row * 5);
+        const float expected = row == 8 ? 0 : 1 - row / 9.f;
+        EXPECT_FLOAT_EQ(screen->VerticalBar->GetValue(), expected) << "row " << row;
+        EXPECT_FLOAT_EQ(view.Scroll().y, expected) << "row " << row;
+        game.Run("stick left 0 -1 0.1\nwait 0.2");
+    }
+
+    hub->inputType = InputTypes::PC;
+    screen->OnSelectMoveVerticalBar(2);
+    EXPECT_EQ(screen->VerticalBar->GetValue(), 0);
 }
 
 TEST_F(Inventory, GrowsWidgetsForAnyBagAndObeysALockedDropButton) {

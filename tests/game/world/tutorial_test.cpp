@@ -6,6 +6,7 @@
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/player/touch_controls.h"
+#include "game/ui/camera_controller.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
@@ -160,6 +161,22 @@ TEST_F(Lessons, TheBossesFallTakesAllThatLivesInTheArenaAndLeavesTheObjective) {
     EXPECT_FALSE(straggler->Get<Mob>()->alive);
     for (const Ref<AIController>& fighter : script->BossSquad) EXPECT_FALSE(fighter->Get<Mob>()->alive);
     EXPECT_EQ(script->QuestText->text, objective);
+}
+
+TEST_F(Lessons, TheCameraFollowsAHeroWhoWalksBackOutOfTheArena) {
+    Begin(InputTypes::GAMEPAD);
+    SkipGreeting();
+    script->ChangeState(States::KillBossStart);
+    script->ChangeState(States::KillBossProcess);
+    Wait(0.5f);
+    script->Boss->SetDamage({.dmg = script->Boss->HP, .critical = 1});
+    Wait(0.5f);
+    ASSERT_EQ(script->state, States::RUN);
+    const Vec2 firstRoom{22.5f, 15};
+    hero->object->SetPosition(firstRoom);
+    Wait(2);
+    EXPECT_TRUE(hub->BossArena);
+    EXPECT_LT(Distance(CameraController::Instance->Position(), firstRoom), 1);
 }
 
 TEST_F(Lessons, ADoorOpensAndShutsTheWayForTheMentorThoughTheFloorHasNoWalkabilityGrid) {
