@@ -10,6 +10,7 @@
 #include "game/progression/hero_screen_parts.h"
 #include "game/shop/items_shop_manager.h"
 #include "game/ui/key_binding.h"
+#include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 
 namespace gm {
@@ -37,6 +38,7 @@ void ChoseCharsManager::AwakeLoad() {
     LoadDefault();
     skillsDB = {skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer};
     FillSkills();
+    WarningWindow->SetActive(false);
 }
 
 void ChoseCharsManager::LoadDefault() {
@@ -84,6 +86,8 @@ void ChoseCharsManager::FillSkills() {
 void ChoseCharsManager::OnStart() {
     const bool hasChoiceOfPlaces = PrefStore::GetBool("catacombsBoss") || PrefStore::GetBool("cryptEndless");
     NextButton->label->SetKey(hasChoiceOfPlaces ? "ui_next" : "heroScreen_start");
+    // The attribute grid takes its cells from its laid-out width.
+    Interface::UpdateLayout();
     SelectClass(classIndex);
     initialized = true;
 }
@@ -123,6 +127,7 @@ void ChoseCharsManager::ColourPointsPanels() {
 
 void ChoseCharsManager::SelectClass(int index) {
     if (!HasIndex(ClassButtons(), index)) return;
+    Click();
     classIndex = index;
     PrefStore::SetInt(pref::kCurChar, index);
     skillIndex = kNoSkill;
@@ -151,12 +156,14 @@ void ChoseCharsManager::Load() {
 
 void ChoseCharsManager::ChoseSkillButton(int index) {
     if (!HasIndex(CurrentSkills(), index)) return;
+    Click();
     skillIndex = index;
     Load();
 }
 
 void ChoseCharsManager::SelectSkill() {
     if (skillIndex < 0 || CurrentSkills()[skillIndex]->lvl < 1) return;
+    Click();
     SetChosenOption(classIndex, skillIndex / kOptionsPerSlot, skillIndex % kOptionsPerSlot);
     Load();
 }
@@ -210,6 +217,10 @@ void ChoseCharsManager::FrameStep() {
         if (KeyBinding::GetButtonUp_X()) BuyButton->Click();
         if (KeyBinding::GetButtonUp_Y()) SelectButton->Click();
     }
+}
+
+void ChoseCharsManager::Click() const {
+    if (initialized) SFXController::PlaySFX(UI_effect);
 }
 
 void ChoseCharsManager::GoBack() {

@@ -11,6 +11,7 @@
 namespace gm {
 
 class Button;
+class GridLayout;
 class Image;
 class ItemsShopManager;
 class PetUI_controller;
@@ -45,6 +46,8 @@ public:
     Asset<Picture> skillBG_def, skillBG_selected;
 
     // The attribute panel, in the order of `HeroProgress::kAttributes`.
+    /// Its cells follow its own width.
+    Ref<GridLayout> atr_grid;
     using AttributeTexts = std::array<Ref<Text>, HeroProgress::kAttributes.size()>;
     AttributeTexts atr_Titles, atr_Values, atr_SliderValues;
     /// The levels as filling bars.
@@ -60,6 +63,10 @@ public:
     Color skillColor_def, skillColor_selected;
 
     Ref<Button> NextButton, BackButton;
+    /// A notice that the screen's set-up hides.
+    Ref<SceneObject> WarningWindow;
+    /// The screen's one click, for its own buttons.
+    Asset<Sound> UI_effect;
     Ref<Text> CoinsText, GemsText;
     Ref<ItemsShopManager> shop;
     Ref<PetUI_controller> petPanel;
@@ -70,14 +77,17 @@ public:
            HunterDisabled, BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled,
            portraits, heroName, heroLevel, heroPoints, skillsWarrior, skillsArcher, skillsWizard,
            skillsHunter, skillsBerserker, skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected,
-           atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details, introduction, icon,
-           title, description, upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected,
-           NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
-    METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack)
+           atr_grid, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details,
+           introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
+           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText, shop,
+           petPanel)
+    METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
+            WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
              warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
              heroPoints, skillBG_def, skillBG_selected, details, introduction, icon, title, description,
-             upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel)
+             upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel,
+             atr_grid, WarningWindow)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -113,6 +123,7 @@ public:
     /// On to the world map, without the button's click.
     void LoadNext();
     void ButBack();
+    void WarningCancel();
 
     void OnQuit() override;
 
@@ -143,6 +154,8 @@ private:
     void DrawDetails();
     void DrawBuyButton(const Skill& skill);
     void GoBack();
+    /// Silent while the screen sets itself up.
+    void Click() const;
 
     void UpdateAttributes();
     /// Marks the class's main attribute.

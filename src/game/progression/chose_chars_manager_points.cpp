@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/layouts.h"
 #include "game/base/pet_ui_controller.h"
 #include "game/core/fading.h"
 #include "game/core/pref_store.h"
@@ -14,6 +15,9 @@ namespace gm {
 namespace {
 
 using namespace HeroProgress;
+
+constexpr float kAttributeCellGrowth = 80;
+constexpr float kAttributeCellHeight = 100;
 
 int AttributeLevel(Attribute attribute) {
     return PrefStore::GetInt(AttributeKey(HeroProgress::CurrentClass(), attribute));
@@ -49,6 +53,8 @@ void ChoseCharsManager::UpdatePetsPoints() {
 
 void ChoseCharsManager::UpdateAttributes() {
     UpdateColorsForMainAtr(classIndex);
+    atr_grid->cell = {atr_grid->object->Get<UiRect>()->LaidSize().x / 3 + kAttributeCellGrowth,
+                      kAttributeCellHeight};
     for (const Attribute attribute : kAttributes) {
         const int k = ToInt(attribute);
         const int level = AttributeLevel(attribute);
@@ -144,6 +150,7 @@ void ChoseCharsManager::SaveRealLvl() {
 }
 
 void ChoseCharsManager::ButNext() {
+    Click();
     LoadNext();
 }
 
@@ -152,7 +159,14 @@ void ChoseCharsManager::LoadNext() {
 }
 
 void ChoseCharsManager::ButBack() {
+    if (!BackButton->interactable) return;
+    Click();
     Leave("base", PrefStore::GetInt(pref::kCloudSync) == 1 && PrefStore::GetInt("needSync") != -1);
+}
+
+void ChoseCharsManager::WarningCancel() {
+    Click();
+    WarningWindow->SetActive(false);
 }
 
 void ChoseCharsManager::Leave(const std::string& scene, bool loadingScreen) {

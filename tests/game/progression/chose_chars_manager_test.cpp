@@ -97,10 +97,38 @@ TEST_F(HeroScreen, EachClassKeepsItsOwnChoicesThroughAVisit) {
 
 TEST_F(HeroScreen, ThePadsPauseGoesOnToTheMapWithoutTheButtonsClick) {
     Open({{"input", 2}});
-    const Asset<Sound> click = Catalogue::Load<Sound>("ui/confirm");
+    const Asset<Sound> click = Catalogue::Load<Sound>("ui/click");
     const int clicks = click->TimesPlayed();
-    game.Run("pad start\nwait scene world");
+    game.Run("pad start");
     EXPECT_EQ(click->TimesPlayed(), clicks);
+    game.Run("wait scene world");
+}
+
+TEST_F(HeroScreen, TheScreensOwnClickSoundsOnceForEachChoiceAndNotWhileItSetsUp) {
+    const Asset<Sound> click = Catalogue::Load<Sound>("ui/click");
+    int clicks = click->TimesPlayed();
+    Open({{"curPoints0", 10}});
+    EXPECT_EQ(click->TimesPlayed(), clicks) << "set-up";
+    // The buy button clicks only through the choice that follows a purchase; the plus buttons stay silent.
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Warrior/Choose", 1}, {"Skill1", 1},        {"Skill0", 1},    {"SelectSkill", 1},
+        {"BuySkill", 1},       {"Endurance/Buy", 0}, {"ButtonBack", 1}};
+    for (const auto& [control, expected] : cases) {
+        clicks = click->TimesPlayed();
+        Click({control});
+        EXPECT_EQ(click->TimesPlayed() - clicks, expected) << control;
+    }
+}
+
+TEST_F(HeroScreen, TheWarningIsHiddenAtStartAndItsCancelClosesItWithAClick) {
+    Open({});
+    game.Run("expect hidden WarningWindow");
+    FindObject("WarningWindow").SetActive(true);
+    const Asset<Sound> click = Catalogue::Load<Sound>("ui/click");
+    const int clicks = click->TimesPlayed();
+    Click({"WarningWindow/Panel/Buttons/No"});
+    game.Run("expect hidden WarningWindow");
+    EXPECT_EQ(click->TimesPlayed() - clicks, 1);
 }
 
 TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {
@@ -115,6 +143,14 @@ TEST_F(HeroScreen, AttributesStopAtTheBuildingsCapAndAtFifty) {
     EXPECT_EQ(Pref("WARRIOR_strength"), 50);
     EXPECT_EQ(Pref("curPoints0"), 0);
     game.Run("expect hidden Strength/Buy");
+}
+
+TEST_F(HeroScreen, TheAttributeCellsTakeAThirdOfThePanelsWidthAndEighty) {
+    Open({});
+    const float width = FindObject("AttributesPage").Get<UiRect>()->LaidSize().x;
+    const Vec2 cell = FindObject("AttributesPage/Strength").Get<UiRect>()->LaidSize();
+    EXPECT_FLOAT_EQ(cell.x, width / 3 + 80);
+    EXPECT_FLOAT_EQ(cell.y, 100);
 }
 
 TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
