@@ -152,6 +152,8 @@ void ChoseCharsManager::Load() {
     }
     ColourPointsPanels();
     UpdateSkillPoints();
+    for (int hero = 0; hero < kClassCount; ++hero)
+        curPrice[hero] = PrefStore::GetInt(PriceKey(static_cast<CharacterClasses>(hero)), 1);
 }
 
 void ChoseCharsManager::ChoseSkillButton(int index) {

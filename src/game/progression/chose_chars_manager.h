@@ -19,8 +19,9 @@ class Skill;
 class Sound;
 class Text;
 
-/// The hero screen: the choice of class and skills, and the spending of points. Points, skill levels and
-/// the class are stored at once; the chosen skills and the hero's level when it is left or a skill bought.
+/// The hero screen: the choice of class and skills, and the spending of points. Skill levels, the class and
+/// points spent on attributes are stored at once; the chosen skills, the points and price counters of skill
+/// purchases and the hero's level when it is left or a skill bought.
 class ChoseCharsManager : public Component {
 public:
     // Each class's button and its unspent points, on a panel that the points' parent colours: Enabled for the
@@ -174,6 +175,10 @@ private:
     bool initialized = false;
     /// Each class's building level.
     std::array<int, kClassCount> maxLvls{};
+    /// Each class's unspent points, as last read from the store or spent on skills here.
+    std::array<int, kClassCount> curPoints{};
+    /// Each class's skill price counter, stored by the next save.
+    std::array<int, kClassCount> curPrice{};
 
     // The option of each slot of each class, as chosen here; stored when the screen is left or a skill
     // bought.

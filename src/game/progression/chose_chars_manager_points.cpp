@@ -5,6 +5,7 @@
 #include "engine/gui/layouts.h"
 #include "game/base/pet_ui_controller.h"
 #include "game/core/fading.h"
+#include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/progression/chose_chars_manager.h"
 #include "game/progression/hero_screen_parts.h"
@@ -37,10 +38,12 @@ bool IsFocusStranded() {
 }  // namespace
 
 void ChoseCharsManager::UpdateSkillPoints() {
-    for (int i = 0; i < kClassCount; ++i)
-        PointsTexts()[i]->text = ToText(PrefStore::GetInt(PointsKey(static_cast<CharacterClasses>(i))));
+    for (int i = 0; i < kClassCount; ++i) {
+        curPoints[i] = PrefStore::GetInt(PointsKey(static_cast<CharacterClasses>(i)));
+        PointsTexts()[i]->text = ToText(curPoints[i]);
+    }
     heroLevel->text = ToText(HeroLevel());
-    heroPoints->text = ToText(Points());
+    heroPoints->text = ToText(curPoints[classIndex]);
     DrawDetails();
     UpdateAttributes();
     UpdatePetsPoints();
@@ -90,17 +93,16 @@ void ChoseCharsManager::UpgradeAttribute(int index) {
 void ChoseCharsManager::BuySkillButton() {
     if (skillIndex < 0 || !CanLearn(*CurrentSkills()[skillIndex])) return;
     Skill& skill = *CurrentSkills()[skillIndex];
-    if (Points() < RaiseCost(skill.lvl)) {
+    if (curPoints[classIndex] < RaiseCost(skill.lvl)) {
         Time::SetScale(1);
         // The button's card carries the animation.
         GetCharacterButton()->object->Parent()->Get<Animator>()->SetTrigger("Short");
         return;
     }
-    AddPoints(-RaiseCost(skill.lvl));
+    curPoints[classIndex] -= RaiseCost(skill.lvl);
     ++skill.lvl;
     skill.SaveSkill();
-    const std::string priceKey = PriceKey(CurrentClass());
-    PrefStore::SetInt(priceKey, PrefStore::GetInt(priceKey, 1) + 1);
+    ++curPrice[classIndex];
     SaveAll();
     SelectSkill();
 }
@@ -138,7 +140,11 @@ int ChoseCharsManager::HeroLevel() const {
 }
 
 void ChoseCharsManager::SaveAll() {
+    PrefStore::SetInt(pref::kCurChar, classIndex);
     for (int hero = 0; hero < kClassCount; ++hero) {
+        const auto heroClass = static_cast<CharacterClasses>(hero);
+        PrefStore::SetInt(PointsKey(heroClass), curPoints[hero]);
+        PrefStore::SetInt(PriceKey(heroClass), curPrice[hero]);
         for (int slot = 0; slot < kSlotCount; ++slot)
             PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot), ChosenOption(hero, slot));
     }

@@ -168,6 +168,17 @@ TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     EXPECT_EQ(Pref("tome_wisdom"), 1) << "a service stays out of the kit";
 }
 
+TEST_F(HeroScreen, APetsRefundKeepsItsPointsWhenTheScreenIsLeft) {
+    PrefStore::SetString("pet0", "dog0");
+    Open({{"gems", 100}, {"bld_animals", 1}, {"dog0", 1}, {"dog0_hp", 8}, {"curPoints0", 2}});
+    Click({"UsablesTab", "Kit/Slot0", "draught_parting", "BuyWarning/Yes"});
+    const int refunded = Pref("curPoints0");
+    ASSERT_GT(refunded, 2);
+
+    Click({"ButtonNext"});
+    EXPECT_EQ(Pref("curPoints0"), refunded);
+}
+
 TEST_F(HeroScreen, AResetStoresALockedSkillWithItsLockMark) {
     Open({{"skill_spdAtck", 2}});
     Scene::Find<ChoseCharsManager>()->ResetSkills({});
