@@ -18,6 +18,17 @@ namespace {
 
 using namespace HeroProgress;
 
+constexpr Vec2 kLockSize{50, 50};
+constexpr Color kLockColor{0.15f, 0.15f, 0.15f, 0.5f};
+constexpr Color kChildIconColor{0.3f, 0.3f, 0.3f, 0.8f};
+constexpr float kChildIconTurn = -45;
+constexpr char kLockName[] = "lockImage";
+
+/// A skill that its class's building teaches only from level 2.
+bool IsLockable(int skill) {
+    return skill % kOptionsPerSlot != 0;
+}
+
 /// Why a skill cannot be raised; `building` is the key of the building's name.
 std::string LimitText(const Skill& skill, const std::string& building) {
     if (skill.lvl >= kMaxSkillLevel) return Tr("ui_skills_max");
@@ -35,9 +46,10 @@ void ChoseCharsManager::OnCreated() {
 }
 
 void ChoseCharsManager::AwakeLoad() {
-    LoadDefault();
     skillsDB = {skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer};
+    // Before the locks, which the definitions' levels would overwrite.
     FillSkills();
+    LoadDefault();
     WarningWindow->SetActive(false);
 }
 
@@ -51,6 +63,48 @@ void ChoseCharsManager::LoadDefault() {
     }
     UpdateCounters();
     OfferClasses();
+    LockSkills();
+}
+
+void ChoseCharsManager::LockSkills() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        if (maxLvls[hero] != 1) continue;
+        for (int i = 0; i < kSkillsPerClass; ++i) {
+            Skill& skill = *skillsDB[hero][i];
+            if (!IsLockable(i)) continue;
+            skill.lvl = Skill::kLocked;
+            // A reset sets the screen up again, and a second lock would darken the first.
+            if (skill.object->Child(kLockName)) continue;
+            const Ref<SceneObject> lock = CreateLockIcon(skill.object);
+            // The skill's marks, and the focus cursor above them, stay over the lock.
+            const auto& children = skill.object->Children();
+            lock->SetSiblingIndex(static_cast<int>(
+                std::find(children.begin(), children.end(), skill.shownMark.Peek()) - children.begin()));
+        }
+    }
+}
+
+Ref<SceneObject> ChoseCharsManager::CreateLockIcon(Ref<SceneObject> parent) const {
+    const Ref<SceneObject> lock = Scene::CreateEmpty(kLockName, parent);
+    lock->Add<UiRect>()->size = kLockSize;
+    const Ref<Image> image = lock->Add<Image>();
+    image->image = lockIcon;
+    image->color = kLockColor;
+    return lock;
+}
+
+Ref<Image> ChoseCharsManager::CreateChildImage(Ref<SceneObject> parent, Asset<Picture> icon) const {
+    Ref<SceneObject> child = parent->Child(0);
+    if (!child) {
+        child = Scene::CreateEmpty("icon", parent);
+        child->Add<UiRect>()->anchor = Anchor::fill;
+        child->SetLocalRotation(kChildIconTurn);
+        child->Add<Image>();
+    }
+    const Ref<Image> image = child->Get<Image>();
+    image->image = icon;
+    image->color = icon ? kChildIconColor : Color::kClear;
+    return image;
 }
 
 int ChoseCharsManager::ChosenOption(int hero, int slot) const {
@@ -146,9 +200,10 @@ void ChoseCharsManager::Load() {
     for (int i = 0; i < kSkillsPerClass; ++i) {
         Skill& skill = *CurrentSkills()[i];
         skill.ReloadSkill();
-        if (onlyDefaults && !skill._default) skill.lvl = Skill::kLocked;
+        if (onlyDefaults && IsLockable(i)) skill.lvl = Skill::kLocked;
+        const Ref<Image> picture = CreateChildImage(skill.object, skill.icon);
         skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
-        skill.Draw(IsSkillSelected(i), skillIndex == i);
+        skill.Draw(*picture, IsSkillSelected(i), skillIndex == i);
     }
     ColourPointsPanels();
     UpdateSkillPoints();

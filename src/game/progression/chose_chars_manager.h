@@ -69,6 +69,8 @@ public:
     /// The screen's one click, for its own buttons.
     Asset<Sound> UI_effect;
     Ref<Text> CoinsText, GemsText;
+    /// Drawn over the skills that the class's building does not teach yet.
+    Asset<Picture> lockIcon;
     Ref<ItemsShopManager> shop;
     Ref<PetUI_controller> petPanel;
 
@@ -80,15 +82,15 @@ public:
            skillsHunter, skillsBerserker, skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected,
            atr_grid, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details,
            introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText, shop,
-           petPanel)
+           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText, lockIcon,
+           shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
              warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
              heroPoints, skillBG_def, skillBG_selected, details, introduction, icon, title, description,
              upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel,
-             atr_grid, WarningWindow)
+             atr_grid, WarningWindow, lockIcon)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -106,6 +108,11 @@ public:
     void AwakeLoad();
     void OnCreated() override;
     void OnStart() override;
+
+    /// Puts a lock over `parent`.
+    Ref<SceneObject> CreateLockIcon(Ref<SceneObject> parent) const;
+    /// The image of `parent`'s first child, made to show `icon`; a parent without children gets one.
+    Ref<Image> CreateChildImage(Ref<SceneObject> parent, Asset<Picture> icon) const;
     void FrameStep() override;
 
     // Points, and leaving (chose_chars_manager_points.cpp)
@@ -139,6 +146,8 @@ private:
     void LoadDefault();
     /// Hides the classes whose building does not stand yet.
     void OfferClasses();
+    /// Locks the skills that a class's first building level does not teach.
+    void LockSkills();
     void ColourPointsPanels();
 
     /// Gives each class's skills their definitions.

@@ -1,7 +1,9 @@
 #include "support/hero_screen_test.h"
 
 #include "engine/audio/sound.h"
+#include "engine/gui/image.h"
 #include "game/progression/chose_chars_manager.h"
+#include "game/progression/hero_screen_parts.h"
 
 namespace gm {
 namespace {
@@ -9,13 +11,23 @@ namespace {
 using HeroScreen = HeroScreenTest;
 using testing::HasSubstr;
 
+Ref<SceneObject> SkillOf(const std::string& hero, int index) {
+    return FindObject("Skills/" + hero + "/Skill" + std::to_string(index));
+}
+
+std::vector<std::string> ChildNames(const SceneObject& object) {
+    std::vector<std::string> names;
+    for (const SceneObject* child : object.Children()) names.push_back(child->name);
+    return names;
+}
+
 TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
     Open({{"bld_arch", 5},
           {"curPoints0", 50},
           {"curPoints1", 50},
           {"skill_spdArch", 4},
           {"skill_strArch", 25}});
-    game.Run("expect hidden Wizard/Choose\nexpect shown Skill1/Lock");
+    game.Run("expect hidden Wizard/Choose\nexpect shown Skill1/lockImage");
     Click({"Skill1"});
     EXPECT_FALSE(CanPress("BuySkill") || CanPress("SelectSkill"));
 
@@ -30,6 +42,46 @@ TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
     EXPECT_FALSE(CanPress("BuySkill"));
     Click({"Skill3"});
     EXPECT_THAT(TextOf("SkillDetails/Upgrade"), HasSubstr(Tr("ui_skills_max")));
+}
+
+TEST_F(HeroScreen, EveryLevelOneBuildingLocksItsClassesOtherSkillsOnceAndUnderTheCursor) {
+    Open({{"bld_arch", 1}, {"bld_wzrd", 2}});
+    for (int i = 0; i < 9; ++i) {
+        const Ref<SceneObject> lock = SkillOf("Archer", i)->Child("lockImage");
+        EXPECT_EQ(static_cast<bool>(lock), i % 3 != 0) << i;
+        EXPECT_FALSE(SkillOf("Wizard", i)->Child("lockImage")) << i;
+        if (!lock) continue;
+        EXPECT_EQ(lock->Get<UiRect>()->size, Vec2(50, 50));
+        EXPECT_EQ(lock->Position(), SkillOf("Archer", i)->Position());
+        EXPECT_EQ(lock->Get<Image>()->color, (Color{0.15f, 0.15f, 0.15f, 0.5f}));
+        EXPECT_EQ(lock->Get<Image>()->image, Catalogue::Load<Picture>("widgets/lock"));
+    }
+
+    // A reset sets the screen up again, without a second lock over the first.
+    Click({"Archer/Choose"});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({});
+    EXPECT_THAT(ChildNames(*SkillOf("Archer", 1)),
+                testing::ElementsAre("Icon", "Level", "lockImage", "Shown", "Cursor"));
+}
+
+TEST_F(HeroScreen, ASkillWithoutAPictureGetsATurnedOneThatItsIconFills) {
+    Open({});
+    const ChoseCharsManager& screen = *Scene::Find<ChoseCharsManager>();
+    const Ref<SceneObject> bare = Scene::CreateEmpty("Bare", SkillOf("Warrior", 0));
+    const Asset<Picture> icon = SkillOf("Warrior", 0)->Get<Skill>()->icon;
+
+    const Ref<Image> image = screen.CreateChildImage(bare, icon);
+    ASSERT_EQ(bare->ChildCount(), 1);
+    const Bounds anchors = image->object->Get<UiRect>()->Anchors();
+    EXPECT_EQ(anchors.min, Vec2(0, 0));
+    EXPECT_EQ(anchors.max, Vec2(1, 1));
+    EXPECT_FLOAT_EQ(image->object->LocalRotation(), 315);
+    EXPECT_EQ(image->image, icon);
+    EXPECT_EQ(image->color, (Color{0.3f, 0.3f, 0.3f, 0.8f}));
+
+    EXPECT_EQ(screen.CreateChildImage(bare, {}), image);
+    EXPECT_EQ(bare->ChildCount(), 1);
+    EXPECT_EQ(image->color, Color::kClear);
 }
 
 TEST_F(HeroScreen, TheCaptionsAndTheBuildingsNoteReadAsWrittenInRussian) {
