@@ -9,7 +9,9 @@
 #include "game/core/pref_store.h"
 #include "game/progression/hero_screen_parts.h"
 #include "game/shop/items_shop_manager.h"
+#include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
+#include "game/ui/settings_keys.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 
@@ -262,18 +264,18 @@ void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
 }
 
 void ChoseCharsManager::FrameStep() {
-    if (KeyBinding::GetButtonUp_B()) {
+    const bool asking = shop->IsAsking();
+    if (asking) {
+        if (KeyBinding::GetButtonUp_B()) shop->CloseWarning();
+        if (KeyBinding::GetButtonUp_X() && IsPadInput()) shop->ConfirmPrompt();
+    } else if (KeyBinding::GetButtonUp_B()) {
         GoBack();
-    } else if (Help::IsOpen()) {
-        return;
-    } else if (shop->IsAsking()) {
-        if (KeyBinding::GetButtonUp_X()) shop->ConfirmPrompt();
-    } else if (KeyBinding::GetButtonUp(AllButtons::Pause, true)) {
-        if (NextButton->interactable) LoadNext();
-    } else if (!shop->IsListOpen()) {
-        if (KeyBinding::GetButtonUp_X()) BuyButton->Click();
-        if (KeyBinding::GetButtonUp_Y()) SelectButton->Click();
     }
+    if (KeyBinding::GetButtonUp(AllButtons::Pause, true) && NextButton->interactable) LoadNext();
+    if (skillIndex < 0) return;
+    // X belongs to an open prompt: one press confirms a purchase, and spends no points behind it.
+    if (KeyBinding::GetButtonUp_X() && !asking) BuySkillButton();
+    if (KeyBinding::GetButtonUp_Y()) SelectSkill();
 }
 
 void ChoseCharsManager::Click() const {
@@ -281,15 +283,26 @@ void ChoseCharsManager::Click() const {
 }
 
 void ChoseCharsManager::GoBack() {
-    if (shop->IsAsking()) {
-        shop->CloseWarning();
-    } else if (Help::IsOpen()) {
+    if (Help::IsOpen()) {
         Help::Instance->HelpClose();
-    } else if (shop->IsListOpen()) {
-        shop->CloseList();
-    } else {
-        BackButton->Click();
+    } else if (const Ref<GVUI_Controller> list = OpenList()) {
+        shop->ShowShop(false);
+        list->Hide();
+    } else if (BackButton->interactable) {
+        ButBack();
     }
+}
+
+Ref<GVUI_Controller> ChoseCharsManager::OpenList() const {
+    for (const Ref<GVUI_Controller>& list : {shop->CrystalShop, shop->Shop}) {
+        if (IsShown(list) && list->show) return list;
+    }
+    return {};
+}
+
+bool ChoseCharsManager::IsPadInput() {
+    // The settings' input type, which this scene holds only as stored.
+    return PrefStore::GetInt(pref::kInput) == ToInt(GameManager::InputTypes::GAMEPAD);
 }
 
 }  // namespace gm

@@ -12,6 +12,7 @@ namespace gm {
 
 class Button;
 class GridLayout;
+class GVUI_Controller;
 class Image;
 class ItemsShopManager;
 class PetUI_controller;
@@ -163,7 +164,11 @@ private:
     bool CanLearn(const Skill& skill) const;
     void DrawDetails();
     void DrawBuyButton(const Skill& skill);
+    /// Escape or the pad's B, with no prompt open: the topmost of the help, a list and the screen closes.
     void GoBack();
+    /// The shop's list or exchange, whichever is open.
+    Ref<GVUI_Controller> OpenList() const;
+    static bool IsPadInput();
     /// Silent while the screen sets itself up.
     void Click() const;
 

@@ -82,7 +82,9 @@ void ItemsShopManager::TabButton(int index) {
 }
 
 void ItemsShopManager::UpdateSlotsScreen() {
-    CloseList();
+    // A list stays open for no other class than the one it was drawn for.
+    HideList();
+    ShowShop(false);
     UpdateShopDisplay();
 }
 
@@ -154,7 +156,7 @@ void ItemsShopManager::SlotBut(int index) {
         ShowExchange();
     } else {
         ListKitGoods();
-        OpenList();
+        ShowShop(true);
     }
 }
 
@@ -162,11 +164,18 @@ bool ItemsShopManager::IsListOpen() const {
     return IsOpen(Shop) || IsOpen(CrystalShop);
 }
 
-void ItemsShopManager::OpenList() {
-    if (!IsOpen(Shop)) Shop->Show();
-    SFXController::PlaySFX(SfxOpenShop);
+void ItemsShopManager::ShowShop(bool show) {
     ScrollShop->ScrollToTop();
-    GamepadShopSelection();
+    if (show) {
+        if (!IsOpen(Shop)) Shop->Show();
+        if (initialized) SFXController::PlaySFX(SfxOpenShop);
+        GamepadShopSelection();
+    } else {
+        if (initialized) SFXController::PlaySFX(SfxCloseShop);
+        ReturnFocusToTab();
+    }
+    DrawSlots();
+    UpdateEquipmentSlots();
 }
 
 void ItemsShopManager::ShowExchange() {
@@ -178,9 +187,16 @@ void ItemsShopManager::ShowExchange() {
 
 void ItemsShopManager::CloseList() {
     if (!IsListOpen()) return;
-    (IsOpen(Shop) ? Shop : CrystalShop)->Hide();
-    SFXController::PlaySFX(SfxCloseShop);
-    ReturnFocusToTab();
+    HideList();
+    ShowShop(false);
+}
+
+void ItemsShopManager::HideList() {
+    if (IsOpen(Shop)) {
+        Shop->Hide();
+    } else if (IsOpen(CrystalShop)) {
+        CrystalShop->Hide();
+    }
 }
 
 void ItemsShopManager::ReturnFocusToTab() {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/sound.h"
 #include "engine/gui/image.h"
+#include "game/core/help.h"
 #include "game/progression/chose_chars_manager.h"
 #include "game/progression/hero_screen_parts.h"
 
@@ -170,6 +171,34 @@ TEST_F(HeroScreen, TheScreensOwnClickSoundsOnceForEachChoiceAndNotWhileItSetsUp)
         Click({control});
         EXPECT_EQ(click->TimesPlayed() - clicks, expected) << control;
     }
+}
+
+TEST_F(HeroScreen, TheShopsClosingSoundsForEachClassChosenButNotWhileTheScreenSetsUp) {
+    const Asset<Sound> close = Catalogue::Load<Sound>("ui/close");
+    const int before = close->TimesPlayed();
+    Open({{"bld_arch", 1}});
+    EXPECT_EQ(close->TimesPlayed(), before);
+    Click({"Archer/Choose"});
+    EXPECT_EQ(close->TimesPlayed() - before, 1);
+}
+
+TEST_F(HeroScreen, OnlyAPadPlayersXConfirmsAPromptAndItBuysNoSkillBehindIt) {
+    for (const int input : {2, 3}) {
+        Open({{"input", input}, {"bld_war", 5}, {"curPoints0", 5}, {"gems", 100}, {"potion_healing", 1}});
+        Click({"Skill1", "UsablesTab", "Kit/Slot0", "potion_healing"});
+        game.Run("pad x\nwait 0.3");
+        EXPECT_EQ(Pref("potion_healing"), input == 2 ? 2 : 1) << input;
+        EXPECT_EQ(Pref("curPoints0"), 5) << input;
+    }
+}
+
+TEST_F(HeroScreen, ThePadsXAndPauseActBehindAnOpenListOrHelp) {
+    Open({{"input", 2}, {"bld_war", 5}, {"curPoints0", 5}, {"gems", 100}});
+    Click({"Skill1", "UsablesTab", "Kit/Slot0"});
+    game.Run("pad x\nwait 0.3");
+    EXPECT_EQ(Pref("curPoints0"), 4);
+    Help::Instance->HelpShow("tuts_shopMain");
+    game.Run("wait 0.3\npad start\nwait scene world");
 }
 
 TEST_F(HeroScreen, TheWarningIsHiddenAtStartAndItsCancelClosesItWithAClick) {
