@@ -124,8 +124,9 @@ public:
     void UpdatePetsPoints();
     void UpgradeAttribute(int index);
     void BuySkillButton();
-    /// Forgets the class's skills and gives their price back.
-    void ResetSkills(Asset<Sound> AudioPotion);
+    /// Forgets the class's choices and price counter, and with `returnPoints` its skill levels, whose price
+    /// comes back.
+    void ResetSkills(Asset<Sound> AudioPotion, bool returnPoints);
     void AddLvl(Asset<Sound> AudioLvlUp) { GrantPoints(1, AudioLvlUp); }
     void AddLvlGreat(Asset<Sound> AudioLvlUp) { GrantPoints(10, AudioLvlUp); }
     void ButNext();
@@ -178,6 +179,8 @@ private:
     void GrantPoints(int points, Asset<Sound> sound);
     int HeroLevel() const;
     void SaveAll();
+    /// Each class's points and price counter.
+    void SaveCounters() const;
     void SaveRealLvl();
     void Leave(const std::string& scene, bool loadingScreen);
 

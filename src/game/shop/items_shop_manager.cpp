@@ -82,8 +82,6 @@ void ItemsShopManager::TabButton(int index) {
 }
 
 void ItemsShopManager::UpdateSlotsScreen() {
-    // A list stays open for no other class than the one it was drawn for.
-    HideList();
     ShowShop(false);
     UpdateShopDisplay();
 }
@@ -187,16 +185,8 @@ void ItemsShopManager::ShowExchange() {
 
 void ItemsShopManager::CloseList() {
     if (!IsListOpen()) return;
-    HideList();
+    (IsOpen(Shop) ? Shop : CrystalShop)->Hide();
     ShowShop(false);
-}
-
-void ItemsShopManager::HideList() {
-    if (IsOpen(Shop)) {
-        Shop->Hide();
-    } else if (IsOpen(CrystalShop)) {
-        CrystalShop->Hide();
-    }
 }
 
 void ItemsShopManager::ReturnFocusToTab() {

@@ -136,7 +136,6 @@ private:
     void DrawSlots();
     void UpdateEquipmentSlots();
     void ReturnFocusToTab();
-    void HideList();
     bool IsKitTab() const;
 
     void ClearList();

@@ -60,7 +60,7 @@ TEST_F(HeroScreen, EveryLevelOneBuildingLocksItsClassesOtherSkillsOnceAndUnderTh
 
     // A reset sets the screen up again, without a second lock over the first.
     Click({"Archer/Choose"});
-    Scene::Find<ChoseCharsManager>()->ResetSkills({});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, true);
     EXPECT_THAT(ChildNames(*SkillOf("Archer", 1)),
                 testing::ElementsAre("Icon", "Level", "lockImage", "Shown", "Cursor"));
 }
@@ -260,9 +260,41 @@ TEST_F(HeroScreen, APetsRefundKeepsItsPointsWhenTheScreenIsLeft) {
     EXPECT_EQ(Pref("curPoints0"), refunded);
 }
 
+TEST_F(HeroScreen, AResetKeepsThePointsThatOthersGaveOrSpentAndSetsTheScreenUpAgainAloud) {
+    PrefStore::SetString("pet0", "dog0");
+    Open({{"bld_war", 5}, {"skill_spdAtck", 2}, {"bld_animals", 1}, {"dog0", 1}, {"curPoints0", 10}});
+    Click({"PetsTab", "PetHealth/Buy"});
+    const int left = Pref("curPoints0");
+    ASSERT_LT(left, 10);
+    ChoseCharsManager& screen = *Scene::Find<ChoseCharsManager>();
+    screen.AddLvl({});
+
+    std::vector<std::pair<Asset<Sound>, int>> sounds;
+    for (const char* key : {"ui/click", "ui/close", "ui/coins"}) {
+        const Asset<Sound> sound = Catalogue::Load<Sound>(key);
+        sounds.emplace_back(sound, sound->TimesPlayed());
+    }
+    screen.ResetSkills(Catalogue::Load<Sound>("ui/coins"), true);
+    for (const auto& [sound, before] : sounds) EXPECT_EQ(sound->TimesPlayed() - before, 1) << sound->Key();
+    EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
+    Click({"ButtonNext"});
+    EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
+}
+
+TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
+    Open({{"bld_war", 5}, {"skill_spdAtck", 3}, {"skill_strAtck360", 2}, {"curSkill0_str", 1}, {"curPoints0", 4},
+          {"curPrice0", 4}});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
+    EXPECT_EQ(Pref("skill_spdAtck"), 3);
+    EXPECT_EQ(Pref("skill_strAtck360"), 2);
+    EXPECT_EQ(Pref("curSkill0_str"), 0);
+    EXPECT_EQ(Pref("curPrice0"), 1);
+    EXPECT_EQ(Pref("curPoints0"), 4);
+}
+
 TEST_F(HeroScreen, AResetStoresALockedSkillWithItsLockMark) {
     Open({{"skill_spdAtck", 2}});
-    Scene::Find<ChoseCharsManager>()->ResetSkills({});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, true);
     EXPECT_EQ(Pref("skill_spdAtckStun"), -1);
     EXPECT_EQ(Pref("skill_spdAtck"), 1);
     EXPECT_EQ(Pref("curPoints0"), 2);
