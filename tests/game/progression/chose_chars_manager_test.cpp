@@ -234,6 +234,19 @@ TEST_F(HeroScreen, TheAttributeCellsTakeAThirdOfThePanelsWidthAndEighty) {
     EXPECT_FLOAT_EQ(cell.y, 100);
 }
 
+TEST_F(HeroScreen, AnAttributeCellsPartsStandClearOfEachOtherFromTheButtonDownToTheBar) {
+    Open({{"WARRIOR_strength", 5}});
+    const Bounds cell = FindObject("AttributesPage/Strength").Get<UiRect>()->ScreenBounds();
+    const auto bounds = [](const char* part) {
+        return FindObject(std::string("AttributesPage/Strength/") + part).Get<UiRect>()->ScreenBounds();
+    };
+    // From the top down, no part reaches into the next.
+    const std::vector<Bounds> column = {bounds("Buy"), bounds("Name"), bounds("Bonus"), bounds("Track")};
+    EXPECT_LE(column.front().max.y, cell.max.y);
+    for (int i = 1; i < Count(column); ++i) EXPECT_LE(column[i].max.y, column[i - 1].min.y) << i;
+    EXPECT_GT(column.back().min.y, cell.min.y);
+}
+
 TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     Open(
         {{"bld_war", 5}, {"gems", 230}, {"skill_spdAtck", 3}, {"skill_strAtck360", 2}, {"curSkill0_str", 1}});
