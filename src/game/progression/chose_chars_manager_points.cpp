@@ -184,9 +184,9 @@ void ChoseCharsManager::WarningCancel() {
 
 void ChoseCharsManager::Leave(const std::string& scene, bool loadingScreen) {
     if (!NextButton->interactable) return;
+    // Both ways shut: the pad's Pause would otherwise start a second scene change during the fade.
     NextButton->interactable = BackButton->interactable = false;
     SaveAll();
-    PrefStore::ManualySave();
     Fading::LoadScene(scene, false, loadingScreen, true);
 }
 

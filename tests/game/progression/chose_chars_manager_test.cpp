@@ -157,6 +157,12 @@ TEST_F(HeroScreen, ThePadsPauseGoesOnToTheMapWithoutTheButtonsClick) {
     game.Run("wait scene world");
 }
 
+TEST_F(HeroScreen, OnTheWayBackToTheCampThePadsPauseStartsNoSecondJourney) {
+    Open({{"input", 2}});
+    Click({"ButtonBack"});
+    game.Run("pad start\nwait scene base\nwait 1\nexpect scene base");
+}
+
 TEST_F(HeroScreen, TheScreensOwnClickSoundsOnceForEachChoiceAndNotWhileItSetsUp) {
     const Asset<Sound> click = Catalogue::Load<Sound>("ui/click");
     int clicks = click->TimesPlayed();
