@@ -47,6 +47,7 @@ void ChoseCharsManager::UpdateSkillPoints() {
     DrawDetails();
     UpdateAttributes();
     UpdatePetsPoints();
+    // Not the first control, Start, where the press after the one that spent the last point would leave.
     if (IsFocusStranded()) GetCharacterButton()->Focus();
 }
 

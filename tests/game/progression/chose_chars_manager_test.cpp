@@ -163,6 +163,14 @@ TEST_F(HeroScreen, OnTheWayBackToTheCampThePadsPauseStartsNoSecondJourney) {
     game.Run("pad start\nwait scene base\nwait 1\nexpect scene base");
 }
 
+TEST_F(HeroScreen, APadPlayerWhoSpendsTheLastPointIsHandedTheClassNotTheStart) {
+    Open({{"input", 2}, {"curPoints0", 1}});
+    Interface::SetFocus(FindObject("Endurance/Buy"));
+    // The press that spent the point, and the next one, stay on this screen.
+    game.Run("pad a\nwait 0.2\nexpect focus Warrior/Choose\npad a\nwait 1\nexpect scene characters");
+    EXPECT_EQ(Pref("WARRIOR_endurance"), 1);
+}
+
 TEST_F(HeroScreen, TheScreensOwnClickSoundsOnceForEachChoiceAndNotWhileItSetsUp) {
     const Asset<Sound> click = Catalogue::Load<Sound>("ui/click");
     int clicks = click->TimesPlayed();
