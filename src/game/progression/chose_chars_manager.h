@@ -83,8 +83,8 @@ public:
            skillsHunter, skillsBerserker, skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected,
            atr_grid, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details,
            introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText, lockIcon,
-           shop, petPanel)
+           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText,
+           lockIcon, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,

@@ -21,9 +21,9 @@ REGISTER_COMPONENT(UpgradeRow, Component)
 
 void Skill::Draw(Image& picture, bool chosen, bool shown) {
     picture.color = chosen     ? Color::kWhite
-                     : lvl > 0  ? kLearntSkillColor
-                     : lvl == 0 ? kUnlearntSkillColor
-                                : kLockedSkillColor;
+                    : lvl > 0  ? kLearntSkillColor
+                    : lvl == 0 ? kUnlearntSkillColor
+                               : kLockedSkillColor;
     level->text = lvl > 0 ? ToText(lvl) : "";
     level->fontSize = chosen ? kChosenLevelFontSize : kLevelFontSize;
     shownMark->SetActive(shown);

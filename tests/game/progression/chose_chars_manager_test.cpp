@@ -309,7 +309,11 @@ TEST_F(HeroScreen, AResetKeepsThePointsThatOthersGaveOrSpentAndSetsTheScreenUpAg
 }
 
 TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
-    Open({{"bld_war", 5}, {"skill_spdAtck", 3}, {"skill_strAtck360", 2}, {"curSkill0_str", 1}, {"curPoints0", 4},
+    Open({{"bld_war", 5},
+          {"skill_spdAtck", 3},
+          {"skill_strAtck360", 2},
+          {"curSkill0_str", 1},
+          {"curPoints0", 4},
           {"curPrice0", 4}});
     Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
     EXPECT_EQ(Pref("skill_spdAtck"), 3);
