@@ -25,6 +25,7 @@ constexpr Color kLockColor{0.15f, 0.15f, 0.15f, 0.5f};
 constexpr Color kChildIconColor{0.3f, 0.3f, 0.3f, 0.8f};
 constexpr float kChildIconTurn = -45;
 constexpr char kLockName[] = "lockImage";
+constexpr char kCursorName[] = "Cursor";
 
 /// A skill that its class's building teaches only from level 2.
 bool IsLockable(int skill) {
@@ -78,10 +79,11 @@ void ChoseCharsManager::LockSkills() {
             // A reset sets the screen up again, and a second lock would darken the first.
             if (skill.object->Child(kLockName)) continue;
             const Ref<SceneObject> lock = CreateLockIcon(skill.object);
-            // The skill's marks, and the focus cursor above them, stay over the lock.
+            // The focus cursor stays over the lock.
             const auto& children = skill.object->Children();
             lock->SetSiblingIndex(static_cast<int>(
-                std::find(children.begin(), children.end(), skill.shownMark.Peek()) - children.begin()));
+                std::find(children.begin(), children.end(), skill.object->Child(kCursorName).Peek()) -
+                children.begin()));
         }
     }
 }
@@ -205,7 +207,7 @@ void ChoseCharsManager::Load() {
         if (onlyDefaults && IsLockable(i)) skill.lvl = Skill::kLocked;
         const Ref<Image> picture = CreateChildImage(skill.object, skill.icon);
         skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
-        skill.Draw(*picture, IsSkillSelected(i), skillIndex == i);
+        skill.Draw(*picture, IsSkillSelected(i));
     }
     ColourPointsPanels();
     UpdateSkillPoints();

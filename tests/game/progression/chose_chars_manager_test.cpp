@@ -62,7 +62,7 @@ TEST_F(HeroScreen, EveryLevelOneBuildingLocksItsClassesOtherSkillsOnceAndUnderTh
     Click({"Archer/Choose"});
     Scene::Find<ChoseCharsManager>()->ResetSkills({}, true);
     EXPECT_THAT(ChildNames(*SkillOf("Archer", 1)),
-                testing::ElementsAre("Icon", "Level", "lockImage", "Shown", "Cursor"));
+                testing::ElementsAre("Icon", "Level", "lockImage", "Cursor"));
 }
 
 TEST_F(HeroScreen, ASkillWithoutAPictureGetsATurnedOneThatItsIconFills) {
