@@ -176,11 +176,9 @@ void ChoseCharsManager::ColourPointsPanels() {
         std::pair{WarriorEnabled, WarriorDisabled},     std::pair{ArcherEnabled, ArcherDisabled},
         std::pair{WizardEnabled, WizardDisabled},       std::pair{HunterEnabled, HunterDisabled},
         std::pair{BerserkerEnabled, BerserkerDisabled}, std::pair{NecromancerEnabled, NecromancerDisabled}};
-    for (int i = 0; i < kClassCount; ++i) {
+    for (int i = 0; i < kClassCount; ++i)
         PointsTexts()[i]->object->Parent()->Get<Image>()->color =
             i == classIndex ? colours[i].first : colours[i].second;
-        ClassButtons()[i]->object->Child("Current")->SetActive(i == classIndex);
-    }
 }
 
 void ChoseCharsManager::SelectClass(int index) {
