@@ -191,7 +191,6 @@ void ChoseCharsManager::SelectClass(int index) {
         portraits[i]->SetActive(i == index);
         SkillsGoDb[i]->SetActive(i == index);
     }
-    heroName->text = GameManager::charClass(index);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();

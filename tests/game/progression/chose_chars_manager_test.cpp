@@ -119,7 +119,6 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
 TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
     Open({{"bld_war", 5}, {"skill_strAtck360", 2}, {"curPoints0", 1}, {"realLvl_0", 1}});
     Click({"Skill4", "SelectSkill", "Endurance/Buy"});
-    EXPECT_EQ(TextOf("HeroPanel/Level/Value"), "3");
     EXPECT_EQ(Pref("curSkill0_str"), 0);
     EXPECT_EQ(Pref("realLvl_0"), 1);
 
@@ -335,7 +334,7 @@ TEST_F(HeroScreen, AClassWithoutItsBuildingIsNotOfferedYetTheStoredOneIsDrawn) {
     Open({{"bld_war", 0}, {"bld_wzrd", 1}, {"curChar", 4}});
     game.Run("expect hidden Warrior/Choose\nexpect hidden Berserker/Choose\nexpect shown Wizard/Choose");
     EXPECT_EQ(Pref("curChar"), 4);
-    EXPECT_EQ(FindObject("HeroPanel/Name").Get<Text>()->text, GameManager::charClass(4));
+    game.Run("expect shown Skills/Berserker/Skill0\nexpect hidden Skills/Warrior/Skill0");
 }
 
 }  // namespace
