@@ -214,6 +214,14 @@ TEST_F(HeroScreen, ThePadsXAndPauseActBehindAnOpenListOrHelp) {
     game.Run("wait 0.3\npad start\nwait scene world");
 }
 
+TEST_F(HeroScreen, APetsCardIsThePadsTopmostPanelAndSparesTheSkillBehindIt) {
+    Open({{"input", 2}, {"bld_war", 5}, {"curPoints0", 5}, {"gems", 100}, {"bld_animals", 1}});
+    Click({"Skill1", "PetsTab", "ChoosePet", "pet_dog"});
+    game.Run("expect shown PetCard\npad x\nwait 0.3");
+    EXPECT_EQ(Pref("curPoints0"), 5);
+    game.Run("pad b\nwait 0.3\nexpect hidden PetCard\nexpect shown pet_dog\nexpect scene characters");
+}
+
 TEST_F(HeroScreen, TheWarningIsHiddenAtStartAndItsCancelClosesItWithAClick) {
     Open({});
     game.Run("expect hidden WarningWindow");
