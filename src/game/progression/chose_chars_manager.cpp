@@ -206,10 +206,21 @@ void ChoseCharsManager::Load() {
         skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
         skill.Draw(*picture, IsSkillSelected(i));
     }
+    LightChosenSkills();
     ColourPointsPanels();
     UpdateSkillPoints();
     for (int hero = 0; hero < kClassCount; ++hero)
         curPrice[hero] = PrefStore::GetInt(PriceKey(static_cast<CharacterClasses>(hero)), 1);
+}
+
+void ChoseCharsManager::LightChosenSkills() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            skillsDB[hero][slot * kOptionsPerSlot + ChosenOption(hero, slot)]
+                ->object->Child(0)
+                ->Get<Image>()
+                ->color = Color::kWhite;
+    }
 }
 
 void ChoseCharsManager::ChoseSkillButton(int index) {

@@ -159,6 +159,8 @@ private:
     void SetChosenOption(int hero, int slot, int option);
     /// Reads the current class's skills, and redraws everything.
     void Load();
+    /// Every class's chosen skills show their icons in full, the hidden classes' too.
+    void LightChosenSkills();
     bool IsSkillSelected(int index) const;
     bool CanLearn(const Skill& skill) const;
     void DrawDetails();

@@ -20,10 +20,7 @@ REGISTER_COMPONENT(Skill, Component)
 REGISTER_COMPONENT(UpgradeRow, Component)
 
 void Skill::Draw(Image& picture, bool chosen) {
-    picture.color = chosen     ? Color::kWhite
-                    : lvl > 0  ? kLearntSkillColor
-                    : lvl == 0 ? kUnlearntSkillColor
-                               : kLockedSkillColor;
+    picture.color = lvl > 0 ? kLearntSkillColor : lvl == 0 ? kUnlearntSkillColor : kLockedSkillColor;
     level->text = lvl > 0 ? ToText(lvl) : "";
     level->fontSize = chosen ? kChosenLevelFontSize : kLevelFontSize;
 }

@@ -20,7 +20,7 @@ public:
     FIELDS(background, level)
     REQUIRED(background, level)
 
-    /// `picture` shows its icon. `chosen`: its slot uses it.
+    /// `picture` shows its icon, shaded by the level. `chosen`: its slot uses it.
     void Draw(Image& picture, bool chosen);
 };
 

@@ -315,6 +315,18 @@ TEST_F(HeroScreen, AResetKeepsThePointsThatOthersGaveOrSpentAndSetsTheScreenUpAg
     EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
 }
 
+TEST_F(HeroScreen, EveryClasssChosenSkillsComeOutWhiteWhenASetUpReadsThemAgain) {
+    Open({{"bld_war", 5}, {"bld_arch", 3}, {"skill_spdArchSpeed", 1}});
+    const auto colour = [](int index) { return SkillOf("Archer", index)->Child(0)->Get<Image>()->color; };
+    // The archer's unsaved choice of its second quick attack greys the first one's icon.
+    Click({"Archer/Choose", "Skill1", "SelectSkill", "Warrior/Choose"});
+    ASSERT_NE(colour(0), Color::kWhite);
+
+    // The set-up takes the archer's stored choice again, while the warrior's skills are on show.
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
+    EXPECT_EQ(colour(0), Color::kWhite);
+}
+
 TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
     Open({{"bld_war", 5},
           {"skill_spdAtck", 3},
