@@ -45,6 +45,7 @@ std::string LimitText(const Skill& skill, const std::string& building) {
 REGISTER_COMPONENT(ChoseCharsManager, Component)
 
 void ChoseCharsManager::OnCreated() {
+    // The class waits for the start to be selected: a selection redraws the shop, which is not set up yet.
     AwakeLoad();
 }
 
