@@ -107,7 +107,7 @@ void TutorialNew::HideTutorialMessage() {
 }
 
 void TutorialNew::SetHandPosition(Vec2 position, float turn) {
-    Hand->pos = position;
+    Hand->pos = position / Canvas::kDesignSize * Canvas::Size();
     Hand->object->SetLocalRotation(Hand->object->LocalRotation() + turn);
 }
 

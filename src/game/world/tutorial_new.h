@@ -36,7 +36,7 @@ public:
     /// The hint, after that many game seconds.
     void ShowTutorialMessage(const std::string& hint, float delay);
     void HideTutorialMessage();
-    /// The place is in canvas units; the turn adds to the hand's present one.
+    /// The place is given for a 1280x800 screen and stretched to this one; the turn adds to the present one.
     void SetHandPosition(Vec2 position, float turn);
 
     void OnCreated() override;

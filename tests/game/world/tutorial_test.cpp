@@ -70,6 +70,31 @@ TEST_F(Lessons, ConfirmInTheBagPressesWhatHasTheFocusAndLeavesTheMessage) {
     EXPECT_EQ(panel->index, 1);
 }
 
+TEST_F(Lessons, TheHandStretchesWithEachAxisOfTheScreenAndTurnsOnFromWhereItIs) {
+    struct Case {
+        const char* size;
+        Vec2 place, pixels;
+    };
+    for (const Case& c : {Case{"1280 800", {128, -65}, {128, -65}}, Case{"2560 1600", {0, -65}, {0, -130}},
+                          Case{"1920 1080", {128, 80}, {192, 108}}, Case{"3840 2160", {-200, 65}, {-600, 175.5f}}}) {
+        SCOPED_TRACE(c.size);
+        game.Run(std::string("size ") + c.size);
+        Begin(InputTypes::PC);
+        SceneObject& hand = *panel->Hand->object;
+        hand.Parent()->SetActive(true);
+        const float turned = hand.LocalRotation();
+        panel->SetHandPosition(c.place, -180);
+        panel->SetHandPosition(c.place, 90);
+        Interface::UpdateLayout();
+        const Vec2 offset = hand.Position() - hand.Parent()->Position();
+        EXPECT_NEAR(offset.x, c.pixels.x, 0.01f);
+        EXPECT_NEAR(offset.y, c.pixels.y, 0.01f);
+        EXPECT_FLOAT_EQ(std::fmod(hand.LocalRotation() - turned + 360, 360), 270) << "-180 and then 90 more";
+        TearDown();
+        SetUp();
+    }
+}
+
 /// A thumb on the stick's area, where the floating stick would come to it.
 bool FloatingStickAnswers(Playtest& game) {
     game.Run("hold finger 0 Stick 60 0\nwait 0.2");
