@@ -42,7 +42,6 @@ void TutorialNew::FrameStep() {
 void TutorialNew::ShowMessage(std::vector<std::string> pages, bool closable, bool onTheRight) {
     canClose = closable;
     if (pages.empty()) return;
-    StopAllRoutines();
     strs = std::move(pages);
     right = onTheRight;
     index = 0;
