@@ -75,8 +75,9 @@ TEST_F(Lessons, TheHandStretchesWithEachAxisOfTheScreenAndTurnsOnFromWhereItIs) 
         const char* size;
         Vec2 place, pixels;
     };
-    for (const Case& c : {Case{"1280 800", {128, -65}, {128, -65}}, Case{"2560 1600", {0, -65}, {0, -130}},
-                          Case{"1920 1080", {128, 80}, {192, 108}}, Case{"3840 2160", {-200, 65}, {-600, 175.5f}}}) {
+    for (const Case& c :
+         {Case{"1280 800", {128, -65}, {128, -65}}, Case{"2560 1600", {0, -65}, {0, -130}},
+          Case{"1920 1080", {128, 80}, {192, 108}}, Case{"3840 2160", {-200, 65}, {-600, 175.5f}}}) {
         SCOPED_TRACE(c.size);
         game.Run(std::string("size ") + c.size);
         Begin(InputTypes::PC);
