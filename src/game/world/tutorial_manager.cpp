@@ -62,9 +62,13 @@ void TutorialManager::TutorialTap() {
     PrefStore::SetInt(tip.tutID, 1);
 }
 
+void LocationManager_Tutorial::OnCreated() {
+    DS = Scene::Find<DialogueSystem>();
+}
+
 void LocationManager_Tutorial::TalkTo(Ref<NPC> npc) {
-    DialogueSystem::Instance->target = npc;
-    DialogueSystem::Instance->StartDialogue();
+    DS->target = npc;
+    DS->StartDialogue();
 }
 
 void RemoveEventTrigger_ByPlatform::OnEnabled() {
