@@ -2,6 +2,7 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_grid.h"
+#include "game/core/pref_store.h"
 #include "game/items/inventory_manager.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
@@ -11,6 +12,7 @@
 #include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
 #include "game/world/npc.h"
+#include "game/world/tutorial_manager.h"
 #include "game/world/uo_door.h"
 #include "support/floor_test.h"
 
@@ -94,6 +96,31 @@ TEST_F(Lessons, TheHandStretchesWithEachAxisOfTheScreenAndTurnsOnFromWhereItIs) 
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(Lessons, ATipStopsTimeForItsPagesAndASeenOneAskedForMeanwhileDoesNotTakeItsPlace) {
+    PrefStore::SetInt("tipSeen", 1);
+    Start();
+    TutorialManager& tips = *Scene::Create(Scene::Template("tutorial/tips"))->Get<TutorialManager>();
+    tips.tuts = {{"tipSeen", {"x"}}, {"tipNew", {"a", "b", "c"}}};
+    const auto tap = [&] {
+        Wait(0.3f);
+        tips.TutorialTap();
+    };
+    tips.ShowTutorial("tipNew");
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_EQ(tips.tutorialTextObj->text, Tr("tuts_tipNew0"));
+    tips.ShowTutorial("tipSeen");
+    tap();
+    Wait(0.3f);
+    EXPECT_EQ(tips.tutorialTextObj->text, Tr("tuts_tipNew1"));
+    tap();
+    tap();
+    Wait(0.3f);
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_EQ(PrefStore::GetInt("tipNew"), 1);
+    tips.ShowTutorial("tipNew");
+    EXPECT_EQ(Time::Scale(), 1) << "a tip opens once";
 }
 
 /// A thumb on the stick's area, where the floating stick would come to it.
