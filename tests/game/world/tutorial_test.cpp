@@ -2,6 +2,7 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_grid.h"
+#include "engine/scene/template_builder.h"
 #include "game/core/pref_store.h"
 #include "game/items/inventory_manager.h"
 #include "game/mobs/ai_controller.h"
@@ -121,6 +122,31 @@ TEST_F(Lessons, ATipStopsTimeForItsPagesAndASeenOneAskedForMeanwhileDoesNotTakeI
     EXPECT_EQ(PrefStore::GetInt("tipNew"), 1);
     tips.ShowTutorial("tipNew");
     EXPECT_EQ(Time::Scale(), 1) << "a tip opens once";
+}
+
+TEST_F(Lessons, AnEventTriggerStaysOnlyWhileAPadIsInForce) {
+    Start();
+    const Ref<SettingsManager> settings = SettingsManager::Instance;
+    struct Case {
+        bool settingsExist;
+        InputTypes chosen;
+        int stored;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{true, InputTypes::STICK, 2, false}, Case{false, InputTypes::STICK, 2, true},
+          Case{true, InputTypes::GAMEPAD, 2, true}, Case{true, InputTypes::GAMEPAD, 0, false}}) {
+        SettingsManager::Instance = c.settingsExist ? settings : nullptr;
+        settings->input_type = c.chosen;
+        PrefStore::SetInt("input", c.stored);
+        const std::unique_ptr<SceneObject> original = Templates::Build(
+            Node::Parse("UiRect: {}\nPointerEvents: {}\nRemoveEventTrigger_ByPlatform: {}", "pad"));
+        const Ref<SceneObject> control = Scene::Create(Ref<SceneObject>(original.get()), Vec2(0, 0));
+        Wait(0.05f);
+        EXPECT_EQ(bool(control->Get<PointerEvents>()), c.kept)
+            << c.settingsExist << ToInt(c.chosen) << c.stored;
+    }
+    SettingsManager::Instance = settings;
 }
 
 /// A thumb on the stick's area, where the floating stick would come to it.
