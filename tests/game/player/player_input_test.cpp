@@ -1,11 +1,15 @@
 #include "engine/animation/animator.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/texts.h"
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "game/base/dialogue_system.h"
 #include "game/core/pref_store.h"
 #include "game/player/key_hint.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
+#include "game/ui/ui_right_top_bar.h"
+#include "game/world/npc.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
 #include "support/temporary_folder.h"
@@ -27,6 +31,16 @@ protected:
         hero->inventory.push_back(potion);
         hero->usables.at(slot) = potion;
         return potion;
+    }
+
+    /// An NPC a step east whose one line has a single answer.
+    void PlaceTalker() {
+        const auto node = Asset<DialogueNode>::Make();
+        node->dialogueEN = "Well?";
+        node->answersList = {DialogueAnswerNode{}};
+        node->answersList[0].answerEN = "Bye";
+        Place("tutorial/mentor", {1, 0})->Get<NPC>()->Nodes = {node};
+        Wait(0.1f);
     }
 };
 
@@ -90,6 +104,42 @@ TEST_F(PlayerInput, ATapShorterThanAFrameStillStrikes) {
     hub->PIM->SpdAttackPress(true);
     hub->PIM->SpdAttackPress(false);
     game.WaitUntil([&] { return dummy->HP < dummy->HP_max(); }, "the blow", 1);
+}
+
+TEST_F(PlayerInput, ATouchBreathStartsAfterAPressThatLackedStamina) {
+    PrefStore::SetInt("curSkill5_spd", 1);
+    Start(NECROM, InputTypes::STICK);
+    hero->ST = 0;
+    hero->st_reg = 0;
+    game.Run("tap SpeedButton\nwait 0.1");
+    hero->ST = 50;
+    game.Run("hold finger 1 SpeedButton\nwait 0.2");
+    EXPECT_TRUE(player->necroFire->IsActive());
+}
+
+TEST_F(PlayerInput, AnOpenDialogueKeepsItsButtonsFromTheFight) {
+    PrefStore::SetInt("bld_pockets", 2);
+    PrefStore::SetInt("bld_map", 1);
+    Start();
+    const auto potions = GivePotions(1, 2);
+    PlaceTalker();
+    game.Run("pad a");
+    ASSERT_TRUE(DialogueSystem::IsShowing());
+    hub->PIM->curUsableIndex = -1;
+    game.Run("pad dpup\npad dpdown\nwait 0.1");
+    EXPECT_EQ(potions->count, 2);
+    EXPECT_EQ(hub->PIM->RightTopBar->cur_state, UI_RightTopBar::States::disabled);
+    EXPECT_EQ(hub->PIM->curUsableIndex, 1) << "a slot is still taken when none is current";
+
+    hub->ChangeInputType(ToInt(InputTypes::PC));
+    DialogueSystem::Instance->CloseDialog();
+    game.Run("wait 0.1\nkey E\nwait 0.1");
+    ASSERT_TRUE(DialogueSystem::IsShowing());
+    const float nextAttack = player->nextAttack;
+    const Vec2 row = UiRect::Of(*DialogueSystem::Instance->currentButtons.at(0)->object).ScreenBounds().Centre();
+    game.Run(Fill("click {0},{1}\nwait 0.1", RoundToInt(row.x), RoundToInt(Window::Size().y - row.y)));
+    EXPECT_FALSE(DialogueSystem::IsShowing()) << "the answer was taken";
+    EXPECT_EQ(player->nextAttack, nextAttack) << "and did not swing";
 }
 
 TEST_F(PlayerInput, TheArrowPadFollowsASlidingFinger) {
@@ -272,6 +322,19 @@ TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
     EXPECT_EQ(hub->screenState, GameManager::ScreenStates::PAUSE);
     game.Run("expect shown Settings\nsize 1920 1200\nwait 0.1");
     EXPECT_LT(Distance(FindObject("StrengthButton").Position(), {1440, 300}), 2);
+}
+
+TEST_F(PlayerInput, AButtonKeepsItsShareOfAWindowOtherThanTheStoredResolution) {
+    game.Run("size 1920 1200");
+    Start(WARRIOR, InputTypes::STICK);
+    PrefStore::SetInt("set_resX", 1280);
+    PrefStore::SetInt("set_resY", 800);
+    PrefStore::SetFloat("butt_strength_x", 640);
+    PrefStore::SetFloat("butt_strength_y", 400);
+    SceneObject& button = FindObject("StrengthButton");
+    button.Get<UI_move>()->ApplySavedPosition();
+    Interface::UpdateLayout();
+    EXPECT_LT(Distance(button.Position(), {960, 600}), 1);
 }
 
 TEST(ButtonLayout, SizeAndOpacityOutliveARestartUntilTheyAreReset) {
