@@ -204,7 +204,6 @@ Routine PlayerInputManager::RedScreenImpulse(float value, float time) {
     AWAIT(FadeRedScreen(value, time));
     AWAIT(Seconds(time));
     AWAIT(FadeRedScreen(0, time));
-    RedScreen->color.a = 0;
     colored = false;
 }
 

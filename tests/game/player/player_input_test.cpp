@@ -384,6 +384,14 @@ TEST(Hud, BarsGrowWithTheMaximum) {
     }
 }
 
+TEST_F(PlayerInput, TheBarsWidenWithMaximaThatNoEffectChanged) {
+    Start();
+    hero->hpMax = 100;
+    Wait(0.05f);
+    EXPECT_EQ(UiRect::Of(*hub->PIM->HP_bar->object->Parent()).size.x,
+              PlayerInputManager::BarWidth(hero->HP_max()));
+}
+
 TEST_F(PlayerInput, TheHealthBarTrailsALossAndTheEffectRowFollowsTheHero) {
     Start();
     const PlayerInputManager& hud = *hub->PIM;
