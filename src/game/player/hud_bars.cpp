@@ -186,7 +186,7 @@ void PlayerInputManager::ShowItemUnderMouse() {
 
 void PlayerInputManager::PhysicsStep() {
     const Ref<Character> hero = GameManager::LocalHero();
-    if (hero && hero->initialed && !colored && hero->HP < kLowHealth * hero->HP_max()) FlashRed(0.75f, 0.22f);
+    if (hero && !colored && hero->HP < kLowHealth * hero->HP_max()) FlashRed(0.75f, 0.22f);
 }
 
 void PlayerInputManager::GetDamageScreen() {
