@@ -4,7 +4,9 @@
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "game/base/dialogue_system.h"
+#include "engine/content/catalogue.h"
 #include "game/core/pref_store.h"
+#include "game/items/item_drop.h"
 #include "game/player/key_hint.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
@@ -219,6 +221,22 @@ TEST_F(PlayerInput, TheMouseTargetsWhatIsAheadAndForgetsItAfterAWhile) {
     game.Run("expect text Hud/Target Dummy\nmove 100,360\nwait 0.4");
     EXPECT_EQ(player->playerTarget, near);
     game.Run("wait 0.4\nexpect hidden Hud/Target");
+}
+
+TEST_F(PlayerInput, TheTitleOfTheDropUnderTheMouseGoesWithAnotherInput) {
+    Start(WARRIOR, InputTypes::PC);
+    const Vec2 place = hero->Position() + Vec2(2, 0);
+    Catalogue::Load<SO_ItemEquip>("bow_yew")->CreateDrop(place)->Get<ItemDrop>()->wasLoaded = true;
+    // The camera leans towards the pointer, so the pointer follows the drop until both have settled.
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 pixel = Camera::Main()->WorldToScreen(place);
+        game.Run(Fill("move {0},{1}\nwait 0.5", RoundToInt(pixel.x), RoundToInt(Window::Size().y - pixel.y)));
+    }
+    const Ref<Text> title = hub->PIM->itemTitleText;
+    EXPECT_FALSE(title->text.empty());
+    hub->ChangeInputType(ToInt(InputTypes::GAMEPAD));
+    Wait(0.1f);
+    EXPECT_TRUE(title->text.empty()) << "no title is left over the world";
 }
 
 TEST_F(PlayerInput, LockingATargetAndLettingItGoAreHeard) {
