@@ -342,6 +342,23 @@ TEST_F(BossTest, AVeteranIsTougherAndGivesNoFirstWinGems) {
     EXPECT_LE(Count(Scene::FindAll<ItemDrop>()), drops + 4);
 }
 
+TEST_F(BossTest, ItsDeathKillsArmouredMonstersAndSparesHumans) {
+    Challenge(kSlime);
+    const auto place = [&](Vec2 offset) {
+        const Ref<Mob> other =
+            Scene::Create(Scene::Template("creatures/training_dummy"), hero->Position() + offset)->Get<Mob>();
+        other->Armor = 500;
+        return other;
+    };
+    const Ref<Mob> armoured = place({2, 0});
+    const Ref<Mob> human = place({-2, 0});
+    human->faction = c::Factions::Human;
+    Wait(0.05f);
+    boss->OnDeath();
+    EXPECT_LE(armoured->HP, 0);
+    EXPECT_EQ(human->HP, human->HP_max());
+}
+
 TEST_F(BossTest, ThePoisonedSlimeSplitsAndItsMinionsShakeOffAStun) {
     using enum BossAI_Slime::BOSS_SLIME_PHASES;
     const auto slime = Challenge<BossAI_Slime>(kSlime);
