@@ -204,6 +204,9 @@ Routine PlayerInputManager::RedScreenImpulse(float value, float time) {
     AWAIT(FadeRedScreen(value, time));
     AWAIT(Seconds(time));
     AWAIT(FadeRedScreen(0, time));
+    // The fade stops short of clear; what it leaves would stay on the screen, even with the flash switched
+    // off.
+    RedScreen->color.a = 0;
     colored = false;
 }
 

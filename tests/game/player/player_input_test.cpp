@@ -1,10 +1,10 @@
 #include "engine/animation/animator.h"
+#include "engine/content/catalogue.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/texts.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "game/base/dialogue_system.h"
-#include "engine/content/catalogue.h"
 #include "game/core/pref_store.h"
 #include "game/items/item_drop.h"
 #include "game/player/key_hint.h"
@@ -138,7 +138,8 @@ TEST_F(PlayerInput, AnOpenDialogueKeepsItsButtonsFromTheFight) {
     game.Run("wait 0.1\nkey E\nwait 0.1");
     ASSERT_TRUE(DialogueSystem::IsShowing());
     const float nextAttack = player->nextAttack;
-    const Vec2 row = UiRect::Of(*DialogueSystem::Instance->currentButtons.at(0)->object).ScreenBounds().Centre();
+    const Vec2 row =
+        UiRect::Of(*DialogueSystem::Instance->currentButtons.at(0)->object).ScreenBounds().Centre();
     game.Run(Fill("click {0},{1}\nwait 0.1", RoundToInt(row.x), RoundToInt(Window::Size().y - row.y)));
     EXPECT_FALSE(DialogueSystem::IsShowing()) << "the answer was taken";
     EXPECT_EQ(player->nextAttack, nextAttack) << "and did not swing";
