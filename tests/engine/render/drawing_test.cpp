@@ -146,6 +146,30 @@ TEST_F(DrawingTest, ScreenAndWorldAgreeAndPixelPerfectRoundsTheScale) {
     EXPECT_EQ(camera->View().Size(), Vec2(12.5f, 12.5f));
 }
 
+// Without pixel-perfect, 2.5 screen pixels to an art pixel: drawn straight, a one-pixel line would cover 2
+// or 3 of them by turns.
+TEST_F(DrawingTest, WithoutPixelPerfectEveryArtPixelCoversAsMuchOfTheScreen) {
+    AddContent("sprites/test_lines.yaml", "- {name: line, shape: box, size: [1, 16], pivot: [0, 0]}");
+    camera = Spawn("Camera: {size: 4}")->Get<Camera>();
+    constexpr int kLines = 12;
+    constexpr float kArtPixel = 1 / kPixelsPerUnit;
+    for (int line = 0; line < kLines; ++line)
+        Spawn("Sprite: {image: test_lines/line, color: white}", {(2 * line - kLines) * kArtPixel, 0});
+    engine->Step(kFrame, true);
+    const Bitmap shot = Graphics::Screenshot();
+    const float screenPerArt = camera->WorldToScreen({kArtPixel, 0}).x - camera->WorldToScreen({0, 0}).x;
+    ASSERT_NEAR(screenPerArt, 2.5f, 0.01f);
+    const int row = shot.height - 1 - ToInt(camera->WorldToScreen({0, -0.5f}).y);
+    for (int line = 0; line < kLines; ++line) {
+        const float left = (2 * line - kLines) * kArtPixel;
+        float covered = 0;
+        for (int x = ToInt(camera->WorldToScreen({left - kArtPixel / 2, 0}).x);
+             x < ToInt(camera->WorldToScreen({left + 1.5f * kArtPixel, 0}).x); ++x)
+            covered += shot.At(x, row).r / 255.0f;
+        EXPECT_NEAR(covered, screenPerArt, 0.2f) << "line " << line;
+    }
+}
+
 class VisibilityLog : public Component {
 public:
     void OnVisibilityChanged(bool visible) override { changes.push_back(visible); }
