@@ -200,8 +200,12 @@ TEST_F(DrawingTest, TilesKeepTheirCellsAsTheMapGrowsAndWallsAreSolid) {
     EXPECT_TRUE(Physics::OverlapPoint({-40, -30}).empty());
 }
 
+/// By the camera's size: two screen pixels to an art pixel, drawn straight, or about 2.3, drawn evenly first.
+class StillCamera : public DrawingTest, public testing::WithParamInterface<float> {};
+
 /// The screen holds what it held while the camera stays; a frame after the camera moved back draws all anew.
-TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
+TEST_P(StillCamera, DrawsTheGroundAgainWhereverItChanged) {
+    camera->size = GetParam();
     const auto tile = [](const std::string& key) { return Catalogue::Load<Tile>("tiles/" + key); };
     const auto floor = Spawn("TileMap: {layer: floor}")->Get<TileMap>();
     const auto walls = Spawn("TileMap: {layer: walls}")->Get<TileMap>();
@@ -266,6 +270,8 @@ TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
         EXPECT_TRUE(shown == fresh()) << "after change " << step;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ArtPixels, StillCamera, testing::Values(5.0f, 4.3f));
 
 TEST_F(DrawingTest, ParticlesReportWhatTheyHitAndThenRemoveTheirObject) {
     const auto wall = Spawn("BoxCollider: {size: [0.1, 4]}", {2, 0});
