@@ -188,10 +188,7 @@ void ChoseCharsManager::SelectClass(int index) {
     classIndex = index;
     PrefStore::SetInt(pref::kCurChar, index);
     skillIndex = kNoSkill;
-    for (int i = 0; i < kClassCount; ++i) {
-        portraits[i]->SetActive(i == index);
-        SkillsGoDb[i]->SetActive(i == index);
-    }
+    for (int i = 0; i < kClassCount; ++i) SkillsGoDb[i]->SetActive(i == index);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();

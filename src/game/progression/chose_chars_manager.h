@@ -37,8 +37,6 @@ public:
     Color NecromancerEnabled, NecromancerDisabled;
     /// The localisation key of each class's building's name.
     std::array<std::string, kClassCount> buildingNames;
-    /// The large pictures, of which the current class's is shown.
-    std::array<Ref<SceneObject>, kClassCount> portraits;
     using ClassSkills = std::array<Ref<Skill>, HeroProgress::kSkillsPerClass>;
     /// Each class's skills in index order; `SkillsDB` tells them what they are.
     ClassSkills skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer;
@@ -78,11 +76,11 @@ public:
            NecromButton, warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, WarriorEnabled,
            WarriorDisabled, ArcherEnabled, ArcherDisabled, WizardEnabled, WizardDisabled, HunterEnabled,
            HunterDisabled, BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled,
-           portraits, skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker,
-           skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected, atr_grid, atr_Titles, atr_Values,
-           atr_SliderValues, atr_Sliders, atr_buttons, details, introduction, icon, title, description,
-           upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected, NextButton, BackButton,
-           WarningWindow, UI_effect, CoinsText, GemsText, lockIcon, shop, petPanel)
+           skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer,
+           SkillsGoDb, skillBG_def, skillBG_selected, atr_grid, atr_Titles, atr_Values, atr_SliderValues,
+           atr_Sliders, atr_buttons, details, introduction, icon, title, description, upgrade, BuyButton,
+           SelectButton, skillColor_def, skillColor_selected, NextButton, BackButton, WarningWindow,
+           UI_effect, CoinsText, GemsText, lockIcon, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,

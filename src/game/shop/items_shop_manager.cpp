@@ -12,7 +12,6 @@
 #include "game/progression/chose_chars_manager.h"
 #include "game/shop/hiring_controller.h"
 #include "game/shop/shop_parts.h"
-#include "game/ui/figure_part.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/settings_keys.h"
@@ -126,9 +125,6 @@ void ItemsShopManager::DrawSlots() {
 }
 
 void ItemsShopManager::UpdateEquipmentSlots() {
-    const Ref<DressedFigure> figure =
-        heroScreen->portraits[ToInt(HeroProgress::CurrentClass())]->Get<DressedFigure>();
-    figure->Undress();
     for (int i = 0; i < Count(equipmentButtons); ++i) {
         const ShopStock::Equipment pieces =
             stock.EquipmentOf(equipmentTypes{i}, HeroProgress::CurrentClass());
@@ -138,10 +134,7 @@ void ItemsShopManager::UpdateEquipmentSlots() {
         slot.badge->SetActive(!pieces.empty() && PrefStore::GetInt(NewsKey(equipmentTypes{i})) == 1);
         SetShown(slot.icon, static_cast<bool>(worn));
         SetShown(slot.placeholder, !worn);
-        if (worn) {
-            slot.icon->image = worn->Icon;
-            figure->Wear(i, worn->EquipSprite);
-        }
+        if (worn) slot.icon->image = worn->Icon;
         slot.title->text = worn ? worn->Title() : Tr(pieces.empty() ? "shop_noSuchSlot" : "shop_nothingWorn");
         slot.runs->text = worn ? Fill("{0}/{1}", ShopStock::RunsLeft(*worn), ShopStock::FullRuns(*worn)) : "";
     }
@@ -199,16 +192,6 @@ void ItemsShopManager::FrameStep() {
         Help::Instance->HelpShow(IsOpen(Shop) ? "tuts_shopMain" : "tuts_shopGems");
     if (const float push = Input::RightStick().y; push != 0 && IsOpen(Shop))
         ScrollShop->SetScroll(ScrollShop->Scroll() + Vec2(0, push * Time::Delta()));
-}
-
-REGISTER_COMPONENT(DressedFigure, Component)
-
-void DressedFigure::Undress() const {
-    for (int i = 0; i < Count(parts); ++i) ShowFigurePart(*parts[i], HasIndex(bare, i) ? bare[i] : nullptr);
-}
-
-void DressedFigure::Wear(int part, Asset<Picture> picture) const {
-    if (picture) ShowFigurePart(*parts.at(part), picture);
 }
 
 }  // namespace gm

@@ -6,7 +6,6 @@ namespace gm {
 
 class Button;
 class Image;
-class Picture;
 class Text;
 
 /// An entry of the shop's list.
@@ -33,19 +32,6 @@ public:
     Ref<SceneObject> badge;
     FIELDS(icon, placeholder, title, runs, badge)
     REQUIRED(icon, placeholder, title, runs, badge)
-};
-
-/// The hero screen's large picture of a class, which wears what was bought for it.
-class DressedFigure : public Component {
-public:
-    /// The first four go by `ShopStock::equipmentTypes`; the others never change.
-    std::vector<Ref<Image>> parts;
-    /// What each part shows while nothing is worn on it.
-    std::vector<Asset<Picture>> bare;
-    FIELDS(parts, bare)
-
-    void Undress() const;
-    void Wear(int part, Asset<Picture> picture) const;
 };
 
 }  // namespace gm

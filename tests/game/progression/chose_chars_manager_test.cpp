@@ -357,5 +357,12 @@ TEST_F(HeroScreen, AClassWithoutItsBuildingIsNotOfferedYetTheStoredOneIsDrawn) {
     game.Run("expect shown Skills/Berserker/Skill0\nexpect hidden Skills/Warrior/Skill0");
 }
 
+TEST_F(HeroScreen, TheChosenClassStandsInTheAlcoveAlone) {
+    Open({{"bld_war", 1}, {"bld_arch", 1}});
+    game.Run(
+        "expect shown Skills/Warrior/Portrait\nexpect hidden Skills/Archer/Portrait\n"
+        "click Archer/Choose\nexpect shown Skills/Archer/Portrait\nexpect hidden Skills/Warrior/Portrait");
+}
+
 }  // namespace
 }  // namespace gm

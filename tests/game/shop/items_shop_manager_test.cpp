@@ -126,13 +126,10 @@ TEST_F(ShopTest, EquipmentKeepsItsRunsWhenItIsSwapped) {
     EXPECT_EQ(Pref("sword_widow"), 104);
     EXPECT_EQ(Pref("sword_knight"), -2);
     EXPECT_EQ(Pref("gems"), 0);
-    const Image& inHand = *FindObject("Portraits/warrior/Weapon").Get<Image>();
-    const Asset<Picture> bought = inHand.image;
 
     Click({"WeaponButton", "sword_knight"});
     EXPECT_EQ(Pref("sword_widow"), -4);
     EXPECT_EQ(TextOf("WeaponButton/Runs"), "2/4");
-    EXPECT_NE(inHand.image, bought) << "the portrait holds what is worn";
     Click({"WeaponButton", "sword_knight"});
     EXPECT_EQ(Pref("sword_knight"), -2);
 }
