@@ -117,8 +117,19 @@ void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion, bool returnPoints)
     ResetChoices(CurrentClass());
     curPrice[classIndex] = 1;
     SaveCounters();
+    // The set-up reads the choices from the store, which holds no other class's choice made since the last
+    // save: those are put back so that leaving the screen still stores them.
+    std::array<std::array<int, kSlotCount>, kClassCount> choices{};
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot) choices[hero][slot] = ChosenOption(hero, slot);
+    }
+    const int resetClass = classIndex;
     // The screen's set-up again, with the class it shows.
     AwakeLoad();
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        if (hero == resetClass) continue;
+        for (int slot = 0; slot < kSlotCount; ++slot) SetChosenOption(hero, slot, choices[hero][slot]);
+    }
     SelectClass(classIndex);
     UpdateSkillPoints();
     SFXController::PlaySFX(AudioPotion);

@@ -315,16 +315,17 @@ TEST_F(HeroScreen, AResetKeepsThePointsThatOthersGaveOrSpentAndSetsTheScreenUpAg
     EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
 }
 
-TEST_F(HeroScreen, EveryClasssChosenSkillsComeOutWhiteWhenASetUpReadsThemAgain) {
+TEST_F(HeroScreen, AResetLeavesAnotherClasssUnsavedChoiceLitAndTheStoredOneDark) {
     Open({{"bld_war", 5}, {"bld_arch", 3}, {"skill_spdArchSpeed", 1}});
     const auto colour = [](int index) { return SkillOf("Archer", index)->Child(0)->Get<Image>()->color; };
     // The archer's unsaved choice of its second quick attack greys the first one's icon.
     Click({"Archer/Choose", "Skill1", "SelectSkill", "Warrior/Choose"});
     ASSERT_NE(colour(0), Color::kWhite);
 
-    // The set-up takes the archer's stored choice again, while the warrior's skills are on show.
+    // The set-up reads the archer's stored first option, while the warrior's skills are on show.
     Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
-    EXPECT_EQ(colour(0), Color::kWhite);
+    EXPECT_EQ(colour(1), Color::kWhite);
+    EXPECT_NE(colour(0), Color::kWhite);
 }
 
 TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
@@ -340,6 +341,22 @@ TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
     EXPECT_EQ(Pref("curSkill0_str"), 0);
     EXPECT_EQ(Pref("curPrice0"), 1);
     EXPECT_EQ(Pref("curPoints0"), 4);
+}
+
+TEST_F(HeroScreen, AResetKeepsAnotherClasssUnsavedChoiceUntilTheScreenIsLeft) {
+    Open({{"bld_war", 5},
+          {"bld_arch", 3},
+          {"skill_spdArchSpeed", 1},
+          {"curSkill0_spd", 2},
+          {"skill_spdAtckStun", 1}});
+    Click({"Archer/Choose", "Skill1", "SelectSkill", "Warrior/Choose", "Skill1", "SelectSkill"});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
+    EXPECT_EQ(Pref("curSkill1_spd"), 0) << "stored only when the screen is left";
+    EXPECT_EQ(Pref("curSkill0_spd"), 0);
+
+    Click({"ButtonNext"});
+    EXPECT_EQ(Pref("curSkill1_spd"), 1) << "the archer's choice";
+    EXPECT_EQ(Pref("curSkill0_spd"), 0) << "the reset class's choice";
 }
 
 TEST_F(HeroScreen, AResetStoresALockedSkillWithItsLockMark) {
