@@ -212,8 +212,9 @@ void NetworkSystem::Receive(Arrival arrival) {
     if (Room() == nullptr) return;
     const Kind kind = arrival.message.kind;
     const bool early = arrival.message.scene > sceneNumber && kind != Kind::loadScene;
-    // Only the next scene, or the one that the host has announced, is ever loaded.
-    const int reachable = std::max(sceneNumber + 1, announcedScene.value_or(0));
+    // Only the next scene is ever loaded, and the host's announced one may load its own next by itself, as a
+    // loading screen does: on a late line the host can be there before this peer has built the announced one.
+    const int reachable = std::max(sceneNumber, announcedScene.value_or(0)) + 1;
     if (early && arrival.message.scene > reachable) return Drop(arrival, "no scene of that number will load");
     if (early) {
         if (!Hold(arrival) && kind != Kind::stream) Drop(arrival, "too many are waiting for the next scene");
