@@ -18,6 +18,8 @@ constexpr int kRoundsPerRepeat = 20;
 constexpr size_t kMostHeldPerSender = 1024;
 constexpr size_t kMostHeldBytesPerSender = 256 * 1024;
 constexpr int kLastScene = 1'000'000;
+/// The loading screen and the scene that it loads.
+constexpr int kScenesPerDescent = 2;
 
 /// Names the sender for as long as it lives; calls nest.
 class SenderScope {
@@ -212,9 +214,9 @@ void NetworkSystem::Receive(Arrival arrival) {
     if (Room() == nullptr) return;
     const Kind kind = arrival.message.kind;
     const bool early = arrival.message.scene > sceneNumber && kind != Kind::loadScene;
-    // Only the next scene is ever loaded, and the host's announced one may load its own next by itself, as a
-    // loading screen does: on a late line the host can be there before this peer has built the announced one.
-    const int reachable = std::max(sceneNumber, announcedScene.value_or(0)) + 1;
+    // Each peer takes the stairs by itself, through a loading screen to the floor: another peer can be two
+    // scenes ahead, and never more.
+    const int reachable = sceneNumber + kScenesPerDescent;
     if (early && arrival.message.scene > reachable) return Drop(arrival, "no scene of that number will load");
     if (early) {
         if (!Hold(arrival) && kind != Kind::stream) Drop(arrival, "too many are waiting for the next scene");
