@@ -76,10 +76,13 @@ bool MayHurt(const Component& target, int sender, Arguments arguments) {
                                                          : ReachesIt(target, sender, arguments);
 }
 
-/// The blow that kills a monster may be any player's, and its hurt has arrived before the death.
-bool MayKill(const Component& target, int sender, Arguments) {
+/// The blow that kills a monster may be any player's, and its hurt has arrived before the death. A player
+/// beside it may have seen it with less health than this peer, which heals it: that player could hurt it to
+/// death anyway.
+bool MayKill(const Component& target, int sender, Arguments arguments) {
     const auto& creature = static_cast<const Creature&>(target);
-    return IsOwner(target, sender) || (!creature.AsHero() && creature.HP < 1);
+    return IsOwner(target, sender) ||
+           (!creature.AsHero() && (creature.HP < 1 || ReachesIt(target, sender, arguments)));
 }
 
 /// A hit on a hero comes from the player whose creature or shot struck it, and names that one.

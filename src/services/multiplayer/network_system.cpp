@@ -20,6 +20,9 @@ constexpr size_t kMostHeldBytesPerSender = 256 * 1024;
 constexpr int kLastScene = 1'000'000;
 /// The loading screen and the scene that it loads.
 constexpr int kScenesPerDescent = 2;
+/// Marks a refusal that the sender's next state may lift.
+constexpr const char* kInDoubt = "in doubt";
+constexpr const char* kNotTheSenders = "not this sender's to call";
 
 /// Names the sender for as long as it lives; calls nest.
 class SenderScope {
@@ -176,6 +179,7 @@ void NetworkSystem::StreamOwnViews() {
 
 void NetworkSystem::BeginFrame() {
     heldShares.clear();
+    doubted.clear();
     for (Arrival& arrival : std::exchange(held, {})) Receive(std::move(arrival));
     while (transport) {
         const std::optional<TransportNotice> notice = transport->Poll();
@@ -222,9 +226,23 @@ void NetworkSystem::Receive(Arrival arrival) {
         if (!Hold(arrival) && kind != Kind::stream) Drop(arrival, "too many are waiting for the next scene");
         return;
     }
+    if (!arrival.deliverableSince) arrival.deliverableSince = Time::RealNow();
+    if (doubted.contains(arrival.from) && kind != Kind::stream) return WaitBehindDoubt(arrival);
     Refusal refusal = nullptr;
     Guarded("network message", [&] { refusal = Deliver(arrival); });
+    if (refusal == kInDoubt) return Doubt(arrival);
     if (refusal != nullptr) Drop(arrival, refusal);
+}
+
+void NetworkSystem::Doubt(Arrival& arrival) {
+    if (Time::RealNow() >= *arrival.deliverableSince + kLongestWaitForThePicture)
+        return Drop(arrival, kNotTheSenders);
+    WaitBehindDoubt(arrival);
+}
+
+void NetworkSystem::WaitBehindDoubt(Arrival& arrival) {
+    doubted.insert(arrival.from);
+    if (!Hold(arrival)) Drop(arrival, "too many are waiting behind a call in doubt");
 }
 
 bool NetworkSystem::Hold(Arrival& arrival) {
@@ -275,7 +293,7 @@ NetworkSystem::Refusal NetworkSystem::DeliverCall(const Arrival& arrival) {
     for (const std::unique_ptr<Component>& component : view->object->Components()) {
         const bool listed = component->Class().FindRemoteMethod(method) != nullptr;
         if (listed && !RemoteRules::Allows(*component, arrival.from, method, arguments))
-            return "not this sender's to call";
+            return RemoteRules::JudgesByThePicture(*component, method) ? kInDoubt : kNotTheSenders;
     }
     return RunCall(*view->object, arrival.from, method, arguments) ? nullptr : "no such method takes that";
 }
