@@ -46,9 +46,10 @@ bool IsNear(const SceneObject& object, Vec2 place) {
 }
 
 /// Whether the player has a creature or a shot of its own near the place, such as the one that struck there.
+/// One that has fallen or stuck here counts where it was: a late line brings its last acts after that.
 bool Reaches(int sender, Vec2 place) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
-        return view->object->IsActive() && IsFighter(*view->object) && IsNear(*view->object, place);
+        return IsFighter(*view->object) && IsNear(*view->object, place);
     });
 }
 
@@ -109,11 +110,11 @@ bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) 
 }
 
 /// A coin is taken by a hero or pet that touched it, or gathered by a hero with the lodestone wherever it
-/// lands.
+/// lands; a thief that has fallen here may have taken it just before.
 bool MayGatherCoin(const Component& target, int sender) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
         const Ref<Creature> creature = view->Get<Creature>();
-        return creature && view->object->IsActive() &&
+        return creature &&
                ((creature->AsHero() && creature->GetGoldNow) || IsNear(*view->object, target.Position()));
     });
 }

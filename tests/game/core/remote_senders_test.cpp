@@ -250,6 +250,25 @@ TEST_F(LateMember, ItsKillIsBelievedBesideAMonsterThatThisPeerHealedMeanwhile) {
     EXPECT_EQ(Dropped(kMember), 2);
 }
 
+// This peer saw the member's creature fall before the last blow and the coin that it took on the member's peer.
+TEST_F(LateMember, ItsCreatureThatFellHereStillReachesWhereItWas) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {3, 1});
+    const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {4, 0});
+    room->Call(kHost, *coin, "ThrownRPC", {coin->Position(), Vec2()});
+    Wait(0.1f);
+    const float hp = monster->HP;
+    const int money = hub->curMoney + hub->moneyMod;
+    its->object->SetActive(false);
+
+    room->Call(kMember, *monster, "DamageReaction", {1.f, false});
+    room->Call(kMember, *coin, "GetGoldEvent", {coin->Value});
+    WaitOutDoubts();
+    EXPECT_EQ(monster->HP, hp - 1);
+    EXPECT_EQ(hub->curMoney + hub->moneyMod, money + coin->Value);
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
     for (const ComponentClass* type : ComponentClass::All()) {
         for (const Method& method : type->remoteMethods)
