@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/gui/texts.h"
+#include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
 #include "game/creatures/character.h"
 #include "game/creatures/creature.h"
@@ -45,16 +46,23 @@ bool IsNear(const SceneObject& object, Vec2 place) {
     return SqrDistance(object.Position(), place) <= kReach * kReach;
 }
 
-/// Whether the player has a creature or a shot of its own near the place, such as the one that struck there.
-/// One that has fallen or stuck here counts where it was: a late line brings its last acts after that.
-bool Reaches(int sender, Vec2 place) {
-    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
-        return IsFighter(*view->object) && IsNear(*view->object, place);
-    });
+/// How far the place is from the body of the target: a long wall is struck at its end.
+float SqrDistanceToBody(const Component& target, Vec2 place) {
+    float nearest = SqrDistance(target.Position(), place);
+    for (const Ref<Collider>& collider : target.object->GetAllInChildren<Collider>()) {
+        const Bounds body = collider->GetBounds();
+        const Vec2 closest(Clamp(place.x, body.min.x, body.max.x), Clamp(place.y, body.min.y, body.max.y));
+        nearest = std::min(nearest, SqrDistance(closest, place));
+    }
+    return nearest;
 }
 
+/// Whether the player has a creature or a shot of its own near the target, such as the one that struck it.
+/// One that has fallen or stuck here counts where it was: a late line brings its last acts after that.
 bool ReachesIt(const Component& target, int sender, Arguments) {
-    return Reaches(sender, target.Position());
+    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
+        return IsFighter(*view->object) && SqrDistanceToBody(target, view->object->Position()) <= kReach * kReach;
+    });
 }
 
 template <class T>

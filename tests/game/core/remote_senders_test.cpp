@@ -269,6 +269,18 @@ TEST_F(LateMember, ItsCreatureThatFellHereStillReachesWhereItWas) {
     EXPECT_EQ(Dropped(kMember), 0);
 }
 
+// A long wall of the floor is struck at its end, far from its middle.
+TEST_F(LateMember, ItsBlowReachesALongWallAtItsEnd) {
+    const Ref<Container> wall = Made<Container>(kHost, "containers/crate", {0, 3});
+    wall->object->SetLocalScale({20, 1});
+    const float hp = wall->hp;
+    Made<Character>(kMember, "heroes/warrior", {14, 3});
+    room->Call(kMember, *wall, "SetDamagePrivat", {1.f, false, false});
+    WaitOutDoubts();
+    EXPECT_EQ(wall->hp, hp - 1);
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
     for (const ComponentClass* type : ComponentClass::All()) {
         for (const Method& method : type->remoteMethods)
