@@ -42,26 +42,26 @@ bool IsFighter(const SceneObject& object) {
     return object.Get<Creature>() || object.Get<ArrowController>();
 }
 
-bool IsNear(const SceneObject& object, Vec2 place) {
-    return SqrDistance(object.Position(), place) <= kReach * kReach;
-}
-
-/// How far the place is from the body of the target: a long wall is struck at its end.
-float SqrDistanceToBody(const Component& target, Vec2 place) {
-    float nearest = SqrDistance(target.Position(), place);
-    for (const Ref<Collider>& collider : target.object->GetAllInChildren<Collider>()) {
-        const Bounds body = collider->GetBounds();
-        const Vec2 closest(Clamp(place.x, body.min.x, body.max.x), Clamp(place.y, body.min.y, body.max.y));
-        nearest = std::min(nearest, SqrDistance(closest, place));
-    }
-    return nearest;
+/// Whether the place is within reach of the target's body (a long wall is struck at its end), or, for this
+/// peer's own creature, of where it stood lately: the sender struck it where it saw it, late.
+bool IsWithinReachOf(const Component& target, Vec2 place) {
+    const Ref<NetworkView> own = target.object->Get<NetworkView>();
+    if (own && own->IsMine() && own->WasLatelyWithin(place, kReach)) return true;
+    if (SqrDistance(target.Position(), place) <= kReach * kReach) return true;
+    return std::ranges::any_of(target.object->GetAllInChildren<Collider>(),
+                               [&](const Ref<Collider>& collider) {
+                                   const Bounds body = collider->GetBounds();
+                                   const Vec2 closest(Clamp(place.x, body.min.x, body.max.x),
+                                                      Clamp(place.y, body.min.y, body.max.y));
+                                   return SqrDistance(closest, place) <= kReach * kReach;
+                               });
 }
 
 /// Whether the player has a creature or a shot of its own near the target, such as the one that struck it.
 /// One that has fallen or stuck here counts where it was: a late line brings its last acts after that.
 bool ReachesIt(const Component& target, int sender, Arguments) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
-        return IsFighter(*view->object) && SqrDistanceToBody(target, view->object->Position()) <= kReach * kReach;
+        return IsFighter(*view->object) && IsWithinReachOf(target, view->object->Position());
     });
 }
 
@@ -98,7 +98,7 @@ bool MayKill(const Component& target, int sender, Arguments arguments) {
 bool IsStrikersHit(const Component& target, int sender, Arguments arguments) {
     for (const size_t striker : {2, 3}) {
         const Ref<SceneObject> source = SendersOwn(arguments, striker, sender);
-        if (source && IsNear(*source, target.Position())) return true;
+        if (source && IsWithinReachOf(target, source->Position())) return true;
     }
     return false;
 }
@@ -106,7 +106,7 @@ bool IsStrikersHit(const Component& target, int sender, Arguments arguments) {
 /// A charm is cast by the sender's own hero.
 bool IsCastersCharm(const Component& target, int sender, Arguments arguments) {
     const Ref<SceneObject> caster = SendersOwn(arguments, 1, sender);
-    return caster && caster->Get<Character>() && IsNear(*caster, target.Position());
+    return caster && caster->Get<Character>() && IsWithinReachOf(target, caster->Position());
 }
 
 /// A shove from near, no stronger than the game's own; a negative one would pull.
@@ -114,7 +114,7 @@ bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) 
     const std::optional<Vec2> point = Argument<Vec2>(arguments, 0);
     const std::optional<float> strength = Argument<float>(arguments, 1);
     return point && strength && *strength >= 0 && *strength <= kStrongestPush &&
-           SqrDistance(*point, target.Position()) <= kReach * kReach && ReachesIt(target, sender, arguments);
+           IsWithinReachOf(target, *point) && ReachesIt(target, sender, arguments);
 }
 
 /// A coin is taken by a hero or pet that touched it, or gathered by a hero with the lodestone wherever it
@@ -122,8 +122,8 @@ bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) 
 bool MayGatherCoin(const Component& target, int sender) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
         const Ref<Creature> creature = view->Get<Creature>();
-        return creature &&
-               ((creature->AsHero() && creature->GetGoldNow) || IsNear(*view->object, target.Position()));
+        return creature && ((creature->AsHero() && creature->GetGoldNow) ||
+                            IsWithinReachOf(target, view->object->Position()));
     });
 }
 

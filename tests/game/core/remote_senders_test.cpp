@@ -250,7 +250,8 @@ TEST_F(LateMember, ItsKillIsBelievedBesideAMonsterThatThisPeerHealedMeanwhile) {
     EXPECT_EQ(Dropped(kMember), 2);
 }
 
-// This peer saw the member's creature fall before the last blow and the coin that it took on the member's peer.
+// This peer saw the member's creature fall before the last blow and the coin that it took on the member's
+// peer.
 TEST_F(LateMember, ItsCreatureThatFellHereStillReachesWhereItWas) {
     const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
     const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {3, 1});
@@ -278,6 +279,22 @@ TEST_F(LateMember, ItsBlowReachesALongWallAtItsEnd) {
     room->Call(kMember, *wall, "SetDamagePrivat", {1.f, false, false});
     WaitOutDoubts();
     EXPECT_EQ(wall->hp, hp - 1);
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
+// The member sees this peer's hero late, and strikes it where it stood a moment ago.
+TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
+    const Ref<Character> mine =
+        Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
+    const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {-2, 0});
+    Wait(0.2f);
+    mine->object->SetPosition(mine->Position() + Vec2{30, 0});
+    Wait(0.2f);
+    const float hp = mine->HP;
+    room->Call(kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
+               {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
+    WaitOutDoubts();
+    EXPECT_LT(mine->HP, hp);
     EXPECT_EQ(Dropped(kMember), 0);
 }
 
