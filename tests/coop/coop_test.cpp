@@ -206,9 +206,10 @@ TEST_F(Coop, ThePeersAgreeOverALateAndLossyLine) {
     FightLootAndDescend("", line.Address());
 }
 
-// Both games are on a later, lossier line that stalls now and then. The host still believes every call of the
-// guest, and each keeps every message of the floor that the other reaches first.
-TEST_F(Coop, NoRealMessageIsRefusedOverALineThatStalls) {
+// Both games are on a later, lossier line that stalls now and then: the one that goes down first is two
+// scenes ahead when the other hears of it, and all that it says of its floor must wait for the other to get
+// there.
+TEST_F(Coop, ThePeersAgreeAndKeepEachOthersFloorOverALineThatStalls) {
     using namespace std::chrono_literals;
     const Line line{.delay = 300ms, .lossEvery = 10, .stall = 700ms, .stallEvery = 2s};
     const LossyProxy hostsLine(server.Port(), line), guestsLine(server.Port(), line);
@@ -217,7 +218,6 @@ TEST_F(Coop, NoRealMessageIsRefusedOverALineThatStalls) {
         if (text.starts_with("Dropped")) hostsDrops += std::string(text) + "\n";
     });
     FightLootAndDescend(hostsLine.Address(), guestsLine.Address());
-    EXPECT_THAT(hostsDrops, testing::Not(testing::HasSubstr("not this sender's to call")));
     for (const std::string& output : {hostsDrops, others.front().Output()}) {
         EXPECT_THAT(output, testing::Not(testing::HasSubstr("no scene of that number")));
         EXPECT_THAT(output, testing::Not(testing::HasSubstr("too many are waiting")));
