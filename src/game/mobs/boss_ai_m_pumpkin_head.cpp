@@ -60,14 +60,13 @@ void BossAI_M_PumpkinHead::OnStart() {
 
 void BossAI_M_PumpkinHead::FrameStep() {
     UpdateStatsUI();
-    std::erase_if(pumpkins, [](const Ref<AIController>& minion) { return !minion || !minion->IsRunning(); });
-    for (const Ref<AIController>& minion : std::vector(pumpkins)) UpdateMinion(minion);
+    ForEachPumpkin([this](const Ref<AIController>& minion) { UpdateMinion(minion); });
     BossAI::FrameStep();
 }
 
 void BossAI_M_PumpkinHead::PhysicsStep() {
     if (!FightStarted || !canMove) return;
-    for (const Ref<AIController>& minion : std::vector(pumpkins)) StepMinion(minion);
+    ForEachPumpkin([this](const Ref<AIController>& minion) { StepMinion(minion); });
     if (_target == object) _target = {};
     CheckOtherTargets();
     anim->SetBool("Move", false);
@@ -95,6 +94,19 @@ void BossAI_M_PumpkinHead::PhysicsStep() {
     if (!isHero && phase == _Def && IsHealthBelow(kPhaseHealth)) return ChangePhase();
     if (isHero || !TryCall()) Act(SqrLength(ToTarget()), angle, blocked);
     UpdateAnimator();
+}
+
+// Last first, forgetting on the way those that are gone, so that the minions draw in that order.
+void BossAI_M_PumpkinHead::ForEachPumpkin(const std::function<void(const Ref<AIController>&)>& tick) {
+    for (size_t i = pumpkins.size(); i-- > 0;) {
+        if (i >= pumpkins.size()) continue;
+        const Ref<AIController> minion = pumpkins[i];
+        if (minion && minion->IsRunning()) {
+            tick(minion);
+        } else {
+            pumpkins.erase(pumpkins.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 void BossAI_M_PumpkinHead::ChangePhase() {

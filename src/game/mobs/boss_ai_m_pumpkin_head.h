@@ -76,6 +76,7 @@ protected:
 private:
     // `distance` is the squared one to the target, and `angle` how far the target lies off its front.
     void Act(float distance, float angle, bool blocked);
+    void ForEachPumpkin(const std::function<void(const Ref<AIController>&)>& tick);
     void ChangePhase();
     /// True when it calls minions or spikes.
     bool TryCall();

@@ -132,7 +132,7 @@ void BossAI_Slime::OnDamage() {
     UpdateList();
     if (BossPhase != POISONED || !IsPast(nextSpawn) || Count(spawned) >= maxSpawns) return;
     const Vec2 place = Position() + RandomOffset(kSplitReach);
-    const Ref<AIController> minion = Scene::Create(slimeMob, Sees(place) ? place : Position());
+    const Ref<AIController> minion = Scene::Create(slimeMob, place);
     minion->object->SetLocalScale(minion->object->LocalScale() * kSplitSize);
     std::erase(minion->behaviorsList, BEHAVIORS::COMBAT_DISTANCE);
     std::erase(minion->behaviorsList, BEHAVIORS::SPAWN_SELF_ON_DIE);

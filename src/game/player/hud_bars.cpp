@@ -186,7 +186,7 @@ void PlayerInputManager::ShowItemUnderMouse() {
 
 void PlayerInputManager::PhysicsStep() {
     const Ref<Character> hero = GameManager::LocalHero();
-    if (hero && hero->initialed && !colored && hero->HP < kLowHealth * hero->HP_max()) FlashRed(0.75f, 0.22f);
+    if (hero && !colored && hero->HP < kLowHealth * hero->HP_max()) FlashRed(0.75f, 0.22f);
 }
 
 void PlayerInputManager::GetDamageScreen() {
@@ -204,6 +204,8 @@ Routine PlayerInputManager::RedScreenImpulse(float value, float time) {
     AWAIT(FadeRedScreen(value, time));
     AWAIT(Seconds(time));
     AWAIT(FadeRedScreen(0, time));
+    // The fade stops short of clear; what it leaves would stay on the screen, even with the flash switched
+    // off.
     RedScreen->color.a = 0;
     colored = false;
 }

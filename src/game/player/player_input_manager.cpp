@@ -129,22 +129,23 @@ void PlayerInputManager::PollAttacks(const Character& hero) {
 }
 
 void PlayerInputManager::PollGamepad(const Character& hero) {
-    if (DialogueSystem::IsShowing()) return;
-    const auto moveTo = [this](int slot) {
-        if (slot != -1) SelectSlot(slot);
-    };
-    if (curUsableIndex == -1) moveTo(UsableGetNeighbour(0, true, true));
+    if (curUsableIndex == -1) MoveToSlot(UsableGetNeighbour(0, true, true));
+    // An open dialogue takes these buttons to pick its answer.
+    if (!DialogueSystem::IsShowing()) PollSlotButtons();
+
+    const Vec2 stick = Input::RightStick();
+    if (stick != Vec2() && hero.ctrl->playerTarget) hero.ctrl->SetTarget(stick);
+}
+
+void PlayerInputManager::PollSlotButtons() {
     if (curUsableIndex != -1 && KeyBinding::GetButtonDown(AllButtons::UseItem)) {
         UseSlotButton(curUsableIndex);
         SelectSlot(UsableGetNeighbour(0, true, true));
     }
     if (KeyBinding::GetButtonDown(AllButtons::PrevSlot))
-        moveTo(UsableGetNeighbour(curUsableIndex, true, false));
+        MoveToSlot(UsableGetNeighbour(curUsableIndex, true, false));
     if (KeyBinding::GetButtonDown(AllButtons::NextSlot))
-        moveTo(UsableGetNeighbour(curUsableIndex, false, true));
-
-    const Vec2 stick = Input::RightStick();
-    if (stick != Vec2() && hero.ctrl->playerTarget) hero.ctrl->SetTarget(stick);
+        MoveToSlot(UsableGetNeighbour(curUsableIndex, false, true));
 }
 
 void PlayerInputManager::PollNumberKeys() {
@@ -237,6 +238,10 @@ int PlayerInputManager::UsableGetNeighbour(int index, bool left, bool right) {
         if (left && filled(index - distance)) return index - distance;
     }
     return -1;
+}
+
+void PlayerInputManager::MoveToSlot(int index) {
+    if (index != -1) SelectSlot(index);
 }
 
 void PlayerInputManager::SelectSlot(int index) {

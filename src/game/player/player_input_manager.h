@@ -115,9 +115,12 @@ public:
 private:
     void PollAttacks(const Character& hero);
     void PollGamepad(const Character& hero);
+    void PollSlotButtons();
     void PollNumberKeys();
     void ShowRollButton(const Character& hero);
     void SelectSlot(int index);
+    /// Keeps the current slot when there is none to move to.
+    void MoveToSlot(int index);
 
     void ShowVitals(Character& hero);
     void ShowCooldown(const Character& hero);

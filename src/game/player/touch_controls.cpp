@@ -136,13 +136,14 @@ void VirtualJoystick::OnPointerUp(const Pointer&) {
 void MoveVJ::OnStart() {
     // A lesson may have hidden the stick before the area first shows.
     VJ = object->GetInChildren<VirtualJoystick>(Search::All);
-    VJ_startPosition = UiRect::Of(*VJ->object).pos;
+    VJ_RT = UiRect::Of(*VJ->object);
+    VJ_startPosition = VJ_RT->pos;
 }
 
 void MoveVJ::OnPointerDown(const Pointer& pointer) {
     if (!VJ->IsRunning() || VJ->touched) return;
     pointer_ = pointer.id;
-    UiRect::Of(*VJ->object).pos += (pointer.position - VJ->Position()) / Canvas::Scale();
+    VJ_RT->pos += (pointer.position - VJ->Position()) / Canvas::Scale();
     Interface::UpdateLayout();
     VJ->OnPointerDown(pointer);
 }
@@ -154,7 +155,7 @@ void MoveVJ::OnDrag(const Pointer& pointer) {
 void MoveVJ::OnPointerUp(const Pointer& pointer) {
     if (pointer_ != pointer.id) return;
     pointer_.reset();
-    UiRect::Of(*VJ->object).pos = VJ_startPosition;
+    VJ_RT->pos = VJ_startPosition;
     VJ->OnPointerUp(pointer);
 }
 

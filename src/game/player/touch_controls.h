@@ -118,6 +118,7 @@ public:
 
 private:
     Ref<VirtualJoystick> VJ;
+    Ref<UiRect> VJ_RT;
     Vec2 VJ_startPosition{};
     /// The finger that holds the stick; another one in the area moves nothing.
     std::optional<int> pointer_;

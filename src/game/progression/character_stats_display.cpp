@@ -66,7 +66,7 @@ void CharacterStatsManager::UpdateStats() {
 }
 
 void CharacterStatsManager::UpdateAttributes() {
-    for (int i = 0; i < Count(attributeLines); ++i) ShowAttribute(i);
+    for (int i = 0; i < Count(AttributeLines()); ++i) ShowAttribute(i);
     SetShown(ButtonApply, canReset);
     SetShown(ButtonReset, canReset);
 
@@ -83,22 +83,29 @@ void CharacterStatsManager::ShowAttribute(int index) {
                                  hero.Att_Intelegence_Mod}[index];
     const bool main = IsMain(hero, attribute);
 
-    const SceneObject& line = *attributeLines[index];
-    Text& label = *line.Child("Name")->Get<Text>();
-    Text& value = *line.Child("Value")->Get<Text>();
+    const AttributeLine line = AttributeLines()[index];
+    Text& label = *line.text;
+    Text& value = *line.value;
     label.text = Tr("stats_" + EnumName(attribute)) +
                  (bonus >= 1 ? Fill("<color=#FF9900> (+{0})</color>", bonus) : "") + ":";
     value.text = HeroProgress::GainsText(attribute, main, base + bonus);
     label.color = value.color = main ? HeroProgress::kMainAttributeColor : Color::kWhite;
-    line.Child("Base")->Get<Text>()->text = ToText(base);
-    line.Child("Track/Bar")->Get<Image>()->fill = static_cast<float>(base) / HeroProgress::kMaxAttributeLevel;
+    const SceneObject& row = *value.object->Parent();
+    row.Child("Base")->Get<Text>()->text = ToText(base);
+    row.Child("Track/Bar")->Get<Image>()->fill = static_cast<float>(base) / HeroProgress::kMaxAttributeLevel;
 
     const int cost = HeroProgress::RaiseCost(base);
     const bool capped = base >= HeroProgress::AttributeCap();
-    Button& buy = *line.Child("Buy")->Get<Button>();
-    buy.label->text = capped ? "-" : ToText(cost);
-    OfferUpgrade(buy, !capped && hero.lvl >= cost);
-    buy.object->SetActive(base < HeroProgress::kMaxAttributeLevel);
+    line.price->text = capped ? "-" : ToText(cost);
+    OfferUpgrade(*line.button, !capped && hero.lvl >= cost);
+    line.button->object->SetActive(base < HeroProgress::kMaxAttributeLevel);
+}
+
+std::array<CharacterStatsManager::AttributeLine, 4> CharacterStatsManager::AttributeLines() const {
+    return {AttributeLine{stats_EndText, stats_EndValue, stats_EndPrice, stats_EndButton},
+            AttributeLine{stats_StrText, stats_StrValue, stats_StrPrice, stats_StrButton},
+            AttributeLine{stats_AglText, stats_AglValue, stats_AglPrice, stats_AglButton},
+            AttributeLine{stats_IntText, stats_IntValue, stats_IntPrice, stats_IntButton}};
 }
 
 void CharacterStatsManager::ResetSkillsContainer() {

@@ -51,16 +51,25 @@ public:
         txt_defenceValue, txt_resPoisonValue, txt_resPertValue, txt_speedMove, txt_speedAttack;
     Ref<ItemEffectContainer> EffectPrefab;
     Ref<SceneObject> effectsContainer;
-    /// Endurance, strength, agility and intelligence: each made from `inventory/attribute_line`.
-    std::array<Ref<SceneObject>, 4> attributeLines;
+    // The attribute lines, each made from `inventory/attribute_line`, whose value's parent holds the bar.
+    Ref<Text> stats_EndText, stats_EndValue, stats_EndPrice;
+    Ref<Button> stats_EndButton;
+    Ref<Text> stats_StrText, stats_StrValue, stats_StrPrice;
+    Ref<Button> stats_StrButton;
+    Ref<Text> stats_AglText, stats_AglValue, stats_AglPrice;
+    Ref<Button> stats_AglButton;
+    Ref<Text> stats_IntText, stats_IntValue, stats_IntPrice;
+    Ref<Button> stats_IntButton;
     Ref<SceneObject> ButtonApply, ButtonReset;
     Ref<SkillContainer> skill_1, skill_2, skill_3;
     Ref<SceneObject> defSelected;
     Ref<Help> help;
     FIELDS(classIcon, txt_ClassTitle, txt_PointsValue, txt_lvlValue, txt_hpValue, txt_mpValue,
            txt_damageValue, txt_defenceValue, txt_resPoisonValue, txt_resPertValue, txt_speedMove,
-           txt_speedAttack, EffectPrefab, effectsContainer, attributeLines, ButtonApply, ButtonReset, skill_1,
-           skill_2, skill_3, defSelected, help)
+           txt_speedAttack, EffectPrefab, effectsContainer, stats_EndText, stats_EndValue, stats_EndPrice,
+           stats_EndButton, stats_StrText, stats_StrValue, stats_StrPrice, stats_StrButton, stats_AglText,
+           stats_AglValue, stats_AglPrice, stats_AglButton, stats_IntText, stats_IntValue, stats_IntPrice,
+           stats_IntButton, ButtonApply, ButtonReset, skill_1, skill_2, skill_3, defSelected, help)
     METHODS(UpgradeAttribute, ApplyUpgrades, ResetUpgrades)
 
     Ref<Character> character;
@@ -94,6 +103,12 @@ public:
 
 private:
     std::array<Ref<SkillContainer>, 3> SkillSlots() const { return {skill_1, skill_2, skill_3}; }
+    struct AttributeLine {
+        Ref<Text> text, value, price;
+        Ref<Button> button;
+    };
+    /// In the order of `HeroProgress::kAttributes`.
+    std::array<AttributeLine, 4> AttributeLines() const;
     /// The bought value of an attribute, without the items' bonus.
     int& BaseAttribute(int index) const;
     /// With the pending purchases.

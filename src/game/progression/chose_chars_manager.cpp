@@ -9,7 +9,9 @@
 #include "game/core/pref_store.h"
 #include "game/progression/hero_screen_parts.h"
 #include "game/shop/items_shop_manager.h"
+#include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
+#include "game/ui/settings_keys.h"
 #include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 
@@ -17,6 +19,17 @@ namespace gm {
 namespace {
 
 using namespace HeroProgress;
+
+constexpr Vec2 kLockSize{50, 50};
+constexpr Color kLockColor{0.15f, 0.15f, 0.15f, 0.5f};
+constexpr Color kChildIconColor{0.3f, 0.3f, 0.3f, 0.8f};
+constexpr float kChildIconTurn = -45;
+constexpr char kLockName[] = "lockImage";
+
+/// A skill that its class's building teaches only from level 2.
+bool IsLockable(int skill) {
+    return skill % kOptionsPerSlot != 0;
+}
 
 /// Why a skill cannot be raised; `building` is the key of the building's name.
 std::string LimitText(const Skill& skill, const std::string& building) {
@@ -35,9 +48,10 @@ void ChoseCharsManager::OnCreated() {
 }
 
 void ChoseCharsManager::AwakeLoad() {
-    LoadDefault();
     skillsDB = {skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer};
+    // Before the locks, which the definitions' levels would overwrite.
     FillSkills();
+    LoadDefault();
     WarningWindow->SetActive(false);
 }
 
@@ -51,6 +65,48 @@ void ChoseCharsManager::LoadDefault() {
     }
     UpdateCounters();
     OfferClasses();
+    LockSkills();
+}
+
+void ChoseCharsManager::LockSkills() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        if (maxLvls[hero] != 1) continue;
+        for (int i = 0; i < kSkillsPerClass; ++i) {
+            Skill& skill = *skillsDB[hero][i];
+            if (!IsLockable(i)) continue;
+            skill.lvl = Skill::kLocked;
+            // A reset sets the screen up again, and a second lock would darken the first.
+            if (skill.object->Child(kLockName)) continue;
+            const Ref<SceneObject> lock = CreateLockIcon(skill.object);
+            // The skill's marks, and the focus cursor above them, stay over the lock.
+            const auto& children = skill.object->Children();
+            lock->SetSiblingIndex(static_cast<int>(
+                std::find(children.begin(), children.end(), skill.shownMark.Peek()) - children.begin()));
+        }
+    }
+}
+
+Ref<SceneObject> ChoseCharsManager::CreateLockIcon(Ref<SceneObject> parent) const {
+    const Ref<SceneObject> lock = Scene::CreateEmpty(kLockName, parent);
+    lock->Add<UiRect>()->size = kLockSize;
+    const Ref<Image> image = lock->Add<Image>();
+    image->image = lockIcon;
+    image->color = kLockColor;
+    return lock;
+}
+
+Ref<Image> ChoseCharsManager::CreateChildImage(Ref<SceneObject> parent, Asset<Picture> icon) const {
+    Ref<SceneObject> child = parent->Child(0);
+    if (!child) {
+        child = Scene::CreateEmpty("icon", parent);
+        child->Add<UiRect>()->anchor = Anchor::fill;
+        child->SetLocalRotation(kChildIconTurn);
+        child->Add<Image>();
+    }
+    const Ref<Image> image = child->Get<Image>();
+    image->image = icon;
+    image->color = icon ? kChildIconColor : Color::kClear;
+    return image;
 }
 
 int ChoseCharsManager::ChosenOption(int hero, int slot) const {
@@ -146,9 +202,10 @@ void ChoseCharsManager::Load() {
     for (int i = 0; i < kSkillsPerClass; ++i) {
         Skill& skill = *CurrentSkills()[i];
         skill.ReloadSkill();
-        if (onlyDefaults && !skill._default) skill.lvl = Skill::kLocked;
+        if (onlyDefaults && IsLockable(i)) skill.lvl = Skill::kLocked;
+        const Ref<Image> picture = CreateChildImage(skill.object, skill.icon);
         skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
-        skill.Draw(IsSkillSelected(i), skillIndex == i);
+        skill.Draw(*picture, IsSkillSelected(i), skillIndex == i);
     }
     ColourPointsPanels();
     UpdateSkillPoints();
@@ -207,18 +264,18 @@ void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
 }
 
 void ChoseCharsManager::FrameStep() {
-    if (KeyBinding::GetButtonUp_B()) {
+    const bool asking = shop->IsAsking();
+    if (asking) {
+        if (KeyBinding::GetButtonUp_B()) shop->CloseWarning();
+        if (KeyBinding::GetButtonUp_X() && IsPadInput()) shop->ConfirmPrompt();
+    } else if (KeyBinding::GetButtonUp_B()) {
         GoBack();
-    } else if (Help::IsOpen()) {
-        return;
-    } else if (shop->IsAsking()) {
-        if (KeyBinding::GetButtonUp_X()) shop->ConfirmPrompt();
-    } else if (KeyBinding::GetButtonUp(AllButtons::Pause, true)) {
-        if (NextButton->interactable) LoadNext();
-    } else if (!shop->IsListOpen()) {
-        if (KeyBinding::GetButtonUp_X()) BuyButton->Click();
-        if (KeyBinding::GetButtonUp_Y()) SelectButton->Click();
     }
+    if (KeyBinding::GetButtonUp(AllButtons::Pause, true) && NextButton->interactable) LoadNext();
+    if (skillIndex < 0) return;
+    // X belongs to an open prompt: one press confirms a purchase, and spends no points behind it.
+    if (KeyBinding::GetButtonUp_X() && !asking) BuySkillButton();
+    if (KeyBinding::GetButtonUp_Y()) SelectSkill();
 }
 
 void ChoseCharsManager::Click() const {
@@ -226,15 +283,26 @@ void ChoseCharsManager::Click() const {
 }
 
 void ChoseCharsManager::GoBack() {
-    if (shop->IsAsking()) {
-        shop->CloseWarning();
-    } else if (Help::IsOpen()) {
+    if (Help::IsOpen()) {
         Help::Instance->HelpClose();
-    } else if (shop->IsListOpen()) {
-        shop->CloseList();
-    } else {
-        BackButton->Click();
+    } else if (const Ref<GVUI_Controller> list = OpenList()) {
+        shop->ShowShop(false);
+        list->Hide();
+    } else if (BackButton->interactable) {
+        ButBack();
     }
+}
+
+Ref<GVUI_Controller> ChoseCharsManager::OpenList() const {
+    for (const Ref<GVUI_Controller>& list : {shop->CrystalShop, shop->Shop}) {
+        if (IsShown(list) && list->show) return list;
+    }
+    return {};
+}
+
+bool ChoseCharsManager::IsPadInput() {
+    // The settings' input type, which this scene holds only as stored.
+    return PrefStore::GetInt(pref::kInput) == ToInt(GameManager::InputTypes::GAMEPAD);
 }
 
 }  // namespace gm

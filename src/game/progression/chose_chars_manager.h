@@ -12,6 +12,7 @@ namespace gm {
 
 class Button;
 class GridLayout;
+class GVUI_Controller;
 class Image;
 class ItemsShopManager;
 class PetUI_controller;
@@ -69,6 +70,8 @@ public:
     /// The screen's one click, for its own buttons.
     Asset<Sound> UI_effect;
     Ref<Text> CoinsText, GemsText;
+    /// Drawn over the skills that the class's building does not teach yet.
+    Asset<Picture> lockIcon;
     Ref<ItemsShopManager> shop;
     Ref<PetUI_controller> petPanel;
 
@@ -80,15 +83,15 @@ public:
            skillsHunter, skillsBerserker, skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected,
            atr_grid, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details,
            introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText, shop,
-           petPanel)
+           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText,
+           lockIcon, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
              warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
              heroPoints, skillBG_def, skillBG_selected, details, introduction, icon, title, description,
              upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel,
-             atr_grid, WarningWindow)
+             atr_grid, WarningWindow, lockIcon)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -106,6 +109,11 @@ public:
     void AwakeLoad();
     void OnCreated() override;
     void OnStart() override;
+
+    /// Puts a lock over `parent`.
+    Ref<SceneObject> CreateLockIcon(Ref<SceneObject> parent) const;
+    /// The image of `parent`'s first child, made to show `icon`; a parent without children gets one.
+    Ref<Image> CreateChildImage(Ref<SceneObject> parent, Asset<Picture> icon) const;
     void FrameStep() override;
 
     // Points, and leaving (chose_chars_manager_points.cpp)
@@ -116,8 +124,9 @@ public:
     void UpdatePetsPoints();
     void UpgradeAttribute(int index);
     void BuySkillButton();
-    /// Forgets the class's skills and gives their price back.
-    void ResetSkills(Asset<Sound> AudioPotion);
+    /// Forgets the class's choices and price counter, and with `returnPoints` its skill levels, whose price
+    /// comes back.
+    void ResetSkills(Asset<Sound> AudioPotion, bool returnPoints);
     void AddLvl(Asset<Sound> AudioLvlUp) { GrantPoints(1, AudioLvlUp); }
     void AddLvlGreat(Asset<Sound> AudioLvlUp) { GrantPoints(10, AudioLvlUp); }
     void ButNext();
@@ -139,6 +148,8 @@ private:
     void LoadDefault();
     /// Hides the classes whose building does not stand yet.
     void OfferClasses();
+    /// Locks the skills that a class's first building level does not teach.
+    void LockSkills();
     void ColourPointsPanels();
 
     /// Gives each class's skills their definitions.
@@ -154,7 +165,11 @@ private:
     bool CanLearn(const Skill& skill) const;
     void DrawDetails();
     void DrawBuyButton(const Skill& skill);
+    /// Escape or the pad's B, with no prompt open: the topmost of the help, a list and the screen closes.
     void GoBack();
+    /// The shop's list or exchange, whichever is open.
+    Ref<GVUI_Controller> OpenList() const;
+    static bool IsPadInput();
     /// Silent while the screen sets itself up.
     void Click() const;
 
@@ -164,6 +179,8 @@ private:
     void GrantPoints(int points, Asset<Sound> sound);
     int HeroLevel() const;
     void SaveAll();
+    /// Each class's points and price counter.
+    void SaveCounters() const;
     void SaveRealLvl();
     void Leave(const std::string& scene, bool loadingScreen);
 

@@ -47,6 +47,7 @@ void ChoseCharsManager::UpdateSkillPoints() {
     DrawDetails();
     UpdateAttributes();
     UpdatePetsPoints();
+    // Not the first control, Start, where the press after the one that spent the last point would leave.
     if (IsFocusStranded()) GetCharacterButton()->Focus();
 }
 
@@ -107,20 +108,21 @@ void ChoseCharsManager::BuySkillButton() {
     SelectSkill();
 }
 
-void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion) {
-    for (const Ref<Skill>& skill : CurrentSkills()) {
-        // A locked skill keeps its mark, which every reader takes for level 0.
-        if (skill->lvl != Skill::kLocked) {
-            skill->ReloadSkill();
-            AddPoints(SkillRefund(skill->lvl, skill->BaseLevel()));
-            skill->lvl = skill->BaseLevel();
+void ChoseCharsManager::ResetSkills(Asset<Sound> AudioPotion, bool returnPoints) {
+    if (returnPoints) {
+        for (const Ref<Skill>& skill : CurrentSkills()) {
+            // Each level gives back what it cost; a locked skill keeps its mark.
+            for (; skill->lvl > skill->BaseLevel(); --skill->lvl) curPoints[classIndex] += skill->lvl;
+            skill->SaveSkill();
         }
-        skill->SaveSkill();
     }
     ResetChoices(CurrentClass());
+    curPrice[classIndex] = 1;
+    SaveCounters();
+    // The screen's set-up again, with the class it shows.
     AwakeLoad();
-    skillIndex = kNoSkill;
-    Load();
+    SelectClass(classIndex);
+    UpdateSkillPoints();
     SFXController::PlaySFX(AudioPotion);
 }
 
@@ -141,14 +143,20 @@ int ChoseCharsManager::HeroLevel() const {
 
 void ChoseCharsManager::SaveAll() {
     PrefStore::SetInt(pref::kCurChar, classIndex);
+    SaveCounters();
     for (int hero = 0; hero < kClassCount; ++hero) {
-        const auto heroClass = static_cast<CharacterClasses>(hero);
-        PrefStore::SetInt(PointsKey(heroClass), curPoints[hero]);
-        PrefStore::SetInt(PriceKey(heroClass), curPrice[hero]);
         for (int slot = 0; slot < kSlotCount; ++slot)
             PrefStore::SetInt(OptionKey(static_cast<CharacterClasses>(hero), slot), ChosenOption(hero, slot));
     }
     SaveRealLvl();
+}
+
+void ChoseCharsManager::SaveCounters() const {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        const auto heroClass = static_cast<CharacterClasses>(hero);
+        PrefStore::SetInt(PointsKey(heroClass), curPoints[hero]);
+        PrefStore::SetInt(PriceKey(heroClass), curPrice[hero]);
+    }
 }
 
 void ChoseCharsManager::SaveRealLvl() {
@@ -177,9 +185,9 @@ void ChoseCharsManager::WarningCancel() {
 
 void ChoseCharsManager::Leave(const std::string& scene, bool loadingScreen) {
     if (!NextButton->interactable) return;
+    // Both ways shut: the pad's Pause would otherwise start a second scene change during the fade.
     NextButton->interactable = BackButton->interactable = false;
     SaveAll();
-    PrefStore::ManualySave();
     Fading::LoadScene(scene, false, loadingScreen, true);
 }
 

@@ -19,15 +19,13 @@ constexpr float kChosenLevelFontSize = 30;
 REGISTER_COMPONENT(Skill, Component)
 REGISTER_COMPONENT(UpgradeRow, Component)
 
-void Skill::Draw(bool chosen, bool shown) {
-    picture->image = icon;
-    picture->color = chosen     ? Color::kWhite
-                     : lvl > 0  ? kLearntSkillColor
-                     : lvl == 0 ? kUnlearntSkillColor
-                                : kLockedSkillColor;
+void Skill::Draw(Image& picture, bool chosen, bool shown) {
+    picture.color = chosen     ? Color::kWhite
+                    : lvl > 0  ? kLearntSkillColor
+                    : lvl == 0 ? kUnlearntSkillColor
+                               : kLockedSkillColor;
     level->text = lvl > 0 ? ToText(lvl) : "";
     level->fontSize = chosen ? kChosenLevelFontSize : kLevelFontSize;
-    lockImage->SetActive(lvl == kLocked);
     shownMark->SetActive(shown);
 }
 

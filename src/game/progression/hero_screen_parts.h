@@ -15,14 +15,15 @@ public:
     /// The `lvl` of a skill that its building does not teach yet.
     static constexpr int kLocked = -1;
 
-    Ref<Image> background, picture;
+    Ref<Image> background;
     Ref<Text> level;
-    Ref<SceneObject> lockImage, shownMark;
-    FIELDS(background, picture, level, lockImage, shownMark)
-    REQUIRED(background, picture, level, lockImage, shownMark)
+    /// Marks over the icon: the lock goes under them.
+    Ref<SceneObject> shownMark;
+    FIELDS(background, level, shownMark)
+    REQUIRED(background, level, shownMark)
 
-    /// `chosen`: its slot uses it. `shown`: the details panel describes it.
-    void Draw(bool chosen, bool shown);
+    /// `picture` shows its icon. `chosen`: its slot uses it. `shown`: the details panel describes it.
+    void Draw(Image& picture, bool chosen, bool shown);
 };
 
 /// A pet's stat, which points raise.

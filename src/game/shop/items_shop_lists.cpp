@@ -148,7 +148,7 @@ void ItemsShopManager::ShowEquipmentShop(int index) {
     }
     Title->text = Tr("ui_shopEquipment");
     BuyGemsAdsWarn->text = FoundNote(": ", found, Count(pieces));
-    OpenList();
+    ShowShop(true);
 }
 
 void ItemsShopManager::ListEquipment(Asset<SO_ItemEquip> piece) {
@@ -178,7 +178,7 @@ void ItemsShopManager::ShowPetsList() {
     for (int index = 0; index < PetsDB::kKindCount; ++index) ListPet(index);
     Title->text = Tr("ui_shopPets");
     BuyGemsAdsWarn->text = Tr("tutorial_pets");
-    OpenList();
+    ShowShop(true);
 }
 
 void ItemsShopManager::ListPet(int index) {

@@ -82,7 +82,7 @@ void ItemsShopManager::TabButton(int index) {
 }
 
 void ItemsShopManager::UpdateSlotsScreen() {
-    CloseList();
+    ShowShop(false);
     UpdateShopDisplay();
 }
 
@@ -154,7 +154,7 @@ void ItemsShopManager::SlotBut(int index) {
         ShowExchange();
     } else {
         ListKitGoods();
-        OpenList();
+        ShowShop(true);
     }
 }
 
@@ -162,11 +162,18 @@ bool ItemsShopManager::IsListOpen() const {
     return IsOpen(Shop) || IsOpen(CrystalShop);
 }
 
-void ItemsShopManager::OpenList() {
-    if (!IsOpen(Shop)) Shop->Show();
-    SFXController::PlaySFX(SfxOpenShop);
+void ItemsShopManager::ShowShop(bool show) {
     ScrollShop->ScrollToTop();
-    GamepadShopSelection();
+    if (show) {
+        if (!IsOpen(Shop)) Shop->Show();
+        if (initialized) SFXController::PlaySFX(SfxOpenShop);
+        GamepadShopSelection();
+    } else {
+        if (initialized) SFXController::PlaySFX(SfxCloseShop);
+        ReturnFocusToTab();
+    }
+    DrawSlots();
+    UpdateEquipmentSlots();
 }
 
 void ItemsShopManager::ShowExchange() {
@@ -179,8 +186,7 @@ void ItemsShopManager::ShowExchange() {
 void ItemsShopManager::CloseList() {
     if (!IsListOpen()) return;
     (IsOpen(Shop) ? Shop : CrystalShop)->Hide();
-    SFXController::PlaySFX(SfxCloseShop);
-    ReturnFocusToTab();
+    ShowShop(false);
 }
 
 void ItemsShopManager::ReturnFocusToTab() {

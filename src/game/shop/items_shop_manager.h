@@ -72,6 +72,8 @@ public:
 
     ShopTabs tab = ShopTabs::Attributes;
     ShopStock stock;
+    /// Set once the scene has started: the shop is silent until then.
+    bool initialized = false;
 
     // Tabs and slots (items_shop_manager.cpp)
 
@@ -82,9 +84,13 @@ public:
     void UpdateSlotsScreen();
     /// The list of goods or the exchange.
     bool IsListOpen() const;
+    /// Opens the list, or with false takes the closing step, which leaves hiding the list to the caller.
+    void ShowShop(bool show);
+    /// Hides the open list and takes the closing step.
     void CloseList();
 
     void OnCreated() override;
+    void OnStart() override { initialized = true; }
     void FrameStep() override;
 
     // Lists (items_shop_lists.cpp)
@@ -129,7 +135,6 @@ private:
     void UpdateTabsImages();
     void DrawSlots();
     void UpdateEquipmentSlots();
-    void OpenList();
     void ReturnFocusToTab();
     bool IsKitTab() const;
 

@@ -49,7 +49,7 @@ void ItemsShopManager::Deliver(Asset<SO_Item> item) {
     const Asset<Sound> sound = item.As<SO_ItemUsable>()->useSound;
     switch (item->itemClass) {
         case ItemsClasses::_OBLIVION: return PetsCtrl->ResetCurrentPet();
-        case ItemsClasses::_OBLIVIONGREAT: return heroScreen->ResetSkills(sound);
+        case ItemsClasses::_OBLIVIONGREAT: return heroScreen->ResetSkills(sound, true);
         case ItemsClasses::_ADD_XP: return heroScreen->AddLvl(sound);
         default: return heroScreen->AddLvlGreat(sound);
     }

@@ -32,6 +32,7 @@ bool TutorialManager::GetTutorial(const std::string& tutID) {
 }
 
 void TutorialManager::ShowTutorial(const std::string& tutID) {
+    // A seen tip is not looked up, since that would make it the current one under an open tip.
     if (!show || PrefStore::GetInt(tutID) != 0 || !GetTutorial(tutID)) return;
     open_ = true;
     Time::SetScale(0);
@@ -62,9 +63,13 @@ void TutorialManager::TutorialTap() {
     PrefStore::SetInt(tip.tutID, 1);
 }
 
+void LocationManager_Tutorial::OnCreated() {
+    DS = Scene::Find<DialogueSystem>();
+}
+
 void LocationManager_Tutorial::TalkTo(Ref<NPC> npc) {
-    DialogueSystem::Instance->target = npc;
-    DialogueSystem::Instance->StartDialogue();
+    DS->target = npc;
+    DS->StartDialogue();
 }
 
 void RemoveEventTrigger_ByPlatform::OnEnabled() {

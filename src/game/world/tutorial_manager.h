@@ -5,6 +5,7 @@
 namespace gm {
 
 class Animator;
+class DialogueSystem;
 class NPC;
 class Text;
 
@@ -51,18 +52,38 @@ private:
     bool takesTaps_ = false;
 };
 
-/// The older tutorial's script, which only opens conversations.
+/// The older tutorial's script, which only opens conversations; its lessons never move on.
 class LocationManager_Tutorial : public Component {
 public:
+    enum class States {
+        helloWorld,
+        useQuickAttack,
+        talkWithMentor2,
+        useStrAttack,
+        killWolfs,
+        useRun,
+        goToBridge,
+        useShield,
+        defenceBridge,
+        defenceGates,
+    };
+
     Ref<NPC> NPC_Mentor, NPC_Trainer;
     FIELDS(NPC_Mentor, NPC_Trainer)
     METHODS(StartDialogue_Mentor, StartDialogue_Trainer)
 
+    States currentState = States::helloWorld;
+
+    void ChangeState(States) {}
     void StartDialogue_Mentor() { TalkTo(NPC_Mentor); }
     void StartDialogue_Trainer() { TalkTo(NPC_Trainer); }
 
+    void OnCreated() override;
+
 private:
-    static void TalkTo(Ref<NPC> npc);
+    void TalkTo(Ref<NPC> npc);
+
+    Ref<DialogueSystem> DS;
 };
 
 /// Takes the `PointerEvents` off its object unless the player uses a gamepad.

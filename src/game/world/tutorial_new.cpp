@@ -13,10 +13,6 @@ namespace {
 constexpr int kPageTurnFrames = 10;
 constexpr char kPendingHint[] = "hint";
 
-void ShiftCamera(bool aside) {
-    if (CameraController::Instance) CameraController::Instance->dialogueOffset = aside;
-}
-
 /// The message that waits for the bag names its key in capitals, as "TAB" and "BACK".
 std::string NameBagKey(const std::string& text, bool onPad) {
     constexpr char kBag[] = "[Inventory]";
@@ -30,6 +26,8 @@ REGISTER_COMPONENT(TutorialNew, Component)
 
 void TutorialNew::OnCreated() {
     animator = Get<ClipPlayer>();
+    _cc = Scene::Find<CameraController>();
+    Manager = Scene::Find<ScriptManager>();
     tutMessageAnim = tutMessageText->object->GetInParents<Animator>();
 }
 
@@ -42,36 +40,31 @@ void TutorialNew::FrameStep() {
 void TutorialNew::ShowMessage(std::vector<std::string> pages, bool closable, bool onTheRight) {
     canClose = closable;
     if (pages.empty()) return;
-    StopAllRoutines();
     strs = std::move(pages);
     right = onTheRight;
     index = 0;
-    PlayClip("tutorial_show");
+    animator->Play(right ? show : showLeft);
     ShowPage();
-    ShiftCamera(true);
+    if (CC()) CC()->dialogueOffset = true;
 }
 
 void TutorialNew::RequestMessage(bool closeAnyway) {
     if (!showed || !(canClose || closeAnyway)) return;
     showed = false;
     if (++index < Count(strs)) {
-        PlayClip("tutorial_change");
+        animator->Play(right ? change : changeLeft);
         Run(TurnPage());
         return;
     }
-    PlayClip("tutorial_hide");
-    ShiftCamera(false);
-    Scene::Find<ScriptManager>()->EndOfTutorial();
+    animator->Play(right ? hide : hideLeft);
+    Manager->EndOfTutorial();
+    if (CC()) CC()->dialogueOffset = false;
 }
 
 Routine TutorialNew::TurnPage() {
     for (int frame = 0; frame < kPageTurnFrames; ++frame) AWAIT(NextFrame());
     // Only the first page of a message that waits for the bag names the key.
     ShowPage(canClose);
-}
-
-void TutorialNew::PlayClip(const std::string& rightClip) {
-    animator->Play(right ? rightClip : rightClip + "Left");
 }
 
 void TutorialNew::ShowPage(bool withPrompt) {
@@ -98,7 +91,11 @@ std::string TutorialNew::Prompt() const {
 void TutorialNew::ShowTutorialMessage(const std::string& hint, float delay) {
     tutMessageText->text = hint;
     After(
-        delay, [this] { tutMessageAnim->SetBool("pingPong", true); }, kPendingHint);
+        delay, [this] { ShowTutorialMessageInvoke(); }, kPendingHint);
+}
+
+void TutorialNew::ShowTutorialMessageInvoke() {
+    tutMessageAnim->SetBool("pingPong", true);
 }
 
 void TutorialNew::HideTutorialMessage() {
@@ -106,8 +103,13 @@ void TutorialNew::HideTutorialMessage() {
     tutMessageAnim->SetBool("pingPong", false);
 }
 
+Ref<CameraController> TutorialNew::CC() {
+    if (!_cc) _cc = Scene::Find<CameraController>();
+    return _cc;
+}
+
 void TutorialNew::SetHandPosition(Vec2 position, float turn) {
-    Hand->pos = position;
+    Hand->pos = position / Canvas::kDesignSize * Canvas::Size();
     Hand->object->SetLocalRotation(Hand->object->LocalRotation() + turn);
 }
 

@@ -5,6 +5,7 @@
 namespace gm {
 
 class Animator;
+class CameraController;
 class ClipPlayer;
 class Text;
 class UiRect;
@@ -18,9 +19,14 @@ public:
 /// The tutorial's interface: a paged message on either side of the screen, a blinking hint and a hand.
 class TutorialNew : public Component {
 public:
+    /// The panel's clips for a message on the right and on the left.
+    std::string show = "tutorial_show", change = "tutorial_change", hide = "tutorial_hide";
+    std::string showLeft = "tutorial_showLeft", changeLeft = "tutorial_changeLeft",
+                hideLeft = "tutorial_hideLeft";
     Ref<Text> tutorialText, tutorialTextLeft, tutMessageText;
     Ref<UiRect> Hand;
-    FIELDS(tutorialText, tutorialTextLeft, tutMessageText, Hand)
+    FIELDS(show, change, hide, showLeft, changeLeft, hideLeft, tutorialText, tutorialTextLeft, tutMessageText,
+           Hand)
     METHODS(RequestMessage)
     REQUIRED(tutorialText, tutorialTextLeft, tutMessageText, Hand)
 
@@ -35,20 +41,26 @@ public:
 
     /// The hint, after that many game seconds.
     void ShowTutorialMessage(const std::string& hint, float delay);
+    void ShowTutorialMessageInvoke();
     void HideTutorialMessage();
-    /// The place is in canvas units; the turn adds to the hand's present one.
+    /// The place is given for a 1280x800 screen and stretched to this one; the turn adds to the present one.
     void SetHandPosition(Vec2 position, float turn);
+
+    /// The scene's camera, found again when the one it had is gone.
+    Ref<CameraController> CC();
+    void CC(Ref<CameraController> camera) { _cc = std::move(camera); }
 
     void OnCreated() override;
     void FrameStep() override;
 
 private:
-    void PlayClip(const std::string& rightClip);
     void ShowPage(bool withPrompt = true);
     std::string Prompt() const;
     Routine TurnPage();
 
     Ref<ClipPlayer> animator;
+    Ref<ScriptManager> Manager;
+    Ref<CameraController> _cc;
     Ref<Animator> tutMessageAnim;
     std::vector<std::string> strs;
     bool canClose = true;

@@ -342,6 +342,23 @@ TEST_F(BossTest, AVeteranIsTougherAndGivesNoFirstWinGems) {
     EXPECT_LE(Count(Scene::FindAll<ItemDrop>()), drops + 4);
 }
 
+TEST_F(BossTest, ItsDeathKillsArmouredMonstersAndSparesHumans) {
+    Challenge(kSlime);
+    const auto place = [&](Vec2 offset) {
+        const Ref<Mob> other =
+            Scene::Create(Scene::Template("creatures/training_dummy"), hero->Position() + offset)->Get<Mob>();
+        other->Armor = 500;
+        return other;
+    };
+    const Ref<Mob> armoured = place({2, 0});
+    const Ref<Mob> human = place({-2, 0});
+    human->faction = c::Factions::Human;
+    Wait(0.05f);
+    boss->OnDeath();
+    EXPECT_LE(armoured->HP, 0);
+    EXPECT_EQ(human->HP, human->HP_max());
+}
+
 TEST_F(BossTest, ThePoisonedSlimeSplitsAndItsMinionsShakeOffAStun) {
     using enum BossAI_Slime::BOSS_SLIME_PHASES;
     const auto slime = Challenge<BossAI_Slime>(kSlime);
@@ -368,6 +385,32 @@ TEST_F(BossTest, ThePoisonedSlimeSplitsAndItsMinionsShakeOffAStun) {
     Wait(0.1f);
     EXPECT_FALSE(minion->IsRunning());
     EXPECT_FALSE(Scene::Find<PoisonTrigger>());
+}
+
+TEST_F(BossTest, ASlimeSplitByAWallLandsWhereItsDrawFellAndIsPushedBackIn) {
+    using enum BossAI_Slime::BOSS_SLIME_PHASES;
+    const auto slime = Challenge<BossAI_Slime>(kSlime);
+    slime->changePhaseChance = 1;
+    slime->hpAggressive = 0;
+    slime->maxSpawns = 1000;
+    slime->spawnCD = 0;
+    SetHealth(0.5f);
+    slime->PhysicsStep();
+    ASSERT_EQ(slime->BossPhase, POISONED);
+    Vec2 wall = slime->Position();
+    while (slime->Sees(wall + Vec2(0.1f, 0))) wall.x += 0.1f;
+    int inWall = 0;
+    for (int hit = 0; hit < 20; ++hit) {
+        Wait(0.02f);
+        slime->object->SetPosition(wall - Vec2(0.6f, 0));
+        slime->OnDamage();
+        const Vec2 offset = slime->spawned.back()->Position() - slime->Position();
+        EXPECT_LE(std::max(std::abs(offset.x), std::abs(offset.y)), 1.5f);
+        inWall += !slime->Sees(slime->spawned.back()->Position());
+    }
+    EXPECT_GT(inWall, 0);
+    Wait(1);
+    for (const Ref<AIController>& minion : slime->spawned) EXPECT_LT(minion->Position().x, wall.x);
 }
 
 TEST_F(BossTest, TheGhostsRingDoublesWhenItIsWeakAndHurts) {

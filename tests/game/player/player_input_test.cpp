@@ -1,11 +1,17 @@
 #include "engine/animation/animator.h"
+#include "engine/content/catalogue.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/texts.h"
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "game/base/dialogue_system.h"
 #include "game/core/pref_store.h"
+#include "game/items/item_drop.h"
 #include "game/player/key_hint.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
+#include "game/ui/ui_right_top_bar.h"
+#include "game/world/npc.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
 #include "support/temporary_folder.h"
@@ -27,6 +33,16 @@ protected:
         hero->inventory.push_back(potion);
         hero->usables.at(slot) = potion;
         return potion;
+    }
+
+    /// An NPC a step east whose one line has a single answer.
+    void PlaceTalker() {
+        const auto node = Asset<DialogueNode>::Make();
+        node->dialogueEN = "Well?";
+        node->answersList = {DialogueAnswerNode{}};
+        node->answersList[0].answerEN = "Bye";
+        Place("tutorial/mentor", {1, 0})->Get<NPC>()->Nodes = {node};
+        Wait(0.1f);
     }
 };
 
@@ -90,6 +106,43 @@ TEST_F(PlayerInput, ATapShorterThanAFrameStillStrikes) {
     hub->PIM->SpdAttackPress(true);
     hub->PIM->SpdAttackPress(false);
     game.WaitUntil([&] { return dummy->HP < dummy->HP_max(); }, "the blow", 1);
+}
+
+TEST_F(PlayerInput, ATouchBreathStartsAfterAPressThatLackedStamina) {
+    PrefStore::SetInt("curSkill5_spd", 1);
+    Start(NECROM, InputTypes::STICK);
+    hero->ST = 0;
+    hero->st_reg = 0;
+    game.Run("tap SpeedButton\nwait 0.1");
+    hero->ST = 50;
+    game.Run("hold finger 1 SpeedButton\nwait 0.2");
+    EXPECT_TRUE(player->necroFire->IsActive());
+}
+
+TEST_F(PlayerInput, AnOpenDialogueKeepsItsButtonsFromTheFight) {
+    PrefStore::SetInt("bld_pockets", 2);
+    PrefStore::SetInt("bld_map", 1);
+    Start();
+    const auto potions = GivePotions(1, 2);
+    PlaceTalker();
+    game.Run("pad a");
+    ASSERT_TRUE(DialogueSystem::IsShowing());
+    hub->PIM->curUsableIndex = -1;
+    game.Run("pad dpup\npad dpdown\nwait 0.1");
+    EXPECT_EQ(potions->count, 2);
+    EXPECT_EQ(hub->PIM->RightTopBar->cur_state, UI_RightTopBar::States::disabled);
+    EXPECT_EQ(hub->PIM->curUsableIndex, 1) << "a slot is still taken when none is current";
+
+    hub->ChangeInputType(ToInt(InputTypes::PC));
+    DialogueSystem::Instance->CloseDialog();
+    game.Run("wait 0.1\nkey E\nwait 0.1");
+    ASSERT_TRUE(DialogueSystem::IsShowing());
+    const float nextAttack = player->nextAttack;
+    const Vec2 row =
+        UiRect::Of(*DialogueSystem::Instance->currentButtons.at(0)->object).ScreenBounds().Centre();
+    game.Run(Fill("click {0},{1}\nwait 0.1", RoundToInt(row.x), RoundToInt(Window::Size().y - row.y)));
+    EXPECT_FALSE(DialogueSystem::IsShowing()) << "the answer was taken";
+    EXPECT_EQ(player->nextAttack, nextAttack) << "and did not swing";
 }
 
 TEST_F(PlayerInput, TheArrowPadFollowsASlidingFinger) {
@@ -169,6 +222,22 @@ TEST_F(PlayerInput, TheMouseTargetsWhatIsAheadAndForgetsItAfterAWhile) {
     game.Run("expect text Hud/Target Dummy\nmove 100,360\nwait 0.4");
     EXPECT_EQ(player->playerTarget, near);
     game.Run("wait 0.4\nexpect hidden Hud/Target");
+}
+
+TEST_F(PlayerInput, TheTitleOfTheDropUnderTheMouseGoesWithAnotherInput) {
+    Start(WARRIOR, InputTypes::PC);
+    const Vec2 place = hero->Position() + Vec2(2, 0);
+    Catalogue::Load<SO_ItemEquip>("bow_yew")->CreateDrop(place)->Get<ItemDrop>()->wasLoaded = true;
+    // The camera leans towards the pointer, so the pointer follows the drop until both have settled.
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 pixel = Camera::Main()->WorldToScreen(place);
+        game.Run(Fill("move {0},{1}\nwait 0.5", RoundToInt(pixel.x), RoundToInt(Window::Size().y - pixel.y)));
+    }
+    const Ref<Text> title = hub->PIM->itemTitleText;
+    EXPECT_FALSE(title->text.empty());
+    hub->ChangeInputType(ToInt(InputTypes::GAMEPAD));
+    Wait(0.1f);
+    EXPECT_TRUE(title->text.empty()) << "no title is left over the world";
 }
 
 TEST_F(PlayerInput, LockingATargetAndLettingItGoAreHeard) {
@@ -274,6 +343,19 @@ TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
     EXPECT_LT(Distance(FindObject("StrengthButton").Position(), {1440, 300}), 2);
 }
 
+TEST_F(PlayerInput, AButtonKeepsItsShareOfAWindowOtherThanTheStoredResolution) {
+    game.Run("size 1920 1200");
+    Start(WARRIOR, InputTypes::STICK);
+    PrefStore::SetInt("set_resX", 1280);
+    PrefStore::SetInt("set_resY", 800);
+    PrefStore::SetFloat("butt_strength_x", 640);
+    PrefStore::SetFloat("butt_strength_y", 400);
+    SceneObject& button = FindObject("StrengthButton");
+    button.Get<UI_move>()->ApplySavedPosition();
+    Interface::UpdateLayout();
+    EXPECT_LT(Distance(button.Position(), {960, 600}), 1);
+}
+
 TEST(ButtonLayout, SizeAndOpacityOutliveARestartUntilTheyAreReset) {
     // Scale and alpha of a button and of its icon.
     const auto look = [] {
@@ -319,6 +401,14 @@ TEST(Hud, BarsGrowWithTheMaximum) {
                                          {100, 330}}) {
         EXPECT_EQ(PlayerInputManager::BarWidth(maximum), width) << maximum;
     }
+}
+
+TEST_F(PlayerInput, TheBarsWidenWithMaximaThatNoEffectChanged) {
+    Start();
+    hero->hpMax = 100;
+    Wait(0.05f);
+    EXPECT_EQ(UiRect::Of(*hub->PIM->HP_bar->object->Parent()).size.x,
+              PlayerInputManager::BarWidth(hero->HP_max()));
 }
 
 TEST_F(PlayerInput, TheHealthBarTrailsALossAndTheEffectRowFollowsTheHero) {

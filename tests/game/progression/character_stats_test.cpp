@@ -1,7 +1,9 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "game/core/pref_store.h"
+#include "game/creatures/effect.h"
 #include "game/items/inventory_manager.h"
+#include "game/items/item_effect_container.h"
 #include "game/progression/character_stats_manager.h"
 #include "support/floor_test.h"
 
@@ -64,6 +66,50 @@ TEST_F(StatsPage, ShowsAFrozenHuntersFiguresAndHisCap) {
     EXPECT_EQ(hero->lvl, 99);
     EXPECT_FLOAT_EQ(CharacterStatsManager::ClearArmorPersent(100), 0.2f);
     EXPECT_FLOAT_EQ(CharacterStatsManager::ClearArmorPersent(1000), 0.9f);
+}
+
+TEST_F(StatsPage, ListsTheHerosEffectsInOrderLeavingOutThoseThatAreOnlyABuff) {
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    const auto armour = [](const char* name) {
+        return Catalogue::Load<ItemEffectArmor>(Fill("item_effects/armour/{0}", name));
+    };
+    const auto weapon = [](const char* name) {
+        return Catalogue::Load<ItemEffectWeapon>(Fill("item_effects/weapon/{0}", name));
+    };
+    Asset<Buff> untitled = Catalogue::Load<Buff>("buffs/second_wind").Copy();
+    untitled->Custom_TitleEN.clear();
+    for (const Asset<IEffect>& effect :
+         {Catalogue::Load<Buff>("buffs/regeneration").As<IEffect>(), untitled.As<IEffect>(),
+          Catalogue::Load<Debuff>("debuffs/broken").As<IEffect>()}) {
+        hero->AddEffect(effect, false);
+    }
+    // An artifact's row never carries the note that equal effects do not add up.
+    Asset<ItemEffectArtifact> sharing =
+        Catalogue::Load<ItemEffectArtifact>("item_effects/artifact/grants_health").Copy();
+    sharing->effectBuff = Catalogue::Load<Buff>("buffs/toughness");
+    hero->Art3 = SO_Item::Copy(Catalogue::Load<SO_ItemTrash>("items/treasures/pearl_moon"));
+    hero->Art3->ArtEffects = {sharing};
+    hero->Head = SO_Item::Copy(Catalogue::Load<SO_ItemHead>("items/armour/cap_leather"));
+    hero->Head->effects = {armour("of_the_bear"), armour("of_the_well"), armour("of_thorns")};
+    hero->Weapon = SO_Item::Copy(Catalogue::Load<SO_ItemWeapon>("items/weapons/sword_rusty"));
+    hero->Weapon->effects = {weapon("of_ruin"), weapon("of_embers")};
+    hero->Shield = SO_Item::Copy(Catalogue::Load<SO_ItemShield>("items/off_hands/shield_buckler"));
+    hero->Shield->effects = {armour("of_the_well"), armour("of_the_mountain")};
+    hero->ShieldWeapon = SO_Item::Copy(Catalogue::Load<SO_ItemWeapon>("items/weapons/sword_rusty"));
+    hero->ShieldWeapon->effects = {weapon("of_maiming"), weapon("of_ruin")};
+    game.Run("key Tab\nclick StatsTab");
+
+    std::vector<std::string> titles;
+    std::vector<bool> notes;
+    for (SceneObject* row : Scene::Find<CharacterStatsManager>()->effectsContainer->Children()) {
+        const ItemEffectContainer& shown = *row->Get<ItemEffectContainer>();
+        titles.push_back(shown.Title->text);
+        notes.push_back(shown.Description->text.find("<color=GREY>") != std::string::npos);
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Regeneration", "Broken Gear", "Troll's Vigour", "Bear's Heart",
+                                        "Thorns", "Embers", "Stone Strength", "Maiming"}));
+    EXPECT_EQ(notes, (std::vector<bool>{false, false, false, true, false, false, false, true}));
 }
 
 }  // namespace

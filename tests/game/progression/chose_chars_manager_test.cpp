@@ -1,7 +1,10 @@
 #include "support/hero_screen_test.h"
 
 #include "engine/audio/sound.h"
+#include "engine/gui/image.h"
+#include "game/core/help.h"
 #include "game/progression/chose_chars_manager.h"
+#include "game/progression/hero_screen_parts.h"
 
 namespace gm {
 namespace {
@@ -9,13 +12,23 @@ namespace {
 using HeroScreen = HeroScreenTest;
 using testing::HasSubstr;
 
+Ref<SceneObject> SkillOf(const std::string& hero, int index) {
+    return FindObject("Skills/" + hero + "/Skill" + std::to_string(index));
+}
+
+std::vector<std::string> ChildNames(const SceneObject& object) {
+    std::vector<std::string> names;
+    for (const SceneObject* child : object.Children()) names.push_back(child->name);
+    return names;
+}
+
 TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
     Open({{"bld_arch", 5},
           {"curPoints0", 50},
           {"curPoints1", 50},
           {"skill_spdArch", 4},
           {"skill_strArch", 25}});
-    game.Run("expect hidden Wizard/Choose\nexpect shown Skill1/Lock");
+    game.Run("expect hidden Wizard/Choose\nexpect shown Skill1/lockImage");
     Click({"Skill1"});
     EXPECT_FALSE(CanPress("BuySkill") || CanPress("SelectSkill"));
 
@@ -30,6 +43,46 @@ TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
     EXPECT_FALSE(CanPress("BuySkill"));
     Click({"Skill3"});
     EXPECT_THAT(TextOf("SkillDetails/Upgrade"), HasSubstr(Tr("ui_skills_max")));
+}
+
+TEST_F(HeroScreen, EveryLevelOneBuildingLocksItsClassesOtherSkillsOnceAndUnderTheCursor) {
+    Open({{"bld_arch", 1}, {"bld_wzrd", 2}});
+    for (int i = 0; i < 9; ++i) {
+        const Ref<SceneObject> lock = SkillOf("Archer", i)->Child("lockImage");
+        EXPECT_EQ(static_cast<bool>(lock), i % 3 != 0) << i;
+        EXPECT_FALSE(SkillOf("Wizard", i)->Child("lockImage")) << i;
+        if (!lock) continue;
+        EXPECT_EQ(lock->Get<UiRect>()->size, Vec2(50, 50));
+        EXPECT_EQ(lock->Position(), SkillOf("Archer", i)->Position());
+        EXPECT_EQ(lock->Get<Image>()->color, (Color{0.15f, 0.15f, 0.15f, 0.5f}));
+        EXPECT_EQ(lock->Get<Image>()->image, Catalogue::Load<Picture>("widgets/lock"));
+    }
+
+    // A reset sets the screen up again, without a second lock over the first.
+    Click({"Archer/Choose"});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, true);
+    EXPECT_THAT(ChildNames(*SkillOf("Archer", 1)),
+                testing::ElementsAre("Icon", "Level", "lockImage", "Shown", "Cursor"));
+}
+
+TEST_F(HeroScreen, ASkillWithoutAPictureGetsATurnedOneThatItsIconFills) {
+    Open({});
+    const ChoseCharsManager& screen = *Scene::Find<ChoseCharsManager>();
+    const Ref<SceneObject> bare = Scene::CreateEmpty("Bare", SkillOf("Warrior", 0));
+    const Asset<Picture> icon = SkillOf("Warrior", 0)->Get<Skill>()->icon;
+
+    const Ref<Image> image = screen.CreateChildImage(bare, icon);
+    ASSERT_EQ(bare->ChildCount(), 1);
+    const Bounds anchors = image->object->Get<UiRect>()->Anchors();
+    EXPECT_EQ(anchors.min, Vec2(0, 0));
+    EXPECT_EQ(anchors.max, Vec2(1, 1));
+    EXPECT_FLOAT_EQ(image->object->LocalRotation(), 315);
+    EXPECT_EQ(image->image, icon);
+    EXPECT_EQ(image->color, (Color{0.3f, 0.3f, 0.3f, 0.8f}));
+
+    EXPECT_EQ(screen.CreateChildImage(bare, {}), image);
+    EXPECT_EQ(bare->ChildCount(), 1);
+    EXPECT_EQ(image->color, Color::kClear);
 }
 
 TEST_F(HeroScreen, TheCaptionsAndTheBuildingsNoteReadAsWrittenInRussian) {
@@ -104,6 +157,20 @@ TEST_F(HeroScreen, ThePadsPauseGoesOnToTheMapWithoutTheButtonsClick) {
     game.Run("wait scene world");
 }
 
+TEST_F(HeroScreen, OnTheWayBackToTheCampThePadsPauseStartsNoSecondJourney) {
+    Open({{"input", 2}});
+    Click({"ButtonBack"});
+    game.Run("pad start\nwait scene base\nwait 1\nexpect scene base");
+}
+
+TEST_F(HeroScreen, APadPlayerWhoSpendsTheLastPointIsHandedTheClassNotTheStart) {
+    Open({{"input", 2}, {"curPoints0", 1}});
+    Interface::SetFocus(FindObject("Endurance/Buy"));
+    // The press that spent the point, and the next one, stay on this screen.
+    game.Run("pad a\nwait 0.2\nexpect focus Warrior/Choose\npad a\nwait 1\nexpect scene characters");
+    EXPECT_EQ(Pref("WARRIOR_endurance"), 1);
+}
+
 TEST_F(HeroScreen, TheScreensOwnClickSoundsOnceForEachChoiceAndNotWhileItSetsUp) {
     const Asset<Sound> click = Catalogue::Load<Sound>("ui/click");
     int clicks = click->TimesPlayed();
@@ -118,6 +185,34 @@ TEST_F(HeroScreen, TheScreensOwnClickSoundsOnceForEachChoiceAndNotWhileItSetsUp)
         Click({control});
         EXPECT_EQ(click->TimesPlayed() - clicks, expected) << control;
     }
+}
+
+TEST_F(HeroScreen, TheShopsClosingSoundsForEachClassChosenButNotWhileTheScreenSetsUp) {
+    const Asset<Sound> close = Catalogue::Load<Sound>("ui/close");
+    const int before = close->TimesPlayed();
+    Open({{"bld_arch", 1}});
+    EXPECT_EQ(close->TimesPlayed(), before);
+    Click({"Archer/Choose"});
+    EXPECT_EQ(close->TimesPlayed() - before, 1);
+}
+
+TEST_F(HeroScreen, OnlyAPadPlayersXConfirmsAPromptAndItBuysNoSkillBehindIt) {
+    for (const int input : {2, 3}) {
+        Open({{"input", input}, {"bld_war", 5}, {"curPoints0", 5}, {"gems", 100}, {"potion_healing", 1}});
+        Click({"Skill1", "UsablesTab", "Kit/Slot0", "potion_healing"});
+        game.Run("pad x\nwait 0.3");
+        EXPECT_EQ(Pref("potion_healing"), input == 2 ? 2 : 1) << input;
+        EXPECT_EQ(Pref("curPoints0"), 5) << input;
+    }
+}
+
+TEST_F(HeroScreen, ThePadsXAndPauseActBehindAnOpenListOrHelp) {
+    Open({{"input", 2}, {"bld_war", 5}, {"curPoints0", 5}, {"gems", 100}});
+    Click({"Skill1", "UsablesTab", "Kit/Slot0"});
+    game.Run("pad x\nwait 0.3");
+    EXPECT_EQ(Pref("curPoints0"), 4);
+    Help::Instance->HelpShow("tuts_shopMain");
+    game.Run("wait 0.3\npad start\nwait scene world");
 }
 
 TEST_F(HeroScreen, TheWarningIsHiddenAtStartAndItsCancelClosesItWithAClick) {
@@ -153,6 +248,19 @@ TEST_F(HeroScreen, TheAttributeCellsTakeAThirdOfThePanelsWidthAndEighty) {
     EXPECT_FLOAT_EQ(cell.y, 100);
 }
 
+TEST_F(HeroScreen, AnAttributeCellsPartsStandClearOfEachOtherFromTheButtonDownToTheBar) {
+    Open({{"WARRIOR_strength", 5}});
+    const Bounds cell = FindObject("AttributesPage/Strength").Get<UiRect>()->ScreenBounds();
+    const auto bounds = [](const char* part) {
+        return FindObject(std::string("AttributesPage/Strength/") + part).Get<UiRect>()->ScreenBounds();
+    };
+    // From the top down, no part reaches into the next.
+    const std::vector<Bounds> column = {bounds("Buy"), bounds("Name"), bounds("Bonus"), bounds("Track")};
+    EXPECT_LE(column.front().max.y, cell.max.y);
+    for (int i = 1; i < Count(column); ++i) EXPECT_LE(column[i].max.y, column[i - 1].min.y) << i;
+    EXPECT_GT(column.back().min.y, cell.min.y);
+}
+
 TEST_F(HeroScreen, TheServicesGrantAndGiveBackPoints) {
     Open(
         {{"bld_war", 5}, {"gems", 230}, {"skill_spdAtck", 3}, {"skill_strAtck360", 2}, {"curSkill0_str", 1}});
@@ -179,9 +287,45 @@ TEST_F(HeroScreen, APetsRefundKeepsItsPointsWhenTheScreenIsLeft) {
     EXPECT_EQ(Pref("curPoints0"), refunded);
 }
 
+TEST_F(HeroScreen, AResetKeepsThePointsThatOthersGaveOrSpentAndSetsTheScreenUpAgainAloud) {
+    PrefStore::SetString("pet0", "dog0");
+    Open({{"bld_war", 5}, {"skill_spdAtck", 2}, {"bld_animals", 1}, {"dog0", 1}, {"curPoints0", 10}});
+    Click({"PetsTab", "PetHealth/Buy"});
+    const int left = Pref("curPoints0");
+    ASSERT_LT(left, 10);
+    ChoseCharsManager& screen = *Scene::Find<ChoseCharsManager>();
+    screen.AddLvl({});
+
+    std::vector<std::pair<Asset<Sound>, int>> sounds;
+    for (const char* key : {"ui/click", "ui/close", "ui/coins"}) {
+        const Asset<Sound> sound = Catalogue::Load<Sound>(key);
+        sounds.emplace_back(sound, sound->TimesPlayed());
+    }
+    screen.ResetSkills(Catalogue::Load<Sound>("ui/coins"), true);
+    for (const auto& [sound, before] : sounds) EXPECT_EQ(sound->TimesPlayed() - before, 1) << sound->Key();
+    EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
+    Click({"ButtonNext"});
+    EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
+}
+
+TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
+    Open({{"bld_war", 5},
+          {"skill_spdAtck", 3},
+          {"skill_strAtck360", 2},
+          {"curSkill0_str", 1},
+          {"curPoints0", 4},
+          {"curPrice0", 4}});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
+    EXPECT_EQ(Pref("skill_spdAtck"), 3);
+    EXPECT_EQ(Pref("skill_strAtck360"), 2);
+    EXPECT_EQ(Pref("curSkill0_str"), 0);
+    EXPECT_EQ(Pref("curPrice0"), 1);
+    EXPECT_EQ(Pref("curPoints0"), 4);
+}
+
 TEST_F(HeroScreen, AResetStoresALockedSkillWithItsLockMark) {
     Open({{"skill_spdAtck", 2}});
-    Scene::Find<ChoseCharsManager>()->ResetSkills({});
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, true);
     EXPECT_EQ(Pref("skill_spdAtckStun"), -1);
     EXPECT_EQ(Pref("skill_spdAtck"), 1);
     EXPECT_EQ(Pref("curPoints0"), 2);

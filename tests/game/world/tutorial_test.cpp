@@ -2,6 +2,8 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_grid.h"
+#include "engine/scene/template_builder.h"
+#include "game/core/pref_store.h"
 #include "game/items/inventory_manager.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
@@ -11,6 +13,7 @@
 #include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
 #include "game/world/npc.h"
+#include "game/world/tutorial_manager.h"
 #include "game/world/uo_door.h"
 #include "support/floor_test.h"
 
@@ -68,6 +71,82 @@ TEST_F(Lessons, ConfirmInTheBagPressesWhatHasTheFocusAndLeavesTheMessage) {
     hub->ShowInventory(false);
     game.Run("wait 0.3\nkey E\nwait 0.3");
     EXPECT_EQ(panel->index, 1);
+}
+
+TEST_F(Lessons, TheHandStretchesWithEachAxisOfTheScreenAndTurnsOnFromWhereItIs) {
+    struct Case {
+        const char* size;
+        Vec2 place, pixels;
+    };
+    for (const Case& c :
+         {Case{"1280 800", {128, -65}, {128, -65}}, Case{"2560 1600", {0, -65}, {0, -130}},
+          Case{"1920 1080", {128, 80}, {192, 108}}, Case{"3840 2160", {-200, 65}, {-600, 175.5f}}}) {
+        SCOPED_TRACE(c.size);
+        game.Run(std::string("size ") + c.size);
+        Begin(InputTypes::PC);
+        SceneObject& hand = *panel->Hand->object;
+        hand.Parent()->SetActive(true);
+        const float turned = hand.LocalRotation();
+        panel->SetHandPosition(c.place, -180);
+        panel->SetHandPosition(c.place, 90);
+        Interface::UpdateLayout();
+        const Vec2 offset = hand.Position() - hand.Parent()->Position();
+        EXPECT_NEAR(offset.x, c.pixels.x, 0.01f);
+        EXPECT_NEAR(offset.y, c.pixels.y, 0.01f);
+        EXPECT_FLOAT_EQ(std::fmod(hand.LocalRotation() - turned + 360, 360), 270) << "-180 and then 90 more";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Lessons, ATipStopsTimeForItsPagesAndASeenOneAskedForMeanwhileDoesNotTakeItsPlace) {
+    PrefStore::SetInt("tipSeen", 1);
+    Start();
+    TutorialManager& tips = *Scene::Create(Scene::Template("tutorial/tips"))->Get<TutorialManager>();
+    tips.tuts = {{"tipSeen", {"x"}}, {"tipNew", {"a", "b", "c"}}};
+    const auto tap = [&] {
+        Wait(0.3f);
+        tips.TutorialTap();
+    };
+    tips.ShowTutorial("tipNew");
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_EQ(tips.tutorialTextObj->text, Tr("tuts_tipNew0"));
+    tips.ShowTutorial("tipSeen");
+    tap();
+    Wait(0.3f);
+    EXPECT_EQ(tips.tutorialTextObj->text, Tr("tuts_tipNew1"));
+    tap();
+    tap();
+    Wait(0.3f);
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_EQ(PrefStore::GetInt("tipNew"), 1);
+    tips.ShowTutorial("tipNew");
+    EXPECT_EQ(Time::Scale(), 1) << "a tip opens once";
+}
+
+TEST_F(Lessons, AnEventTriggerStaysOnlyWhileAPadIsInForce) {
+    Start();
+    const Ref<SettingsManager> settings = SettingsManager::Instance;
+    struct Case {
+        bool settingsExist;
+        InputTypes chosen;
+        int stored;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{true, InputTypes::STICK, 2, false}, Case{false, InputTypes::STICK, 2, true},
+          Case{true, InputTypes::GAMEPAD, 2, true}, Case{true, InputTypes::GAMEPAD, 0, false}}) {
+        SettingsManager::Instance = c.settingsExist ? settings : nullptr;
+        settings->input_type = c.chosen;
+        PrefStore::SetInt("input", c.stored);
+        const std::unique_ptr<SceneObject> original = Templates::Build(
+            Node::Parse("UiRect: {}\nPointerEvents: {}\nRemoveEventTrigger_ByPlatform: {}", "pad"));
+        const Ref<SceneObject> control = Scene::Create(Ref<SceneObject>(original.get()), Vec2(0, 0));
+        Wait(0.05f);
+        EXPECT_EQ(bool(control->Get<PointerEvents>()), c.kept)
+            << c.settingsExist << ToInt(c.chosen) << c.stored;
+    }
+    SettingsManager::Instance = settings;
 }
 
 /// A thumb on the stick's area, where the floating stick would come to it.
