@@ -206,6 +206,24 @@ TEST_F(Coop, ThePeersAgreeOverALateAndLossyLine) {
     FightLootAndDescend("", line.Address());
 }
 
+// Both games are on a later, lossier line that stalls now and then: the one that goes down first is two
+// scenes ahead when the other hears of it, and all that it says of its floor must wait for the other to get
+// there.
+TEST_F(Coop, ThePeersAgreeAndKeepEachOthersFloorOverALineThatStalls) {
+    using namespace std::chrono_literals;
+    const Line line{.delay = 300ms, .lossEvery = 10, .stall = 700ms, .stallEvery = 2s};
+    const LossyProxy hostsLine(server.Port(), line), guestsLine(server.Port(), line);
+    std::string hostsDrops;
+    const Log::Listener log([&](Log::Level, std::string_view text) {
+        if (text.starts_with("Dropped")) hostsDrops += std::string(text) + "\n";
+    });
+    FightLootAndDescend(hostsLine.Address(), guestsLine.Address());
+    for (const std::string& output : {hostsDrops, others.front().Output()}) {
+        EXPECT_THAT(output, testing::Not(testing::HasSubstr("no scene of that number")));
+        EXPECT_THAT(output, testing::Not(testing::HasSubstr("too many are waiting")));
+    }
+}
+
 TEST_F(Coop, FourClassesGoFromTheWaterDungeonToItsBoss) {
     const std::string location = "pref waterDung 1\npref CurLocation 8\n";
     const std::string fight = "sturdy\nexpect scene floor_waterDung\nbot 10 stay\nagree fought 4\n";

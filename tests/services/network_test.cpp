@@ -193,5 +193,23 @@ TEST_F(NetworkTest, WhatWaitsForTheNextSceneIsBoundedPerSenderAndFarOffScenesAre
     EXPECT_FALSE(GetSystem<NetworkSystem>().dropped.contains(1));
 }
 
+// Each peer goes down by itself, through a loading screen to the floor: over a late line another peer's first
+// messages from the floor can come before this peer has even built the loading screen.
+TEST_F(NetworkTest, MessagesWaitForAPeerThatIsThroughALoadingScreenAlready) {
+    FakeRoom& room = FakeRoom::Join(2);
+    room.scenesAhead = 2;
+    room.Create(1, "bell", {});
+    room.scenesAhead = 3;
+    room.Create(1, "bell", {});
+    Frames(2);
+    for (int load = 0; load < 2; ++load) {
+        EXPECT_EQ(Scene::FindAll<Bell>().size(), 1U);
+        engine->LoadScene("tower");
+        Frames(1);
+    }
+    EXPECT_EQ(Scene::FindAll<Bell>().size(), 2U);
+    EXPECT_EQ(GetSystem<NetworkSystem>().dropped[1], 1);
+}
+
 }  // namespace
 }  // namespace gm

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/gui/texts.h"
+#include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
 #include "game/creatures/character.h"
 #include "game/creatures/creature.h"
@@ -41,19 +42,27 @@ bool IsFighter(const SceneObject& object) {
     return object.Get<Creature>() || object.Get<ArrowController>();
 }
 
-bool IsNear(const SceneObject& object, Vec2 place) {
-    return SqrDistance(object.Position(), place) <= kReach * kReach;
+/// Whether the place is within reach of the target's body (a long wall is struck at its end), or, for this
+/// peer's own creature, of where it stood lately: the sender struck it where it saw it, late.
+bool IsWithinReachOf(const Component& target, Vec2 place) {
+    const Ref<NetworkView> own = target.object->Get<NetworkView>();
+    if (own && own->IsMine() && own->WasLatelyWithin(place, kReach)) return true;
+    if (SqrDistance(target.Position(), place) <= kReach * kReach) return true;
+    return std::ranges::any_of(target.object->GetAllInChildren<Collider>(),
+                               [&](const Ref<Collider>& collider) {
+                                   const Bounds body = collider->GetBounds();
+                                   const Vec2 closest(Clamp(place.x, body.min.x, body.max.x),
+                                                      Clamp(place.y, body.min.y, body.max.y));
+                                   return SqrDistance(closest, place) <= kReach * kReach;
+                               });
 }
 
-/// Whether the player has a creature or a shot of its own near the place, such as the one that struck there.
-bool Reaches(int sender, Vec2 place) {
-    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
-        return view->object->IsActive() && IsFighter(*view->object) && IsNear(*view->object, place);
-    });
-}
-
+/// Whether the player has a creature or a shot of its own near the target, such as the one that struck it.
+/// One that has fallen or stuck here counts where it was: a late line brings its last acts after that.
 bool ReachesIt(const Component& target, int sender, Arguments) {
-    return Reaches(sender, target.Position());
+    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
+        return IsFighter(*view->object) && IsWithinReachOf(target, view->object->Position());
+    });
 }
 
 template <class T>
@@ -76,17 +85,20 @@ bool MayHurt(const Component& target, int sender, Arguments arguments) {
                                                          : ReachesIt(target, sender, arguments);
 }
 
-/// The blow that kills a monster may be any player's, and its hurt has arrived before the death.
-bool MayKill(const Component& target, int sender, Arguments) {
+/// The blow that kills a monster may be any player's, and its hurt has arrived before the death. A player
+/// beside it may have seen it with less health than this peer, which heals it: that player could hurt it to
+/// death anyway.
+bool MayKill(const Component& target, int sender, Arguments arguments) {
     const auto& creature = static_cast<const Creature&>(target);
-    return IsOwner(target, sender) || (!creature.AsHero() && creature.HP < 1);
+    return IsOwner(target, sender) ||
+           (!creature.AsHero() && (creature.HP < 1 || ReachesIt(target, sender, arguments)));
 }
 
 /// A hit on a hero comes from the player whose creature or shot struck it, and names that one.
 bool IsStrikersHit(const Component& target, int sender, Arguments arguments) {
     for (const size_t striker : {2, 3}) {
         const Ref<SceneObject> source = SendersOwn(arguments, striker, sender);
-        if (source && IsNear(*source, target.Position())) return true;
+        if (source && IsWithinReachOf(target, source->Position())) return true;
     }
     return false;
 }
@@ -94,7 +106,7 @@ bool IsStrikersHit(const Component& target, int sender, Arguments arguments) {
 /// A charm is cast by the sender's own hero.
 bool IsCastersCharm(const Component& target, int sender, Arguments arguments) {
     const Ref<SceneObject> caster = SendersOwn(arguments, 1, sender);
-    return caster && caster->Get<Character>() && IsNear(*caster, target.Position());
+    return caster && caster->Get<Character>() && IsWithinReachOf(target, caster->Position());
 }
 
 /// A shove from near, no stronger than the game's own; a negative one would pull.
@@ -102,16 +114,16 @@ bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) 
     const std::optional<Vec2> point = Argument<Vec2>(arguments, 0);
     const std::optional<float> strength = Argument<float>(arguments, 1);
     return point && strength && *strength >= 0 && *strength <= kStrongestPush &&
-           SqrDistance(*point, target.Position()) <= kReach * kReach && ReachesIt(target, sender, arguments);
+           IsWithinReachOf(target, *point) && ReachesIt(target, sender, arguments);
 }
 
 /// A coin is taken by a hero or pet that touched it, or gathered by a hero with the lodestone wherever it
-/// lands.
+/// lands; a thief that has fallen here may have taken it just before.
 bool MayGatherCoin(const Component& target, int sender) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
         const Ref<Creature> creature = view->Get<Creature>();
-        return creature && view->object->IsActive() &&
-               ((creature->AsHero() && creature->GetGoldNow) || IsNear(*view->object, target.Position()));
+        return creature && ((creature->AsHero() && creature->GetGoldNow) ||
+                            IsWithinReachOf(target, view->object->Position()));
     });
 }
 

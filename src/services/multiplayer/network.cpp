@@ -12,6 +12,8 @@ using Kind = NetworkMessage::Kind;
 constexpr float kFollowRate = 15;
 /// A copy farther off than this jumps: its owner has teleported.
 constexpr float kJumpDistance = 3;
+/// How long this peer remembers where its own objects were: the round trip of a late line that stalls.
+constexpr float kRememberedSeconds = 2;
 
 NetworkSystem& Net() {
     return GetSystem<NetworkSystem>();
@@ -52,8 +54,20 @@ bool NetworkView::IsHosts() const {
     return Owner() == Network::HostPlayer();
 }
 
+bool NetworkView::WasLatelyWithin(Vec2 place, float reach) const {
+    return std::ranges::any_of(
+        lately, [&](const auto& seen) { return SqrDistance(seen.second, place) <= reach * reach; });
+}
+
+void NetworkView::RememberPlace(Vec2 place) {
+    const float now = Time::RealNow();
+    while (!lately.empty() && lately.front().first < now - kRememberedSeconds) lately.pop_front();
+    lately.emplace_back(now, place);
+}
+
 void BodySync::SerializeState(NetworkStream& stream) {
     if (stream.IsWriting()) {
+        if (const Ref<NetworkView> view = Get<NetworkView>()) view->RememberPlace(object->Position());
         stream.Write(object->Position());
         stream.Write(object->Rotation());
     } else if (stream.Read(position) && stream.Read(rotation)) {

@@ -18,6 +18,11 @@ constexpr int kRoundsPerRepeat = 20;
 constexpr size_t kMostHeldPerSender = 1024;
 constexpr size_t kMostHeldBytesPerSender = 256 * 1024;
 constexpr int kLastScene = 1'000'000;
+/// The loading screen and the scene that it loads.
+constexpr int kScenesPerDescent = 2;
+/// Marks a refusal that the sender's next state may lift.
+constexpr const char* kInDoubt = "in doubt";
+constexpr const char* kNotTheSenders = "not this sender's to call";
 
 /// Names the sender for as long as it lives; calls nest.
 class SenderScope {
@@ -174,6 +179,7 @@ void NetworkSystem::StreamOwnViews() {
 
 void NetworkSystem::BeginFrame() {
     heldShares.clear();
+    doubted.clear();
     for (Arrival& arrival : std::exchange(held, {})) Receive(std::move(arrival));
     while (transport) {
         const std::optional<TransportNotice> notice = transport->Poll();
@@ -212,16 +218,31 @@ void NetworkSystem::Receive(Arrival arrival) {
     if (Room() == nullptr) return;
     const Kind kind = arrival.message.kind;
     const bool early = arrival.message.scene > sceneNumber && kind != Kind::loadScene;
-    // Only the next scene, or the one that the host has announced, is ever loaded.
-    const int reachable = std::max(sceneNumber + 1, announcedScene.value_or(0));
+    // Each peer takes the stairs by itself, through a loading screen to the floor: another peer can be two
+    // scenes ahead, and never more.
+    const int reachable = sceneNumber + kScenesPerDescent;
     if (early && arrival.message.scene > reachable) return Drop(arrival, "no scene of that number will load");
     if (early) {
         if (!Hold(arrival) && kind != Kind::stream) Drop(arrival, "too many are waiting for the next scene");
         return;
     }
+    if (!arrival.deliverableSince) arrival.deliverableSince = Time::RealNow();
+    if (doubted.contains(arrival.from) && kind != Kind::stream) return WaitBehindDoubt(arrival);
     Refusal refusal = nullptr;
     Guarded("network message", [&] { refusal = Deliver(arrival); });
+    if (refusal == kInDoubt) return Doubt(arrival);
     if (refusal != nullptr) Drop(arrival, refusal);
+}
+
+void NetworkSystem::Doubt(Arrival& arrival) {
+    if (Time::RealNow() >= *arrival.deliverableSince + kLongestWaitForThePicture)
+        return Drop(arrival, kNotTheSenders);
+    WaitBehindDoubt(arrival);
+}
+
+void NetworkSystem::WaitBehindDoubt(Arrival& arrival) {
+    doubted.insert(arrival.from);
+    if (!Hold(arrival)) Drop(arrival, "too many are waiting behind a call in doubt");
 }
 
 bool NetworkSystem::Hold(Arrival& arrival) {
@@ -272,7 +293,7 @@ NetworkSystem::Refusal NetworkSystem::DeliverCall(const Arrival& arrival) {
     for (const std::unique_ptr<Component>& component : view->object->Components()) {
         const bool listed = component->Class().FindRemoteMethod(method) != nullptr;
         if (listed && !RemoteRules::Allows(*component, arrival.from, method, arguments))
-            return "not this sender's to call";
+            return RemoteRules::JudgesByThePicture(*component, method) ? kInDoubt : kNotTheSenders;
     }
     return RunCall(*view->object, arrival.from, method, arguments) ? nullptr : "no such method takes that";
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/scene/engine.h"
@@ -17,6 +18,9 @@ public:
     /// Each player numbers the views it makes within a block of its own; block 0 is the scene's.
     static constexpr int kIdsPerPlayer = 1'000'000;
     static constexpr int FirstIdOf(int player) { return (player + 1) * kIdsPerPlayer; }
+    /// How long a call waits when this peer's picture of its sender's creatures does not yet bear it out: a
+    /// member streams where they are after it calls, and a late line brings that in bursts.
+    static constexpr float kLongestWaitForThePicture = 0.5f;
 
     void BeginFrame() override;
     void EndFrame() override;
@@ -52,6 +56,8 @@ private:
         NetworkMessage message;
         /// As it came.
         size_t bytes = 0;
+        /// Since when it could be delivered: a call in doubt waits from then on.
+        std::optional<float> deliverableSince;
     };
     struct HeldShare {
         size_t count = 0;
@@ -74,6 +80,9 @@ private:
     void Receive(Arrival arrival);
     /// Keeps a message for the next scene, within its sender's share; false when it does not fit.
     bool Hold(Arrival& arrival);
+    /// Keeps a call that the picture may yet bear out, and all that its sender says after it but its state.
+    void Doubt(Arrival& arrival);
+    void WaitBehindDoubt(Arrival& arrival);
     void Drop(const Arrival& arrival, Refusal refusal);
     Refusal Deliver(const Arrival& arrival);
     Ref<NetworkView> SharedView(int id, const NetworkMessage& message) const;
@@ -91,6 +100,8 @@ private:
     /// Messages from peers that are already in a later scene, and what each sender has of them.
     std::vector<Arrival> held;
     std::map<int, HeldShare> heldShares;
+    /// Senders with a call in doubt, found anew each frame.
+    std::set<int> doubted;
     std::optional<int> announcedScene;
     float nextStreamTime = 0;
     int streamRound = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string_view>
+#include <utility>
 
 #include "engine/scene/component.h"
 
@@ -58,15 +60,23 @@ public:
     bool IsHosts() const;
     /// Whether the other peers have a copy.
     bool IsShared() const { return shared; }
+    /// Whether this peer's own object stood within reach of the place lately: the others see it late, and
+    /// strike it where they saw it.
+    bool WasLatelyWithin(Vec2 place, float reach) const;
 
 private:
     friend class NetworkSystem;
+    friend class BodySync;
+
+    void RememberPlace(Vec2 place);
 
     int id = 0;
     /// 0 for a scene's view.
     int creator = 0;
     bool shared = false;
     Value lastStreamed;
+    /// The places that it streamed lately, with when.
+    std::deque<std::pair<float, Vec2>> lately;
 };
 
 /// Keeps the pose of the other peers' copies in step with the owner's.

@@ -70,6 +70,11 @@ bool Allows(const Component& target, int sender, std::string_view method, Argume
            (rule->believable == nullptr || rule->believable(target, sender, arguments));
 }
 
+bool JudgesByThePicture(const Component& target, std::string_view method) {
+    const RemoteRule* rule = Find(target.Class(), method);
+    return rule != nullptr && rule->sender == RemoteSender::anyMember && rule->believable != nullptr;
+}
+
 void DeclareSharedTemplates(std::string_view folderOrKey) {
     SharedTemplates().emplace(folderOrKey);
 }

@@ -31,6 +31,9 @@ bool Declare(std::string_view className, std::string_view method, RemoteRule rul
 const RemoteRule* Find(const ComponentClass& type, std::string_view method);
 /// Whether a call of the method from that player may run on the component.
 bool Allows(const Component& target, int sender, std::string_view method, Arguments arguments);
+/// Whether the method's rule weighs what the call claims against this peer's picture of the room, such as
+/// where the sender's creatures are, which lags behind the sender.
+bool JudgesByThePicture(const Component& target, std::string_view method);
 
 /// The game's objects that a peer may make on every other: the templates in that folder, or that one
 /// template. Anything else, such as a second floor with its own game manager, is no peer's to make.

@@ -10,6 +10,7 @@
 #include "game/items/so_item.h"
 #include "game/ui/popup_text_manager.h"
 #include "game/world/usable_object.h"
+#include "services/multiplayer/network_system.h"
 #include "services/multiplayer/remote_rules.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
@@ -37,6 +38,8 @@ protected:
         return Network::FindView(view)->object->GetInChildren<T>();
     }
     int Dropped(int from) { return GetSystem<NetworkSystem>().dropped[from]; }
+    /// A call that this peer's picture does not bear out waits a while for the sender's next state.
+    void WaitOutDoubts() { Wait(NetworkSystem::kLongestWaitForThePicture + 0.1f); }
 
     FakeRoom* room = nullptr;
 };
@@ -57,7 +60,7 @@ TEST_F(ForgedMember, CannotKillHurtTurnLeadUnlockOrCreateForOthers) {
     room->Call(kForger, *drop, "GetRecipe", {"fang_wolf", "a", "a"});
     room->Create(kForger, "CAMERA", {});
     room->Create(kForger, "floor/hub", {});
-    Wait(0.5f);
+    WaitOutDoubts();
 
     EXPECT_TRUE(monster && monster->object->ActiveSelf());
     EXPECT_EQ(hostsHero->HP, hp);
@@ -119,7 +122,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     room->Call(kForger, *junk, "GetGoldEvent", {1});
     room->Call(kForger, popups, "CreatePopupRPC", {0.f, 0.f, "Visit a shady site", 1.f, 1.f, 1.f});
     room->Call(kForger, *hub, "CheckNewPlayers");
-    Wait(0.3f);
+    WaitOutDoubts();
     EXPECT_EQ(monster->HP, monsterHp);
     EXPECT_EQ(mine->HP, heroHp);
     EXPECT_TRUE(crate && crate->hp == crateHp);
@@ -132,7 +135,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
     Wait(0.1f);
     forge();
-    Wait(0.1f);
+    WaitOutDoubts();
     EXPECT_EQ(Dropped(kForger), 23);
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
     Wait(0.1f);
@@ -146,7 +149,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
         room->Call(kForger, *mine->Get<Controller>(), "PushMeFromPointRPC", {beside, shove});
     room->Call(kForger, *mine->Get<Controller>(), "PushMeFromPointRPC", {beside, 7.f});
     room->Call(kForger, *hub, "CheckNewPlayers");
-    Wait(0.1f);
+    WaitOutDoubts();
     EXPECT_EQ(monster->HP, monsterHp - 4);
     EXPECT_EQ(crate->hp, crateHp - 1);
     EXPECT_EQ(gems(), gemsBefore + 1);
@@ -168,7 +171,7 @@ TEST_F(ForgedMember, GathersCoinsOnlyBesideThemOrWithTheLodestone) {
 
     room->Call(kForger, *coin, "GetGoldEvent", {coin->Value});
     room->Call(kForger, *hostsHero, "CollectsCoinsRPC", {true});
-    Wait(0.1f);
+    WaitOutDoubts();
     EXPECT_EQ(money(), before);
     EXPECT_FALSE(hostsHero->Get<Character>()->GetGoldNow);
     EXPECT_EQ(Dropped(kForger), 2);
@@ -198,6 +201,101 @@ TEST_F(ForgedMember, TheHostsTrapsHurtThisPeersHeroAndNoOneElseLaysThem) {
     room->Create(kHost, "traps/fire_vent", hero->Position());
     game.WaitUntil(hurt, "a burn from the host's vent", 3);
     EXPECT_EQ(Dropped(kHost), 0);
+}
+
+/// An honest member over a late line: it strikes before this peer has seen it get there.
+class LateMember : public ForgedMember {
+protected:
+    static constexpr int kMember = 3;
+
+    /// The member's state that puts its creature there, the pose alone.
+    void StreamPlace(const Component& creature, Vec2 place) {
+        std::vector<Value::List> shares;
+        for (const std::unique_ptr<Component>& part : creature.object->Components()) {
+            if (!dynamic_cast<Streamed*>(part.get())) continue;
+            shares.push_back(dynamic_cast<BodySync*>(part.get()) ? Value::List{place, 0.f} : Value::List{});
+        }
+        room->Deliver(kMember, Kind::stream, {creature.Get<NetworkView>()->Id(), shares});
+    }
+};
+
+TEST_F(LateMember, ItsBlowAndWhatFollowsWaitForTheStateThatShowsItsHeroBesideTheTarget) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<Character> its = Made<Character>(kMember, "heroes/warrior", {40, 0});
+    const float hp = monster->HP;
+    room->Call(kMember, *monster, "DamageReaction", {hp, false});
+    room->Call(kMember, *monster, "Death");
+    Wait(0.2f);
+    EXPECT_EQ(monster->HP, hp);
+
+    StreamPlace(*its, monster->Position() + Vec2{1, 0});
+    Wait(0.2f);
+    EXPECT_FALSE(monster && monster->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
+// The member saw the monster with less health than this peer, which healed it meanwhile: its killing blow
+// leaves it some here. A death far from all of its creatures is still not the member's.
+TEST_F(LateMember, ItsKillIsBelievedBesideAMonsterThatThisPeerHealedMeanwhile) {
+    const Ref<Mob> near = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<Mob> far = Made<Mob>(kHost, "creatures/training_dummy", {-30, 0});
+    Made<Character>(kMember, "heroes/warrior", {4, 0});
+    for (const auto& monster : {near, far}) {
+        room->Call(kMember, *monster, "DamageReaction", {monster->HP - 2, false});
+        room->Call(kMember, *monster, "Death");
+    }
+    WaitOutDoubts();
+    EXPECT_FALSE(near && near->object->ActiveSelf());
+    EXPECT_TRUE(far && far->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kMember), 2);
+}
+
+// This peer saw the member's creature fall before the last blow and the coin that it took on the member's
+// peer.
+TEST_F(LateMember, ItsCreatureThatFellHereStillReachesWhereItWas) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {3, 1});
+    const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {4, 0});
+    room->Call(kHost, *coin, "ThrownRPC", {coin->Position(), Vec2()});
+    Wait(0.1f);
+    const float hp = monster->HP;
+    const int money = hub->curMoney + hub->moneyMod;
+    its->object->SetActive(false);
+
+    room->Call(kMember, *monster, "DamageReaction", {1.f, false});
+    room->Call(kMember, *coin, "GetGoldEvent", {coin->Value});
+    WaitOutDoubts();
+    EXPECT_EQ(monster->HP, hp - 1);
+    EXPECT_EQ(hub->curMoney + hub->moneyMod, money + coin->Value);
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
+// A long wall of the floor is struck at its end, far from its middle.
+TEST_F(LateMember, ItsBlowReachesALongWallAtItsEnd) {
+    const Ref<Container> wall = Made<Container>(kHost, "containers/crate", {0, 3});
+    wall->object->SetLocalScale({20, 1});
+    const float hp = wall->hp;
+    Made<Character>(kMember, "heroes/warrior", {14, 3});
+    room->Call(kMember, *wall, "SetDamagePrivat", {1.f, false, false});
+    WaitOutDoubts();
+    EXPECT_EQ(wall->hp, hp - 1);
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
+// The member sees this peer's hero late, and strikes it where it stood a moment ago.
+TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
+    const Ref<Character> mine =
+        Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
+    const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {-2, 0});
+    Wait(0.2f);
+    mine->object->SetPosition(mine->Position() + Vec2{30, 0});
+    Wait(0.2f);
+    const float hp = mine->HP;
+    room->Call(kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
+               {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
+    WaitOutDoubts();
+    EXPECT_LT(mine->HP, hp);
+    EXPECT_EQ(Dropped(kMember), 0);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
