@@ -134,9 +134,13 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     // A hero of its own far off reaches nothing; one beside them reaches all, within the game's amounts.
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
     Wait(0.1f);
+    std::string drops;
+    const Log::Listener log([&](Log::Level, std::string_view text) { drops += std::string(text) + "\n"; });
     forge();
     WaitOutDoubts();
     EXPECT_EQ(Dropped(kForger), 23);
+    // The log names the refused call and how far the sender's nearest object of its own was.
+    EXPECT_THAT(drops, testing::ContainsRegex("DamageReaction on [^,]+, its nearest own object 3[0-9]\\.[0-9] units"));
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
     Wait(0.1f);
     room->Call(kForger, *monster, "DamageReaction", {4.f, false});
