@@ -293,13 +293,21 @@ TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
     const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {-2, 0});
     Wait(0.2f);
     mine->object->SetPosition(mine->Position() + Vec2{30, 0});
-    Wait(0.2f);
-    const float hp = mine->HP;
-    room->Call(kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
-               {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
-    WaitOutDoubts();
-    EXPECT_LT(mine->HP, hp);
+    const auto hit = [&] {
+        const float hp = mine->HP;
+        room->Call(kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
+                   {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
+        WaitOutDoubts();
+        return mine->HP < hp;
+    };
+    // A line that stalls both ways, to the member and back, brings the hit some four seconds late.
+    Wait(3.5f);
+    EXPECT_TRUE(hit());
     EXPECT_EQ(Dropped(kMember), 0);
+    // Where it stood long ago reaches nothing.
+    Wait(NetworkView::kRememberedSeconds);
+    EXPECT_FALSE(hit());
+    EXPECT_EQ(Dropped(kMember), 1);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
