@@ -26,7 +26,8 @@ void GroundCache::Damage::Add(Bounds box) {
     pixels = pixels ? Bounds{glm::min(pixels->min, box.min), glm::max(pixels->max, box.max)} : box;
 }
 
-bool GroundCache::Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground) {
+bool GroundCache::Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground,
+                       const Texture* target) {
     const Vec2 size = Graphics::TargetSize();
     stillFrames_ = SameBounds(painter.view, view_) && size == size_ ? stillFrames_ + 1 : 0;
     view_ = painter.view;
@@ -53,7 +54,7 @@ bool GroundCache::Draw(const Painter& painter, Color background, std::span<const
             Redraw(painter, background, now, pixels);
     }
     kept_ = std::move(now);
-    Graphics::SetTarget(nullptr);
+    Graphics::SetTarget(target);
     Graphics::DrawRect({texture_.get()}, {{0, 0}, size}, Color::kWhite, Blend::replace);
     return true;
 }

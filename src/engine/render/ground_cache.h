@@ -16,10 +16,11 @@ class TileMap;
 /// changed. The software renderer spends most of a frame on vertices, and tile maps have the most of them.
 class GroundCache {
 public:
-    /// Draws `ground` over `background` into the screen, from what was kept where it can. Until the view
-    /// has held still for a while it draws nothing and gives false, since keeping would cost more than it
-    /// spares.
-    bool Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground);
+    /// Draws `ground` over `background` into `target` (the screen when none), from what was kept where it
+    /// can. Until the view has held still for a while it draws nothing and gives false, since keeping would
+    /// cost more than it spares.
+    bool Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground,
+              const Texture* target);
     /// Forgets what was kept.
     void Drop() { kept_.clear(); }
 

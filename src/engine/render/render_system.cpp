@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <glm/common.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/painter.h"
@@ -10,6 +12,9 @@ namespace {
 constexpr float kLeastLightOfProps = 0.7f;
 /// The heights of the two small pictures whose enlargement is the blur.
 constexpr int kBlurRows[] = {240, 120};
+/// Closer than this to a whole number, an art pixel already covers as many screen pixels everywhere.
+constexpr float kWholeEnough = 0.02f;
+constexpr int kEvenTexelStep = 32;
 
 /// Shows the frame once the interface has drawn too.
 class Presenter : public System {
@@ -66,7 +71,8 @@ void RenderSystem::Draw() {
     std::ranges::copy_if(cameras, std::back_inserter(offScreen),
                          [](const Camera* camera) { return camera->target && camera->target->IsSurface(); });
     std::ranges::stable_sort(offScreen, {}, &Camera::order);
-    for (Camera* camera : offScreen) DrawCamera(*camera, camera->target->Area().texture, camera->PixelSize());
+    for (Camera* camera : offScreen)
+        DrawCamera(*camera, camera->target->Area().texture, camera->View(), camera->PixelSize(), false);
 
     if (const Ref<Camera> camera = Camera::Main()) {
         DrawScreen(*camera);
@@ -80,7 +86,7 @@ void RenderSystem::DrawScreen(Camera& camera) {
     const Vec2 pixels = camera.PixelSize();
     const Blur* blur = RunningOn<Blur>(*camera.object);
     const float blurred = blur ? Clamp01(blur->amount) : 0;
-    if (blurred < 1) DrawCamera(camera, nullptr, pixels);
+    if (blurred < 1) DrawEvenly(camera, pixels);
     if (blurred > 0) {
         for (size_t step = 0; step < std::size(blurSteps_); ++step) {
             const Cell size{CeilToInt(kBlurRows[step] * pixels.x / pixels.y), kBlurRows[step]};
@@ -90,7 +96,7 @@ void RenderSystem::DrawScreen(Camera& camera) {
         // Halving, doubling and then stretching smooths more than one stretch would.
         const Texture* large = blurSteps_[0].get();
         const Texture* small = blurSteps_[1].get();
-        DrawCamera(camera, large, SizeOf(*large));
+        DrawCamera(camera, large, camera.View(), SizeOf(*large), false);
         Graphics::SetTarget(small);
         Cover(large, Color::kWhite, Blend::replace);
         Graphics::SetTarget(large);
@@ -104,8 +110,40 @@ void RenderSystem::DrawScreen(Camera& camera) {
     if (const Exposure* exposure = RunningOn<Exposure>(*camera.object)) ApplyExposure(*exposure);
 }
 
-void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels) {
-    Painter painter(camera.View(), pixels);
+/// Art pixels of 5.6 screen pixels would cover 5 or 6 by turns: the world is drawn where each covers a whole
+/// number of texels, and the texels are then stretched smoothly onto the screen.
+void RenderSystem::DrawEvenly(Camera& camera, Vec2 pixels) {
+    const Bounds view = camera.View();
+    const float artScale = pixels.y / view.Size().y / kPixelsPerUnit;
+    const float whole = Round(artScale);
+    if (RunningOn<PixelPerfect>(*camera.object) || artScale < 1 ||
+        std::abs(artScale - whole) < kWholeEnough) {
+        DrawCamera(camera, nullptr, view, pixels, true);
+        return;
+    }
+    // The texels line up with the art pixels of the world's grid, so that no art pixel edge falls on a
+    // texel's centre, where the least rounding would flip it.
+    const float texelsPerUnit = whole * kPixelsPerUnit;
+    const Vec2 corner = glm::floor(view.min * texelsPerUnit) / texelsPerUnit;
+    // Rounded up, so that a zoom in progress does not make a new texture every frame.
+    const auto fitted = [](float texels) {
+        return (CeilToInt(texels) / kEvenTexelStep + 1) * kEvenTexelStep;
+    };
+    const Cell size{fitted(view.Size().x * texelsPerUnit + 1), fitted(view.Size().y * texelsPerUnit + 1)};
+    if (!evenPixels_ || SizeOf(*evenPixels_) != Vec2(size))
+        evenPixels_ = std::make_unique<Texture>(size.x, size.y, Filter::linear, true);
+    const Bounds drawn{corner, corner + Vec2(size) / texelsPerUnit};
+    DrawCamera(camera, evenPixels_.get(), drawn, Vec2(size), true);
+    Graphics::SetTarget(nullptr);
+    const Vec2 screenPerUnit = pixels / view.Size();
+    Graphics::DrawRect({evenPixels_.get()},
+                       {(drawn.min - view.min) * screenPerUnit, (drawn.max - view.min) * screenPerUnit},
+                       Color::kWhite, Blend::replace);
+}
+
+void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels,
+                              bool keepsGround) {
+    Painter painter(view, pixels);
     const Lighting* lighting = RunningOn<Lighting>(*camera.object);
     if (lighting) {
         lighting->Gather(lightMap_, painter.view);
@@ -116,7 +154,8 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Vec2 pixels
     auto next = queue_.begin();
     ground_.clear();
     for (; next != queue_.end() && next->pass == Pass::ground; ++next) ground_.push_back(next->drawable);
-    const bool kept = !target && camera.clears && groundCache_.Draw(painter, camera.background, ground_);
+    const bool kept =
+        keepsGround && camera.clears && groundCache_.Draw(painter, camera.background, ground_, target);
     if (!kept) {
         // A target may still hold what a camera of an earlier scene drew.
         if (camera.clears || !camera.target || !camera.hasDrawn_) Graphics::Clear(camera.background);

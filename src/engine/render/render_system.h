@@ -79,7 +79,9 @@ private:
     const SortGroup* GroupAbove(const SceneObject& object);
     void QueueVisible(const Camera& camera, Bounds view);
     void DrawScreen(Camera& camera);
-    void DrawCamera(Camera& camera, const Texture* target, Vec2 pixels);
+    void DrawEvenly(Camera& camera, Vec2 pixels);
+    /// `keepsGround`: the ground may come from the cache, which holds one picture only.
+    void DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels, bool keepsGround);
 
     std::vector<Queued> queue_;
     std::vector<const Drawable*> ground_;
@@ -88,6 +90,8 @@ private:
     GroundCache groundCache_;
     LightMap lightMap_;
     std::unique_ptr<Texture> blurSteps_[2];
+    /// Where the world is drawn at a whole number of pixels to an art pixel, before it is stretched.
+    std::unique_ptr<Texture> evenPixels_;
 };
 
 }  // namespace gm

@@ -25,6 +25,7 @@ constexpr Color kLockColor{0.15f, 0.15f, 0.15f, 0.5f};
 constexpr Color kChildIconColor{0.3f, 0.3f, 0.3f, 0.8f};
 constexpr float kChildIconTurn = -45;
 constexpr char kLockName[] = "lockImage";
+constexpr char kCursorName[] = "Cursor";
 
 /// A skill that its class's building teaches only from level 2.
 bool IsLockable(int skill) {
@@ -44,6 +45,7 @@ std::string LimitText(const Skill& skill, const std::string& building) {
 REGISTER_COMPONENT(ChoseCharsManager, Component)
 
 void ChoseCharsManager::OnCreated() {
+    // The class waits for the start to be selected: a selection redraws the shop, which is not set up yet.
     AwakeLoad();
 }
 
@@ -78,10 +80,11 @@ void ChoseCharsManager::LockSkills() {
             // A reset sets the screen up again, and a second lock would darken the first.
             if (skill.object->Child(kLockName)) continue;
             const Ref<SceneObject> lock = CreateLockIcon(skill.object);
-            // The skill's marks, and the focus cursor above them, stay over the lock.
+            // The focus cursor stays over the lock.
             const auto& children = skill.object->Children();
             lock->SetSiblingIndex(static_cast<int>(
-                std::find(children.begin(), children.end(), skill.shownMark.Peek()) - children.begin()));
+                std::find(children.begin(), children.end(), skill.object->Child(kCursorName).Peek()) -
+                children.begin()));
         }
     }
 }
@@ -174,11 +177,9 @@ void ChoseCharsManager::ColourPointsPanels() {
         std::pair{WarriorEnabled, WarriorDisabled},     std::pair{ArcherEnabled, ArcherDisabled},
         std::pair{WizardEnabled, WizardDisabled},       std::pair{HunterEnabled, HunterDisabled},
         std::pair{BerserkerEnabled, BerserkerDisabled}, std::pair{NecromancerEnabled, NecromancerDisabled}};
-    for (int i = 0; i < kClassCount; ++i) {
+    for (int i = 0; i < kClassCount; ++i)
         PointsTexts()[i]->object->Parent()->Get<Image>()->color =
             i == classIndex ? colours[i].first : colours[i].second;
-        ClassButtons()[i]->object->Child("Current")->SetActive(i == classIndex);
-    }
 }
 
 void ChoseCharsManager::SelectClass(int index) {
@@ -191,7 +192,6 @@ void ChoseCharsManager::SelectClass(int index) {
         portraits[i]->SetActive(i == index);
         SkillsGoDb[i]->SetActive(i == index);
     }
-    heroName->text = GameManager::charClass(index);
     shop->UpdateSlotsScreen();
     petPanel->CheckMyPet();
     Load();
@@ -205,12 +205,23 @@ void ChoseCharsManager::Load() {
         if (onlyDefaults && IsLockable(i)) skill.lvl = Skill::kLocked;
         const Ref<Image> picture = CreateChildImage(skill.object, skill.icon);
         skill.background->image = IsSkillSelected(i) ? skillBG_selected : skillBG_def;
-        skill.Draw(*picture, IsSkillSelected(i), skillIndex == i);
+        skill.Draw(*picture, IsSkillSelected(i));
     }
+    LightChosenSkills();
     ColourPointsPanels();
     UpdateSkillPoints();
     for (int hero = 0; hero < kClassCount; ++hero)
         curPrice[hero] = PrefStore::GetInt(PriceKey(static_cast<CharacterClasses>(hero)), 1);
+}
+
+void ChoseCharsManager::LightChosenSkills() {
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            skillsDB[hero][slot * kOptionsPerSlot + ChosenOption(hero, slot)]
+                ->object->Child(0)
+                ->Get<Image>()
+                ->color = Color::kWhite;
+    }
 }
 
 void ChoseCharsManager::ChoseSkillButton(int index) {

@@ -39,7 +39,6 @@ public:
     std::array<std::string, kClassCount> buildingNames;
     /// The large pictures, of which the current class's is shown.
     std::array<Ref<SceneObject>, kClassCount> portraits;
-    Ref<Text> heroName, heroLevel, heroPoints;
     using ClassSkills = std::array<Ref<Skill>, HeroProgress::kSkillsPerClass>;
     /// Each class's skills in index order; `SkillsDB` tells them what they are.
     ClassSkills skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer;
@@ -79,19 +78,18 @@ public:
            NecromButton, warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, WarriorEnabled,
            WarriorDisabled, ArcherEnabled, ArcherDisabled, WizardEnabled, WizardDisabled, HunterEnabled,
            HunterDisabled, BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled,
-           portraits, heroName, heroLevel, heroPoints, skillsWarrior, skillsArcher, skillsWizard,
-           skillsHunter, skillsBerserker, skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected,
-           atr_grid, atr_Titles, atr_Values, atr_SliderValues, atr_Sliders, atr_buttons, details,
-           introduction, icon, title, description, upgrade, BuyButton, SelectButton, skillColor_def,
-           skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText, GemsText,
-           lockIcon, shop, petPanel)
+           portraits, skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker,
+           skillsNecromancer, SkillsGoDb, skillBG_def, skillBG_selected, atr_grid, atr_Titles, atr_Values,
+           atr_SliderValues, atr_Sliders, atr_buttons, details, introduction, icon, title, description,
+           upgrade, BuyButton, SelectButton, skillColor_def, skillColor_selected, NextButton, BackButton,
+           WarningWindow, UI_effect, CoinsText, GemsText, lockIcon, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
-             warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, heroName, heroLevel,
-             heroPoints, skillBG_def, skillBG_selected, details, introduction, icon, title, description,
-             upgrade, BuyButton, SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel,
-             atr_grid, WarningWindow, lockIcon)
+             warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, skillBG_def,
+             skillBG_selected, details, introduction, icon, title, description, upgrade, BuyButton,
+             SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel, atr_grid,
+             WarningWindow, lockIcon)
 
     // Classes and skills (chose_chars_manager.cpp)
 
@@ -161,6 +159,8 @@ private:
     void SetChosenOption(int hero, int slot, int option);
     /// Reads the current class's skills, and redraws everything.
     void Load();
+    /// Every class's chosen skills show their icons in full, the hidden classes' too.
+    void LightChosenSkills();
     bool IsSkillSelected(int index) const;
     bool CanLearn(const Skill& skill) const;
     void DrawDetails();

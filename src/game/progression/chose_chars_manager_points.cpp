@@ -42,8 +42,6 @@ void ChoseCharsManager::UpdateSkillPoints() {
         curPoints[i] = PrefStore::GetInt(PointsKey(static_cast<CharacterClasses>(i)));
         PointsTexts()[i]->text = ToText(curPoints[i]);
     }
-    heroLevel->text = ToText(HeroLevel());
-    heroPoints->text = ToText(curPoints[classIndex]);
     DrawDetails();
     UpdateAttributes();
     UpdatePetsPoints();

@@ -19,14 +19,10 @@ constexpr float kChosenLevelFontSize = 30;
 REGISTER_COMPONENT(Skill, Component)
 REGISTER_COMPONENT(UpgradeRow, Component)
 
-void Skill::Draw(Image& picture, bool chosen, bool shown) {
-    picture.color = chosen     ? Color::kWhite
-                    : lvl > 0  ? kLearntSkillColor
-                    : lvl == 0 ? kUnlearntSkillColor
-                               : kLockedSkillColor;
+void Skill::Draw(Image& picture, bool chosen) {
+    picture.color = lvl > 0 ? kLearntSkillColor : lvl == 0 ? kUnlearntSkillColor : kLockedSkillColor;
     level->text = lvl > 0 ? ToText(lvl) : "";
     level->fontSize = chosen ? kChosenLevelFontSize : kLevelFontSize;
-    shownMark->SetActive(shown);
 }
 
 void UpgradeRow::Show(int level, int maxLevel, bool canRaise) {

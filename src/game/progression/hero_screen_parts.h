@@ -17,13 +17,11 @@ public:
 
     Ref<Image> background;
     Ref<Text> level;
-    /// Marks over the icon: the lock goes under them.
-    Ref<SceneObject> shownMark;
-    FIELDS(background, level, shownMark)
-    REQUIRED(background, level, shownMark)
+    FIELDS(background, level)
+    REQUIRED(background, level)
 
-    /// `picture` shows its icon. `chosen`: its slot uses it. `shown`: the details panel describes it.
-    void Draw(Image& picture, bool chosen, bool shown);
+    /// `picture` shows its icon, shaded by the level. `chosen`: its slot uses it.
+    void Draw(Image& picture, bool chosen);
 };
 
 /// A pet's stat, which points raise.

@@ -146,6 +146,30 @@ TEST_F(DrawingTest, ScreenAndWorldAgreeAndPixelPerfectRoundsTheScale) {
     EXPECT_EQ(camera->View().Size(), Vec2(12.5f, 12.5f));
 }
 
+// Without pixel-perfect, 2.5 screen pixels to an art pixel: drawn straight, a one-pixel line would cover 2
+// or 3 of them by turns.
+TEST_F(DrawingTest, WithoutPixelPerfectEveryArtPixelCoversAsMuchOfTheScreen) {
+    AddContent("sprites/test_lines.yaml", "- {name: line, shape: box, size: [1, 16], pivot: [0, 0]}");
+    camera = Spawn("Camera: {size: 4}")->Get<Camera>();
+    constexpr int kLines = 12;
+    constexpr float kArtPixel = 1 / kPixelsPerUnit;
+    for (int line = 0; line < kLines; ++line)
+        Spawn("Sprite: {image: test_lines/line, color: white}", {(2 * line - kLines) * kArtPixel, 0});
+    engine->Step(kFrame, true);
+    const Bitmap shot = Graphics::Screenshot();
+    const float screenPerArt = camera->WorldToScreen({kArtPixel, 0}).x - camera->WorldToScreen({0, 0}).x;
+    ASSERT_NEAR(screenPerArt, 2.5f, 0.01f);
+    const int row = shot.height - 1 - ToInt(camera->WorldToScreen({0, -0.5f}).y);
+    for (int line = 0; line < kLines; ++line) {
+        const float left = (2 * line - kLines) * kArtPixel;
+        float covered = 0;
+        for (int x = ToInt(camera->WorldToScreen({left - kArtPixel / 2, 0}).x);
+             x < ToInt(camera->WorldToScreen({left + 1.5f * kArtPixel, 0}).x); ++x)
+            covered += shot.At(x, row).r / 255.0f;
+        EXPECT_NEAR(covered, screenPerArt, 0.2f) << "line " << line;
+    }
+}
+
 class VisibilityLog : public Component {
 public:
     void OnVisibilityChanged(bool visible) override { changes.push_back(visible); }
@@ -176,8 +200,12 @@ TEST_F(DrawingTest, TilesKeepTheirCellsAsTheMapGrowsAndWallsAreSolid) {
     EXPECT_TRUE(Physics::OverlapPoint({-40, -30}).empty());
 }
 
+/// By the camera's size: two screen pixels to an art pixel, drawn straight, or about 2.3, drawn evenly first.
+class StillCamera : public DrawingTest, public testing::WithParamInterface<float> {};
+
 /// The screen holds what it held while the camera stays; a frame after the camera moved back draws all anew.
-TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
+TEST_P(StillCamera, DrawsTheGroundAgainWhereverItChanged) {
+    camera->size = GetParam();
     const auto tile = [](const std::string& key) { return Catalogue::Load<Tile>("tiles/" + key); };
     const auto floor = Spawn("TileMap: {layer: floor}")->Get<TileMap>();
     const auto walls = Spawn("TileMap: {layer: walls}")->Get<TileMap>();
@@ -242,6 +270,8 @@ TEST_F(DrawingTest, AStillCameraDrawsTheGroundAgainWhereverItChanged) {
         EXPECT_TRUE(shown == fresh()) << "after change " << step;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ArtPixels, StillCamera, testing::Values(5.0f, 4.3f));
 
 TEST_F(DrawingTest, ParticlesReportWhatTheyHitAndThenRemoveTheirObject) {
     const auto wall = Spawn("BoxCollider: {size: [0.1, 4]}", {2, 0});

@@ -1,3 +1,4 @@
+#include "engine/physics/body.h"
 #include "engine/render/particles.h"
 #include "fight_test.h"
 #include "game/combat/arrow_for_trap.h"
@@ -178,6 +179,58 @@ TEST_F(Projectiles, TrapArrowsHurtAnyoneAndWaitToBeReused) {
     Wait(1);
     // 5, and a splash that the blow just taken halves; 7.5 would be the blow alone, critical.
     EXPECT_THAT(Lost(struck), testing::AllOf(testing::Gt(5.5f), testing::Lt(7.4f)));
+}
+
+/// A hero with his side against the test floor's wall, casting his quick attack along it or at an angle.
+class ShotsBesideAWall : public FightTest {
+protected:
+    /// How far the shot flies before it ends or sticks, within a second. Positive degrees turn away from
+    /// the wall, negative ones into it.
+    float FlightFrom(float degrees) {
+        // The wall's west face is at x 18.5, from y 6.5 to 9.5; the hero's radius is 0.3.
+        hero->object->SetPosition({kWallX - 0.8f, 7});
+        hero->object->SetRotation(90 + degrees);
+        const auto before = Scene::FindAll<ArrowController>();
+        hero->charClass == HUNTER ? player->ArchEvent(1) : player->WizEvent(kSpeed);
+        Ref<ArrowController> shot;
+        for (const Ref<ArrowController>& made : Scene::FindAll<ArrowController>()) {
+            if (std::ranges::find(before, made) == before.end()) shot = made;
+        }
+        if (!shot) return -1;
+        const Vec2 start = shot->Position();
+        Vec2 last = start;
+        for (int frame = 0; frame < 60 && shot && shot->object->Get<Body>(); ++frame) {
+            last = shot->Position();
+            game.Game().Step(1.f / 60);
+        }
+        if (shot) shot->object->Destroy();
+        return Distance(start, last);
+    }
+
+    void ExpectToFlyUnlessAimedIntoTheWall() {
+        for (const float degrees : {0.f, 10.f, 30.f, 60.f}) {
+            EXPECT_GT(FlightFrom(degrees), 2) << degrees << " degrees away from the wall";
+        }
+        for (const float degrees : {-30.f, -60.f}) {
+            EXPECT_THAT(FlightFrom(degrees), testing::AllOf(testing::Ge(0), testing::Lt(0.6f)))
+                << -degrees << " degrees into the wall";
+        }
+    }
+};
+
+TEST_F(ShotsBesideAWall, FireballsFlyOnUnlessAimedIntoIt) {
+    StartWith(WIZARD);
+    ExpectToFlyUnlessAimedIntoTheWall();
+}
+
+TEST_F(ShotsBesideAWall, DarkSpheresFlyOnUnlessAimedIntoIt) {
+    StartWith(NECROM);
+    ExpectToFlyUnlessAimedIntoTheWall();
+}
+
+TEST_F(ShotsBesideAWall, ArrowsFlyOnUnlessAimedIntoIt) {
+    StartWith(HUNTER);
+    ExpectToFlyUnlessAimedIntoTheWall();
 }
 
 // Every peer plays the monster's clip; only its owner may loose the shot, or each peer would add one.

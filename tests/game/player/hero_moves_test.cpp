@@ -1,5 +1,8 @@
 #include "engine/gui/image.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "game/items/item_drop.h"
+#include "playtest/virtual_devices.h"
 #include "support/floor_test.h"
 
 namespace gm {
@@ -63,6 +66,24 @@ TEST_F(HeroMoves, CoinsInReachAreTakenAsTheHeroStandsStill) {
         EXPECT_FALSE(coin->IsActive()) << offset.x << "," << offset.y;
         EXPECT_EQ(hub->curMoney + hub->moneyMod, money + 1) << offset.x << "," << offset.y;
     }
+}
+
+// The look-ahead slides the view under a still pointer: the hero aims at the point under the pointer in the
+// picture of the same frame, not of the frame before.
+TEST_F(HeroMoves, TheMouseAimsAtWhatIsUnderThePointerWhileTheViewSlides) {
+    Start(CharacterClasses::WIZARD, InputTypes::PC);
+    const Ref<Camera> camera = Camera::Main();
+    game.Run("move 640,0\nwait 1");
+    VirtualDevices::MoveMouse(camera->WorldToScreen(hero->Position() + Vec2(1, 0)));
+    float slid = 0;
+    Vec2 shown = camera->ScreenToWorld(Input::MousePosition());
+    for (int frame = 0; frame < Playtest::kFramesPerSecond / 2; ++frame) {
+        game.Step(true);
+        const Vec2 before = std::exchange(shown, camera->ScreenToWorld(Input::MousePosition()));
+        slid = std::max(slid, Distance(before, shown));
+        ASSERT_LT(Distance(hub->mouseWorldPosition, shown), 0.001f) << "frame " << frame;
+    }
+    EXPECT_GT(slid, 0.05f) << "the view should slide under the pointer";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(HeroScreen, EveryLevelOneBuildingLocksItsClassesOtherSkillsOnceAndUnderTh
     Click({"Archer/Choose"});
     Scene::Find<ChoseCharsManager>()->ResetSkills({}, true);
     EXPECT_THAT(ChildNames(*SkillOf("Archer", 1)),
-                testing::ElementsAre("Icon", "Level", "lockImage", "Shown", "Cursor"));
+                testing::ElementsAre("Icon", "Level", "lockImage", "Cursor"));
 }
 
 TEST_F(HeroScreen, ASkillWithoutAPictureGetsATurnedOneThatItsIconFills) {
@@ -119,7 +119,6 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
 TEST_F(HeroScreen, AChoiceAndTheLevelAreStoredOnlyWhenTheScreenIsLeft) {
     Open({{"bld_war", 5}, {"skill_strAtck360", 2}, {"curPoints0", 1}, {"realLvl_0", 1}});
     Click({"Skill4", "SelectSkill", "Endurance/Buy"});
-    EXPECT_EQ(TextOf("HeroPanel/Level/Value"), "3");
     EXPECT_EQ(Pref("curSkill0_str"), 0);
     EXPECT_EQ(Pref("realLvl_0"), 1);
 
@@ -215,6 +214,14 @@ TEST_F(HeroScreen, ThePadsXAndPauseActBehindAnOpenListOrHelp) {
     game.Run("wait 0.3\npad start\nwait scene world");
 }
 
+TEST_F(HeroScreen, APetsCardIsThePadsTopmostPanelAndSparesTheSkillBehindIt) {
+    Open({{"input", 2}, {"bld_war", 5}, {"curPoints0", 5}, {"gems", 100}, {"bld_animals", 1}});
+    Click({"Skill1", "PetsTab", "ChoosePet", "pet_dog"});
+    game.Run("expect shown PetCard\npad x\nwait 0.3");
+    EXPECT_EQ(Pref("curPoints0"), 5);
+    game.Run("pad b\nwait 0.3\nexpect hidden PetCard\nexpect shown pet_dog\nexpect scene characters");
+}
+
 TEST_F(HeroScreen, TheWarningIsHiddenAtStartAndItsCancelClosesItWithAClick) {
     Open({});
     game.Run("expect hidden WarningWindow");
@@ -308,6 +315,18 @@ TEST_F(HeroScreen, AResetKeepsThePointsThatOthersGaveOrSpentAndSetsTheScreenUpAg
     EXPECT_EQ(Pref("curPoints0"), left + 1 + 2);
 }
 
+TEST_F(HeroScreen, EveryClasssChosenSkillsComeOutWhiteWhenASetUpReadsThemAgain) {
+    Open({{"bld_war", 5}, {"bld_arch", 3}, {"skill_spdArchSpeed", 1}});
+    const auto colour = [](int index) { return SkillOf("Archer", index)->Child(0)->Get<Image>()->color; };
+    // The archer's unsaved choice of its second quick attack greys the first one's icon.
+    Click({"Archer/Choose", "Skill1", "SelectSkill", "Warrior/Choose"});
+    ASSERT_NE(colour(0), Color::kWhite);
+
+    // The set-up takes the archer's stored choice again, while the warrior's skills are on show.
+    Scene::Find<ChoseCharsManager>()->ResetSkills({}, false);
+    EXPECT_EQ(colour(0), Color::kWhite);
+}
+
 TEST_F(HeroScreen, AResetWithoutRefundKeepsTheLevelsAndForgetsTheChoices) {
     Open({{"bld_war", 5},
           {"skill_spdAtck", 3},
@@ -335,7 +354,7 @@ TEST_F(HeroScreen, AClassWithoutItsBuildingIsNotOfferedYetTheStoredOneIsDrawn) {
     Open({{"bld_war", 0}, {"bld_wzrd", 1}, {"curChar", 4}});
     game.Run("expect hidden Warrior/Choose\nexpect hidden Berserker/Choose\nexpect shown Wizard/Choose");
     EXPECT_EQ(Pref("curChar"), 4);
-    EXPECT_EQ(FindObject("HeroPanel/Name").Get<Text>()->text, GameManager::charClass(4));
+    game.Run("expect shown Skills/Berserker/Skill0\nexpect hidden Skills/Warrior/Skill0");
 }
 
 }  // namespace
