@@ -140,7 +140,8 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     WaitOutDoubts();
     EXPECT_EQ(Dropped(kForger), 23);
     // The log names the refused call and how far the sender's nearest object of its own was.
-    EXPECT_THAT(drops, testing::ContainsRegex("DamageReaction on [^,]+, its nearest own object 3[0-9]\\.[0-9] units"));
+    EXPECT_THAT(drops, testing::ContainsRegex(
+                           "DamageReaction on [^,]+, its nearest own object 3[0-9]\\.[0-9] units"));
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
     Wait(0.1f);
     room->Call(kForger, *monster, "DamageReaction", {4.f, false});
@@ -295,8 +296,9 @@ TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
     mine->object->SetPosition(mine->Position() + Vec2{30, 0});
     const auto hit = [&] {
         const float hp = mine->HP;
-        room->Call(kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
-                   {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
+        room->Call(
+            kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
+            {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
         WaitOutDoubts();
         return mine->HP < hp;
     };
