@@ -345,8 +345,10 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     if (hosts && arrival.from != Network::HostPlayer()) return "a template that only the host sends";
 
     const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
-    // Beside the host's floor furniture, the game shares only objects that have a view.
-    if (count == 0 && !hosts) return "a template that is never shared";
+    // Beside the host's floor furniture (its traps, and rooms that hold no view), the game shares only
+    // objects that have a view.
+    if (count == 0 && !hosts && arrival.from != Network::HostPlayer())
+        return "a template that is never shared";
     if (firstId / kIdsPerPlayer - 1 != arrival.from || firstId % kIdsPerPlayer + count > kIdsPerPlayer) {
         return "another player's view id";
     }

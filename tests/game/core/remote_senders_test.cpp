@@ -5,6 +5,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
+#include "game/generation/palace_room.h"
 #include "game/items/container.h"
 #include "game/items/item_drop.h"
 #include "game/items/so_item.h"
@@ -205,6 +206,20 @@ TEST_F(ForgedMember, TheHostsTrapsHurtThisPeersHeroAndNoOneElseLaysThem) {
 
     room->Create(kHost, "traps/fire_vent", hero->Position());
     game.WaitUntil(hurt, "a burn from the host's vent", 3);
+    EXPECT_EQ(Dropped(kHost), 0);
+}
+
+TEST_F(ForgedMember, OnlyTheHostLaysARoomThatHoldsNoView) {
+    const auto rooms = [] { return Scene::FindAll<PalaceRoom>().size(); };
+    const size_t before = rooms();
+    room->Create(kForger, "rooms/burial_chamber", hero->Position() + Vec2{30, 30});
+    Wait(0.2f);
+    EXPECT_EQ(rooms(), before);
+    EXPECT_EQ(Dropped(kForger), 1);
+
+    room->Create(kHost, "rooms/burial_chamber", hero->Position() + Vec2{30, 30});
+    Wait(0.2f);
+    EXPECT_EQ(rooms(), before + 1);
     EXPECT_EQ(Dropped(kHost), 0);
 }
 
