@@ -12,8 +12,6 @@ using Kind = NetworkMessage::Kind;
 constexpr float kFollowRate = 15;
 /// A copy farther off than this jumps: its owner has teleported.
 constexpr float kJumpDistance = 3;
-/// How long this peer remembers where its own objects were: the round trip of a late line that stalls.
-constexpr float kRememberedSeconds = 2;
 
 NetworkSystem& Net() {
     return GetSystem<NetworkSystem>();

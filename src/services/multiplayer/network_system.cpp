@@ -1,6 +1,10 @@
 #include "services/multiplayer/network_system.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
+
+#include <fmt/core.h>
 
 #include "engine/core.h"
 #include "services/multiplayer/remote_rules.h"
@@ -261,8 +265,26 @@ void NetworkSystem::Drop(const Arrival& arrival, Refusal refusal) {
     const int count = ++dropped[arrival.from];
     // A hostile peer must not fill the log: the first few, then at every power of two.
     if (count <= 4 || std::has_single_bit(unsigned(count)))
-        Log::Warning("Dropped a {} from player {} ({} so far): {}", EnumName(arrival.message.kind),
-                     arrival.from, count, refusal);
+        Log::Warning("Dropped a {} from player {} ({} so far): {}{}", EnumName(arrival.message.kind),
+                     arrival.from, count, refusal, refusal == kNotTheSenders ? RefusedCall(arrival) : "");
+}
+
+/// Which call a rule refused, and how near the sender's nearest object of its own was: a rule that judged
+/// by reach refused it from about that far. Only a method that the target lists is named.
+std::string NetworkSystem::RefusedCall(const Arrival& arrival) const {
+    int id = 0;
+    std::string method;
+    Value::List arguments;
+    const Ref<NetworkView> view = arrival.message.Unpack(id, method, arguments) ? FindView(id) : nullptr;
+    if (!view) return "";
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Ref<NetworkView>& own : SharedViewsOf(arrival.from)) {
+        if (own != view) nearest = std::min(nearest, Distance(own->object->Position(), view->Position()));
+    }
+    if (nearest == std::numeric_limits<float>::infinity())
+        return fmt::format(" {} on {}, with no object of its own", method, view->object->name);
+    return fmt::format(" {} on {}, its nearest own object {:.1f} units away", method, view->object->name,
+                       nearest);
 }
 
 NetworkSystem::Refusal NetworkSystem::Deliver(const Arrival& arrival) {
@@ -323,8 +345,10 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     if (hosts && arrival.from != Network::HostPlayer()) return "a template that only the host sends";
 
     const int count = Count(original->GetAllInChildren<NetworkView>(Search::All));
-    // Beside the host's floor furniture, the game shares only objects that have a view.
-    if (count == 0 && !hosts) return "a template that is never shared";
+    // Beside the host's floor furniture (its traps, and rooms that hold no view), the game shares only
+    // objects that have a view.
+    if (count == 0 && !hosts && arrival.from != Network::HostPlayer())
+        return "a template that is never shared";
     if (firstId / kIdsPerPlayer - 1 != arrival.from || firstId % kIdsPerPlayer + count > kIdsPerPlayer) {
         return "another player's view id";
     }

@@ -84,6 +84,7 @@ private:
     void Doubt(Arrival& arrival);
     void WaitBehindDoubt(Arrival& arrival);
     void Drop(const Arrival& arrival, Refusal refusal);
+    std::string RefusedCall(const Arrival& arrival) const;
     Refusal Deliver(const Arrival& arrival);
     Ref<NetworkView> SharedView(int id, const NetworkMessage& message) const;
     Refusal DeliverCall(const Arrival& arrival);

@@ -60,6 +60,9 @@ public:
     bool IsHosts() const;
     /// Whether the other peers have a copy.
     bool IsShared() const { return shared; }
+    /// How long this peer remembers where its own objects were: a round trip over a late line that stalls
+    /// each way, from its stream reaching the others to their blow coming back, takes about four seconds.
+    static constexpr float kRememberedSeconds = 5;
     /// Whether this peer's own object stood within reach of the place lately: the others see it late, and
     /// strike it where they saw it.
     bool WasLatelyWithin(Vec2 place, float reach) const;

@@ -5,6 +5,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
+#include "game/generation/palace_room.h"
 #include "game/items/container.h"
 #include "game/items/item_drop.h"
 #include "game/items/so_item.h"
@@ -134,9 +135,14 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     // A hero of its own far off reaches nothing; one beside them reaches all, within the game's amounts.
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
     Wait(0.1f);
+    std::string drops;
+    const Log::Listener log([&](Log::Level, std::string_view text) { drops += std::string(text) + "\n"; });
     forge();
     WaitOutDoubts();
     EXPECT_EQ(Dropped(kForger), 23);
+    // The log names the refused call and how far the sender's nearest object of its own was.
+    EXPECT_THAT(drops, testing::ContainsRegex(
+                           "DamageReaction on [^,]+, its nearest own object 3[0-9]\\.[0-9] units"));
     room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
     Wait(0.1f);
     room->Call(kForger, *monster, "DamageReaction", {4.f, false});
@@ -200,6 +206,20 @@ TEST_F(ForgedMember, TheHostsTrapsHurtThisPeersHeroAndNoOneElseLaysThem) {
 
     room->Create(kHost, "traps/fire_vent", hero->Position());
     game.WaitUntil(hurt, "a burn from the host's vent", 3);
+    EXPECT_EQ(Dropped(kHost), 0);
+}
+
+TEST_F(ForgedMember, OnlyTheHostLaysARoomThatHoldsNoView) {
+    const auto rooms = [] { return Scene::FindAll<PalaceRoom>().size(); };
+    const size_t before = rooms();
+    room->Create(kForger, "rooms/burial_chamber", hero->Position() + Vec2{30, 30});
+    Wait(0.2f);
+    EXPECT_EQ(rooms(), before);
+    EXPECT_EQ(Dropped(kForger), 1);
+
+    room->Create(kHost, "rooms/burial_chamber", hero->Position() + Vec2{30, 30});
+    Wait(0.2f);
+    EXPECT_EQ(rooms(), before + 1);
     EXPECT_EQ(Dropped(kHost), 0);
 }
 
@@ -289,13 +309,22 @@ TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
     const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {-2, 0});
     Wait(0.2f);
     mine->object->SetPosition(mine->Position() + Vec2{30, 0});
-    Wait(0.2f);
-    const float hp = mine->HP;
-    room->Call(kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
-               {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
-    WaitOutDoubts();
-    EXPECT_LT(mine->HP, hp);
+    const auto hit = [&] {
+        const float hp = mine->HP;
+        room->Call(
+            kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
+            {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
+        WaitOutDoubts();
+        return mine->HP < hp;
+    };
+    // A line that stalls both ways, to the member and back, brings the hit some four seconds late.
+    Wait(3.5f);
+    EXPECT_TRUE(hit());
     EXPECT_EQ(Dropped(kMember), 0);
+    // Where it stood long ago reaches nothing.
+    Wait(NetworkView::kRememberedSeconds);
+    EXPECT_FALSE(hit());
+    EXPECT_EQ(Dropped(kMember), 1);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {
