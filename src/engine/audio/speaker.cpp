@@ -57,6 +57,7 @@ struct Output {
     std::vector<SoundStream::State*> streams;
 } output;
 
+/// No sound goes through effects, and each send would cost every voice memory and mixing.
 bool Start(ALCdevice* device, const ALCint* attributes) {
     ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
     if (!context) {
@@ -167,7 +168,8 @@ namespace Speaker {
 
 bool Open() {
     Close();
-    return Start(alcOpenDevice(nullptr), nullptr);
+    constexpr ALCint kAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    return Start(alcOpenDevice(nullptr), kAttributes);
 }
 
 bool OpenLoopback() {
@@ -179,6 +181,8 @@ bool OpenLoopback() {
                                   ALC_FLOAT_SOFT,
                                   ALC_FREQUENCY,
                                   kSampleRate,
+                                  ALC_MAX_AUXILIARY_SENDS,
+                                  0,
                                   0};
     return open && Start(open(nullptr), kFormat);
 }
