@@ -9,7 +9,7 @@
 
 namespace gm {
 
-/// The glyphs that have been drawn, on one texture that starts afresh when it is full.
+/// The glyphs that have been drawn, on one texture that grows to a square and starts afresh when full.
 class GlyphAtlas : public System {
 public:
     /// A glyph is kept at this many places between two pixels, which keeps the letters evenly spaced.
@@ -45,9 +45,12 @@ public:
 
 private:
     Glyph Rasterise(const Key& key);
+    void Grow();
     Cell Reserve(int width, int height);
 
     std::unique_ptr<Texture> texture_;
+    /// The width of the texture, and the height that it grows to.
+    int side_ = 0;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     Cell shelf_{0, 0};
     int shelfHeight_ = 0;
