@@ -59,9 +59,9 @@ enum AttackNumber : int {
     kNecromancerSoul,
 };
 
-/// The chosen variant of every slot, and how far each is trained. Only heroes load it: every other fighter
-/// keeps the first variants at level 1.
-struct SkillLoadout {
+/// The chosen variant of each slot of the classes whose choices the hero screen and the fighter name alike;
+/// the necromancer's have a name of their own in each.
+struct ClassSkillChoices {
     WarriorSkillsSpeed warriorSkill_Speed{};
     WarriorSkillsStrength warriorSkill_Strength{};
     WarriorSkillsSpecial warriorSkill_Special{};
@@ -77,6 +77,11 @@ struct SkillLoadout {
     BerserkerSkillsSpeed bersSkill_Speed{};
     BerserkerSkillsStrength bersSkill_Strength{};
     BerserkerSkillsSpecial bersSkill_Special{};
+};
+
+/// The chosen variant of every slot, and how far each is trained. Only heroes load it: every other fighter
+/// keeps the first variants at level 1.
+struct SkillLoadout : ClassSkillChoices {
     NecromSkillSpeed NecroSPD{};
     NecromSkillStrength NecroSTR{};
     NecromSkillSpecial NecroSPEC{};

@@ -23,7 +23,7 @@ class Text;
 /// The hero screen: the choice of class and skills, and the spending of points. Skill levels, the class and
 /// points spent on attributes are stored at once; the chosen skills, the points and price counters of skill
 /// purchases and the hero's level when it is left or a skill bought.
-class ChoseCharsManager : public Component {
+class ChoseCharsManager : public Component, public ClassSkillChoices {
 public:
     // Each class's button and its unspent points, on a panel that the points' parent colours: Enabled for the
     // current class, Disabled for the others.
@@ -195,23 +195,8 @@ private:
     /// Each class's skill price counter, stored by the next save.
     std::array<int, kClassCount> curPrice{};
 
-    // The option of each slot of each class, as chosen here; stored when the screen is left or a skill
-    // bought.
-    WarriorSkillsSpeed warriorSkill_Speed{};
-    WarriorSkillsStrength warriorSkill_Strength{};
-    WarriorSkillsSpecial warriorSkill_Special{};
-    ArcherSkillsSpeed archerSkill_Speed{};
-    ArcherSkillsStrength archerSkill_Strength{};
-    ArcherSkillsSpecial archerSkill_Special{};
-    WizardSkillsSpeed wizardSkill_Speed{};
-    WizardSkillsStrength wizardSkill_Strength{};
-    WizardSkillsSpecial wizardSkill_Special{};
-    HunterSkillsSpeed hunterSkill_Speed{};
-    HunterSkillsStrength hunterSkill_Strength{};
-    HunterSkillsSpecial hunterSkill_Special{};
-    BerserkerSkillsSpeed bersSkill_Speed{};
-    BerserkerSkillsStrength bersSkill_Strength{};
-    BerserkerSkillsSpecial bersSkill_Special{};
+    // The option of each slot of each class (the other classes' in `ClassSkillChoices`), as chosen here;
+    // stored when the screen is left or a skill bought.
     NecromSkillSpeed necrSkill_Speed{};
     NecromSkillStrength necrSkill_Strength{};
     NecromSkillSpecial necrSkill_Special{};
