@@ -44,7 +44,7 @@ void ArrowForTrap::OnTriggerEntered(Collider& other) {
         if (victim->Immortal) return;
         Hurt(*victim, other);
     } else if (const Ref<Container> container = other.Get<Container>()) {
-        container->SetDamage(1, true, false);
+        container->SetTrapDamage(1);
     } else if (other.Get<ArrowForTrap>()) {
         return;
     }

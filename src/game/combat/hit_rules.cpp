@@ -93,11 +93,25 @@ void KnockAway(const Controller& attacker, Creature& victim, float strength) {
     if (victim.ctrl) victim.ctrl->PushMeFromPoint(attacker.Position(), strength);
 }
 
-bool BreakFragile(SceneObject& object, float amount, bool notPlayerDamage) {
+namespace {
+
+Ref<Container> FragileContainer(SceneObject& object) {
     const Ref<Container> container = object.Get<Container>();
-    if (!container || !container->canBeDestroyedByTrap) return false;
-    container->SetDamage(amount, notPlayerDamage, false);
-    return true;
+    return container && container->canBeDestroyedByTrap ? container : nullptr;
+}
+
+}  // namespace
+
+bool BreakFragile(SceneObject& object, float amount, bool notPlayerDamage) {
+    const Ref<Container> container = FragileContainer(object);
+    if (container) container->SetDamage(amount, notPlayerDamage, false);
+    return container != nullptr;
+}
+
+bool BreakFragileByTrap(SceneObject& object, float amount) {
+    const Ref<Container> container = FragileContainer(object);
+    if (container) container->SetTrapDamage(amount);
+    return container != nullptr;
 }
 
 bool StrikeContainer(Controller& attacker, SceneObject& object, Vec2 point, const WeaponEffectList& effects) {

@@ -54,6 +54,8 @@ void Stun(const Controller& attacker, Creature& victim);
 void KnockAway(const Controller& attacker, Creature& victim, float strength);
 /// Damages a container that traps may break; false when the object is none.
 bool BreakFragile(SceneObject& object, float amount, bool notPlayerDamage = false);
+/// A trap's hit on a container that traps may break; false when the object is none.
+bool BreakFragileByTrap(SceneObject& object, float amount);
 /// A weapon's blow on a container in reach, with splinters at `point`; false when the object is none.
 bool StrikeContainer(Controller& attacker, SceneObject& object, Vec2 point, const WeaponEffectList& effects);
 /// Works a lever, or whatever else answers attacks, if the attacker sees it.

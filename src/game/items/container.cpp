@@ -86,6 +86,10 @@ void Container::SetDamage(float dmg, bool notPlayerDamage, bool containerDestrEf
     Network::Call(*this, Peers::allBuffered, "SetDamagePrivat", dmg, notPlayerDamage, containerDestrEffect);
 }
 
+void Container::SetTrapDamage(float dmg) {
+    if (Network::IsMine(*this)) SetDamage(dmg, true, false);
+}
+
 void Container::SetDamagePrivat(float dmg, bool notPlayerDamage, bool containerDestrEffect) {
     if (broken_) return;
     if (!notPlayerDamage && playDamageAnimation) {

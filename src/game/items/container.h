@@ -87,6 +87,9 @@ public:
     /// Has every peer apply the hit. `containerDestrEffect` triples the damage.
     void SetDamage(float dmg, bool notPlayerDamage, bool containerDestrEffect);
     void SetDamagePrivat(float dmg, bool notPlayerDamage, bool containerDestrEffect);
+    /// A trap's hit. Every peer runs the floor's traps against its own contacts, and only the container's
+    /// owner counts what they do to it, so that a trap's hit counts once and no peer breaks it alone.
+    void SetTrapDamage(float dmg);
 
     void OnStart() override;
     void OnDestroyed() override;

@@ -67,7 +67,7 @@ void TrapDamageContinus::OnTriggerStayed(Collider& other) {
         const HitScale& scale = IsBoss(*victim) ? kFloorHitOnBoss : kFloorHit;
         victim->SetDamage({.dmg = scale.On(*victim, damage), .notPlayerDamage = true});
     } else {
-        combat::BreakFragile(*other.object, damage < 1 ? damage : damage / 3, true);
+        combat::BreakFragileByTrap(*other.object, damage < 1 ? damage : damage / 3);
     }
 }
 
@@ -93,7 +93,7 @@ void TrapSpikesTrigger::StartParent() {
 void TrapSpikesTrigger::OnTriggerEntered(Collider& other) {
     const Ref<Creature> victim = other.Get<Creature>();
     if (!victim) {
-        combat::BreakFragile(*other.object, 1, true);
+        combat::BreakFragileByTrap(*other.object, 1);
         return;
     }
     if (ParentDamageSource && ParentDamageSource->object == victim->object) return;
@@ -131,7 +131,7 @@ void GlyphTrap::Strike(SceneObject& victim) const {
     if (const Ref<Creature> creature = victim.Get<Creature>()) {
         creature->SetDamage({.dmg = damage, .notPlayerDamage = true, .strAttack = true});
     } else {
-        combat::BreakFragile(victim, 1, true);
+        combat::BreakFragileByTrap(victim, 1);
     }
 }
 

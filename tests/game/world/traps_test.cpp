@@ -4,6 +4,8 @@
 #include "game/items/container.h"
 #include "game/ui/popup_text_manager.h"
 #include "place_test.h"
+#include "services/multiplayer/network.h"
+#include "support/fake_room.h"
 
 namespace gm {
 namespace {
@@ -72,6 +74,40 @@ TEST_F(Traps, AFireVentAndSpikesWearDownACrateButNotAChest) {
         EXPECT_EQ(chest->hp, chestBefore);
         for (const Ref<SceneObject>& gone : {trap, trapByChest, crate->object, chest->object})
             gone->Destroy();
+        Wait(0.2f);
+    }
+}
+
+// Every peer runs the floor's traps against its own contacts: only the crate's owner counts their hits, which
+// reach the others through its call, or each peer would add one and the host would refuse the guest's.
+TEST_F(Traps, OnlyTheOwnerOfACrateCountsWhatTheTrapsDoToIt) {
+    Enter();
+    FakeRoom& room = FakeRoom::Join(2, 2);
+    hub->isConnected = true;
+    const struct {
+        const char* trap;
+        Vec2 fromCrate;
+        bool hostsCrate;
+    } cases[] = {{"spike_trap", {}, true},
+                 {"spike_trap", {}, false},
+                 {"dart_trap", {-3, 0}, true},
+                 {"dart_trap", {-3, 0}, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.trap) + (test.hostsCrate ? " by the host's crate" : " by mine"));
+        const Vec2 spot = hero->Position() + Vec2(4, 3);
+        const int hosts = test.hostsCrate ? room.Create(1, "containers/crate", spot) : 0;
+        Wait(0.1f);
+        const Ref<Container> crate = test.hostsCrate
+                                         ? Network::FindView(hosts)->Get<Container>()
+                                         : Network::Create("containers/crate", spot)->Get<Container>();
+        crate->hp = 100;
+        room.sent.clear();
+        const Ref<SceneObject> trap = Scene::Create(Scene::Template(test.trap), spot + test.fromCrate);
+        Wait(5);
+        const bool counted = crate->hp < 100;
+        EXPECT_EQ(counted, !test.hostsCrate);
+        EXPECT_EQ(testing::Matches(testing::Contains("SetDamagePrivat"))(room.SentCalls()), counted);
+        for (const Ref<SceneObject>& gone : {trap, crate->object}) gone->Destroy();
         Wait(0.2f);
     }
 }
