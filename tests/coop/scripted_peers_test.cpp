@@ -2,6 +2,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
+#include "game/mobs/ai_controller.h"
 #include "game/world/world_network_manager.h"
 #include "services/multiplayer/lobby.h"
 #include "support/fake_room.h"
@@ -135,6 +136,29 @@ TEST_F(Copies, ARemoteHerosOwnerWorksOutItsHitsAndTrapsCountOnce) {
     room.Call(2, *rat, "CharmRPC", {5.f, id});
     Wait(0.1f);
     EXPECT_EQ(rat->faction, c::Factions::Human);
+}
+
+// Every peer runs a monster's death: the blast of one that explodes is dealt by each peer to what it owns, or
+// a monster beside it would be hurt once by every peer.
+TEST_F(Copies, AnExplodingCorpseHurtsWhatEachPeerOwnsOnce) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    const Vec2 spot = hero->Position() + Vec2(0, 4);
+    const Ref<Mob> corpse = Network::Create("monsters/rat", spot)->Get<Mob>();
+    const Ref<Mob> mine = Network::Create("monsters/rat", spot + Vec2(0.6f, 0))->Get<Mob>();
+    const int theirsId = room.Create(2, "monsters/rat", spot + Vec2(-0.6f, 0));
+    Wait(0.1f);
+    const Ref<Mob> theirs = Network::FindView(theirsId)->Get<Mob>();
+    for (const Ref<Mob>& rat : {mine, theirs}) rat->Get<AIController>()->SetEnabled(false);
+    corpse->explOnDie = true;
+    const float health = theirs->HP;
+    room.sent.clear();
+
+    room.Call(2, *corpse, "Death");
+    Wait(0.1f);
+    EXPECT_LT(mine->HP, mine->HP_max());
+    EXPECT_EQ(theirs->HP, health);
+    EXPECT_EQ(std::ranges::count(room.SentCalls(), "DamageReaction"), 1);
 }
 
 }  // namespace

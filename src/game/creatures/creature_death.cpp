@@ -75,10 +75,12 @@ void Explode(Creature& corpse) {
         Scene::Create(buff->OnUseGo, corpse.Position(), corpse.object->Rotation())
             ->Destroy(kExplosionLifetime);
     }
+    // Every peer runs the death, and each hurts what it owns: their hits reach the others through their calls.
     for (const Ref<Collider>& collider : Physics::OverlapCircle(corpse.Position(), kExplosionRadius)) {
         const Ref<Creature> creature = collider->Get<Creature>();
         const Ref<Container> container = collider->Get<Container>();
-        if ((!creature && !container) || !corpse.ctrl->Sees(collider->Position())) continue;
+        const bool owned = creature ? Network::IsMine(*creature) : container && Network::IsMine(*container);
+        if (!owned || !corpse.ctrl->Sees(collider->Position())) continue;
         if (creature) {
             creature->SetDamage({.dmg = creature->faction != corpse.faction ? 2 * corpse.Damage() : 1});
         } else {
