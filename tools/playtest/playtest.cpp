@@ -9,6 +9,7 @@
 #include "engine/base/calendar.h"
 #include "engine/base/thread_clock.h"
 #include "engine/core.h"
+#include "engine/gui/text.h"
 #include "engine/platform/window.h"
 #include "playtest/casualties.h"
 #include "playtest/virtual_devices.h"
@@ -18,6 +19,17 @@ namespace gm {
 namespace {
 
 constexpr DateTime kFirstDay{2025, 3, 3, 12};
+
+/// What a shown warning says, such as why the room was lost; empty without one.
+std::string ShownWarning() {
+    for (const Ref<SceneObject>& warning : FindObjects("Warning")) {
+        if (!IsOnShow(*warning)) continue;
+        std::vector<std::string> texts;
+        for (const Ref<Text>& label : warning->GetAllInChildren<Text>()) texts.push_back(label->text);
+        return "; the warning reads '" + Join(texts, "', '") + "'";
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -113,8 +125,8 @@ void Playtest::WaitUntil(const std::function<bool()>& condition, const std::stri
     Game();
     for (long frames = std::lround(seconds * kFramesPerSecond); !condition(); frames--) {
         if (frames <= 0) {
-            throw PlayError(
-                fmt::format("waited {} s for {}; the scene is '{}'", seconds, what, Scene::Name()));
+            throw PlayError(fmt::format("waited {} s for {}; the scene is '{}'{}", seconds, what, Scene::Name(),
+                                        ShownWarning()));
         }
         Step();
     }
