@@ -161,5 +161,42 @@ TEST_F(Copies, AnExplodingCorpseHurtsWhatEachPeerOwnsOnce) {
     EXPECT_EQ(std::ranges::count(room.SentCalls(), "DamageReaction"), 1);
 }
 
+// A guest's hero and pet follow it from floor to floor, and this peer may get to the next floor first. Until
+// the guest says something from there they are not on it: this peer's monsters would strike them where they
+// stood on the floor before.
+TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    const int heroId = room.Create(2, "heroes/archer", hero->Position() + Vec2(3, 0));
+    const int petId = room.Create(2, "pets/dog", hero->Position() + Vec2(3, 1));
+    Wait(0.1f);
+    const Ref<SceneObject> guest = Network::FindView(heroId)->object;
+    const Ref<SceneObject> pet = Network::FindView(petId)->object;
+    ASSERT_TRUE(guest->IsActive() && pet->IsActive());
+    // This peer's monster knocks the pet out just before the stairs.
+    const Ref<Mob> rat = Network::Create("monsters/rat", hero->Position() + Vec2(0, 3))->Get<Mob>();
+    Wait(0.1f);
+    Creature& dog = *pet->Get<Creature>();
+    dog.SetDamage({.dmg = 1000, .source = rat->ctrl});
+    ASSERT_FALSE(dog.alive);
+
+    Start();
+    room.scenesAhead = -1;
+    room.Call(2, *guest->Get<CreatureNetworkController>(), "CollectsCoinsRPC", {false});
+    Wait(0.1f);
+    EXPECT_FALSE(guest->IsActive());
+    EXPECT_FALSE(pet->IsActive());
+    EXPECT_EQ(Count(Scene::FindAll<Character>()), 1);
+
+    // The guest's floor is built, and it asks to be counted among the heroes.
+    room.scenesAhead = 0;
+    room.Call(2, *hub, "CheckNewPlayers");
+    Wait(0.1f);
+    EXPECT_TRUE(guest->IsActive());
+    EXPECT_TRUE(pet->IsActive());
+    EXPECT_THAT(hub->playerList, testing::Contains(guest->Get<Character>()));
+    EXPECT_TRUE(dog.alive);
+}
+
 }  // namespace
 }  // namespace gm

@@ -88,8 +88,30 @@ void NetworkSystem::OnSceneBuilt(std::span<SceneObject* const> roots) {
         }
         return !view || id < kIdsPerPlayer;
     });
+    AwaitOwnersOfCopies();
     int nextId = 1;
     for (SceneObject* root : roots) nextId = Share(*root, nextId, 0);
+}
+
+/// The others' heroes and pets follow them from scene to scene, so they came here with this peer while their
+/// owners may still be in an earlier scene, where they stand elsewhere: this peer's monsters would strike
+/// them where they stood there. They stay out of play until their owner says something from this scene.
+void NetworkSystem::AwaitOwnersOfCopies() {
+    std::erase_if(awaited, [&](int id) { return !views.contains(id); });
+    for (const auto& [id, view] : views) {
+        if (!view->shared || view->IsMine() || !view->object->ActiveSelf()) continue;
+        view->object->SetActive(false);
+        awaited.insert(id);
+    }
+}
+
+void NetworkSystem::ShowCopiesOf(int owner) {
+    std::erase_if(awaited, [&](int id) {
+        const Ref<NetworkView> view = FindView(id);
+        if (view && view->Owner() != owner) return false;
+        if (view) view->object->SetActive(true);
+        return true;
+    });
 }
 
 Ref<NetworkView> NetworkSystem::FindView(int id) const {
@@ -230,6 +252,7 @@ void NetworkSystem::Receive(Arrival arrival) {
         if (!Hold(arrival) && kind != Kind::stream) Drop(arrival, "too many are waiting for the next scene");
         return;
     }
+    if (arrival.message.scene == sceneNumber) ShowCopiesOf(arrival.from);
     if (!arrival.deliverableSince) arrival.deliverableSince = Time::RealNow();
     if (doubted.contains(arrival.from) && kind != Kind::stream) return WaitBehindDoubt(arrival);
     Refusal refusal = nullptr;

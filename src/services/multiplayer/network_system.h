@@ -72,6 +72,8 @@ private:
     Ref<SceneObject> CreateFor(int creator, Ref<SceneObject> original, Vec2 position, float rotation,
                                int firstId);
     void StreamOwnViews();
+    void AwaitOwnersOfCopies();
+    void ShowCopiesOf(int owner);
     void RemoveObjectsOfAbsentPlayers();
     static std::vector<Streamed*> StreamedPartsOf(const NetworkView& view);
 
@@ -95,6 +97,8 @@ private:
     Refusal DeliverLoadScene(const Arrival& arrival);
 
     std::map<int, Ref<NetworkView>> views;
+    /// The others' copies that are out of play until their owner is in this scene too.
+    std::set<int> awaited;
     int idsTaken = 0;
     /// This peer's id in the room that it is in, or was in last.
     int lastLocalPlayer = 0;
