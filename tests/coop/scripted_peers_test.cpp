@@ -198,5 +198,33 @@ TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
     EXPECT_TRUE(dog.alive);
 }
 
+// A pet's knock-out is worked out by its owner, who streams it: here it is out too, and monsters leave it be.
+// A monster's death comes as a call, and its owner's state leaves the copy standing till then.
+TEST_F(Copies, APetKnockedOutByItsOwnerIsOutHereToo) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    const int dogId = room.Create(2, "pets/dog", hero->Position() + Vec2(3, 0));
+    const int ratId = room.Create(2, "monsters/rat", hero->Position() + Vec2(0, 3));
+    Wait(0.1f);
+    const auto stream = [&](int id, bool alive) {
+        const Ref<NetworkView> view = Network::FindView(id);
+        std::vector<Value::List> shares;
+        for (const std::unique_ptr<Component>& part : view->object->Components()) {
+            if (!dynamic_cast<Streamed*>(part.get())) continue;
+            shares.push_back(dynamic_cast<CreatureNetworkController*>(part.get())
+                                 ? Value::List{5.f, alive, !alive}
+                                 : Value::List{});
+        }
+        room.Deliver(2, Kind::stream, {id, shares});
+        Wait(0.1f);
+        return view->Get<Creature>();
+    };
+    const Ref<Creature> dog = stream(dogId, false);
+    EXPECT_FALSE(dog->alive);
+    EXPECT_FALSE(dog->lockAsTarget);
+    EXPECT_TRUE(stream(dogId, true)->alive);
+    EXPECT_TRUE(stream(ratId, false)->alive);
+}
+
 }  // namespace
 }  // namespace gm

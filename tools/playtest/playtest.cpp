@@ -125,8 +125,8 @@ void Playtest::WaitUntil(const std::function<bool()>& condition, const std::stri
     Game();
     for (long frames = std::lround(seconds * kFramesPerSecond); !condition(); frames--) {
         if (frames <= 0) {
-            throw PlayError(fmt::format("waited {} s for {}; the scene is '{}'{}", seconds, what, Scene::Name(),
-                                        ShownWarning()));
+            throw PlayError(fmt::format("waited {} s for {}; the scene is '{}'{}", seconds, what,
+                                        Scene::Name(), ShownWarning()));
         }
         Step();
     }

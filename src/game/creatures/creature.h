@@ -205,6 +205,8 @@ public:
     void Dismiss(const Hit& finishingBlow);
     /// Monsters leave a creature alone while it is out, and it does not act.
     void SetKnockedOut(bool out);
+    /// A hero among others, or a creature made immortal such as a pet, falls only for a while.
+    bool IsOnlyKnockedOut() const;
     /// Stops a knock-out's routine and leaves the creature as it is.
     void StopPetsImmortal();
     void CreateBlood();
@@ -276,7 +278,6 @@ private:
     Routine DefenceAfterDamageCoroutine();
     Routine WE_FireCoroutine(float damage, int count);
 
-    bool IsOnlyKnockedOut() const;
     void RewardKiller(Controller& killer, bool str, const WeaponEffectList& effects);
     Routine ImmortalPetCoroutine();
     void CreateBloodBurst();

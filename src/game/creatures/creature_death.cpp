@@ -75,7 +75,7 @@ void Explode(Creature& corpse) {
         Scene::Create(buff->OnUseGo, corpse.Position(), corpse.object->Rotation())
             ->Destroy(kExplosionLifetime);
     }
-    // Every peer runs the death, and each hurts what it owns: their hits reach the others through their calls.
+    // Every peer runs the death, and each hurts what it owns: its hits reach the others by its calls.
     for (const Ref<Collider>& collider : Physics::OverlapCircle(corpse.Position(), kExplosionRadius)) {
         const Ref<Creature> creature = collider->Get<Creature>();
         const Ref<Container> container = collider->Get<Container>();

@@ -76,14 +76,17 @@ void CreatureNetworkController::SerializeState(NetworkStream& stream) {
         ShareTraits();
         stream.Write(creature.HP);
         if (creature.AsHero()) stream.Write(creature.ST);
-        if (creature.AsHero()) stream.Write(creature.alive);
+        stream.Write(creature.alive);
         return stream.Write(IsShown(creature.stuningParticles));
     }
     float amount = 0;
     bool flag = false;
     if (stream.Read(amount)) creature.SetHP_cur(amount);
     if (creature.AsHero() && stream.Read(amount)) creature.SetST_cur(amount);
-    if (creature.AsHero() && stream.Read(flag) && flag != creature.alive) creature.SetKnockedOut(!flag);
+    // A knock-out is its owner's: a pet that is out there is left alone here too. A monster's death comes as
+    // a call.
+    const bool mayBeOut = creature.AsHero() || creature.IsOnlyKnockedOut();
+    if (stream.Read(flag) && mayBeOut && flag != creature.alive) creature.SetKnockedOut(!flag);
     if (!stream.Read(flag)) return;
     SetShown(creature.stuningParticles, flag);
     creature.ctrl->anim->SetBool("stun", flag);
