@@ -173,12 +173,6 @@ TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
     const Ref<SceneObject> guest = Network::FindView(heroId)->object;
     const Ref<SceneObject> pet = Network::FindView(petId)->object;
     ASSERT_TRUE(guest->IsActive() && pet->IsActive());
-    // This peer's monster knocks the pet out just before the stairs.
-    const Ref<Mob> rat = Network::Create("monsters/rat", hero->Position() + Vec2(0, 3))->Get<Mob>();
-    Wait(0.1f);
-    Creature& dog = *pet->Get<Creature>();
-    dog.SetDamage({.dmg = 1000, .source = rat->ctrl});
-    ASSERT_FALSE(dog.alive);
 
     Start();
     room.scenesAhead = -1;
@@ -195,7 +189,6 @@ TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
     EXPECT_TRUE(guest->IsActive());
     EXPECT_TRUE(pet->IsActive());
     EXPECT_THAT(hub->playerList, testing::Contains(guest->Get<Character>()));
-    EXPECT_TRUE(dog.alive);
 }
 
 // A pet's knock-out is worked out by its owner, who streams it: here it is out too, and monsters leave it be.

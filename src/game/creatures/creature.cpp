@@ -42,9 +42,6 @@ Ref<Service> FromHub() {
 
 void Creature::OnEnabled() {
     StopAllRoutines();
-    // A copy is out of play while its owner is in another scene, and its knock-out's routine stopped with it:
-    // it would lie knocked out for good, where no monster of this peer sees it.
-    if (initialed && !alive && IsOnlyKnockedOut() && !Network::IsMine(*this)) SetKnockedOut(false);
 }
 
 void Creature::OnStart() {
