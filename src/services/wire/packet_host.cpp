@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/base/enum_names.h"
@@ -16,6 +17,7 @@ constexpr int kShortestSilenceMs = 15000;
 constexpr int kLongestSilenceMs = 20000;
 /// Bytes of half-received packets that one link may hold.
 constexpr size_t kMostWaitingBytes = 2 * 1024 * 1024;
+constexpr std::chrono::milliseconds kRecountEvery{250};
 /// A server's socket takes the bursts of all its rooms.
 constexpr int kServerBufferBytes = 4 * 1024 * 1024;
 
@@ -27,6 +29,28 @@ std::optional<ENetAddress> Resolve(const ServerAddress& address) {
 
 void SetPatience(ENetPeer& peer) {
     enet_peer_timeout(&peer, 0, kShortestSilenceMs, kLongestSilenceMs);
+}
+
+size_t BytesOf(const ENetList& commands) {
+    size_t bytes = 0;
+    for (const ENetListNode* node = enet_list_begin(&commands); node != enet_list_end(&commands);
+         node = enet_list_next(node)) {
+        if (const ENetPacket* packet = reinterpret_cast<const ENetIncomingCommand*>(node)->packet)
+            bytes += packet->dataLength;
+    }
+    return bytes;
+}
+
+/// The library counts what arrives on a link and uncounts what the game takes, but on a lossy line the
+/// count outgrows what really waits: at the bound the link takes nothing more, goes unanswered and is given
+/// up. So the count is taken anew from the packets that wait.
+void RecountWaitingData(ENetPeer& peer) {
+    size_t waiting = BytesOf(peer.dispatchedCommands);
+    for (size_t i = 0; i < peer.channelCount; ++i) {
+        const ENetChannel& channel = peer.channels[i];
+        waiting += BytesOf(channel.incomingReliableCommands) + BytesOf(channel.incomingUnreliableCommands);
+    }
+    peer.totalWaitingData = waiting;
 }
 
 }  // namespace
@@ -47,7 +71,17 @@ struct PacketHost::Library {
     ENetPeer& Peer(int link) const { return host->peers[link]; }
     int LinkOf(const ENetPeer* peer) const { return static_cast<int>(peer - host->peers); }
 
+    void RecountNowAndThen() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextRecount) return;
+        nextRecount = now + kRecountEvery;
+        for (size_t i = 0; i < host->peerCount; ++i) {
+            if (host->peers[i].state == ENET_PEER_STATE_CONNECTED) RecountWaitingData(host->peers[i]);
+        }
+    }
+
     ENetHost* host = nullptr;
+    std::chrono::steady_clock::time_point nextRecount;
 };
 
 PacketHost::PacketHost(const ServerAddress& listenOn, int mostLinks) {
@@ -105,6 +139,7 @@ void PacketHost::Close(int link, Dismissal dismissal) {
 }
 
 std::optional<LinkEvent> PacketHost::Poll(int milliseconds) {
+    library_->RecountNowAndThen();
     ENetEvent event;
     if (enet_host_service(library_->host, &event, milliseconds) <= 0) return std::nullopt;
 
