@@ -110,15 +110,27 @@ TEST_P(StartFloor, AGuestStoresTheHostsOnlyIfItIsOnOffer) {
 INSTANTIATE_TEST_SUITE_P(LobbyScreen, StartFloor,
                          testing::Values(std::pair("25", 25), std::pair("9999", 1), std::pair("", 1)));
 
-using Copies = FloorTest;
+/// This peer hosts a floor, on which its guest has creatures of its own.
+class Copies : public FloorTest {
+protected:
+    FakeRoom& HostAFloor() {
+        FakeRoom& room = FakeRoom::Join(1);
+        Start();
+        return room;
+    }
+    /// The guest's creature, made beside this peer's hero and arrived here.
+    Ref<SceneObject> GuestsCopy(FakeRoom& room, const std::string& key, Vec2 offset) {
+        const int id = room.Create(2, key, hero->Position() + offset);
+        Wait(0.1f);
+        return Network::FindView(id)->object;
+    }
+};
 
 TEST_F(Copies, ARemoteHerosOwnerWorksOutItsHitsAndTrapsCountOnce) {
-    FakeRoom& room = FakeRoom::Join(1);
-    Start();
-    const int id = room.Create(2, "heroes/archer", hero->Position() + Vec2(3, 0));
+    FakeRoom& room = HostAFloor();
     const Ref<Mob> rat = Network::Create("monsters/rat", hero->Position() + Vec2(0, 3))->Get<Mob>();
-    Wait(0.1f);
-    Creature& guest = *Network::FindView(id)->Get<Creature>();
+    Creature& guest = *GuestsCopy(room, "heroes/archer", {3, 0})->Get<Creature>();
+    const int id = guest.Get<NetworkView>()->Id();
     const float health = guest.HP;
     room.sent.clear();
 
@@ -141,14 +153,11 @@ TEST_F(Copies, ARemoteHerosOwnerWorksOutItsHitsAndTrapsCountOnce) {
 // Every peer runs a monster's death: the blast of one that explodes is dealt by each peer to what it owns, or
 // a monster beside it would be hurt once by every peer.
 TEST_F(Copies, AnExplodingCorpseHurtsWhatEachPeerOwnsOnce) {
-    FakeRoom& room = FakeRoom::Join(1);
-    Start();
+    FakeRoom& room = HostAFloor();
     const Vec2 spot = hero->Position() + Vec2(0, 4);
     const Ref<Mob> corpse = Network::Create("monsters/rat", spot)->Get<Mob>();
     const Ref<Mob> mine = Network::Create("monsters/rat", spot + Vec2(0.6f, 0))->Get<Mob>();
-    const int theirsId = room.Create(2, "monsters/rat", spot + Vec2(-0.6f, 0));
-    Wait(0.1f);
-    const Ref<Mob> theirs = Network::FindView(theirsId)->Get<Mob>();
+    const Ref<Mob> theirs = GuestsCopy(room, "monsters/rat", Vec2(-0.6f, 4))->Get<Mob>();
     for (const Ref<Mob>& rat : {mine, theirs}) rat->Get<AIController>()->SetEnabled(false);
     corpse->explOnDie = true;
     const float health = theirs->HP;
@@ -165,13 +174,9 @@ TEST_F(Copies, AnExplodingCorpseHurtsWhatEachPeerOwnsOnce) {
 // the guest says something from there they are not on it: this peer's monsters would strike them where they
 // stood on the floor before.
 TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
-    FakeRoom& room = FakeRoom::Join(1);
-    Start();
-    const int heroId = room.Create(2, "heroes/archer", hero->Position() + Vec2(3, 0));
-    const int petId = room.Create(2, "pets/dog", hero->Position() + Vec2(3, 1));
-    Wait(0.1f);
-    const Ref<SceneObject> guest = Network::FindView(heroId)->object;
-    const Ref<SceneObject> pet = Network::FindView(petId)->object;
+    FakeRoom& room = HostAFloor();
+    const Ref<SceneObject> guest = GuestsCopy(room, "heroes/archer", {3, 0});
+    const Ref<SceneObject> pet = GuestsCopy(room, "pets/dog", {3, 1});
     ASSERT_TRUE(guest->IsActive() && pet->IsActive());
 
     Start();
@@ -194,13 +199,11 @@ TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
 // A pet's knock-out is worked out by its owner, who streams it: here it is out too, and monsters leave it be.
 // A monster's death comes as a call, and its owner's state leaves the copy standing till then.
 TEST_F(Copies, APetKnockedOutByItsOwnerIsOutHereToo) {
-    FakeRoom& room = FakeRoom::Join(1);
-    Start();
-    const int dogId = room.Create(2, "pets/dog", hero->Position() + Vec2(3, 0));
-    const int ratId = room.Create(2, "monsters/rat", hero->Position() + Vec2(0, 3));
-    Wait(0.1f);
-    const auto stream = [&](int id, bool alive) {
-        const Ref<NetworkView> view = Network::FindView(id);
+    FakeRoom& room = HostAFloor();
+    const Ref<SceneObject> dogsCopy = GuestsCopy(room, "pets/dog", {3, 0});
+    const Ref<SceneObject> ratsCopy = GuestsCopy(room, "monsters/rat", {0, 3});
+    const auto stream = [&](const Ref<SceneObject>& copy, bool alive) {
+        const Ref<NetworkView> view = copy->Get<NetworkView>();
         std::vector<Value::List> shares;
         for (const std::unique_ptr<Component>& part : view->object->Components()) {
             if (!dynamic_cast<Streamed*>(part.get())) continue;
@@ -208,15 +211,15 @@ TEST_F(Copies, APetKnockedOutByItsOwnerIsOutHereToo) {
                                  ? Value::List{5.f, alive, !alive}
                                  : Value::List{});
         }
-        room.Deliver(2, Kind::stream, {id, shares});
+        room.Deliver(2, Kind::stream, {view->Id(), shares});
         Wait(0.1f);
         return view->Get<Creature>();
     };
-    const Ref<Creature> dog = stream(dogId, false);
+    const Ref<Creature> dog = stream(dogsCopy, false);
     EXPECT_FALSE(dog->alive);
     EXPECT_FALSE(dog->lockAsTarget);
-    EXPECT_TRUE(stream(dogId, true)->alive);
-    EXPECT_TRUE(stream(ratId, false)->alive);
+    EXPECT_TRUE(stream(dogsCopy, true)->alive);
+    EXPECT_TRUE(stream(ratsCopy, false)->alive);
 }
 
 }  // namespace
