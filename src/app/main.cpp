@@ -44,8 +44,7 @@ int Play(const CommandLine& options) {
     const std::string scene = options.Value("--scene", "mainMenu");
     if (!Scene::Exists(scene)) throw std::runtime_error("there is no scene '" + scene + "'");
     if (options.Has("--windowed")) Window::ForceWindowed();
-    Window::Open();
-    engine.LoadScene(scene);
+    engine.LoadSceneWhile(scene, Window::Open);
     RunFrames(engine);
     return EXIT_SUCCESS;
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/engine.h"
 
 #include <cstring>
+#include <future>
 
 #include "engine/base/calendar.h"
 #include "engine/base/random.h"
@@ -136,6 +137,21 @@ void Engine::StepPhysics() {
 void Engine::LoadScene(const std::string& name) {
     if (!Scene::Exists(name)) throw ContentError(fmt::format("there is no scene '{}'", name));
     Scene::Load(name);
+    LoadRequestedScene();
+}
+
+void Engine::LoadSceneWhile(const std::string& name, const std::function<void()>& meanwhile) {
+    if (!Scene::Exists(name)) throw ContentError(fmt::format("there is no scene '{}'", name));
+    Scene::Load(name);
+    SceneLoader& loader = SceneLoader::Get();
+    // Held back until the build is done, so that a failure leaves no load pending.
+    const std::string key = std::exchange(loader.requested, "");
+    std::future<std::unique_ptr<SceneObject>> building =
+        std::async(std::launch::async, Templates::BuildScene, key);
+    // Should it throw, the future waits for the build before the error goes on.
+    meanwhile();
+    loader.built = building.get();
+    loader.requested = key;
     LoadRequestedScene();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -94,6 +95,10 @@ public:
     void Step(float realSeconds, bool draw = false);
     /// Loads a scene between frames; throws `ContentError` for an unknown or broken one.
     void LoadScene(const std::string& name);
+    /// Loads a scene as `LoadScene` does, but reads and builds it on another thread while `meanwhile` runs
+    /// on this one. Building touches no window and no graphics, so `meanwhile` may open them; it must not
+    /// touch content or objects.
+    void LoadSceneWhile(const std::string& name, const std::function<void()>& meanwhile);
     /// Gives the quit notice, once.
     void Quit();
     /// Main-thread seconds that the last `Step` spent on loading a scene.

@@ -1,3 +1,7 @@
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "support/engine_test.h"
 
 namespace gm {
@@ -57,8 +61,23 @@ public:
     }
 };
 
+/// Tells on which thread it was built.
+class BuildMark : public Component {
+public:
+    static inline std::mutex mutex;
+    static inline std::condition_variable built;
+    static inline std::optional<std::thread::id> builder;
+
+    BuildMark() {
+        const std::scoped_lock lock(mutex);
+        builder = std::this_thread::get_id();
+        built.notify_all();
+    }
+};
+
 REGISTER_COMPONENT(Witness, Component)
 REGISTER_COMPONENT(Stepper, Witness)
+REGISTER_COMPONENT(BuildMark, Component)
 
 class Objects : public EngineTest {
 protected:
@@ -136,6 +155,38 @@ TEST_F(Objects, ASceneLoadSparesOnlyWhatIsKept) {
     EXPECT_THAT(Heard(), ElementsAre("object disabled", "object destroyed", "A created", "A enabled",
                                      "B created", "B enabled", "A start", "B start", "object woke"));
     EXPECT_FALSE(Scene::FindByTag("Litter"));
+}
+
+TEST_F(Objects, AFirstSceneIsBuiltWhileTheWindowOpensAndWiredAfterIt) {
+    AddContent("scenes/two.yaml", "children: {A: {Witness: {other: B}, BuildMark: {}}, B: {Witness: {}}}");
+    AddContent("scenes/broken.yaml", "children: {A: {Witness: {nonsense: 1}}}");
+    BuildMark::builder.reset();
+    Heard();
+    std::vector<std::string> heardMeanwhile;
+    engine->LoadSceneWhile("two", [&] {
+        // Waits for the build, which could not happen if it waited for this.
+        std::unique_lock lock(BuildMark::mutex);
+        ASSERT_TRUE(BuildMark::built.wait_for(lock, std::chrono::seconds(30),
+                                              [] { return BuildMark::builder.has_value(); }));
+        EXPECT_NE(*BuildMark::builder, std::this_thread::get_id());
+        heardMeanwhile = heard;
+    });
+    EXPECT_THAT(heardMeanwhile, IsEmpty());
+    EXPECT_THAT(Heard(),
+                ElementsAre("A created", "A enabled", "B created", "B enabled", "A start", "B start"));
+    EXPECT_EQ(Scene::FindByName("A")->Get<Witness>()->other->object, Scene::FindByName("B"));
+    EXPECT_EQ(Scene::Name(), "two");
+
+    // Either failure leaves the scene that plays.
+    const auto opening = [] { throw std::runtime_error("no display"); };
+    EXPECT_THROW(engine->LoadSceneWhile("two", opening), std::runtime_error);
+    bool opened = false;
+    EXPECT_THROW(engine->LoadSceneWhile("broken", [&] { opened = true; }), ContentError);
+    EXPECT_TRUE(opened);
+    EXPECT_THROW(engine->LoadSceneWhile("nowhere", [] {}), ContentError);
+    Frames(1);
+    EXPECT_THAT(Heard(), IsEmpty());
+    EXPECT_EQ(Scene::Name(), "two");
 }
 
 TEST_F(Objects, APauseStopsGameTimeOnly) {

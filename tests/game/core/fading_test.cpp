@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/gui/image.h"
+#include "engine/platform/files.h"
 #include "game/core/game_manager.h"
 #include "game/core/loading_manager.h"
 #include "game/core/pref_keys.h"
@@ -15,7 +16,9 @@ namespace gm {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::Key;
+using testing::Not;
 
 class SceneSwitching : public EngineTest {
 public:
@@ -60,6 +63,17 @@ TEST_F(SceneSwitching, TheGameStandsStillFromTheFadeUntilTheNextSceneStarts) {
     ASSERT_TRUE(Reaches("there"));
     EXPECT_TRUE(PlayUntil(IsClear));
     EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(SceneSwitching, TheSwitchIsStoredOnceTheFrameThatBeginsTheFadeIsDone) {
+    Start();
+    const auto stored = [this] {
+        return Files::Read((dataFolder.Path() / "preferences").string()).value_or("");
+    };
+    Fading::LoadScene("there", false, false, false);
+    EXPECT_THAT(stored(), Not(HasSubstr("\tloc\tthere\n")));
+    Frames(1);
+    EXPECT_THAT(stored(), HasSubstr("\tloc\tthere\n"));
 }
 
 TEST_F(SceneSwitching, ASwitchAskedForBeforeTheFadeInStillHappens) {
