@@ -427,7 +427,7 @@ Bitmap Graphics::Screenshot() {
 
 void Graphics::Present() {
     Flush();
-    SDL_RenderPresent(Window::Device());
+    Window::Present();
 }
 
 }  // namespace gm
