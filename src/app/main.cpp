@@ -1,15 +1,13 @@
-#include <chrono>
 #include <cstdlib>
 #include <random>
-#include <utility>
 
 #include "engine/base/command_line.h"
 #include "engine/base/log.h"
 #include "engine/content/content_check.h"
-#include "engine/content/node.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/window.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
 
 namespace gm {
@@ -33,22 +31,6 @@ int CheckAllContent() {
     for (const std::string& problem : problems) fmt::print(stderr, "{}\n", problem);
     if (problems.empty()) fmt::print("The content is sound.\n");
     return problems.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
-}
-
-void RunFrames(Engine& engine) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    while (!Engine::QuitRequested()) {
-        const Clock::time_point now = Clock::now();
-        const std::chrono::duration<float> elapsed = now - std::exchange(last, now);
-        try {
-            engine.Step(elapsed.count(), true);
-        } catch (const ContentError& error) {
-            // The old scene is still playing, and the player can still save.
-            Log::Error("{}", error.what());
-        }
-        Window::WaitForNextFrame();
-    }
 }
 
 int Play(const CommandLine& options) {

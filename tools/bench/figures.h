@@ -29,6 +29,8 @@ void HealHero();
 [[noreturn]] void ShowFirstPictureAndExit();
 Figures MeasureStart();
 Figures MeasureFrames();
+/// The floor of `MeasureFrames` in a real window, in the game's own loop, for a probe on the window to time.
+void PlayCrowdInWindow(int seconds);
 Figures MeasurePainting();
 Figures MeasureDescent();
 Figures MeasureCrowds();

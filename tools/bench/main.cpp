@@ -5,6 +5,16 @@
 namespace gm {
 namespace {
 
+constexpr int kWindowSeconds = 20;
+constexpr char kUsage[] = R"(Usage: gravemire-bench [start] [frames] [painting] [descent] [crowds] [relay]
+Measures the game against its budgets.
+       gravemire-bench balance [--seeds N] [--jobs N] [--boss N]
+Prints how the bot fares with each class.
+       gravemire-bench window [--seconds N]
+Plays the frames group's floor, 30 monsters fighting a hero kept alive, in a real window with the game's
+own loop and frame pacing, for N seconds (20), for a probe on the window's present to time.
+)";
+
 const std::pair<std::string, Figures (*)()> kGroups[] = {
     {"start", MeasureStart},     {"frames", MeasureFrames}, {"painting", MeasurePainting},
     {"descent", MeasureDescent}, {"crowds", MeasureCrowds}, {"relay", MeasureRelay}};
@@ -35,11 +45,11 @@ int Measure(const CommandLine& options) {
     Log::SetPrintLevel(Log::Level::Error);
     if (options.Has("--first-picture")) ShowFirstPictureAndExit();
     if (options.Has("--help")) {
-        fmt::print(
-            "Usage: gravemire-bench [start] [frames] [painting] [descent] [crowds] [relay]\nMeasures the "
-            "game against "
-            "its budgets.\n       gravemire-bench balance [--seeds N] [--jobs N] [--boss N]\nPrints how the "
-            "bot fares with each class.\n");
+        fmt::print("{}", kUsage);
+        return 0;
+    }
+    if (Contains(options.Operands(), "window")) {
+        PlayCrowdInWindow(NumberOption(options, "--seconds", 1).value_or(kWindowSeconds));
         return 0;
     }
     if (Contains(options.Operands(), "balance")) {
@@ -66,6 +76,7 @@ double Percentile(std::vector<double> samples, double share) {
 }  // namespace gm
 
 int main(int argc, char** argv) {
-    return gm::RunProgram({"gravemire-bench", {"--help", "--first-picture"}, {"--seeds", "--jobs", "--boss"}},
-                          argc, argv, gm::Measure);
+    return gm::RunProgram(
+        {"gravemire-bench", {"--help", "--first-picture"}, {"--seeds", "--jobs", "--boss", "--seconds"}},
+        argc, argv, gm::Measure);
 }

@@ -7,6 +7,7 @@
 
 #include "bench/figures.h"
 #include "engine/core.h"
+#include "engine/scene/frame_loop.h"
 #include "playtest/playtest.h"
 
 namespace gm {
@@ -16,6 +17,10 @@ constexpr int kStarts = 5;
 constexpr int kFloors = 100;
 /// By then every kind of monster and item has been loaded.
 constexpr int kWarmFloors = 30;
+/// A deep floor's monsters, and a hero who only stands, fighting.
+constexpr char kCrowdFloor[] = "size 1280 720\npref input 3\npref curDeep 4\nstart floor_crypt";
+constexpr char kHeroFights[] = "bot 2 stay";
+constexpr int kCrowd = 30;
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -68,8 +73,10 @@ Figures MeasureDescent() {
 
 Figures MeasureFrames() {
     Playtest game;
-    game.Run("size 1280 720\npref input 3\npref curDeep 4\nstart floor_crypt\ndraw on\nbot 2 stay");
-    const int monsters = GatherMonsters(30);
+    game.Run(kCrowdFloor);
+    game.Run("draw on");
+    game.Run(kHeroFights);
+    const int monsters = GatherMonsters(kCrowd);
     game.Wait(1);
     game.Record().frameMs.clear();
     for (int frame = 0; frame < 20 * Playtest::kFramesPerSecond; ++frame) {
@@ -80,6 +87,23 @@ Figures MeasureFrames() {
     return {{fmt::format("Drawn frame, floor with {} monsters", monsters), Percentile(frames, 0.5), "ms", 2},
             {"  its 99th percentile", Percentile(frames, 0.99), "ms", 4},
             {"Memory in play", ResidentMib(), "MiB", 150}};
+}
+
+void PlayCrowdInWindow(int seconds) {
+    Playtest game({}, {}, {}, Playtest::Screen::window);
+    // Undrawn, so that every picture the window shows is one of the fight; at the desktop's 60 frames a
+    // second.
+    game.Run("pref set_fps 1");
+    game.Run(kCrowdFloor);
+    game.Run(kHeroFights);
+    GatherMonsters(kCrowd);
+    game.Wait(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    RunFrames(game.Game(), [&] {
+        HealHero();
+        if (std::chrono::steady_clock::now() >= end) Engine::RequestQuit();
+    });
+    if (game.Record().faults > 0) throw PlayError("the game logged a fault");
 }
 
 Figures MeasurePainting() {

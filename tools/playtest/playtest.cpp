@@ -44,7 +44,8 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-Playtest::Playtest(const std::filesystem::path& dataFolder, std::string server, PlayRecord before)
+Playtest::Playtest(const std::filesystem::path& dataFolder, std::string server, PlayRecord before,
+                   Screen screen)
     : record(std::move(before)), faultListener([this](Log::Level level, std::string_view message) {
           if (level != Log::Level::Fault) return;
           record.faults++;
@@ -59,7 +60,12 @@ Playtest::Playtest(const std::filesystem::path& dataFolder, std::string server, 
     if (const auto testContent = Engine::ShareFolder() / "test-content"; exists(testContent)) {
         options.contentFolders.push_back(testContent);
     }
-    Window::UseOffscreen();
+    if (screen == Screen::offscreen) {
+        Window::UseOffscreen();
+    } else {
+        options.headless = false;
+        Window::ForceWindowed();
+    }
     Calendar::Set(DateTime::FromSeconds(kFirstDay.Seconds() + record.calendarOffset));
 }
 

@@ -23,10 +23,12 @@ namespace gm {
 class Playtest {
 public:
     static constexpr int kFramesPerSecond = 60;
+    /// Where the frames are drawn. A window is the game's own, with its sound device, and never full screen.
+    enum class Screen { offscreen, window };
 
     /// An empty `dataFolder` gives a fresh one, which lasts as long as this object.
     explicit Playtest(const std::filesystem::path& dataFolder = {}, std::string server = {},
-                      PlayRecord before = {});
+                      PlayRecord before = {}, Screen screen = Screen::offscreen);
     ~Playtest();
 
     /// Runs script lines, separated by line ends.

@@ -179,6 +179,8 @@ void Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    // Nothing is drawn by depth, and the window's depth buffer would take about four bytes a pixel.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     state.window =
         SDL_CreateWindow("Gravemire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!state.window) Fail("the window could not be opened");

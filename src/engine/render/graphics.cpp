@@ -1,6 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_opengles2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,8 @@ struct State {
     Bounds visible{{0, 0}, {0, 0}};
     std::unique_ptr<Texture> offscreen;
     Recording* recording = nullptr;
+    /// As handed to the renderer, which forgets it when the target changes.
+    std::optional<SDL_Rect> clip;
 };
 
 /// Never destroyed: textures in other statics still need it while the program ends.
@@ -180,6 +183,24 @@ void SendUploads() {
         SDL_UpdateTexture(upload.texture->Handle(), &upload.place, upload.pixels.data(), upload.place.w * 4);
     }
     state.uploads.clear();
+}
+
+/// The renderer keeps a framebuffer for each size of target, and the last texture drawn into stays bound to
+/// it, with all its memory, after it is destroyed: it is let go of first.
+void ReleaseFramebuffer(SDL_Texture* handle) {
+    int access = 0;
+    if (SDL_QueryTexture(handle, nullptr, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_TARGET)
+        return;
+    static const auto attach =
+        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+    if (!attach) return;
+    SDL_Renderer* device = Window::Device();
+    SDL_Texture* current = SDL_GetRenderTarget(device);
+    SDL_SetRenderTarget(device, handle);
+    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    SDL_SetRenderTarget(device, current == handle ? nullptr : current);
+    SDL_RenderSetClipRect(device, state.clip ? &*state.clip : nullptr);
 }
 
 const Texture* OffscreenOfWindowSize() {
@@ -308,6 +329,7 @@ Texture::~Texture() {
     std::erase_if(state.uploads, [this](const Upload& upload) { return upload.texture == this; });
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (IsBatched(this)) Graphics::Flush();
+    ReleaseFramebuffer(handle_);
     SDL_DestroyTexture(handle_);
 }
 
@@ -334,6 +356,7 @@ void Graphics::SetTarget(const Texture* target) {
     if (target) ++target->version_;
     state.targetSize = target ? Vec2(target->Width(), target->Height()) : Vec2(Window::Size());
     state.visible = {{0, 0}, state.targetSize};
+    state.clip.reset();
     SDL_SetRenderTarget(device, target ? target->Handle() : nullptr);
     SDL_RenderSetClipRect(device, nullptr);
 }
@@ -346,6 +369,7 @@ void Graphics::SetClip(std::optional<Bounds> pixels) {
     Flush();
     if (!pixels) {
         state.visible = {{0, 0}, state.targetSize};
+        state.clip.reset();
         SDL_RenderSetClipRect(Window::Device(), nullptr);
         return;
     }
@@ -355,6 +379,7 @@ void Graphics::SetClip(std::optional<Bounds> pixels) {
     // An empty rectangle would switch clipping off.
     if (SDL_RectEmpty(&clip)) clip = {-2, -2, 1, 1};
     state.visible = {Vec2(clip.x, clip.y), Vec2(clip.x + clip.w, clip.y + clip.h)};
+    state.clip = clip;
     SDL_RenderSetClipRect(Window::Device(), &clip);
 }
 

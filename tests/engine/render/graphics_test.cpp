@@ -1,4 +1,9 @@
 #include "engine/render/graphics.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/platform/window.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
@@ -91,6 +96,46 @@ TEST_F(GraphicsTest, FilledPixelsAreDrawnAndAnUpdateOverThemWins) {
     EXPECT_EQ(shot.At(5, 5), kRed);
     EXPECT_EQ(shot.At(15, 5), kGreen);
     EXPECT_EQ(shot.At(25, 5), kRed);
+}
+
+double ResidentMib() {
+    double pages = 0;
+    std::ifstream("/proc/self/statm") >> pages >> pages;
+    return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+TEST_F(GraphicsTest, ATextureDrawnIntoGivesItsMemoryBackOnceDestroyed) {
+    // Each of another size, as a zoom or a new screen makes them: 4 MiB apiece.
+    constexpr int kTextures = 12;
+    const auto drawOnce = [](int side) {
+        const Texture target(side, side, Filter::nearest, true);
+        Graphics::SetTarget(&target);
+        Graphics::Clear(Color::kBlack);
+        Graphics::SetTarget(nullptr);
+    };
+    drawOnce(1000);
+    const double before = ResidentMib();
+    for (int index = 1; index <= kTextures; ++index) drawOnce(1000 + index);
+    EXPECT_LT(ResidentMib() - before, kTextures * 4 / 2);
+}
+
+TEST_F(GraphicsTest, DestroyingATextureDrawnIntoKeepsTheTargetAndItsClip) {
+    const Texture target(40, 10, Filter::nearest, true);
+    Graphics::SetTarget(&target);
+    Graphics::Clear(Color::kBlack);
+    Graphics::SetClip(Span(10, 20));
+    {
+        const Texture other(8, 8, Filter::nearest, true);
+        Graphics::SetTarget(&other);
+        Graphics::SetTarget(&target);
+        Graphics::SetClip(Span(10, 20));
+    }
+    Graphics::DrawRect({redTexture.get()}, Span(0, 40), Color::kWhite);
+    const Bitmap shot = Graphics::ReadPixels();
+    Graphics::SetTarget(nullptr);
+    EXPECT_EQ(shot.At(5, 5), kBlack);
+    EXPECT_EQ(shot.At(15, 5), kRed);
+    EXPECT_EQ(shot.At(25, 5), kBlack);
 }
 
 }  // namespace
