@@ -487,7 +487,7 @@ Bitmap Graphics::Screenshot() {
 
 void Graphics::Present() {
     Flush();
-    SDL_RenderPresent(Window::Device());
+    Window::Present();
 }
 
 }  // namespace gm
