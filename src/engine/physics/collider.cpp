@@ -77,15 +77,22 @@ void BoxCollider::AddShapes(std::vector<Shape>& shapes) const {
     shapes.push_back(BoxInWorld(object->WorldPose(), offset, size));
 }
 
-void GridCollider::SetCells(const std::vector<Cell>& cells) {
-    boxes_ = MergeCells(cells);
-    outlines_ = TraceOutlines(cells);
+void GridCollider::SetCells(std::vector<Cell> cells) {
+    cells_ = std::move(cells);
+    boxes_.reset();
+    outlines_.reset();
     Changed();
 }
 
+const std::vector<std::vector<Vec2>>& GridCollider::Outlines() const {
+    if (!outlines_) outlines_ = TraceOutlines(cells_);
+    return *outlines_;
+}
+
 void GridCollider::AddShapes(std::vector<Shape>& shapes) const {
+    if (!boxes_) boxes_ = MergeCells(cells_);
     const Pose& pose = object->WorldPose();
-    for (const Bounds& box : boxes_) shapes.push_back(BoxInWorld(pose, offset + box.Centre(), box.Size()));
+    for (const Bounds& box : *boxes_) shapes.push_back(BoxInWorld(pose, offset + box.Centre(), box.Size()));
 }
 
 void Body::AddImpulse(Vec2 impulse) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/physics/shape.h"
@@ -82,16 +83,19 @@ private:
 /// Any number of unit cells as one collider: the walls of a tile map.
 class GridCollider : public Collider {
 public:
-    void SetCells(const std::vector<Cell>& cells);
+    void SetCells(std::vector<Cell> cells);
     /// The closed borders of the cells in the object's own space, before `Offset`; the filled side is on
     /// the left of each.
-    const std::vector<std::vector<Vec2>>& Outlines() const { return outlines_; }
+    const std::vector<std::vector<Vec2>>& Outlines() const;
 
     void AddShapes(std::vector<Shape>& shapes) const override;
 
 private:
-    std::vector<Bounds> boxes_;
-    std::vector<std::vector<Vec2>> outlines_;
+    // Worked out when first asked for after a change: a map painted cell by cell changes every frame,
+    // and most grids are never asked for their outlines.
+    std::vector<Cell> cells_;
+    mutable std::optional<std::vector<Bounds>> boxes_;
+    mutable std::optional<std::vector<std::vector<Vec2>>> outlines_;
 };
 
 }  // namespace gm

@@ -198,6 +198,7 @@ TEST_F(DrawingTest, TilesKeepTheirCellsAsTheMapGrowsAndWallsAreSolid) {
     map->SetTile({-40, -30}, nullptr);
     Frames(1);
     EXPECT_TRUE(Physics::OverlapPoint({-40, -30}).empty());
+    EXPECT_EQ(map->Get<GridCollider>()->Outlines().size(), 2u);
 }
 
 /// By the camera's size: two screen pixels to an art pixel, drawn straight, or about 2.3, drawn evenly first.
