@@ -8,10 +8,13 @@
 #include <csignal>
 
 #include "engine/platform/window.h"
+#include "engine/render/graphics.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
 #include "playtest/playtest.h"
 #include "support/engine_test.h"
+#include "support/pixels.h"
+#include "support/screen.h"
 
 namespace gm {
 namespace {
@@ -141,6 +144,31 @@ TEST(SmallScreen, AWindowLargerThanTheScreenShrinksToItInItsOwnShape) {
     EXPECT_EQ(Window::Size(), Cell(1280, 720));
     Window::SetResolution(1024, 768, false);
     EXPECT_EQ(Window::Size(), Cell(960, 720));
+}
+
+TEST(FramePacing, AFrameIsShownAtItsTurnNotAsSoonAsItIsDrawn) {
+    const VirtualDisplay display("1280x720x24");
+    Window::ForceWindowed();
+    Window::Open();
+    const Cell middle = Window::Size() / 2;
+    const auto draw = [](Color color) {
+        Graphics::SetTarget(nullptr);
+        Graphics::Clear(color);
+        Graphics::Present();
+    };
+    draw(Color::kGreen);
+    Window::WaitForNextFrame();
+    ASSERT_EQ(PixelOnScreen(middle), kGreen);
+
+    draw(Color::kRed);
+    EXPECT_EQ(PixelOnScreen(middle), kGreen);
+    Window::WaitForNextFrame();
+    EXPECT_EQ(PixelOnScreen(middle), kRed);
+
+    // Without the waits each frame is shown once the next one is drawn, which is then on top.
+    draw(Color::kGreen);
+    draw(Color::kBlue);
+    EXPECT_EQ(PixelOnScreen(middle), kBlue);
 }
 
 /// The window's size as the X server has it, which is what the player sees.

@@ -7,6 +7,7 @@
 
 #include "bench/figures.h"
 #include "engine/core.h"
+#include "engine/platform/window.h"
 #include "engine/scene/frame_loop.h"
 #include "playtest/playtest.h"
 
@@ -91,8 +92,9 @@ Figures MeasureFrames() {
 
 void PlayCrowdInWindow(int seconds) {
     Playtest game({}, {}, {}, Playtest::Screen::window);
-    // Undrawn, so that every picture the window shows is one of the fight; at the desktop's 60 frames a
-    // second.
+    // Open before the floor's settings size it, as in the game, so that it fits the screen.
+    Window::Open();
+    // Undrawn, so that every picture the window shows is one of the fight; at 60 frames a second.
     game.Run("pref set_fps 1");
     game.Run(kCrowdFloor);
     game.Run(kHeroFights);

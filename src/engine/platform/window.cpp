@@ -34,6 +34,8 @@ struct State {
     Cell hotSpot{0, 0};
     int frameCap = 60;
     Clock::time_point nextFrame;
+    /// Drawn and finished, waiting for its turn on the screen.
+    bool frameWaiting = false;
 } state;
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -126,6 +128,19 @@ void ApplyMode() {
     const Cell size = FittedToScreen(state.resolution);
     SDL_SetWindowSize(state.window, size.x, size.y);
     SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+/// Waits until the driver has drawn all that was asked of it, so that showing the frame is only a copy.
+void FinishDrawing() {
+    SDL_RenderFlush(state.device);
+    using Finish = void (*)();
+    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) finish();
+}
+
+void ShowFrame() {
+    state.frameWaiting = false;
+    SDL_RenderPresent(state.device);
 }
 
 void ApplyCursorImage() {
@@ -231,11 +246,21 @@ int FrameCap() {
     return state.frameCap;
 }
 
+void Present() {
+    Open();
+    // A caller that never waits for the next frame has each frame shown once the next one is drawn.
+    if (!OnDisplay() || state.frameWaiting) return ShowFrame();
+    FinishDrawing();
+    state.frameWaiting = true;
+}
+
 void WaitForNextFrame() {
     const auto frame = std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
     // A late frame is not caught up with: that would show as a burst of speed.
     state.nextFrame = std::max(state.nextFrame + frame, Clock::now());
     std::this_thread::sleep_until(state.nextFrame);
+    // Shown on the grid, so that frames that took longer or shorter to draw still follow evenly.
+    if (state.frameWaiting) ShowFrame();
 }
 
 void SetCursor(const Bitmap& image, int scale, Cell hotSpot) {

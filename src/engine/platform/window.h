@@ -36,7 +36,10 @@ void ForceWindowed();
 
 void SetFrameCap(int framesPerSecond);
 int FrameCap();
-/// Sleeps until the frame cap lets the next frame begin.
+/// Shows what was drawn: offscreen at once; on a display once drawn in full, at the frame's turn, which
+/// `WaitForNextFrame` waits for.
+void Present();
+/// Sleeps until the frame cap lets the frame be shown and the next one begin.
 void WaitForNextFrame();
 
 /// Shows `image`, enlarged `scale` times, as the mouse cursor; `hotSpot` counts from its top left after that.

@@ -6,6 +6,8 @@ namespace gm::Atlas {
 namespace {
 
 constexpr int kPageSide = kLargestSide + 2;
+/// A page is made only as large as its pictures reach, doubling from this: shelves leave much of it empty.
+constexpr int kFirstMadeSide = 512;
 /// Pictures whose heights round up to the same multiple of this share shelves.
 constexpr int kHeightStep = 8;
 
@@ -15,6 +17,14 @@ struct Shelf {
     int height;
     int used = 0;
 };
+
+/// Doubles a page's sides until it holds what reaches `right` and `bottom`.
+void Reach(Texture& page, int right, int bottom) {
+    Cell made(page.Width(), page.Height());
+    while (made.x < right) made.x *= 2;
+    while (made.y < bottom) made.y *= 2;
+    if (made != Cell(page.Width(), page.Height())) page.Grow(made);
+}
 
 std::vector<std::unique_ptr<Texture>> pages;
 std::vector<Shelf> shelves;
@@ -26,7 +36,8 @@ Shelf& ShelfFor(const Bitmap& bitmap) {
     }
     int top = shelves.empty() ? kPageSide : shelves.back().top + shelves.back().height;
     if (top + height > kPageSide) {
-        pages.push_back(std::make_unique<Texture>(kPageSide, kPageSide, Filter::nearest));
+        pages.push_back(std::make_unique<Texture>(Cell(kFirstMadeSide, kFirstMadeSide),
+                                                  Cell(kPageSide, kPageSide), Filter::nearest));
         top = 0;
     }
     shelves.push_back({pages.back().get(), top, height});
@@ -38,6 +49,7 @@ Shelf& ShelfFor(const Bitmap& bitmap) {
 TextureArea Add(const Bitmap& bitmap) {
     const Bitmap padded = Padded(bitmap);
     Shelf& shelf = ShelfFor(padded);
+    Reach(*shelf.page, shelf.used + padded.width, shelf.top + padded.height);
     shelf.page->Fill(shelf.used, shelf.top, padded);
     const Vec2 topLeft(shelf.used + 1, shelf.top + 1);
     shelf.used += padded.width;

@@ -142,6 +142,7 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
             Blend blend) {
     const TextureArea* white = texture ? nullptr : &Atlas::White();
     if (white) texture = white->texture;
+    const Vec2 shareScale = texture->ShareScale();
     SDL_Vertex converted[4];
     Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
     // The corners of a drawing mostly share their colour.
@@ -149,7 +150,7 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
     SDL_Color bytes{};
     for (size_t index = 0; index < vertices.size(); ++index) {
         const Vertex& vertex = vertices[index];
-        const Vec2 uv = white ? white->topLeft : vertex.uv;
+        const Vec2 uv = (white ? white->topLeft : vertex.uv) * shareScale;
         const Vec2 position{vertex.position.x, state.targetSize.y - vertex.position.y};
         if (!lastColor || std::memcmp(lastColor, &vertex.color, sizeof(Color)) != 0) {
             bytes = Premultiplied(vertex.color, blend);
@@ -183,6 +184,22 @@ void SendUploads() {
         SDL_UpdateTexture(upload.texture->Handle(), &upload.place, upload.pixels.data(), upload.place.w * 4);
     }
     state.uploads.clear();
+}
+
+SDL_Texture* BlankTexture(int width, int height, Filter filter, bool drawable) {
+    SDL_Texture* handle =
+        SDL_CreateTexture(Window::Device(), SDL_PIXELFORMAT_RGBA32,
+                          drawable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!handle) throw DisplayError(std::string("a texture could not be made: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(handle, filter == Filter::linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // In strips, so that a large texture needs no second copy in main memory.
+    constexpr int kStripRows = 64;
+    const std::vector<Pixel> blank(static_cast<size_t>(width) * kStripRows);
+    for (int top = 0; top < height; top += kStripRows) {
+        const SDL_Rect strip{0, top, width, std::min(kStripRows, height - top)};
+        SDL_UpdateTexture(handle, &strip, blank.data(), width * 4);
+    }
+    return handle;
 }
 
 /// The renderer keeps a framebuffer for each size of target, and the last texture drawn into stays bound to
@@ -304,24 +321,42 @@ void Recording::Replay() const {
 }
 
 Texture::Texture(int width, int height, Filter filter, bool drawable)
-    : handle_(SDL_CreateTexture(Window::Device(), SDL_PIXELFORMAT_RGBA32,
-                                drawable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width,
-                                height)),
+    : handle_(BlankTexture(width, height, filter, drawable)),
       width_(width),
-      height_(height) {
-    if (!handle_) throw DisplayError(std::string("a texture could not be made: ") + SDL_GetError());
-    SDL_SetTextureScaleMode(handle_, filter == Filter::linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // In strips, so that a large texture needs no second copy in main memory.
-    constexpr int kStripRows = 64;
-    const std::vector<Pixel> blank(static_cast<size_t>(width_) * kStripRows);
-    for (int top = 0; top < height_; top += kStripRows) {
-        const SDL_Rect strip{0, top, width_, std::min(kStripRows, height_ - top)};
-        SDL_UpdateTexture(handle_, &strip, blank.data(), width_ * 4);
-    }
-}
+      height_(height),
+      full_(width, height) {}
 
 Texture::Texture(const Bitmap& bitmap, Filter filter) : Texture(bitmap.width, bitmap.height, filter) {
     Update(0, 0, bitmap);
+}
+
+// Drawable, since a larger one is drawn into when it grows.
+Texture::Texture(Cell made, Cell full, Filter filter) : Texture(made.x, made.y, filter, true) {
+    full_ = full;
+    shareScale_ = Vec2(full) / Vec2(made);
+}
+
+void Texture::Grow(Cell made) {
+    // What is uploaded or batched for it goes to the pixels that it has now.
+    Graphics::Flush();
+    SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(handle_, &scaling);
+    SDL_Texture* larger = BlankTexture(
+        made.x, made.y, scaling == SDL_ScaleModeNearest ? Filter::nearest : Filter::linear, true);
+    SDL_Renderer* device = Window::Device();
+    SDL_Texture* current = SDL_GetRenderTarget(device);
+    SDL_SetRenderTarget(device, larger);
+    SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_NONE);
+    const SDL_Rect kept{0, 0, width_, height_};
+    SDL_RenderCopy(device, handle_, &kept, &kept);
+    SDL_SetRenderTarget(device, current);
+    SDL_RenderSetClipRect(device, state.clip ? &*state.clip : nullptr);
+    ReleaseFramebuffer(handle_);
+    SDL_DestroyTexture(handle_);
+    handle_ = larger;
+    width_ = made.x;
+    height_ = made.y;
+    shareScale_ = Vec2(full_) / Vec2(made);
 }
 
 Texture::~Texture() {
@@ -452,7 +487,7 @@ Bitmap Graphics::Screenshot() {
 
 void Graphics::Present() {
     Flush();
-    SDL_RenderPresent(Window::Device());
+    Window::Present();
 }
 
 }  // namespace gm

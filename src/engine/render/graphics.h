@@ -27,6 +27,9 @@ public:
     /// A transparent texture. Only a `drawable` one can be given to `Graphics::SetTarget`.
     Texture(int width, int height, Filter filter, bool drawable = false);
     Texture(const Bitmap& bitmap, Filter filter);
+    /// A texture whose areas are shares of `full`, of which only `made` at the top left is made yet. Both
+    /// sizes are powers of two, so that the shares sample the very texels that they would in the full one.
+    Texture(Cell made, Cell full, Filter filter);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -37,11 +40,15 @@ public:
     /// flush, ahead of its drawings: the software renderer would otherwise wait for every drawing that
     /// used the texture before it, at each new picture or glyph.
     void Fill(int left, int top, const Bitmap& bitmap);
+    /// Makes more of a texture made with a full size, keeping its pixels and the areas given out.
+    void Grow(Cell made);
     int Width() const { return width_; }
     int Height() const { return height_; }
     SDL_Texture* Handle() const { return handle_; }
     /// Counts the times that its pixels were replaced or drawn on.
     uint64_t Version() const { return version_; }
+    /// Turns shares of the full size into shares of the size made.
+    Vec2 ShareScale() const { return shareScale_; }
 
 private:
     friend void Graphics::SetTarget(const Texture* target);
@@ -49,10 +56,12 @@ private:
     SDL_Texture* handle_;
     int width_;
     int height_;
+    Cell full_;
+    Vec2 shareScale_{1, 1};
     mutable uint64_t version_ = 0;
 };
 
-/// A part of a texture, in shares of its size from its top left. With no texture it is plain white.
+/// A part of a texture, in shares of its full size from its top left. With no texture it is plain white.
 struct TextureArea {
     const Texture* texture = nullptr;
     Vec2 topLeft{0, 0};

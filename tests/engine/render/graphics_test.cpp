@@ -98,6 +98,31 @@ TEST_F(GraphicsTest, FilledPixelsAreDrawnAndAnUpdateOverThemWins) {
     EXPECT_EQ(shot.At(25, 5), kRed);
 }
 
+TEST_F(GraphicsTest, AGrownTextureKeepsItsPixelsAndTheAreasGivenOut) {
+    Texture sheet(Cell(2, 2), Cell(4, 2), Filter::nearest);
+    Bitmap halves(2, 2, kRed);
+    halves.At(1, 0) = halves.At(1, 1) = kGreen;
+    sheet.Fill(0, 0, halves);
+    const TextureArea left{&sheet, {0, 0}, {0.5f, 1}};
+    const TextureArea right{&sheet, {0.5f, 0}, {1, 1}};
+    const Texture target(40, 10, Filter::nearest, true);
+    Graphics::SetTarget(&target);
+    Graphics::Clear(Color::kBlack);
+    Graphics::DrawRect(left, Span(0, 10), Color::kWhite);
+    sheet.Grow(Cell(4, 2));
+    sheet.Fill(2, 0, Bitmap(2, 2, kBlue));
+    Graphics::DrawRect(left, Span(10, 20), Color::kWhite);
+    Graphics::DrawRect(right, Span(20, 30), Color::kWhite);
+    const Bitmap shot = Graphics::ReadPixels();
+    Graphics::SetTarget(nullptr);
+    EXPECT_EQ(sheet.Width(), 4);
+    for (const int from : {0, 10}) {
+        EXPECT_EQ(shot.At(from + 2, 5), kRed) << "at " << from;
+        EXPECT_EQ(shot.At(from + 7, 5), kGreen) << "at " << from;
+    }
+    EXPECT_EQ(shot.At(25, 5), kBlue);
+}
+
 double ResidentMib() {
     double pages = 0;
     std::ifstream("/proc/self/statm") >> pages >> pages;
