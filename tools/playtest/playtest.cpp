@@ -103,8 +103,18 @@ void Playtest::Start(const std::string& scene) {
     Game();
     hasQuit = false;
     const double start = ThreadSeconds();
-    engine->LoadScene(scene);
-    NoteSceneChange(ThreadSeconds() - start);
+    double opening = 0;
+    if (record.drawing && !Window::IsOpen()) {
+        // As in the game, the scene is built while the window opens; the load does not count the window.
+        engine->LoadSceneWhile(scene, [&opening] {
+            const double began = ThreadSeconds();
+            Window::Open();
+            opening = ThreadSeconds() - began;
+        });
+    } else {
+        engine->LoadScene(scene);
+    }
+    NoteSceneChange(ThreadSeconds() - start - opening);
     Step();
 }
 
