@@ -156,7 +156,9 @@ TEST(FramePacing, AFrameIsShownAtItsTurnNotAsSoonAsItIsDrawn) {
         Graphics::Clear(color);
         Graphics::Present();
     };
+    // The first frame has no turn to wait for.
     draw(Color::kGreen);
+    EXPECT_EQ(PixelOnScreen(middle), kGreen);
     Window::WaitForNextFrame();
     ASSERT_EQ(PixelOnScreen(middle), kGreen);
 

@@ -143,6 +143,10 @@ void ShowFrame() {
     SDL_RenderPresent(state.device);
 }
 
+Clock::duration FramePeriod() {
+    return std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
+}
+
 void ApplyCursorImage() {
     Bitmap& image = state.cursorImage;
     if (!OnDisplay() || image.pixels.empty()) return;
@@ -251,13 +255,14 @@ void Present() {
     // A caller that never waits for the next frame has each frame shown once the next one is drawn.
     if (!OnDisplay() || state.frameWaiting) return ShowFrame();
     FinishDrawing();
+    // A frame past its turn, as the first one is, is shown at once rather than after the rest of its step.
+    if (Clock::now() >= state.nextFrame + FramePeriod()) return ShowFrame();
     state.frameWaiting = true;
 }
 
 void WaitForNextFrame() {
-    const auto frame = std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
     // A late frame is not caught up with: that would show as a burst of speed.
-    state.nextFrame = std::max(state.nextFrame + frame, Clock::now());
+    state.nextFrame = std::max(state.nextFrame + FramePeriod(), Clock::now());
     std::this_thread::sleep_until(state.nextFrame);
     // Shown on the grid, so that frames that took longer or shorter to draw still follow evenly.
     if (state.frameWaiting) ShowFrame();
