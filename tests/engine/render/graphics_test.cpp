@@ -130,6 +130,9 @@ double ResidentMib() {
 }
 
 TEST_F(GraphicsTest, ATextureDrawnIntoGivesItsMemoryBackOnceDestroyed) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so the resident size cannot show it";
+#endif
     // Each of another size, as a zoom or a new screen makes them: 4 MiB apiece.
     constexpr int kTextures = 12;
     const auto drawOnce = [](int side) {
