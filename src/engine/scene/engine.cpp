@@ -134,15 +134,23 @@ void Engine::StepPhysics() {
     }
 }
 
-void Engine::LoadScene(const std::string& name) {
+namespace {
+
+/// Throws `ContentError` for an unknown scene.
+void RequestScene(const std::string& name) {
     if (!Scene::Exists(name)) throw ContentError(fmt::format("there is no scene '{}'", name));
     Scene::Load(name);
+}
+
+}  // namespace
+
+void Engine::LoadScene(const std::string& name) {
+    RequestScene(name);
     LoadRequestedScene();
 }
 
 void Engine::LoadSceneWhile(const std::string& name, const std::function<void()>& meanwhile) {
-    if (!Scene::Exists(name)) throw ContentError(fmt::format("there is no scene '{}'", name));
-    Scene::Load(name);
+    RequestScene(name);
     SceneLoader& loader = SceneLoader::Get();
     // Held back until the build is done, so that a failure leaves no load pending.
     const std::string key = std::exchange(loader.requested, "");
