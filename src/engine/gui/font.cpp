@@ -60,6 +60,8 @@ struct Font::Data {
         float advance = 0;
     };
 
+    /// The file, mapped once for both FreeType and HarfBuzz.
+    hb_blob_t* file = nullptr;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     FT_Stroker stroker = nullptr;
@@ -75,6 +77,7 @@ struct Font::Data {
         hb_font_destroy(shaper);
         FT_Stroker_Done(stroker);
         FT_Done_FreeType(library);
+        hb_blob_destroy(file);
     }
 
     Shaped Shape(std::initializer_list<std::uint32_t> run) const {
@@ -108,16 +111,19 @@ Font& Font::Of(Typeface face) {
 
 Font::Font(Typeface face) : data_(std::make_unique<Data>()) {
     const std::string path = FindFontFile(face);
-    if (FT_Init_FreeType(&data_->library) || FT_New_Face(data_->library, path.c_str(), 0, &data_->face) ||
+    data_->file = hb_blob_create_from_file(path.c_str());
+    unsigned size = 0;
+    const char* bytes = hb_blob_get_data(data_->file, &size);
+    if (FT_Init_FreeType(&data_->library) ||
+        FT_New_Memory_Face(data_->library, reinterpret_cast<const FT_Byte*>(bytes),
+                           static_cast<FT_Long>(size), 0, &data_->face) ||
         FT_Stroker_New(data_->library, &data_->stroker)) {
         throw std::runtime_error("cannot read the font " + path);
     }
-    hb_blob_t* file = hb_blob_create_from_file(path.c_str());
-    hb_face_t* tables = hb_face_create(file, 0);
+    hb_face_t* tables = hb_face_create(data_->file, 0);
     data_->shaper = hb_font_create(tables);
     data_->unitsPerEm = static_cast<float>(hb_face_get_upem(tables));
     hb_face_destroy(tables);
-    hb_blob_destroy(file);
 
     hb_glyph_extents_t capital{};
     hb_font_get_glyph_extents(data_->shaper, data_->Character(U'H').glyph, &capital);
