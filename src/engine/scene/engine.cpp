@@ -1,5 +1,7 @@
 #include "engine/scene/engine.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <future>
 
@@ -81,6 +83,11 @@ System& detail::MakeSystem(System** slot) {
 
 Engine::Engine(EngineOptions options) {
     if (running) throw Fault("an engine is running already");
+    // Blocks of a megabyte and more, mostly the driver's textures, get pages of their own, which go back to
+    // the system when freed. Otherwise the allocator raises this bar to the largest block freed so far, and
+    // a texture that a scene change lets go of stays behind as a hole in the heap.
+    constexpr int kOwnPagesFrom = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     if (options.contentFolders.empty()) options.contentFolders = {ShareFolder() / "content"};
     Catalogue::Open(options.contentFolders);
     Clock::Get() = {.seed = options.seed};
