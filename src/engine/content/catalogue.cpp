@@ -19,7 +19,8 @@ using ByKey = std::map<std::string, T, std::less<>>;
 
 struct Listing {
     std::vector<std::string> keys;
-    ByKey<fs::path> paths;
+    /// As text: a path object keeps each of its parts as well, and there is one for every content file.
+    ByKey<std::string> paths;
 };
 
 struct Family {
@@ -51,7 +52,7 @@ void AddFiles(Listing& listing, const fs::path& root, bool recursive, std::strin
         const std::string& path = entry->path().native();
         if (!path.ends_with(extension) || entry->path().filename().native().starts_with('.')) continue;
         const std::size_t start = root.native().size();
-        listing.paths[path.substr(start, path.size() - start - extension.size())] = entry->path();
+        listing.paths[path.substr(start, path.size() - start - extension.size())] = path;
     }
 }
 
@@ -95,7 +96,7 @@ const std::vector<std::string>& List(std::string_view folder, std::string_view e
 fs::path PathOf(std::string_view folder, std::string_view key, std::string_view extension) {
     const Listing& listing = ListingOf(folder, extension);
     const auto found = listing.paths.find(key);
-    return found == listing.paths.end() ? fs::path() : found->second;
+    return found == listing.paths.end() ? fs::path() : fs::path(found->second);
 }
 
 const Node& File(std::string_view folder, std::string_view key) {
