@@ -23,6 +23,9 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
     return a.min == b.min && a.max == b.max;
 }
 
+/// Past this share of the view, redrawing the kept picture there and then copying all of it fills more
+/// pixels than drawing the ground straight onto the target, as for drifting glows that span the view.
+constexpr float kMostRedrawn = 0.5f;
 /// Each region draws the ground's vertices once more, so few are kept.
 constexpr size_t kMostRegions = 16;
 
@@ -88,11 +91,31 @@ bool GroundCache::Draw(const Painter& painter, Color background, std::span<const
     }
     if (!SameBits(background, background_)) damage.everything = true;
     background_ = background;
-    if (damage.everything) {
+    const std::vector<Bounds> regions =
+        damage.everything ? std::vector<Bounds>() : Regions(damage.pixels, size);
+    float redrawn = damage.everything ? Area({{0, 0}, size}) : 0;
+    for (const Bounds& region : regions) redrawn += Area(region);
+    if (redrawn > kMostRedrawn * Area({{0, 0}, size})) {
+        // Straight onto the target, from what was recorded, as the ground is drawn without keeping.
+        kept_ = std::move(now);
+        stale_ = true;
+        Graphics::SetTarget(target);
+        Graphics::Clear(background);
+        for (const Kept& kept : kept_) {
+            if (kept.map) {
+                kept.map->Draw(painter);
+            } else {
+                kept.recording.Replay();
+            }
+        }
+        return true;
+    }
+    if (stale_) {
         Redraw(painter, background, now, {});
-    } else if (const std::vector<Bounds> regions = Regions(damage.pixels, size); !regions.empty()) {
+    } else if (!regions.empty()) {
         Redraw(painter, background, now, regions);
     }
+    stale_ = false;
     kept_ = std::move(now);
     Graphics::SetTarget(target);
     Graphics::DrawRect({texture_.get()}, {{0, 0}, size}, Color::kWhite, Blend::replace);

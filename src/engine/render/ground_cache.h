@@ -53,6 +53,8 @@ private:
     Bounds view_{{0, 0}, {0, 0}};
     Vec2 size_{0, 0};
     int stillFrames_ = 0;
+    /// Whether the texture lags behind what was kept, since the ground was drawn straight onto the target.
+    bool stale_ = false;
 };
 
 }  // namespace gm
