@@ -265,7 +265,8 @@ const Texture* OffscreenOfWindowSize() {
 
 void RecordDrawing(const Texture* texture, std::span<const Vertex> vertices, bool quad, Blend blend) {
     Recording& recording = *state.recording;
-    Bounds box{vertices.front().position, vertices.front().position};
+    // Turned inside out while empty, so that it meets nothing.
+    Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
     for (const Vertex& vertex : vertices) {
         box = {glm::min(box.min, vertex.position), glm::max(box.max, vertex.position)};
     }
