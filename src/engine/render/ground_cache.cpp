@@ -28,6 +28,8 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
 constexpr float kMostRedrawn = 0.5f;
 /// Each region draws the ground's vertices once more, so few are kept.
 constexpr size_t kMostRegions = 16;
+/// Joining costs the cube of their number: past this many, they make one region.
+constexpr size_t kMostBoxes = 48;
 
 Bounds Joined(const Bounds& a, const Bounds& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
@@ -45,6 +47,10 @@ std::vector<Bounds> Regions(std::span<const Bounds> boxes, Vec2 size) {
         const Bounds pixels{glm::max(glm::floor(box.min) - 1.0f, Vec2(0, 0)),
                             glm::min(glm::ceil(box.max) + 1.0f, size)};
         if (pixels.min.x < pixels.max.x && pixels.min.y < pixels.max.y) regions.push_back(pixels);
+    }
+    if (regions.size() > kMostBoxes) {
+        for (const Bounds& region : regions) regions.front() = Joined(regions.front(), region);
+        regions.resize(1);
     }
     // Those that overlap are joined, and while there are too many, the two whose join adds the least.
     for (;;) {
