@@ -83,6 +83,35 @@ SDL_Color Premultiplied(Color color, Blend blend) {
             ChannelByte(blend == Blend::additive ? 0 : alpha)};
 }
 
+/// Whether the blend keeps the target as it was where what is drawn is all zero, as it is wherever the
+/// colour's bytes are, since the texture is multiplied by them.
+bool ZeroKeepsTarget(Blend blend) {
+    switch (blend) {
+        case Blend::normal:
+        case Blend::additive:
+        case Blend::erase:
+        case Blend::subtract:
+        case Blend::addToMask:
+        case Blend::addUnmasked: return true;
+        case Blend::multiply:
+        case Blend::replace:
+        case Blend::clearMask: break;
+    }
+    return false;
+}
+
+bool IsZero(SDL_Color color) {
+    return color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+}
+
+/// Such drawings, faded out glows most of all, are left out, so that the driver fills none of their
+/// pixels and a kept ground does not count them as changes.
+bool ChangesNothing(std::span<const Vertex> vertices, Blend blend) {
+    return ZeroKeepsTarget(blend) && std::ranges::all_of(vertices, [blend](const Vertex& vertex) {
+               return IsZero(Premultiplied(vertex.color, blend));
+           });
+}
+
 SDL_BlendMode ModeOf(Blend blend) {
     constexpr auto kZero = SDL_BLENDFACTOR_ZERO;
     constexpr auto kOne = SDL_BLENDFACTOR_ONE;
@@ -161,6 +190,9 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
         box.max = glm::max(box.max, position);
     }
     if (!box.Overlaps(state.visible)) return;
+    if (ZeroKeepsTarget(blend) && std::all_of(converted, converted + vertices.size(),
+                                              [](const SDL_Vertex& vertex) { return IsZero(vertex.color); }))
+        return;
     const Bounds target{{0, 0}, state.targetSize};
     const bool clipped = !target.Contains(box.min) || !target.Contains(box.max);
     box = {box.min - kOverlapMargin, box.max + kOverlapMargin};
@@ -233,8 +265,13 @@ const Texture* OffscreenOfWindowSize() {
 
 void RecordDrawing(const Texture* texture, std::span<const Vertex> vertices, bool quad, Blend blend) {
     Recording& recording = *state.recording;
+    // Turned inside out while empty, so that it meets nothing.
+    Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    for (const Vertex& vertex : vertices) {
+        box = {glm::min(box.min, vertex.position), glm::max(box.max, vertex.position)};
+    }
     recording.parts_.push_back({texture, texture ? texture->Version() : 0, blend, quad,
-                                recording.vertices_.size(), vertices.size()});
+                                recording.vertices_.size(), vertices.size(), box});
     recording.vertices_.insert(recording.vertices_.end(), vertices.begin(), vertices.end());
 }
 
@@ -246,15 +283,7 @@ bool Recording::Same(const Part& part, const Recording& other, const Part& their
                0;
 }
 
-void Recording::AddBox(const Part& part, std::optional<Bounds>& box) const {
-    for (size_t index = part.first; index < part.first + part.count; ++index) {
-        const Vec2 position = vertices_[index].position;
-        box = box ? Bounds{glm::min(box->min, position), glm::max(box->max, position)}
-                  : Bounds{position, position};
-    }
-}
-
-std::optional<Bounds> Recording::Difference(const Recording& other) const {
+std::vector<Bounds> Recording::Difference(const Recording& other) const {
     // Drawings that were only added or taken away change nothing outside their own boxes, as long as the
     // others keep their order.
     const auto hash = [](const Recording& recording, const Part& part) {
@@ -274,7 +303,7 @@ std::optional<Bounds> Recording::Difference(const Recording& other) const {
     for (size_t index = 0; index < other.parts_.size(); ++index)
         theirs[hash(other, other.parts_[index])].push_back(index);
     std::vector<bool> matched(other.parts_.size());
-    std::optional<Bounds> box;
+    std::vector<Bounds> boxes;
     std::optional<size_t> lastMatch;
     bool inOrder = true;
     for (const Part& part : parts_) {
@@ -282,7 +311,7 @@ std::optional<Bounds> Recording::Difference(const Recording& other) const {
         const auto match = std::ranges::find_if(
             same, [&](size_t index) { return !matched[index] && Same(part, other, other.parts_[index]); });
         if (match == same.end()) {
-            AddBox(part, box);
+            boxes.push_back(part.box);
             continue;
         }
         inOrder = inOrder && (!lastMatch || *match > *lastMatch);
@@ -290,9 +319,9 @@ std::optional<Bounds> Recording::Difference(const Recording& other) const {
         lastMatch = *match;
     }
     for (size_t index = 0; index < other.parts_.size(); ++index) {
-        if (!matched[index]) other.AddBox(other.parts_[index], box);
+        if (!matched[index]) boxes.push_back(other.parts_[index].box);
     }
-    if (inOrder) return box;
+    if (inOrder) return boxes;
     // Otherwise all but what both begin and end with.
     size_t first = 0;
     const size_t shorter = std::min(parts_.size(), other.parts_.size());
@@ -301,15 +330,21 @@ std::optional<Bounds> Recording::Difference(const Recording& other) const {
     while (last < shorter - first &&
            Same(parts_[parts_.size() - 1 - last], other, other.parts_[other.parts_.size() - 1 - last]))
         ++last;
-    box.reset();
-    for (size_t index = first; index + last < parts_.size(); ++index) AddBox(parts_[index], box);
-    for (size_t index = first; index + last < other.parts_.size(); ++index)
-        other.AddBox(other.parts_[index], box);
-    return box;
+    std::optional<Bounds> box;
+    const auto add = [&box](const Part& part) {
+        box = box ? Bounds{glm::min(box->min, part.box.min), glm::max(box->max, part.box.max)} : part.box;
+    };
+    for (size_t index = first; index + last < parts_.size(); ++index) add(parts_[index]);
+    for (size_t index = first; index + last < other.parts_.size(); ++index) add(other.parts_[index]);
+    if (!box) return {};
+    return {*box};
 }
 
-void Recording::Replay() const {
+void Recording::Replay(std::optional<Bounds> pixels) const {
     for (const Part& part : parts_) {
+        // With a margin, so that only what the clip would drop anyway is left out.
+        if (pixels && !Bounds{part.box.min - kOverlapMargin, part.box.max + kOverlapMargin}.Overlaps(*pixels))
+            continue;
         const std::span<const Vertex> vertices(&vertices_[part.first], part.count);
         if (part.quad) {
             Graphics::DrawQuad(part.texture, *reinterpret_cast<const Vertex(*)[4]>(vertices.data()),
@@ -426,7 +461,10 @@ void Graphics::Clear(Color color) {
 }
 
 void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Blend blend) {
-    if (state.recording) return RecordDrawing(texture, vertices, false, blend);
+    if (state.recording) {
+        if (!ChangesNothing(vertices, blend)) RecordDrawing(texture, vertices, false, blend);
+        return;
+    }
     constexpr int kOrder[] = {0, 1, 2};
     for (size_t first = 0; first + 3 <= vertices.size(); first += 3) {
         Append(texture, vertices.subspan(first, 3), kOrder, blend);
@@ -434,7 +472,10 @@ void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
 }
 
 void Graphics::DrawQuad(const Texture* texture, const Vertex (&corners)[4], Blend blend) {
-    if (state.recording) return RecordDrawing(texture, corners, true, blend);
+    if (state.recording) {
+        if (!ChangesNothing(corners, blend)) RecordDrawing(texture, corners, true, blend);
+        return;
+    }
     constexpr int kOrder[] = {0, 1, 2, 0, 2, 3};
     Append(texture, corners, kOrder, blend);
 }

@@ -90,11 +90,13 @@ enum class Blend {
 /// Drawings kept instead of drawn, to be drawn later as they were or to be compared with later ones.
 class Recording {
 public:
-    /// The target pixels, from the bottom left, that the drawings which are not in both may touch; none when
-    /// both hold the same drawings, to the bit and from textures unchanged since, in the same order. When the
-    /// shared ones changed their order, all but those that both begin and end with count.
-    std::optional<Bounds> Difference(const Recording& other) const;
-    void Replay() const;
+    /// The target pixels, from the bottom left, that the drawings which are not in both may touch, a box for
+    /// each; none when both hold the same drawings, to the bit and from textures unchanged since, in the same
+    /// order. When the shared ones changed their order, one box holds all but those that both begin and end
+    /// with.
+    std::vector<Bounds> Difference(const Recording& other) const;
+    /// Draws again what was recorded, or only what may touch `pixels` (from the bottom left).
+    void Replay(std::optional<Bounds> pixels = std::nullopt) const;
 
 private:
     friend void RecordDrawing(const Texture* texture, std::span<const Vertex> vertices, bool quad,
@@ -107,9 +109,9 @@ private:
         bool quad;
         size_t first;
         size_t count;
+        Bounds box;
     };
     bool Same(const Part& part, const Recording& other, const Part& theirs) const;
-    void AddBox(const Part& part, std::optional<Bounds>& box) const;
     std::vector<Part> parts_;
     std::vector<Vertex> vertices_;
 };

@@ -1,7 +1,10 @@
 #include "engine/render/ground_cache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/common.hpp>
+#include <iterator>
 
 #include "engine/render/painter.h"
 #include "engine/render/tile_map.h"
@@ -20,11 +23,61 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
     return a.min == b.min && a.max == b.max;
 }
 
-}  // namespace
+/// Past this share of the view, redrawing the kept picture there and then copying all of it fills more
+/// pixels than drawing the ground straight onto the target, as for drifting glows that span the view.
+constexpr float kMostRedrawn = 0.5f;
+/// Each region draws the ground's vertices once more, so few are kept.
+constexpr size_t kMostRegions = 16;
+/// Joining costs the cube of their number: past this many, they make one region.
+constexpr size_t kMostBoxes = 48;
 
-void GroundCache::Damage::Add(Bounds box) {
-    pixels = pixels ? Bounds{glm::min(pixels->min, box.min), glm::max(pixels->max, box.max)} : box;
+Bounds Joined(const Bounds& a, const Bounds& b) {
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
+
+float Area(const Bounds& box) {
+    return (box.max.x - box.min.x) * (box.max.y - box.min.y);
+}
+
+/// Whole pixels inside the target, with one more round them against rounding at the edges. Drifting motes
+/// spread over the whole view, while the pixels that they change are few: those far apart stay apart.
+std::vector<Bounds> Regions(std::span<const Bounds> boxes, Vec2 size) {
+    std::vector<Bounds> regions;
+    for (const Bounds& box : boxes) {
+        const Bounds pixels{glm::max(glm::floor(box.min) - 1.0f, Vec2(0, 0)),
+                            glm::min(glm::ceil(box.max) + 1.0f, size)};
+        if (pixels.min.x < pixels.max.x && pixels.min.y < pixels.max.y) regions.push_back(pixels);
+    }
+    if (regions.size() > kMostBoxes) {
+        for (const Bounds& region : regions) regions.front() = Joined(regions.front(), region);
+        regions.resize(1);
+    }
+    // Those that overlap are joined, and while there are too many, the two whose join adds the least.
+    for (;;) {
+        size_t first = 0;
+        size_t second = 0;
+        float least = INFINITY;
+        for (size_t a = 0; a < regions.size() && least > -INFINITY; ++a) {
+            for (size_t b = a + 1; b < regions.size(); ++b) {
+                const float added = regions[a].Overlaps(regions[b]) ? -INFINITY
+                                                                    : Area(Joined(regions[a], regions[b])) -
+                                                                          Area(regions[a]) - Area(regions[b]);
+                if (added < least) {
+                    least = added;
+                    first = a;
+                    second = b;
+                    if (added == -INFINITY) break;
+                }
+            }
+        }
+        if (least > -INFINITY && regions.size() <= kMostRegions) break;
+        regions[first] = Joined(regions[first], regions[second]);
+        regions.erase(regions.begin() + static_cast<long>(second));
+    }
+    return regions;
+}
+
+}  // namespace
 
 bool GroundCache::Draw(const Painter& painter, Color background, std::span<const Drawable* const> ground,
                        const Texture* target) {
@@ -44,15 +97,31 @@ bool GroundCache::Draw(const Painter& painter, Color background, std::span<const
     }
     if (!SameBits(background, background_)) damage.everything = true;
     background_ = background;
-    if (damage.everything) {
-        Redraw(painter, background, now, std::nullopt);
-    } else if (damage.pixels) {
-        // Whole pixels, and one more round them against rounding at the edges.
-        const Bounds pixels{glm::max(glm::floor(damage.pixels->min) - 1.0f, Vec2(0, 0)),
-                            glm::min(glm::ceil(damage.pixels->max) + 1.0f, size)};
-        if (pixels.min.x < pixels.max.x && pixels.min.y < pixels.max.y)
-            Redraw(painter, background, now, pixels);
+    const std::vector<Bounds> regions =
+        damage.everything ? std::vector<Bounds>() : Regions(damage.pixels, size);
+    float redrawn = damage.everything ? Area({{0, 0}, size}) : 0;
+    for (const Bounds& region : regions) redrawn += Area(region);
+    if (redrawn > kMostRedrawn * Area({{0, 0}, size})) {
+        // Straight onto the target, from what was recorded, as the ground is drawn without keeping.
+        kept_ = std::move(now);
+        stale_ = true;
+        Graphics::SetTarget(target);
+        Graphics::Clear(background);
+        for (const Kept& kept : kept_) {
+            if (kept.map) {
+                kept.map->Draw(painter);
+            } else {
+                kept.recording.Replay();
+            }
+        }
+        return true;
     }
+    if (stale_) {
+        Redraw(painter, background, now, {});
+    } else if (!regions.empty()) {
+        Redraw(painter, background, now, regions);
+    }
+    stale_ = false;
     kept_ = std::move(now);
     Graphics::SetTarget(target);
     Graphics::DrawRect({texture_.get()}, {{0, 0}, size}, Color::kWhite, Blend::replace);
@@ -94,34 +163,41 @@ GroundCache::Damage GroundCache::Compare(const Painter& painter, const std::vect
                 damage.everything = true;
             } else if (change) {
                 const auto [low, high] = fresh.map->ChangeReach();
-                damage.Add({painter.ToPixels(fresh.map->CellToWorld(change->first + low) - 0.5f),
-                            painter.ToPixels(fresh.map->CellToWorld(change->last + high) + 0.5f)});
+                damage.pixels.push_back(
+                    {painter.ToPixels(fresh.map->CellToWorld(change->first + low) - 0.5f),
+                     painter.ToPixels(fresh.map->CellToWorld(change->last + high) + 0.5f)});
             }
-        } else if (const std::optional<Bounds> box = fresh.recording.Difference(old.recording)) {
-            damage.Add(*box);
+        } else {
+            std::ranges::copy(fresh.recording.Difference(old.recording), std::back_inserter(damage.pixels));
         }
     }
     return damage;
 }
 
 void GroundCache::Redraw(const Painter& painter, Color background, const std::vector<Kept>& now,
-                         std::optional<Bounds> pixels) {
+                         std::span<const Bounds> regions) {
     Graphics::SetTarget(texture_.get());
-    Painter part = painter;
-    if (pixels) {
-        Graphics::SetClip(pixels);
-        Graphics::DrawRect({}, *pixels, background, Blend::replace);
-        part.part = Bounds{painter.view.min + pixels->min / painter.pixelsPerUnit,
-                           painter.view.min + pixels->max / painter.pixelsPerUnit};
-    } else {
-        Graphics::Clear(background);
-    }
-    for (const Kept& kept : now) {
-        if (kept.map) {
-            kept.map->Draw(part);
-        } else {
-            kept.recording.Replay();
+    const auto draw = [&](const Painter& part, std::optional<Bounds> pixels) {
+        for (const Kept& kept : now) {
+            if (kept.map) {
+                kept.map->Draw(part);
+            } else {
+                kept.recording.Replay(pixels);
+            }
         }
+    };
+    if (regions.empty()) {
+        Graphics::Clear(background);
+        draw(painter, std::nullopt);
+        return;
+    }
+    Painter part = painter;
+    for (const Bounds& pixels : regions) {
+        Graphics::SetClip(pixels);
+        Graphics::DrawRect({}, pixels, background, Blend::replace);
+        part.part = Bounds{painter.view.min + pixels.min / painter.pixelsPerUnit,
+                           painter.view.min + pixels.max / painter.pixelsPerUnit};
+        draw(part, pixels);
     }
     Graphics::SetClip(std::nullopt);
 }

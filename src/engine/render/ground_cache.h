@@ -38,15 +38,14 @@ private:
     /// What differs from what was kept.
     struct Damage {
         bool everything = false;
-        std::optional<Bounds> pixels;
-        void Add(Bounds box);
+        std::vector<Bounds> pixels;
     };
 
     std::vector<Kept> Survey(const Painter& painter, std::span<const Drawable* const> ground) const;
     Damage Compare(const Painter& painter, const std::vector<Kept>& now) const;
-    /// Draws everything again, or only inside `pixels`.
+    /// Draws everything again, or only inside each of `regions`.
     void Redraw(const Painter& painter, Color background, const std::vector<Kept>& now,
-                std::optional<Bounds> pixels);
+                std::span<const Bounds> regions);
 
     std::unique_ptr<Texture> texture_;
     std::vector<Kept> kept_;
@@ -54,6 +53,8 @@ private:
     Bounds view_{{0, 0}, {0, 0}};
     Vec2 size_{0, 0};
     int stillFrames_ = 0;
+    /// Whether the texture lags behind what was kept, since the ground was drawn straight onto the target.
+    bool stale_ = false;
 };
 
 }  // namespace gm

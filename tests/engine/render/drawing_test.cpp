@@ -274,6 +274,24 @@ TEST_P(StillCamera, DrawsTheGroundAgainWhereverItChanged) {
 
 INSTANTIATE_TEST_SUITE_P(ArtPixels, StillCamera, testing::Values(5.0f, 4.3f));
 
+/// A glow faded out to no colour at all leaves every pixel as it was, and so does not count as a change.
+TEST_F(DrawingTest, AKeptPictureIgnoresDrawingsThatChangeNoPixel) {
+    const auto recorded = [](Color color, Blend blend) {
+        Recording recording;
+        Graphics::Record(&recording);
+        Graphics::DrawRect({}, {{10, 10}, {20, 20}}, color, blend);
+        Graphics::Record(nullptr);
+        return recording;
+    };
+    const Recording none;
+    const Color faded = Color::kWhite.WithAlpha(0.001f);
+    EXPECT_TRUE(recorded(faded, Blend::normal).Difference(none).empty());
+    EXPECT_TRUE(recorded(faded, Blend::additive).Difference(none).empty());
+    // Still seen, or darkening what is there.
+    EXPECT_EQ(recorded(Color::kWhite.WithAlpha(0.003f), Blend::normal).Difference(none).size(), 1u);
+    EXPECT_EQ(recorded(faded, Blend::multiply).Difference(none).size(), 1u);
+}
+
 TEST_F(DrawingTest, ParticlesReportWhatTheyHitAndThenRemoveTheirObject) {
     const auto wall = Spawn("BoxCollider: {size: [0.1, 4]}", {2, 0});
     const auto jet = Spawn(R"(
