@@ -35,11 +35,13 @@ private:
     std::vector<uint8_t> flags_;
 };
 
-std::vector<Cell> InReadingOrder(std::span<const Cell> cells) {
-    std::vector<Cell> sorted(cells.begin(), cells.end());
+/// `cells` themselves when they are in order, or else a sorted copy kept in `sorted`.
+std::span<const Cell> InReadingOrder(std::span<const Cell> cells, std::vector<Cell>& sorted) {
     const auto place = [](Cell cell) { return std::pair(cell.y, cell.x); };
     // A tile map lists its cells in this order already, and a large one is rebuilt as it is painted.
-    if (!std::ranges::is_sorted(sorted, {}, place)) std::ranges::sort(sorted, {}, place);
+    if (std::ranges::is_sorted(cells, {}, place)) return cells;
+    sorted.assign(cells.begin(), cells.end());
+    std::ranges::sort(sorted, {}, place);
     return sorted;
 }
 
@@ -84,7 +86,8 @@ std::vector<Bounds> MergeCells(std::span<const Cell> cells) {
     if (cells.empty()) return {};
     std::vector<Bounds> boxes;
     CellFlags uncovered(cells, true);
-    for (const Cell& first : InReadingOrder(cells)) {
+    std::vector<Cell> sorted;
+    for (const Cell& first : InReadingOrder(cells, sorted)) {
         if (!uncovered.At(first)) continue;
         Cell last = first;
         while (uncovered.At({last.x + 1, last.y})) ++last.x;
@@ -102,7 +105,8 @@ std::vector<std::vector<Vec2>> TraceOutlines(std::span<const Cell> cells) {
     std::vector<std::vector<Vec2>> outlines;
     const CellFlags filled(cells, true);
     CellFlags passed(cells, false);
-    for (const Cell& cell : InReadingOrder(cells)) {
+    std::vector<Cell> sorted;
+    for (const Cell& cell : InReadingOrder(cells, sorted)) {
         if (passed.At(cell) || filled.At({cell.x, cell.y - 1})) continue;
         outlines.push_back(FollowBorder(filled, cell, passed));
     }
