@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <vector>
 
 #include "engine/render/painter.h"
 #include "engine/render/tile_map.h"
@@ -34,6 +35,13 @@ public:
             first_ = glm::max(first_, map.WorldToCell(painter.part->min) - reach);
             last_ = glm::min(last_, map.WorldToCell(painter.part->max) + reach);
         }
+        if (!hasWalls_) return;
+        // Every pass asks for each cell's wall, and finding one looks at up to nine cells.
+        const Cell size = glm::max(last_ - first_ + 1, Cell(0));
+        walls_.reserve(static_cast<size_t>(size.x) * size.y);
+        for (int y = first_.y; y <= last_.y; ++y) {
+            for (int x = first_.x; x <= last_.x; ++x) walls_.push_back(FindWall({x, y}));
+        }
     }
 
     void Draw() const {
@@ -55,9 +63,16 @@ private:
     bool IsUpperFace(Cell cell) const { return !IsOpen(cell) && IsLowerFace(cell - kUp); }
     bool IsTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
 
-    /// A wall also dresses the plain filling behind it, since its face is taller than its own cell.
+    /// Of a cell between `first_` and `last_`.
     const Tile* WallAt(Cell cell) const {
-        if (!hasWalls_ || IsOpen(cell)) return nullptr;
+        if (!hasWalls_) return nullptr;
+        return walls_[static_cast<size_t>(cell.y - first_.y) * (last_.x - first_.x + 1) +
+                      (cell.x - first_.x)];
+    }
+
+    /// A wall also dresses the plain filling behind it, since its face is taller than its own cell.
+    const Tile* FindWall(Cell cell) const {
+        if (IsOpen(cell)) return nullptr;
         for (const int down : {0, 1, 2}) {
             for (const int aside : {0, -1, 1}) {
                 const Tile* tile = map_.TileAt(cell + Cell(aside, -down));
@@ -178,6 +193,8 @@ private:
     Cell first_;
     Cell last_;
     bool hasWalls_ = false;
+    /// Row by row from `first_`, when there are walls.
+    std::vector<const Tile*> walls_;
 };
 
 int TileMap::Reach() const {
