@@ -25,6 +25,10 @@ public:
         return local.x >= 0 && local.y >= 0 && local.x < size_.x && local.y < size_.y && flags_[Index(cell)];
     }
     void Set(Cell cell, bool value) { flags_[Index(cell)] = value; }
+    /// The flags of a row within the extent, from its left end.
+    uint8_t* Row(int y) { return flags_.data() + static_cast<size_t>(y - min_.y) * size_.x; }
+    Cell Min() const { return min_; }
+    Cell Max() const { return min_ + size_ - 1; }
 
 private:
     size_t Index(Cell cell) const { return static_cast<size_t>(cell.y - min_.y) * size_.x + cell.x - min_.x; }
@@ -43,13 +47,6 @@ std::span<const Cell> InReadingOrder(std::span<const Cell> cells, std::vector<Ce
     sorted.assign(cells.begin(), cells.end());
     std::ranges::sort(sorted, {}, place);
     return sorted;
-}
-
-bool RowIsSet(const CellFlags& flags, int fromX, int toX, int y) {
-    for (int x = fromX; x <= toX; ++x) {
-        if (!flags.At({x, y})) return false;
-    }
-    return true;
 }
 
 Cell TurnedLeft(Cell direction) {
@@ -87,14 +84,22 @@ std::vector<Bounds> MergeCells(std::span<const Cell> cells) {
     std::vector<Bounds> boxes;
     CellFlags uncovered(cells, true);
     std::vector<Cell> sorted;
+    // By rows of flags: a large map is merged again each time it is painted.
+    const Cell low = uncovered.Min();
+    const Cell high = uncovered.Max();
     for (const Cell& first : InReadingOrder(cells, sorted)) {
-        if (!uncovered.At(first)) continue;
+        uint8_t* const row = uncovered.Row(first.y);
+        const int left = first.x - low.x;
+        if (!row[left]) continue;
         Cell last = first;
-        while (uncovered.At({last.x + 1, last.y})) ++last.x;
-        while (RowIsSet(uncovered, first.x, last.x, last.y + 1)) ++last.y;
-        for (int y = first.y; y <= last.y; ++y) {
-            for (int x = first.x; x <= last.x; ++x) uncovered.Set({x, y}, false);
-        }
+        while (last.x < high.x && row[last.x + 1 - low.x]) ++last.x;
+        const auto width = static_cast<size_t>(last.x - first.x + 1);
+        const auto allUncovered = [&](int y) {
+            const uint8_t* const start = uncovered.Row(y) + left;
+            return std::find(start, start + width, 0) == start + width;
+        };
+        while (last.y < high.y && allUncovered(last.y + 1)) ++last.y;
+        for (int y = first.y; y <= last.y; ++y) std::fill_n(uncovered.Row(y) + left, width, 0);
         boxes.push_back(Grown({Vec2(first), Vec2(last)}, 0.5f));
     }
     return boxes;
