@@ -42,6 +42,12 @@ public:
         for (int y = first_.y; y <= last_.y; ++y) {
             for (int x = first_.x; x <= last_.x; ++x) walls_.push_back(FindWall({x, y}));
         }
+        // Wall pieces ask the same of their cell and of the eight round it.
+        const Cell reach = glm::max(last_ - first_ + 3, Cell(0));
+        tops_.reserve(static_cast<size_t>(reach.x) * reach.y);
+        for (int y = first_.y - 1; y <= last_.y + 1; ++y) {
+            for (int x = first_.x - 1; x <= last_.x + 1; ++x) tops_.push_back(FindTop({x, y}));
+        }
     }
 
     void Draw() const {
@@ -61,7 +67,12 @@ private:
     bool IsOpen(Cell cell) const { return !map_.HasTile(cell); }
     bool IsLowerFace(Cell cell) const { return !IsOpen(cell) && IsOpen(cell - kUp); }
     bool IsUpperFace(Cell cell) const { return !IsOpen(cell) && IsLowerFace(cell - kUp); }
-    bool IsTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
+    /// Of a cell next to or between `first_` and `last_`, when there are walls.
+    bool IsTop(Cell cell) const {
+        return tops_[static_cast<size_t>(cell.y - first_.y + 1) * (last_.x - first_.x + 3) +
+                     (cell.x - first_.x + 1)];
+    }
+    bool FindTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
 
     /// Of a cell between `first_` and `last_`.
     const Tile* WallAt(Cell cell) const {
@@ -195,6 +206,8 @@ private:
     bool hasWalls_ = false;
     /// Row by row from `first_`, when there are walls.
     std::vector<const Tile*> walls_;
+    /// Row by row from a cell below and left of `first_`, when there are walls.
+    std::vector<uint8_t> tops_;
 };
 
 int TileMap::Reach() const {
