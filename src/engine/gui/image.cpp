@@ -1,6 +1,7 @@
 #include "engine/gui/image.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/render/graphics.h"
 #include "engine/render/picture.h"
@@ -61,7 +62,8 @@ Bounds KeepingShape(const Bounds& area, Vec2 pixels, float canvasScale) {
     return Bounds::Around(area.Centre(), pixels * (pixelSize / canvasScale));
 }
 
-std::vector<Patch> NineSlices(const Patch& whole, const Picture& picture, float pixelSize) {
+/// In a fixed array: the interface paints many sliced pictures in every frame.
+std::array<Patch, 9> NineSlices(const Patch& whole, const Picture& picture, float pixelSize) {
     const Vec2 pixels(picture.Size());
     const Vec2 low(picture.slice.left, picture.slice.bottom);
     const Vec2 high(picture.slice.right, picture.slice.top);
@@ -73,13 +75,14 @@ std::vector<Patch> NineSlices(const Patch& whole, const Picture& picture, float 
     const Vec2 pixelCuts[] = {{0, 0}, low, pixels - high, pixels};
     const Patch unscaled{{{0, 0}, pixels}, whole.source};
 
-    std::vector<Patch> patches;
+    std::array<Patch, 9> patches;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const auto cell = [&](const Vec2* lines) {
                 return Bounds{{lines[column].x, lines[row].y}, {lines[column + 1].x, lines[row + 1].y}};
             };
-            patches.push_back({cell(cuts), unscaled.Part(cell(pixelCuts)).source});
+            patches[static_cast<size_t>(row * 3 + column)] = {cell(cuts),
+                                                              unscaled.Part(cell(pixelCuts)).source};
         }
     }
     return patches;
@@ -112,11 +115,12 @@ void Paint(const Image& image, const Brush& brush, const Picture* picture, Patch
     }
     const float evenPixel = std::max(1.f, Round(image.pixelSize * brush.canvasScale)) / brush.canvasScale;
     const Bounds filled = FilledPart(whole.area, image.fill, image.fillDirection);
-    for (const Patch& patch :
-         IsSliced(picture) ? NineSlices(whole, *picture, evenPixel) : std::vector{whole}) {
+    const auto paint = [&](const Patch& patch) {
         const Bounds part = CutTo(patch.area, filled);
         if (HasArea(part)) brush.Paint(part, patch.Part(part).source, color, blend);
-    }
+    };
+    if (!IsSliced(picture)) return paint(whole);
+    for (const Patch& patch : NineSlices(whole, *picture, evenPixel)) paint(patch);
 }
 
 }  // namespace

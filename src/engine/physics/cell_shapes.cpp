@@ -25,6 +25,10 @@ public:
         return local.x >= 0 && local.y >= 0 && local.x < size_.x && local.y < size_.y && flags_[Index(cell)];
     }
     void Set(Cell cell, bool value) { flags_[Index(cell)] = value; }
+    /// The flags of a row within the extent, from its left end.
+    uint8_t* Row(int y) { return flags_.data() + static_cast<size_t>(y - min_.y) * size_.x; }
+    Cell Min() const { return min_; }
+    Cell Max() const { return min_ + size_ - 1; }
 
 private:
     size_t Index(Cell cell) const { return static_cast<size_t>(cell.y - min_.y) * size_.x + cell.x - min_.x; }
@@ -35,19 +39,14 @@ private:
     std::vector<uint8_t> flags_;
 };
 
-std::vector<Cell> InReadingOrder(std::span<const Cell> cells) {
-    std::vector<Cell> sorted(cells.begin(), cells.end());
+/// `cells` themselves when they are in order, or else a sorted copy kept in `sorted`.
+std::span<const Cell> InReadingOrder(std::span<const Cell> cells, std::vector<Cell>& sorted) {
     const auto place = [](Cell cell) { return std::pair(cell.y, cell.x); };
     // A tile map lists its cells in this order already, and a large one is rebuilt as it is painted.
-    if (!std::ranges::is_sorted(sorted, {}, place)) std::ranges::sort(sorted, {}, place);
+    if (std::ranges::is_sorted(cells, {}, place)) return cells;
+    sorted.assign(cells.begin(), cells.end());
+    std::ranges::sort(sorted, {}, place);
     return sorted;
-}
-
-bool RowIsSet(const CellFlags& flags, int fromX, int toX, int y) {
-    for (int x = fromX; x <= toX; ++x) {
-        if (!flags.At({x, y})) return false;
-    }
-    return true;
 }
 
 Cell TurnedLeft(Cell direction) {
@@ -84,14 +83,23 @@ std::vector<Bounds> MergeCells(std::span<const Cell> cells) {
     if (cells.empty()) return {};
     std::vector<Bounds> boxes;
     CellFlags uncovered(cells, true);
-    for (const Cell& first : InReadingOrder(cells)) {
-        if (!uncovered.At(first)) continue;
+    std::vector<Cell> sorted;
+    // By rows of flags: a large map is merged again each time it is painted.
+    const Cell low = uncovered.Min();
+    const Cell high = uncovered.Max();
+    for (const Cell& first : InReadingOrder(cells, sorted)) {
+        uint8_t* const row = uncovered.Row(first.y);
+        const int left = first.x - low.x;
+        if (!row[left]) continue;
         Cell last = first;
-        while (uncovered.At({last.x + 1, last.y})) ++last.x;
-        while (RowIsSet(uncovered, first.x, last.x, last.y + 1)) ++last.y;
-        for (int y = first.y; y <= last.y; ++y) {
-            for (int x = first.x; x <= last.x; ++x) uncovered.Set({x, y}, false);
-        }
+        while (last.x < high.x && row[last.x + 1 - low.x]) ++last.x;
+        const auto width = static_cast<size_t>(last.x - first.x + 1);
+        const auto allUncovered = [&](int y) {
+            const uint8_t* const start = uncovered.Row(y) + left;
+            return std::find(start, start + width, 0) == start + width;
+        };
+        while (last.y < high.y && allUncovered(last.y + 1)) ++last.y;
+        for (int y = first.y; y <= last.y; ++y) std::fill_n(uncovered.Row(y) + left, width, 0);
         boxes.push_back(Grown({Vec2(first), Vec2(last)}, 0.5f));
     }
     return boxes;
@@ -102,7 +110,8 @@ std::vector<std::vector<Vec2>> TraceOutlines(std::span<const Cell> cells) {
     std::vector<std::vector<Vec2>> outlines;
     const CellFlags filled(cells, true);
     CellFlags passed(cells, false);
-    for (const Cell& cell : InReadingOrder(cells)) {
+    std::vector<Cell> sorted;
+    for (const Cell& cell : InReadingOrder(cells, sorted)) {
         if (passed.At(cell) || filled.At({cell.x, cell.y - 1})) continue;
         outlines.push_back(FollowBorder(filled, cell, passed));
     }

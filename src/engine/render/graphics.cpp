@@ -166,6 +166,14 @@ Batch& BatchFor(const Texture* texture, Blend blend, const Bounds& box) {
     return batch;
 }
 
+/// The corners of a drawing mostly share their colour, and so do most drawings in a row.
+struct ColorBytes {
+    Color color;
+    Blend blend;
+    SDL_Color bytes;
+};
+ColorBytes lastBytes{Color{}, Blend::replace, Premultiplied(Color{}, Blend::replace)};
+
 /// Adds the vertices at `order` to a batch of their texture.
 void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> order,
             Blend blend) {
@@ -174,18 +182,14 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
     const Vec2 shareScale = texture->ShareScale();
     SDL_Vertex converted[4];
     Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
-    // The corners of a drawing mostly share their colour.
-    const Color* lastColor = nullptr;
-    SDL_Color bytes{};
     for (size_t index = 0; index < vertices.size(); ++index) {
         const Vertex& vertex = vertices[index];
         const Vec2 uv = (white ? white->topLeft : vertex.uv) * shareScale;
         const Vec2 position{vertex.position.x, state.targetSize.y - vertex.position.y};
-        if (!lastColor || std::memcmp(lastColor, &vertex.color, sizeof(Color)) != 0) {
-            bytes = Premultiplied(vertex.color, blend);
-            lastColor = &vertex.color;
+        if (blend != lastBytes.blend || std::memcmp(&lastBytes.color, &vertex.color, sizeof(Color)) != 0) {
+            lastBytes = {vertex.color, blend, Premultiplied(vertex.color, blend)};
         }
-        converted[index] = {{position.x, position.y}, bytes, {uv.x, uv.y}};
+        converted[index] = {{position.x, position.y}, lastBytes.bytes, {uv.x, uv.y}};
         box.min = glm::min(box.min, position);
         box.max = glm::max(box.max, position);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <vector>
 
 #include "engine/render/painter.h"
 #include "engine/render/tile_map.h"
@@ -34,6 +35,19 @@ public:
             first_ = glm::max(first_, map.WorldToCell(painter.part->min) - reach);
             last_ = glm::min(last_, map.WorldToCell(painter.part->max) + reach);
         }
+        if (!hasWalls_) return;
+        // Every pass asks for each cell's wall, and finding one looks at up to nine cells.
+        const Cell size = glm::max(last_ - first_ + 1, Cell(0));
+        walls_.reserve(static_cast<size_t>(size.x) * size.y);
+        for (int y = first_.y; y <= last_.y; ++y) {
+            for (int x = first_.x; x <= last_.x; ++x) walls_.push_back(FindWall({x, y}));
+        }
+        // Wall pieces ask the same of their cell and of the eight round it.
+        const Cell reach = glm::max(last_ - first_ + 3, Cell(0));
+        tops_.reserve(static_cast<size_t>(reach.x) * reach.y);
+        for (int y = first_.y - 1; y <= last_.y + 1; ++y) {
+            for (int x = first_.x - 1; x <= last_.x + 1; ++x) tops_.push_back(FindTop({x, y}));
+        }
     }
 
     void Draw() const {
@@ -53,11 +67,23 @@ private:
     bool IsOpen(Cell cell) const { return !map_.HasTile(cell); }
     bool IsLowerFace(Cell cell) const { return !IsOpen(cell) && IsOpen(cell - kUp); }
     bool IsUpperFace(Cell cell) const { return !IsOpen(cell) && IsLowerFace(cell - kUp); }
-    bool IsTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
+    /// Of a cell next to or between `first_` and `last_`, when there are walls.
+    bool IsTop(Cell cell) const {
+        return tops_[static_cast<size_t>(cell.y - first_.y + 1) * (last_.x - first_.x + 3) +
+                     (cell.x - first_.x + 1)];
+    }
+    bool FindTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
+
+    /// Of a cell between `first_` and `last_`.
+    const Tile* WallAt(Cell cell) const {
+        if (!hasWalls_) return nullptr;
+        return walls_[static_cast<size_t>(cell.y - first_.y) * (last_.x - first_.x + 1) +
+                      (cell.x - first_.x)];
+    }
 
     /// A wall also dresses the plain filling behind it, since its face is taller than its own cell.
-    const Tile* WallAt(Cell cell) const {
-        if (!hasWalls_ || IsOpen(cell)) return nullptr;
+    const Tile* FindWall(Cell cell) const {
+        if (IsOpen(cell)) return nullptr;
         for (const int down : {0, 1, 2}) {
             for (const int aside : {0, -1, 1}) {
                 const Tile* tile = map_.TileAt(cell + Cell(aside, -down));
@@ -178,6 +204,10 @@ private:
     Cell first_;
     Cell last_;
     bool hasWalls_ = false;
+    /// Row by row from `first_`, when there are walls.
+    std::vector<const Tile*> walls_;
+    /// Row by row from a cell below and left of `first_`, when there are walls.
+    std::vector<uint8_t> tops_;
 };
 
 int TileMap::Reach() const {

@@ -75,13 +75,16 @@ bool RightPanel::FollowsTouch() const {
 void RightPanel::FrameStep() {
     const Ref<GameManager> hub = GameManager::Instance;
     if (!hub) return;
-    if (!joystick) joystick = Joystick::Named(Joystick::kMovement);
     if (!hub->UsesTouch()) {
         if (KeyBinding::GetButtonUp(AllButtons::Run)) disableOnNoMana = false;
         panelPress = KeyBinding::GetButton(AllButtons::Run);
-    } else if (!FollowsTouch()) {
-        if (!joystick->run) disableOnNoMana = false;
-        panelPress = joystick->run;
+    } else {
+        // Only touch play has the stick; a search of the scene every frame without it is waste.
+        if (!joystick) joystick = Joystick::Named(Joystick::kMovement);
+        if (!FollowsTouch()) {
+            if (!joystick->run) disableOnNoMana = false;
+            panelPress = joystick->run;
+        }
     }
     if (disableOnNoMana) panelPress = false;
 }
