@@ -42,7 +42,7 @@ struct State {
 /// Loads the drawing driver beside the rest of the start; see `StartLoadingDriver`.
 struct DriverLoader {
     std::thread thread;
-    /// Hold the driver loaded until the window has it too.
+    /// Keep the driver loaded until the window has it too.
     Display* display = nullptr;
     void* library = nullptr;
 
@@ -210,6 +210,8 @@ void UseOffscreen() {
 
 void StartLoadingDriver() {
     if (state.offscreen || IsOpen() || driverLoader.thread.joinable()) return;
+    // Two threads on the display need this before either calls anything else of X.
+    XInitThreads();
     driverLoader.thread = std::thread(&DriverLoader::Load, &driverLoader);
 }
 
