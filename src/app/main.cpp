@@ -34,6 +34,7 @@ int CheckAllContent() {
 }
 
 int Play(const CommandLine& options) {
+    Window::StartLoadingDriver();
     Engine engine({
         .dataFolder = options.Value("--data-dir", DataFolder::DefaultPath()),
         .server = options.ServerAddress("--server"),

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,41 @@ struct State {
     /// Drawn and finished, waiting for its turn on the screen.
     bool frameWaiting = false;
 } state;
+
+/// Loads the drawing driver beside the rest of the start; see `StartLoadingDriver`.
+struct DriverLoader {
+    std::thread thread;
+    /// Keep the driver loaded until the window has it too.
+    Display* display = nullptr;
+    void* library = nullptr;
+
+    ~DriverLoader() { Release(); }
+
+    /// Asking a connection of its own for the display's configurations makes the driver load, with all of
+    /// its libraries: that is most of the time that a window takes to open.
+    void Load() {
+        // The library that SDL opens for a window on X.
+        library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+        Display* const connection = XOpenDisplay(nullptr);
+        if (!connection) return;
+        using GetConfigs = void* (*)(Display*, int, int*);
+        const auto getConfigs =
+            library ? reinterpret_cast<GetConfigs>(dlsym(library, "glXGetFBConfigs")) : nullptr;
+        int count = 0;
+        void* const configs =
+            getConfigs ? getConfigs(connection, DefaultScreen(connection), &count) : nullptr;
+        if (configs) XFree(configs);
+        display = connection;
+    }
+
+    /// Closing the connection unloads what only it held.
+    void Release() {
+        if (!thread.joinable()) return;
+        thread.join();
+        if (display) XCloseDisplay(std::exchange(display, nullptr));
+        if (library) dlclose(std::exchange(library, nullptr));
+    }
+} driverLoader;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw DisplayError(what + ": " + SDL_GetError());
@@ -172,8 +208,19 @@ void UseOffscreen() {
     state.offscreen = true;
 }
 
+void StartLoadingDriver() {
+    if (state.offscreen || IsOpen() || driverLoader.thread.joinable()) return;
+    // Two threads on the display need this before either calls anything else of X.
+    XInitThreads();
+    driverLoader.thread = std::thread(&DriverLoader::Load, &driverLoader);
+}
+
 void Open() {
     if (IsOpen()) return;
+    // Once the window has the driver, or has failed to get it.
+    const struct Release {
+        ~Release() { driverLoader.Release(); }
+    } release;
     StartVideo();
     // An offscreen window cannot be resized: pictures go to a texture of the wanted size instead.
     const Cell size = state.offscreen ? kSmallestSize : state.resolution;

@@ -19,6 +19,9 @@ namespace Window {
 
 /// Draws into memory instead of on a display. Call it before the window opens.
 void UseOffscreen();
+/// Begins loading the display's drawing driver on a thread of its own, so that `Open`, called on this
+/// thread, finds it loaded. Without it `Open` loads the driver itself.
+void StartLoadingDriver();
 /// Opens the window unless it is open. Throws `DisplayError`.
 void Open();
 bool IsOpen();
