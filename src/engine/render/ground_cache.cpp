@@ -107,13 +107,7 @@ bool GroundCache::Draw(const Painter& painter, Color background, std::span<const
         stale_ = true;
         Graphics::SetTarget(target);
         Graphics::Clear(background);
-        for (const Kept& kept : kept_) {
-            if (kept.map) {
-                kept.map->Draw(painter);
-            } else {
-                kept.recording.Replay();
-            }
-        }
+        DrawKept(kept_, painter, std::nullopt);
         return true;
     }
     if (stale_) {
@@ -177,18 +171,9 @@ GroundCache::Damage GroundCache::Compare(const Painter& painter, const std::vect
 void GroundCache::Redraw(const Painter& painter, Color background, const std::vector<Kept>& now,
                          std::span<const Bounds> regions) {
     Graphics::SetTarget(texture_.get());
-    const auto draw = [&](const Painter& part, std::optional<Bounds> pixels) {
-        for (const Kept& kept : now) {
-            if (kept.map) {
-                kept.map->Draw(part);
-            } else {
-                kept.recording.Replay(pixels);
-            }
-        }
-    };
     if (regions.empty()) {
         Graphics::Clear(background);
-        draw(painter, std::nullopt);
+        DrawKept(now, painter, std::nullopt);
         return;
     }
     Painter part = painter;
@@ -197,9 +182,19 @@ void GroundCache::Redraw(const Painter& painter, Color background, const std::ve
         Graphics::DrawRect({}, pixels, background, Blend::replace);
         part.part = Bounds{painter.view.min + pixels.min / painter.pixelsPerUnit,
                            painter.view.min + pixels.max / painter.pixelsPerUnit};
-        draw(part, pixels);
+        DrawKept(now, part, pixels);
     }
     Graphics::SetClip(std::nullopt);
+}
+
+void GroundCache::DrawKept(std::span<const Kept> kept, const Painter& painter, std::optional<Bounds> pixels) {
+    for (const Kept& part : kept) {
+        if (part.map) {
+            part.map->Draw(painter);
+        } else {
+            part.recording.Replay(pixels);
+        }
+    }
 }
 
 }  // namespace gm

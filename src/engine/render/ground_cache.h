@@ -46,6 +46,8 @@ private:
     /// Draws everything again, or only inside each of `regions`.
     void Redraw(const Painter& painter, Color background, const std::vector<Kept>& now,
                 std::span<const Bounds> regions);
+    /// Draws what was kept, of the recordings only what may touch `pixels` when given.
+    static void DrawKept(std::span<const Kept> kept, const Painter& painter, std::optional<Bounds> pixels);
 
     std::unique_ptr<Texture> texture_;
     std::vector<Kept> kept_;
