@@ -12,7 +12,7 @@ constexpr int kSmallSide = 1024;
 constexpr int kLargeSide = 2048;
 constexpr int kLargeScreenHeight = 1000;
 /// The texture starts at this share of its full height and doubles as it fills: most screens need little.
-constexpr int kFirstHeightShare = 2;
+constexpr int kFirstHeightShare = 4;
 
 /// White with the glyph as its alpha, and a clear border for smooth sampling.
 Bitmap ToBitmap(const GlyphBitmap& glyph) {
