@@ -35,12 +35,22 @@ struct Batch {
     Blend blend = Blend::normal;
     /// Whether a corner lies outside the target.
     bool clipped = false;
+    /// Those past `count` only keep their memory.
     std::vector<SDL_Vertex> vertices;
+    size_t count = 0;
     /// The boxes of what was drawn into the batch, a box for each run of drawings in a row.
     std::vector<Bounds> runs;
 
     bool Overlaps(const Bounds& box) const {
         return std::ranges::any_of(runs, [&box](const Bounds& run) { return run.Overlaps(box); });
+    }
+
+    /// Room for `more` vertices at the end, written in place rather than pushed one by one.
+    SDL_Vertex* Extend(size_t more) {
+        if (count + more > vertices.size()) vertices.resize(std::max(2 * vertices.size(), count + more));
+        SDL_Vertex* free = vertices.data() + count;
+        count += more;
+        return free;
     }
 };
 
@@ -174,15 +184,17 @@ struct ColorBytes {
 };
 ColorBytes lastBytes{Color{}, Blend::replace, Premultiplied(Color{}, Blend::replace)};
 
-/// Adds the vertices at `order` to a batch of their texture.
-void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> order,
-            Blend blend) {
+/// Adds the vertices at `order` to a batch of their texture. Sized at compile time, since this runs for
+/// every drawing.
+template <size_t kCorners, size_t kDrawn>
+void Append(const Texture* texture, const Vertex* vertices, const int (&order)[kDrawn], Blend blend) {
     const TextureArea* white = texture ? nullptr : &Atlas::White();
     if (white) texture = white->texture;
     const Vec2 shareScale = texture->ShareScale();
-    SDL_Vertex converted[4];
+    SDL_Vertex converted[kCorners];
     Bounds box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
-    for (size_t index = 0; index < vertices.size(); ++index) {
+#pragma GCC unroll 4
+    for (size_t index = 0; index < kCorners; ++index) {
         const Vertex& vertex = vertices[index];
         const Vec2 uv = (white ? white->topLeft : vertex.uv) * shareScale;
         const Vec2 position{vertex.position.x, state.targetSize.y - vertex.position.y};
@@ -194,7 +206,7 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
         box.max = glm::max(box.max, position);
     }
     if (!box.Overlaps(state.visible)) return;
-    if (ZeroKeepsTarget(blend) && std::all_of(converted, converted + vertices.size(),
+    if (ZeroKeepsTarget(blend) && std::all_of(converted, converted + kCorners,
                                               [](const SDL_Vertex& vertex) { return IsZero(vertex.color); }))
         return;
     const Bounds target{{0, 0}, state.targetSize};
@@ -204,7 +216,9 @@ void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<
     batch.clipped = batch.clipped || clipped;
     Bounds& run = batch.runs.back();
     run = {glm::min(run.min, box.min), glm::max(run.max, box.max)};
-    for (const int index : order) batch.vertices.push_back(converted[index]);
+    SDL_Vertex* free = batch.Extend(kDrawn);
+#pragma GCC unroll 6
+    for (size_t index = 0; index < kDrawn; ++index) free[index] = converted[order[index]];
 }
 
 std::vector<Pixel> PremultipliedPixels(const Bitmap& bitmap) {
@@ -471,7 +485,7 @@ void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
     }
     constexpr int kOrder[] = {0, 1, 2};
     for (size_t first = 0; first + 3 <= vertices.size(); first += 3) {
-        Append(texture, vertices.subspan(first, 3), kOrder, blend);
+        Append<3>(texture, &vertices[first], kOrder, blend);
     }
 }
 
@@ -481,7 +495,7 @@ void Graphics::DrawQuad(const Texture* texture, const Vertex (&corners)[4], Blen
         return;
     }
     constexpr int kOrder[] = {0, 1, 2, 0, 2, 3};
-    Append(texture, corners, kOrder, blend);
+    Append<4>(texture, corners, kOrder, blend);
 }
 
 void Graphics::DrawRect(const TextureArea& area, Bounds pixels, Color color, Blend blend) {
@@ -502,7 +516,7 @@ void Graphics::Flush() {
     for (size_t index = 0; index < state.used; ++index) {
         Batch& batch = state.batches[index];
         SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));
-        const size_t total = batch.vertices.size();
+        const size_t total = batch.count;
         const size_t piece = batch.clipped ? kMostClippedVertices : total;
         for (size_t first = 0; first < total; first += piece) {
             SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), &batch.vertices[first],
@@ -510,7 +524,7 @@ void Graphics::Flush() {
             // Otherwise the pieces would join again into one draw call.
             if (first + piece < total) SDL_RenderFlush(Window::Device());
         }
-        batch.vertices.clear();
+        batch.count = 0;
     }
     state.used = 0;
 }

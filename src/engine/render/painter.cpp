@@ -7,12 +7,6 @@
 
 namespace gm {
 
-Bounds BoundsInWorld(const Pose& pose, Bounds local) {
-    const Vec2 size = glm::abs(local.Size() * pose.scale);
-    const Vec2 turn = glm::abs(pose.front);
-    return Bounds::Around(pose.ToWorld(local.Centre()), {Dot(size, turn), Dot(size, {turn.y, turn.x})});
-}
-
 void Painter::DrawPicture(const Picture& picture, int frame, const Pose& pose, Color color, Blend blend,
                           PictureLook look) const {
     Bounds local = picture.Extent();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/common.hpp>
 #include <optional>
 
 #include "engine/render/graphics.h"
@@ -10,8 +11,13 @@ namespace gm {
 
 class LightMap;
 
-/// The smallest upright box of the world that holds `local`.
-Bounds BoundsInWorld(const Pose& pose, Bounds local);
+/// The smallest upright box of the world that holds `local`. Inline, since every sprite's extent is asked
+/// for in every frame.
+inline Bounds BoundsInWorld(const Pose& pose, Bounds local) {
+    const Vec2 size = glm::abs(local.Size() * pose.scale);
+    const Vec2 turn = glm::abs(pose.front);
+    return Bounds::Around(pose.ToWorld(local.Centre()), {Dot(size, turn), Dot(size, {turn.y, turn.x})});
+}
 
 /// Draws in world units into what one camera sees.
 class Painter {

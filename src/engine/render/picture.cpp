@@ -30,11 +30,6 @@ Asset<Picture> Picture::MakeSurface(Cell size, Filter filter) {
     return picture;
 }
 
-Bounds Picture::Extent() const {
-    return {Vec2(-pivot.x, pivot.y - size_.y) / kPixelsPerUnit,
-            Vec2(size_.x - pivot.x, pivot.y) / kPixelsPerUnit};
-}
-
 const TextureArea& Picture::Area(int frame, PictureLook look) const {
     if (isSurface_) return SurfaceArea();
     const Frame& shown = frames_[Wrapped(frame)];

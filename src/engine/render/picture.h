@@ -36,7 +36,10 @@ public:
     /// In art pixels.
     Vec2 Size() const { return size_; }
     /// In world units from the pivot.
-    Bounds Extent() const;
+    Bounds Extent() const {
+        return {Vec2(-pivot.x, pivot.y - size_.y) / kPixelsPerUnit,
+                Vec2(size_.x - pivot.x, pivot.y) / kPixelsPerUnit};
+    }
     Vec2 HandOffset() const { return Vec2(hand.x - pivot.x, pivot.y - hand.y) / kPixelsPerUnit; }
 
     /// Frame numbers wrap round.

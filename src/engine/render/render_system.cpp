@@ -216,6 +216,9 @@ RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {
         queued.orderInGroup = drawable.order;
         queued.leastLight = group->leastLight;
     }
+    // The order's sign bit flipped, so that its bits rise with it.
+    queued.head = static_cast<uint64_t>(queued.pass) << 40 | static_cast<uint64_t>(queued.layer) << 32 |
+                  (static_cast<uint32_t>(queued.order) ^ 0x80000000u);
     return queued;
 }
 

@@ -69,10 +69,10 @@ private:
         uint64_t serial;
         const Drawable* drawable;
         float leastLight;
+        /// `pass`, `layer` and `order` in one number, ordered alike: they decide most comparisons.
+        uint64_t head = 0;
 
-        auto Key() const {
-            return std::tie(pass, layer, order, nearness, group, orderInGroup, height, serial);
-        }
+        auto Key() const { return std::tie(head, nearness, group, orderInGroup, height, serial); }
     };
 
     Queued Queue(const Drawable& drawable);

@@ -46,7 +46,8 @@ int Sprite::ShownFrame() const {
     return loop ? shown % image->FrameCount() : std::min(shown, image->FrameCount() - 1);
 }
 
-Pose Sprite::DrawnPose() const {
+// Inline: every drawable's extent is asked for in every frame, to cull it.
+inline Pose Sprite::DrawnPose() const {
     Pose pose = object->WorldPose();
     if (upright) {
         if (pose.front.x < kFacingLeft && !frameByTurn) pose.scale.x = -pose.scale.x;
