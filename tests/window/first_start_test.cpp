@@ -150,6 +150,10 @@ TEST(FramePacing, AFrameIsShownAtItsTurnNotAsSoonAsItIsDrawn) {
     const VirtualDisplay display("1280x720x24");
     Window::ForceWindowed();
     Window::Open();
+    // A beat long enough that reading the screen cannot take it up.
+    constexpr int kSlowCap = 4;
+    constexpr auto kBeat = std::chrono::milliseconds(1000 / kSlowCap);
+    Window::SetFrameCap(kSlowCap);
     const Cell middle = Window::Size() / 2;
     const auto draw = [](Color color) {
         Graphics::SetTarget(nullptr);
@@ -159,18 +163,32 @@ TEST(FramePacing, AFrameIsShownAtItsTurnNotAsSoonAsItIsDrawn) {
     // The first frame has no turn to wait for.
     draw(Color::kGreen);
     EXPECT_EQ(PixelOnScreen(middle), kGreen);
+    const Clock::time_point greenShown = Clock::now();
     Window::WaitForNextFrame();
     ASSERT_EQ(PixelOnScreen(middle), kGreen);
 
     draw(Color::kRed);
     EXPECT_EQ(PixelOnScreen(middle), kGreen);
+    // The loop's wait leaves it to the next step, which shows it at its turn once its own work is done.
+    Window::WaitForNextFrame();
+    EXPECT_EQ(PixelOnScreen(middle), kGreen);
+    EXPECT_LT(Clock::now() - greenShown, kBeat);
+    Window::ShowWaitingFrame();
+    EXPECT_EQ(PixelOnScreen(middle), kRed);
+    EXPECT_GE(Clock::now() - greenShown, kBeat);
+
+    // A step that did not show it leaves it to the loop's next wait.
+    draw(Color::kBlue);
     Window::WaitForNextFrame();
     EXPECT_EQ(PixelOnScreen(middle), kRed);
+    Window::WaitForNextFrame();
+    EXPECT_EQ(PixelOnScreen(middle), kBlue);
 
     // Without the waits each frame is shown once the next one is drawn, which is then on top.
     draw(Color::kGreen);
-    draw(Color::kBlue);
-    EXPECT_EQ(PixelOnScreen(middle), kBlue);
+    draw(Color::kRed);
+    EXPECT_EQ(PixelOnScreen(middle), kRed);
+    Window::SetFrameCap(60);
 }
 
 /// The window's size as the X server has it, which is what the player sees.

@@ -22,6 +22,15 @@ constexpr Cell kFirstSize{1280, 720};
 constexpr Cell kSmallestSize{320, 200};
 constexpr Cell kLargestSize{8192, 8192};
 
+/// A frame drawn and handed to the driver, waiting for its turn on the screen.
+enum class Waiting {
+    none,
+    /// The next step shows it, once the step's own work is done.
+    forNextStep,
+    /// Left to a step that did not show it: the next wait for a frame does.
+    overdue,
+};
+
 struct State {
     SDL_Window* window = nullptr;
     SDL_Renderer* device = nullptr;
@@ -34,9 +43,9 @@ struct State {
     Bitmap cursorImage;
     Cell hotSpot{0, 0};
     int frameCap = 60;
+    /// The turn of the frame shown last, or of the one waiting.
     Clock::time_point nextFrame;
-    /// Drawn and finished, waiting for its turn on the screen.
-    bool frameWaiting = false;
+    Waiting waiting = Waiting::none;
 } state;
 
 /// Loads the drawing driver beside the rest of the start; see `StartLoadingDriver`.
@@ -166,21 +175,30 @@ void ApplyMode() {
     SDL_SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-/// Waits until the driver has drawn all that was asked of it, so that showing the frame is only a copy.
-void FinishDrawing() {
+Clock::duration FramePeriod() {
+    return std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
+}
+
+/// Sends the driver all that was drawn, so that it draws while the next step works.
+void HandOver() {
     SDL_RenderFlush(state.device);
-    using Finish = void (*)();
-    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    if (finish) finish();
+    using Flush = void (*)();
+    static const auto flush = reinterpret_cast<Flush>(SDL_GL_GetProcAddress("glFlush"));
+    if (flush) flush();
 }
 
 void ShowFrame() {
-    state.frameWaiting = false;
+    state.waiting = Waiting::none;
     SDL_RenderPresent(state.device);
 }
 
-Clock::duration FramePeriod() {
-    return std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
+/// Sleeps until the next turn and shows the frame waiting, if any.
+void ShowAtNextTurn() {
+    // A late frame is not caught up with: that would show as a burst of speed.
+    state.nextFrame = std::max(state.nextFrame + FramePeriod(), Clock::now());
+    std::this_thread::sleep_until(state.nextFrame);
+    // Shown on the grid, so that frames that took longer or shorter to draw still follow evenly.
+    if (state.waiting != Waiting::none) ShowFrame();
 }
 
 void ApplyCursorImage() {
@@ -300,19 +318,23 @@ int FrameCap() {
 void Present() {
     Open();
     // A caller that never waits for the next frame has each frame shown once the next one is drawn.
-    if (!OnDisplay() || state.frameWaiting) return ShowFrame();
-    FinishDrawing();
-    // A frame past its turn, as the first one is, is shown at once rather than after the rest of its step.
+    if (!OnDisplay() || state.waiting != Waiting::none) return ShowFrame();
+    // A frame past its turn, as the first one is, is shown at once rather than after the next step's work.
     if (Clock::now() >= state.nextFrame + FramePeriod()) return ShowFrame();
-    state.frameWaiting = true;
+    HandOver();
+    state.waiting = Waiting::forNextStep;
+}
+
+void ShowWaitingFrame() {
+    if (state.waiting != Waiting::none) ShowAtNextTurn();
 }
 
 void WaitForNextFrame() {
-    // A late frame is not caught up with: that would show as a burst of speed.
-    state.nextFrame = std::max(state.nextFrame + FramePeriod(), Clock::now());
-    std::this_thread::sleep_until(state.nextFrame);
-    // Shown on the grid, so that frames that took longer or shorter to draw still follow evenly.
-    if (state.frameWaiting) ShowFrame();
+    if (state.waiting == Waiting::forNextStep) {
+        state.waiting = Waiting::overdue;
+        return;
+    }
+    ShowAtNextTurn();
 }
 
 void SetCursor(const Bitmap& image, int scale, Cell hotSpot) {

@@ -39,10 +39,13 @@ void ForceWindowed();
 
 void SetFrameCap(int framesPerSecond);
 int FrameCap();
-/// Shows what was drawn: offscreen at once; on a display once drawn in full, at the frame's turn, which
-/// `WaitForNextFrame` waits for.
+/// Shows what was drawn: offscreen at once. On a display the driver draws it while the next step works, and
+/// `ShowWaitingFrame` shows it at its turn before that step draws.
 void Present();
-/// Sleeps until the frame cap lets the frame be shown and the next one begin.
+/// Sleeps until the frame cap lets the frame waiting be shown, and shows it; without one, returns.
+void ShowWaitingFrame();
+/// Sleeps until the frame cap lets the next frame begin, unless a frame was just handed over: the next step
+/// waits for that one's turn, after its own work.
 void WaitForNextFrame();
 
 /// Shows `image`, enlarged `scale` times, as the mouse cursor; `hotSpot` counts from its top left after that.

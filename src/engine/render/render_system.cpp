@@ -2,6 +2,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/painter.h"
@@ -16,9 +17,11 @@ constexpr int kBlurRows[] = {240, 120};
 constexpr float kWholeEnough = 0.02f;
 constexpr int kEvenTexelStep = 32;
 
-/// Shows the frame once the interface has drawn too.
+/// Shows the frame before last at its turn, once everything but drawing is done, so that the driver draws
+/// each frame while the next step works; hands the frame over once the interface has drawn too.
 class Presenter : public System {
 public:
+    void PrepareDrawing() override { Window::ShowWaitingFrame(); }
     void Draw() override { Graphics::Present(); }
 };
 
