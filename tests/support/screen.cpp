@@ -8,11 +8,19 @@
 #include <stdexcept>
 
 namespace gm {
+namespace {
+
+/// The game opens one window, and SDL numbers windows from one.
+constexpr Uint32 kMostWindowIds = 16;
+
+}  // namespace
 
 Pixel PixelOnScreen(Cell pixel) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    SDL_Window* const window = SDL_GL_GetCurrentWindow();
+    // Found without asking the driver's thread, which may be waiting to show a frame.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; !window && id <= kMostWindowIds; ++id) window = SDL_GetWindowFromID(id);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         throw std::runtime_error("the game has no window on an X server");
     XImage* const image =

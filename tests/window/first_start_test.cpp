@@ -160,33 +160,34 @@ TEST(FramePacing, AFrameIsShownAtItsTurnNotAsSoonAsItIsDrawn) {
         Graphics::Clear(color);
         Graphics::Present();
     };
-    // The first frame has no turn to wait for.
+    // The first frame has no turn to wait for; the loop's wait leaves it to the next step.
+    const Clock::time_point began = Clock::now();
     draw(Color::kGreen);
-    EXPECT_EQ(PixelOnScreen(middle), kGreen);
-    const Clock::time_point greenShown = Clock::now();
     Window::WaitForNextFrame();
+    Window::ShowWaitingFrame();
     ASSERT_EQ(PixelOnScreen(middle), kGreen);
+    EXPECT_LT(Clock::now() - began, kBeat);
 
+    // The next is shown at its turn, a beat after the first, while the game goes on.
     draw(Color::kRed);
-    EXPECT_EQ(PixelOnScreen(middle), kGreen);
-    // The loop's wait leaves it to the next step, which shows it at its turn once its own work is done.
     Window::WaitForNextFrame();
     EXPECT_EQ(PixelOnScreen(middle), kGreen);
-    EXPECT_LT(Clock::now() - greenShown, kBeat);
     Window::ShowWaitingFrame();
     EXPECT_EQ(PixelOnScreen(middle), kRed);
-    EXPECT_GE(Clock::now() - greenShown, kBeat);
+    EXPECT_GE(Clock::now() - began, kBeat);
 
-    // A step that did not show it leaves it to the loop's next wait.
+    // A step that did not wait for it leaves it to the loop's next wait.
     draw(Color::kBlue);
     Window::WaitForNextFrame();
     EXPECT_EQ(PixelOnScreen(middle), kRed);
     Window::WaitForNextFrame();
     EXPECT_EQ(PixelOnScreen(middle), kBlue);
+    EXPECT_GE(Clock::now() - began, 2 * kBeat);
 
-    // Without the waits each frame is shown once the next one is drawn, which is then on top.
+    // Without the waits each frame is shown once drawn, on top of the one before.
     draw(Color::kGreen);
     draw(Color::kRed);
+    Window::ShowWaitingFrame();
     EXPECT_EQ(PixelOnScreen(middle), kRed);
     Window::SetFrameCap(60);
 }

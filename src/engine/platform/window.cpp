@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "engine/platform/driver_thread.h"
 
 namespace gm::Window {
 namespace {
@@ -22,12 +27,12 @@ constexpr Cell kFirstSize{1280, 720};
 constexpr Cell kSmallestSize{320, 200};
 constexpr Cell kLargestSize{8192, 8192};
 
-/// A frame drawn and handed to the driver, waiting for its turn on the screen.
+/// A frame handed to the driver's thread, which shows it at its turn on the screen.
 enum class Waiting {
     none,
-    /// The next step shows it, once the step's own work is done.
+    /// Handed over by this step: the next step waits for it before it draws.
     forNextStep,
-    /// Left to a step that did not show it: the next wait for a frame does.
+    /// Left by a step that did not wait for it: the next wait for a frame does.
     overdue,
 };
 
@@ -43,10 +48,18 @@ struct State {
     Bitmap cursorImage;
     Cell hotSpot{0, 0};
     int frameCap = 60;
-    /// The turn of the frame shown last, or of the one waiting.
-    Clock::time_point nextFrame;
     Waiting waiting = Waiting::none;
 } state;
+
+/// The frames on their way to the screen, which the driver's thread shows.
+struct Showing {
+    std::mutex mutex;
+    std::condition_variable shown;
+    /// The turn of the frame shown last.
+    Clock::time_point lastTurn;
+    /// Handed over and not shown yet.
+    int waiting = 0;
+} showing;
 
 /// Loads the drawing driver beside the rest of the start; see `StartLoadingDriver`.
 struct DriverLoader {
@@ -179,26 +192,54 @@ Clock::duration FramePeriod() {
     return std::chrono::nanoseconds(std::chrono::seconds(1)) / state.frameCap;
 }
 
-/// Sends the driver all that was drawn, so that it draws while the next step works.
-void HandOver() {
-    SDL_RenderFlush(state.device);
-    using Flush = void (*)();
-    static const auto flush = reinterpret_cast<Flush>(SDL_GL_GetProcAddress("glFlush"));
-    if (flush) flush();
+/// The next turn on the grid of the frame cap's beat, which a late frame is not caught up with: that would
+/// show as a burst of speed.
+Clock::time_point NextTurn(Clock::duration period) {
+    const std::lock_guard lock(showing.mutex);
+    return showing.lastTurn = std::max(showing.lastTurn + period, Clock::now());
 }
 
-void ShowFrame() {
-    state.waiting = Waiting::none;
+/// On the driver's thread: shows the frame drawn, at its turn when it has one.
+void ShowFrame(std::optional<Clock::duration> period) {
+    if (period) {
+        // Ends the frame, so that the driver draws it while this thread sleeps.
+        SDL_RenderFlush(state.device);
+        using Flush = void (*)();
+        static const auto flush = reinterpret_cast<Flush>(SDL_GL_GetProcAddress("glFlush"));
+        if (flush) flush();
+        std::this_thread::sleep_until(NextTurn(*period));
+    }
     SDL_RenderPresent(state.device);
+    const std::lock_guard lock(showing.mutex);
+    --showing.waiting;
+    showing.shown.notify_all();
 }
 
-/// Sleeps until the next turn and shows the frame waiting, if any.
-void ShowAtNextTurn() {
-    // A late frame is not caught up with: that would show as a burst of speed.
-    state.nextFrame = std::max(state.nextFrame + FramePeriod(), Clock::now());
-    std::this_thread::sleep_until(state.nextFrame);
-    // Shown on the grid, so that frames that took longer or shorter to draw still follow evenly.
-    if (state.waiting != Waiting::none) ShowFrame();
+int FramesWaiting() {
+    const std::lock_guard lock(showing.mutex);
+    return showing.waiting;
+}
+
+void WaitUntilShown() {
+    std::unique_lock lock(showing.mutex);
+    showing.shown.wait(lock, [] { return showing.waiting == 0; });
+}
+
+/// SDL's renderer answers some window events by drawing, on the thread that queues them: they are held
+/// back from the queue and queued again on the driver's thread.
+int HoldBackWindowEvents(void*, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT || DriverThread::IsCurrent()) return 1;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: break;
+        default: return 1;
+    }
+    DriverThread::Post([held = *event]() mutable { SDL_PushEvent(&held); });
+    return 0;
 }
 
 void ApplyCursorImage() {
@@ -250,10 +291,12 @@ void Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     // Nothing is drawn by depth, and the window's depth buffer would take about four bytes a pixel.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_SetEventFilter(HoldBackWindowEvents, nullptr);
     state.window =
         SDL_CreateWindow("Gravemire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!state.window) Fail("the window could not be opened");
-    state.device = CreateDevice();
+    // The renderer's context is current on the thread that makes it, which is then the only one to draw.
+    DriverThread::Run([] { state.device = CreateDevice(); });
     SDL_SetWindowMinimumSize(state.window, kSmallestSize.x, kSmallestSize.y);
     if (IsFullScreen()) ApplyMode();
     SDL_ShowWindow(state.window);
@@ -317,24 +360,30 @@ int FrameCap() {
 
 void Present() {
     Open();
-    // A caller that never waits for the next frame has each frame shown once the next one is drawn.
-    if (!OnDisplay() || state.waiting != Waiting::none) return ShowFrame();
-    // A frame past its turn, as the first one is, is shown at once rather than after the next step's work.
-    if (Clock::now() >= state.nextFrame + FramePeriod()) return ShowFrame();
-    HandOver();
-    state.waiting = Waiting::forNextStep;
+    // A caller that never waits for the next frame has each frame shown once drawn, on top of the one before.
+    const bool atTurn = OnDisplay() && FramesWaiting() == 0;
+    state.waiting = atTurn ? Waiting::forNextStep : Waiting::none;
+    {
+        const std::lock_guard lock(showing.mutex);
+        ++showing.waiting;
+    }
+    const std::optional<Clock::duration> period = atTurn ? std::optional(FramePeriod()) : std::nullopt;
+    DriverThread::Post([period] { ShowFrame(period); });
 }
 
 void ShowWaitingFrame() {
-    if (state.waiting != Waiting::none) ShowAtNextTurn();
+    WaitUntilShown();
+    state.waiting = Waiting::none;
 }
 
 void WaitForNextFrame() {
-    if (state.waiting == Waiting::forNextStep) {
-        state.waiting = Waiting::overdue;
-        return;
+    switch (std::exchange(state.waiting, Waiting::none)) {
+        case Waiting::forNextStep: state.waiting = Waiting::overdue; return;
+        case Waiting::overdue: return WaitUntilShown();
+        case Waiting::none: break;
     }
-    ShowAtNextTurn();
+    WaitUntilShown();
+    std::this_thread::sleep_until(NextTurn(FramePeriod()));
 }
 
 void SetCursor(const Bitmap& image, int scale, Cell hotSpot) {
@@ -357,7 +406,6 @@ bool IsCursorLocked() {
 }
 
 SDL_Renderer* Device() {
-    Open();
     return state.device;
 }
 

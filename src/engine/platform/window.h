@@ -39,10 +39,10 @@ void ForceWindowed();
 
 void SetFrameCap(int framesPerSecond);
 int FrameCap();
-/// Shows what was drawn: offscreen at once. On a display the driver draws it while the next step works, and
-/// `ShowWaitingFrame` shows it at its turn before that step draws.
+/// Hands what was drawn to the driver's thread, which shows it: offscreen at once, on a display at its turn
+/// while the next step works.
 void Present();
-/// Sleeps until the frame cap lets the frame waiting be shown, and shows it; without one, returns.
+/// Sleeps until the frame handed over has been shown; without one, returns.
 void ShowWaitingFrame();
 /// Sleeps until the frame cap lets the next frame begin, unless a frame was just handed over: the next step
 /// waits for that one's turn, after its own work.
@@ -54,7 +54,7 @@ void SetCursor(const Bitmap& image, int scale, Cell hotSpot);
 void SetCursorLocked(bool locked);
 bool IsCursorLocked();
 
-/// For the code that draws; opens the window.
+/// For the code that draws, on the driver's thread, once the window is open.
 SDL_Renderer* Device();
 
 }  // namespace Window

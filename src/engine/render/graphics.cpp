@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/driver_thread.h"
 #include "engine/platform/window.h"
 #include "engine/render/atlas.h"
 
@@ -17,6 +18,11 @@
 // share a batch with sprites, and textures that were drawn on blend correctly.
 
 namespace gm {
+
+struct DeviceTexture {
+    SDL_Texture* handle = nullptr;
+};
+
 namespace {
 
 /// A draw call costs the software renderer as much as a few dozen quads, and the interface alternates
@@ -75,12 +81,25 @@ struct State {
     Bounds visible{{0, 0}, {0, 0}};
     std::unique_ptr<Texture> offscreen;
     Recording* recording = nullptr;
-    /// As handed to the renderer, which forgets it when the target changes.
-    std::optional<SDL_Rect> clip;
 };
 
 /// Never destroyed: textures in other statics still need it while the program ends.
 State& state = *new State;
+
+/// What only the driver's thread touches.
+struct DeviceState {
+    /// As handed to the renderer, which forgets it when the target changes.
+    std::optional<SDL_Rect> clip;
+} deviceState;
+
+/// A batch as the driver's thread draws it, its vertices in a list shared by the flush.
+struct DeviceBatch {
+    DeviceTexture* texture;
+    SDL_BlendMode mode;
+    bool clipped;
+    size_t first;
+    size_t count;
+};
 
 uint8_t ChannelByte(float share) {
     return static_cast<uint8_t>(std::clamp(share, 0.0f, 1.0f) * 255 + 0.5f);
@@ -230,12 +249,16 @@ std::vector<Pixel> PremultipliedPixels(const Bitmap& bitmap) {
 }
 
 void SendUploads() {
-    for (const Upload& upload : state.uploads) {
-        SDL_UpdateTexture(upload.texture->Handle(), &upload.place, upload.pixels.data(), upload.place.w * 4);
+    for (Upload& upload : state.uploads) {
+        DriverThread::Post(
+            [texture = upload.texture->Device(), place = upload.place, pixels = std::move(upload.pixels)] {
+                SDL_UpdateTexture(texture->handle, &place, pixels.data(), place.w * 4);
+            });
     }
     state.uploads.clear();
 }
 
+/// On the driver's thread.
 SDL_Texture* BlankTexture(int width, int height, Filter filter, bool drawable) {
     SDL_Texture* handle =
         SDL_CreateTexture(Window::Device(), SDL_PIXELFORMAT_RGBA32,
@@ -253,7 +276,7 @@ SDL_Texture* BlankTexture(int width, int height, Filter filter, bool drawable) {
 }
 
 /// The renderer keeps a framebuffer for each size of target, and the last texture drawn into stays bound to
-/// it, with all its memory, after it is destroyed: it is let go of first.
+/// it, with all its memory, after it is destroyed: it is let go of first. On the driver's thread.
 void ReleaseFramebuffer(SDL_Texture* handle) {
     int access = 0;
     if (SDL_QueryTexture(handle, nullptr, &access, nullptr, nullptr) != 0 ||
@@ -267,7 +290,7 @@ void ReleaseFramebuffer(SDL_Texture* handle) {
     SDL_SetRenderTarget(device, handle);
     attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     SDL_SetRenderTarget(device, current == handle ? nullptr : current);
-    SDL_RenderSetClipRect(device, state.clip ? &*state.clip : nullptr);
+    SDL_RenderSetClipRect(device, deviceState.clip ? &*deviceState.clip : nullptr);
 }
 
 const Texture* OffscreenOfWindowSize() {
@@ -374,10 +397,15 @@ void Recording::Replay(std::optional<Bounds> pixels) const {
 }
 
 Texture::Texture(int width, int height, Filter filter, bool drawable)
-    : handle_(BlankTexture(width, height, filter, drawable)),
-      width_(width),
-      height_(height),
-      full_(width, height) {}
+    : device_(new DeviceTexture), width_(width), height_(height), full_(width, height) {
+    Window::Open();
+    try {
+        DriverThread::Run([&] { device_->handle = BlankTexture(width, height, filter, drawable); });
+    } catch (...) {
+        delete device_;
+        throw;
+    }
+}
 
 Texture::Texture(const Bitmap& bitmap, Filter filter) : Texture(bitmap.width, bitmap.height, filter) {
     Update(0, 0, bitmap);
@@ -392,21 +420,24 @@ Texture::Texture(Cell made, Cell full, Filter filter) : Texture(made.x, made.y, 
 void Texture::Grow(Cell made) {
     // What is uploaded or batched for it goes to the pixels that it has now.
     Graphics::Flush();
-    SDL_ScaleMode scaling = SDL_ScaleModeNearest;
-    SDL_GetTextureScaleMode(handle_, &scaling);
-    SDL_Texture* larger = BlankTexture(
-        made.x, made.y, scaling == SDL_ScaleModeNearest ? Filter::nearest : Filter::linear, true);
-    SDL_Renderer* device = Window::Device();
-    SDL_Texture* current = SDL_GetRenderTarget(device);
-    SDL_SetRenderTarget(device, larger);
-    SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_NONE);
-    const SDL_Rect kept{0, 0, width_, height_};
-    SDL_RenderCopy(device, handle_, &kept, &kept);
-    SDL_SetRenderTarget(device, current);
-    SDL_RenderSetClipRect(device, state.clip ? &*state.clip : nullptr);
-    ReleaseFramebuffer(handle_);
-    SDL_DestroyTexture(handle_);
-    handle_ = larger;
+    DriverThread::Run([&] {
+        SDL_Texture* const handle = device_->handle;
+        SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(handle, &scaling);
+        SDL_Texture* larger = BlankTexture(
+            made.x, made.y, scaling == SDL_ScaleModeNearest ? Filter::nearest : Filter::linear, true);
+        SDL_Renderer* device = Window::Device();
+        SDL_Texture* current = SDL_GetRenderTarget(device);
+        SDL_SetRenderTarget(device, larger);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+        const SDL_Rect kept{0, 0, width_, height_};
+        SDL_RenderCopy(device, handle, &kept, &kept);
+        SDL_SetRenderTarget(device, current);
+        SDL_RenderSetClipRect(device, deviceState.clip ? &*deviceState.clip : nullptr);
+        ReleaseFramebuffer(handle);
+        SDL_DestroyTexture(handle);
+        device_->handle = larger;
+    });
     width_ = made.x;
     height_ = made.y;
     shareScale_ = Vec2(full_) / Vec2(made);
@@ -417,8 +448,11 @@ Texture::~Texture() {
     std::erase_if(state.uploads, [this](const Upload& upload) { return upload.texture == this; });
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (IsBatched(this)) Graphics::Flush();
-    ReleaseFramebuffer(handle_);
-    SDL_DestroyTexture(handle_);
+    DriverThread::Post([texture = device_] {
+        ReleaseFramebuffer(texture->handle);
+        SDL_DestroyTexture(texture->handle);
+        delete texture;
+    });
 }
 
 void Texture::Update(int left, int top, const Bitmap& bitmap) {
@@ -426,9 +460,10 @@ void Texture::Update(int left, int top, const Bitmap& bitmap) {
     // Earlier fills may lie under these pixels.
     if (IsBatched(this) || HasUploads(this)) Graphics::Flush();
     ++version_;
-    const std::vector<Pixel> pixels = PremultipliedPixels(bitmap);
-    const SDL_Rect place{left, top, bitmap.width, bitmap.height};
-    SDL_UpdateTexture(handle_, &place, pixels.data(), bitmap.width * 4);
+    DriverThread::Post([texture = device_, place = SDL_Rect{left, top, bitmap.width, bitmap.height},
+                        pixels = PremultipliedPixels(bitmap)] {
+        SDL_UpdateTexture(texture->handle, &place, pixels.data(), place.w * 4);
+    });
 }
 
 void Texture::Fill(int left, int top, const Bitmap& bitmap) {
@@ -438,15 +473,17 @@ void Texture::Fill(int left, int top, const Bitmap& bitmap) {
 
 void Graphics::SetTarget(const Texture* target) {
     Flush();
-    SDL_Renderer* device = Window::Device();
+    Window::Open();
     if (!target && Window::IsOffscreen()) target = OffscreenOfWindowSize();
     state.target = target;
     if (target) ++target->version_;
     state.targetSize = target ? Vec2(target->Width(), target->Height()) : Vec2(Window::Size());
     state.visible = {{0, 0}, state.targetSize};
-    state.clip.reset();
-    SDL_SetRenderTarget(device, target ? target->Handle() : nullptr);
-    SDL_RenderSetClipRect(device, nullptr);
+    DriverThread::Post([texture = target ? target->Device() : nullptr] {
+        deviceState.clip.reset();
+        SDL_SetRenderTarget(Window::Device(), texture ? texture->handle : nullptr);
+        SDL_RenderSetClipRect(Window::Device(), nullptr);
+    });
 }
 
 Vec2 Graphics::TargetSize() {
@@ -455,27 +492,30 @@ Vec2 Graphics::TargetSize() {
 
 void Graphics::SetClip(std::optional<Bounds> pixels) {
     Flush();
-    if (!pixels) {
-        state.visible = {{0, 0}, state.targetSize};
-        state.clip.reset();
-        SDL_RenderSetClipRect(Window::Device(), nullptr);
-        return;
+    Window::Open();
+    std::optional<SDL_Rect> clip;
+    state.visible = {{0, 0}, state.targetSize};
+    if (pixels) {
+        const Cell low(glm::round(pixels->min));
+        const Cell high(glm::round(pixels->max));
+        clip = {low.x, static_cast<int>(state.targetSize.y) - high.y, high.x - low.x, high.y - low.y};
+        // An empty rectangle would switch clipping off.
+        if (SDL_RectEmpty(&*clip)) clip = {-2, -2, 1, 1};
+        state.visible = {Vec2(clip->x, clip->y), Vec2(clip->x + clip->w, clip->y + clip->h)};
     }
-    const Cell low(glm::round(pixels->min));
-    const Cell high(glm::round(pixels->max));
-    SDL_Rect clip{low.x, static_cast<int>(state.targetSize.y) - high.y, high.x - low.x, high.y - low.y};
-    // An empty rectangle would switch clipping off.
-    if (SDL_RectEmpty(&clip)) clip = {-2, -2, 1, 1};
-    state.visible = {Vec2(clip.x, clip.y), Vec2(clip.x + clip.w, clip.y + clip.h)};
-    state.clip = clip;
-    SDL_RenderSetClipRect(Window::Device(), &clip);
+    DriverThread::Post([clip] {
+        deviceState.clip = clip;
+        SDL_RenderSetClipRect(Window::Device(), clip ? &*clip : nullptr);
+    });
 }
 
 void Graphics::Clear(Color color) {
     Flush();
-    const SDL_Color fill = Premultiplied(color, Blend::replace);
-    SDL_SetRenderDrawColor(Window::Device(), fill.r, fill.g, fill.b, fill.a);
-    SDL_RenderClear(Window::Device());
+    Window::Open();
+    DriverThread::Post([fill = Premultiplied(color, Blend::replace)] {
+        SDL_SetRenderDrawColor(Window::Device(), fill.r, fill.g, fill.b, fill.a);
+        SDL_RenderClear(Window::Device());
+    });
 }
 
 void Graphics::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, Blend blend) {
@@ -512,28 +552,47 @@ void Graphics::Record(Recording* recording) {
 }
 
 void Graphics::Flush() {
+    if (state.used == 0 && state.uploads.empty()) return;
+    Window::Open();
     SendUploads();
+    if (state.used == 0) return;
+    std::vector<DeviceBatch> batches;
+    batches.reserve(state.used);
+    size_t total = 0;
+    for (size_t index = 0; index < state.used; ++index) total += state.batches[index].count;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(total);
     for (size_t index = 0; index < state.used; ++index) {
         Batch& batch = state.batches[index];
-        SDL_SetTextureBlendMode(batch.texture->Handle(), ModeOf(batch.blend));
-        const size_t total = batch.count;
-        const size_t piece = batch.clipped ? kMostClippedVertices : total;
-        for (size_t first = 0; first < total; first += piece) {
-            SDL_RenderGeometry(Window::Device(), batch.texture->Handle(), &batch.vertices[first],
-                               static_cast<int>(std::min(piece, total - first)), nullptr, 0);
-            // Otherwise the pieces would join again into one draw call.
-            if (first + piece < total) SDL_RenderFlush(Window::Device());
-        }
+        batches.push_back(
+            {batch.texture->Device(), ModeOf(batch.blend), batch.clipped, vertices.size(), batch.count});
+        vertices.insert(vertices.end(), batch.vertices.begin(),
+                        batch.vertices.begin() + static_cast<long>(batch.count));
         batch.count = 0;
     }
     state.used = 0;
+    DriverThread::Post([batches = std::move(batches), vertices = std::move(vertices)] {
+        SDL_Renderer* const device = Window::Device();
+        for (const DeviceBatch& batch : batches) {
+            SDL_SetTextureBlendMode(batch.texture->handle, batch.mode);
+            const size_t piece = batch.clipped ? kMostClippedVertices : batch.count;
+            for (size_t first = 0; first < batch.count; first += piece) {
+                SDL_RenderGeometry(device, batch.texture->handle, &vertices[batch.first + first],
+                                   static_cast<int>(std::min(piece, batch.count - first)), nullptr, 0);
+                // Otherwise the pieces would join again into one draw call.
+                if (first + piece < batch.count) SDL_RenderFlush(device);
+            }
+        }
+    });
 }
 
 Bitmap Graphics::ReadPixels() {
     Flush();
     Bitmap bitmap(static_cast<int>(state.targetSize.x), static_cast<int>(state.targetSize.y));
-    SDL_RenderReadPixels(Window::Device(), nullptr, SDL_PIXELFORMAT_RGBA32, bitmap.pixels.data(),
-                         bitmap.width * 4);
+    DriverThread::Run([&bitmap] {
+        SDL_RenderReadPixels(Window::Device(), nullptr, SDL_PIXELFORMAT_RGBA32, bitmap.pixels.data(),
+                             bitmap.width * 4);
+    });
     return bitmap;
 }
 

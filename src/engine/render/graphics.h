@@ -9,13 +9,13 @@
 #include "engine/base/math.h"
 #include "engine/render/bitmap.h"
 
-struct SDL_Texture;
-
 namespace gm {
 
 enum class Filter { nearest, linear };
 
 class Texture;
+/// A texture as the driver's thread has it.
+struct DeviceTexture;
 
 namespace Graphics {
 void SetTarget(const Texture* target);
@@ -44,7 +44,7 @@ public:
     void Grow(Cell made);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    SDL_Texture* Handle() const { return handle_; }
+    DeviceTexture* Device() const { return device_; }
     /// Counts the times that its pixels were replaced or drawn on.
     uint64_t Version() const { return version_; }
     /// Turns shares of the full size into shares of the size made.
@@ -53,7 +53,8 @@ public:
 private:
     friend void Graphics::SetTarget(const Texture* target);
 
-    SDL_Texture* handle_;
+    /// Let go of on the driver's thread, after the drawings that still use it.
+    DeviceTexture* device_;
     int width_;
     int height_;
     Cell full_;
