@@ -17,8 +17,9 @@ constexpr int kBlurRows[] = {240, 120};
 constexpr float kWholeEnough = 0.02f;
 constexpr int kEvenTexelStep = 32;
 
-/// Shows the step before's frame at its turn once all but this step's drawing is done, so that the driver
-/// draws each frame while the next step works; hands the frame over once the interface has drawn too.
+/// Waits, once all but this step's drawing is done, until the step before's frame has been shown at its turn,
+/// so that the driver's thread shows each frame while the next step works; hands the frame over once the
+/// interface has drawn too.
 class Presenter : public System {
 public:
     void PrepareDrawing() override { Window::ShowWaitingFrame(); }
