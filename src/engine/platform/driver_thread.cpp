@@ -1,5 +1,6 @@
 #include "engine/platform/driver_thread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -21,12 +22,14 @@ struct Worker {
     std::exception_ptr failure;
     bool stopping = false;
     std::thread thread;
+    /// Read by any thread that asks whether it is this one.
+    std::atomic<std::thread::id> id;
 
     void Loop() {
         std::unique_lock lock(mutex);
         while (true) {
             asked.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (jobs.empty()) return;
+            if (stopping) return;
             Job job = std::move(jobs.front());
             jobs.pop_front();
             lock.unlock();
@@ -55,23 +58,41 @@ struct Worker {
     }
 
     void WaitFor(uint64_t number) {
+        Settle(number);
+        RethrowFailure();
+    }
+
+    void Settle(uint64_t number) {
         std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return ran >= number; });
+        done.wait(lock, [&] { return stopping || ran >= number; });
+    }
+
+    uint64_t Posted() {
+        const std::lock_guard lock(mutex);
+        return posted;
+    }
+
+    void RethrowFailure() {
+        const std::lock_guard lock(mutex);
         if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
-    /// The thread stops as the program ends, after the jobs of objects that ended before it, and before the
-    /// driver's own libraries end.
+    /// As the program ends the thread stops, since the driver's libraries may be ending too.
     void Start() {
         thread = std::thread(&Worker::Loop, this);
+        id = thread.get_id();
         std::atexit([] { worker.Stop(); });
     }
 
+    /// Lets the job that runs finish and drops the rest.
     void Stop() {
+        std::deque<Job> dropped;
         {
             const std::lock_guard lock(mutex);
             stopping = true;
+            dropped.swap(jobs);
             asked.notify_one();
+            done.notify_all();
         }
         thread.join();
     }
@@ -104,16 +125,19 @@ void Run(const Job& job) {
 }
 
 void Wait() {
-    uint64_t number = 0;
-    {
-        const std::lock_guard lock(Worker::worker.mutex);
-        number = Worker::worker.posted;
-    }
-    Worker::worker.WaitFor(number);
+    Worker::worker.WaitFor(Worker::worker.Posted());
+}
+
+void Settle() {
+    Worker::worker.Settle(Worker::worker.Posted());
+}
+
+void RethrowFailure() {
+    Worker::worker.RethrowFailure();
 }
 
 bool IsCurrent() {
-    return std::this_thread::get_id() == Worker::worker.thread.get_id();
+    return std::this_thread::get_id() == Worker::worker.id.load();
 }
 
 }  // namespace gm::DriverThread

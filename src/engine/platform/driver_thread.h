@@ -17,6 +17,11 @@ void Post(Job job);
 void Run(const Job& job);
 /// Returns once everything asked for so far has run, rethrowing as `Run` does.
 void Wait();
+/// Rethrows what a job posted since the last wait threw, without waiting.
+void RethrowFailure();
+/// Returns once everything asked for so far has run, leaving what failed to the next wait. As the program
+/// ends, the jobs still waiting are dropped: the driver may already be gone.
+void Settle();
 /// Whether the caller is the driver's thread.
 bool IsCurrent();
 

@@ -374,6 +374,7 @@ void Present() {
 void ShowWaitingFrame() {
     WaitUntilShown();
     state.waiting = Waiting::none;
+    DriverThread::RethrowFailure();
 }
 
 void WaitForNextFrame() {

@@ -42,7 +42,7 @@ int FrameCap();
 /// Hands what was drawn to the driver's thread, which shows it: offscreen at once, on a display at its turn
 /// while the next step works.
 void Present();
-/// Sleeps until the frame handed over has been shown; without one, returns.
+/// Sleeps until the frame handed over has been shown; without one, returns. Throws what the driver failed at.
 void ShowWaitingFrame();
 /// Sleeps until the frame cap lets the next frame begin, unless a frame was just handed over: the next step
 /// waits for that one's turn, after its own work.

@@ -94,7 +94,7 @@ struct DeviceState {
 
 /// A batch as the driver's thread draws it, its vertices in a list shared by the flush.
 struct DeviceBatch {
-    DeviceTexture* texture;
+    std::shared_ptr<DeviceTexture> texture;
     SDL_BlendMode mode;
     bool clipped;
     size_t first;
@@ -397,14 +397,12 @@ void Recording::Replay(std::optional<Bounds> pixels) const {
 }
 
 Texture::Texture(int width, int height, Filter filter, bool drawable)
-    : device_(new DeviceTexture), width_(width), height_(height), full_(width, height) {
+    : device_(std::make_shared<DeviceTexture>()), width_(width), height_(height), full_(width, height) {
     Window::Open();
-    try {
-        DriverThread::Run([&] { device_->handle = BlankTexture(width, height, filter, drawable); });
-    } catch (...) {
-        delete device_;
-        throw;
-    }
+    // Made while the game goes on; a texture that cannot be made ends the game at the frame's end.
+    DriverThread::Post([texture = device_, width, height, filter, drawable] {
+        texture->handle = BlankTexture(width, height, filter, drawable);
+    });
 }
 
 Texture::Texture(const Bitmap& bitmap, Filter filter) : Texture(bitmap.width, bitmap.height, filter) {
@@ -451,7 +449,6 @@ Texture::~Texture() {
     DriverThread::Post([texture = device_] {
         ReleaseFramebuffer(texture->handle);
         SDL_DestroyTexture(texture->handle);
-        delete texture;
     });
 }
 

@@ -44,7 +44,7 @@ public:
     void Grow(Cell made);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    DeviceTexture* Device() const { return device_; }
+    const std::shared_ptr<DeviceTexture>& Device() const { return device_; }
     /// Counts the times that its pixels were replaced or drawn on.
     uint64_t Version() const { return version_; }
     /// Turns shares of the full size into shares of the size made.
@@ -53,8 +53,8 @@ public:
 private:
     friend void Graphics::SetTarget(const Texture* target);
 
-    /// Let go of on the driver's thread, after the drawings that still use it.
-    DeviceTexture* device_;
+    /// Shared with the driver's jobs that use it, which may outlast this.
+    std::shared_ptr<DeviceTexture> device_;
     int width_;
     int height_;
     Cell full_;

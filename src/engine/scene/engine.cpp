@@ -10,6 +10,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/thread_clock.h"
 #include "engine/content/catalogue_state.h"
+#include "engine/platform/driver_thread.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scheduler.h"
@@ -106,6 +107,8 @@ Engine::Engine(EngineOptions options) {
 Engine::~Engine() {
     Quit();
     ShutDown();
+    // The driver lets go of the scene's textures before anything else ends.
+    DriverThread::Settle();
 }
 
 void Engine::Step(float realSeconds, bool draw) {

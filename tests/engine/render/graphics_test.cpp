@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/platform/driver_thread.h"
 #include "engine/platform/window.h"
 #include "support/engine_test.h"
 #include "support/pixels.h"
@@ -142,8 +143,10 @@ TEST_F(GraphicsTest, ATextureDrawnIntoGivesItsMemoryBackOnceDestroyed) {
         Graphics::SetTarget(nullptr);
     };
     drawOnce(1000);
+    DriverThread::Wait();
     const double before = ResidentMib();
     for (int index = 1; index <= kTextures; ++index) drawOnce(1000 + index);
+    DriverThread::Wait();
     EXPECT_LT(ResidentMib() - before, kTextures * 4 / 2);
 }
 
