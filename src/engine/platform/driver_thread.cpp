@@ -1,5 +1,7 @@
 #include "engine/platform/driver_thread.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -29,7 +31,8 @@ struct Worker {
         std::unique_lock lock(mutex);
         while (true) {
             asked.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (stopping) return;
+            // SDL keeps data for each thread that calls it, which it gives back by itself only for its own.
+            if (stopping) return SDL_TLSCleanup();
             Job job = std::move(jobs.front());
             jobs.pop_front();
             lock.unlock();
