@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/base/log.h"
 
@@ -56,6 +60,48 @@ struct Output {
     std::map<std::filesystem::path, ALuint> buffers;
     std::vector<SoundStream::State*> streams;
 } output;
+
+/// Guards the streams, which the feeder's thread and the game's both touch.
+std::mutex streamsMutex;
+
+void FeedStreams();
+
+/// Keeps a real device's streams fed on a thread of its own, so that decoding takes no time from the game's
+/// frames and a long frame cannot starve the music. A loopback device plays only when it is asked to, so the
+/// game's `Update` feeds its streams instead.
+class Feeder {
+public:
+    void Start() { thread_ = std::thread(&Feeder::Run, this); }
+
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard lock(streamsMutex);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        stopping_ = false;
+    }
+
+    bool Running() const { return thread_.joinable(); }
+
+private:
+    /// Well under the length of one piece, so that the queue stays full.
+    static constexpr auto kPeriod = std::chrono::milliseconds(20);
+
+    void Run() {
+        std::unique_lock lock(streamsMutex);
+        while (!stopping_) {
+            FeedStreams();
+            wake_.wait_for(lock, kPeriod, [this] { return stopping_; });
+        }
+    }
+
+    std::thread thread_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+} feeder;
 
 /// No sound goes through effects, and each send would cost every voice memory and mixing.
 bool Start(ALCdevice* device, const ALCint* attributes) {
@@ -134,6 +180,15 @@ struct SoundStream::State {
     }
 };
 
+namespace {
+
+/// With the streams' lock held.
+void FeedStreams() {
+    for (SoundStream::State* stream : output.streams) stream->Feed();
+}
+
+}  // namespace
+
 SoundStream::SoundStream(const std::filesystem::path& file, float volume, bool loop)
     : state(std::make_unique<State>()) {
     if (!Speaker::IsOpen() || !(state->decoder = OpenDecoder(file))) return;
@@ -143,10 +198,12 @@ SoundStream::SoundStream(const std::filesystem::path& file, float volume, bool l
     state->spareBuffers.resize(kStreamBuffers);
     alGenBuffers(kStreamBuffers, state->spareBuffers.data());
     SetVolume(volume);
+    const std::lock_guard lock(streamsMutex);
     output.streams.push_back(state.get());
 }
 
 SoundStream::~SoundStream() {
+    const std::lock_guard lock(streamsMutex);
     state->Release();
 }
 
@@ -155,6 +212,7 @@ void SoundStream::SetVolume(float volume) {
 }
 
 void SoundStream::SetPaused(bool paused) {
+    const std::lock_guard lock(streamsMutex);
     state->paused = paused;
     if (state->source && paused) alSourcePause(state->source);
 }
@@ -169,7 +227,9 @@ namespace Speaker {
 bool Open() {
     Close();
     constexpr ALCint kAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-    return Start(alcOpenDevice(nullptr), kAttributes);
+    if (!Start(alcOpenDevice(nullptr), kAttributes)) return false;
+    feeder.Start();
+    return true;
 }
 
 bool OpenLoopback() {
@@ -189,6 +249,7 @@ bool OpenLoopback() {
 
 void Close() {
     if (!IsOpen()) return;
+    feeder.Stop();
     while (!output.streams.empty()) output.streams.back()->Release();
     alDeleteSources(kVoices, output.voices.data());
     for (const auto& [file, buffer] : output.buffers) alDeleteBuffers(1, &buffer);
@@ -221,7 +282,9 @@ void PlayOnce(const std::filesystem::path& file, float volume, float pitch) {
 }
 
 void Update() {
-    for (SoundStream::State* stream : output.streams) stream->Feed();
+    if (feeder.Running()) return;
+    const std::lock_guard lock(streamsMutex);
+    FeedStreams();
 }
 
 }  // namespace Speaker

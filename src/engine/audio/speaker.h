@@ -23,7 +23,8 @@ std::vector<float> Record(int frames);
 
 /// Plays a short file over whatever else is playing.
 void PlayOnce(const std::filesystem::path& file, float volume, float pitch);
-/// Feeds the streams; call it every frame.
+/// Feeds the loopback device's streams; call it every frame. A real device's are fed on a thread of their
+/// own.
 void Update();
 
 }  // namespace Speaker
