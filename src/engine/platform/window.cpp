@@ -38,8 +38,10 @@ enum class Waiting {
 
 struct State {
     SDL_Window* window = nullptr;
+    /// Made and used on the driver's thread only.
     SDL_Renderer* device = nullptr;
     SDL_Cursor* cursor = nullptr;
+    bool opened = false;
     Cell resolution = kFirstSize;
     bool offscreen = false;
     bool fullScreen = false;
@@ -95,6 +97,14 @@ struct DriverLoader {
         if (library) dlclose(std::exchange(library, nullptr));
     }
 } driverLoader;
+
+/// The loader lets go of the driver once the renderer has it, or has failed to get it.
+struct ReleaseDriverLoader {
+    bool armed = true;
+    ~ReleaseDriverLoader() {
+        if (armed) driverLoader.Release();
+    }
+};
 
 [[noreturn]] void Fail(const std::string& what) {
     throw DisplayError(what + ": " + SDL_GetError());
@@ -276,10 +286,7 @@ void StartLoadingDriver() {
 
 void Open() {
     if (IsOpen()) return;
-    // Once the window has the driver, or has failed to get it.
-    const struct Release {
-        ~Release() { driverLoader.Release(); }
-    } release;
+    ReleaseDriverLoader release;
     StartVideo();
     // An offscreen window cannot be resized: pictures go to a texture of the wanted size instead.
     const Cell size = state.offscreen ? kSmallestSize : state.resolution;
@@ -295,8 +302,14 @@ void Open() {
     state.window =
         SDL_CreateWindow("Gravemire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!state.window) Fail("the window could not be opened");
-    // The renderer's context is current on the thread that makes it, which is then the only one to draw.
-    DriverThread::Run([] { state.device = CreateDevice(); });
+    // The renderer's context is current on the thread that makes it, which is then the only one to draw. It
+    // is made there while the game goes on; should it fail, the frame's end says so.
+    release.armed = false;
+    DriverThread::Post([] {
+        const ReleaseDriverLoader releaseOnceMade;
+        state.device = CreateDevice();
+    });
+    state.opened = true;
     SDL_SetWindowMinimumSize(state.window, kSmallestSize.x, kSmallestSize.y);
     if (IsFullScreen()) ApplyMode();
     SDL_ShowWindow(state.window);
@@ -305,7 +318,7 @@ void Open() {
 }
 
 bool IsOpen() {
-    return state.device != nullptr;
+    return state.opened;
 }
 
 bool IsOffscreen() {
