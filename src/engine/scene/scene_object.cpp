@@ -108,6 +108,7 @@ void SceneObject::MarkMoved() {
     // Whatever lies below a stale pose is stale already.
     if (std::exchange(poseStale_, true)) return;
     for (SceneObject* child : children_) child->MarkMoved();
+    if (!hearsMoves_) return;
     for (const auto& component : components_) {
         if (component->class_->hasOnMoved && component->created_) component->OnMoved();
     }
@@ -192,6 +193,7 @@ Component& SceneObject::Attach(const ComponentClass& type) {
     if (!type.make) throw Fault(std::string(type.name) + " is abstract");
     Component& component = *components_.emplace_back(type.make());
     ++componentChanges_;
+    hearsMoves_ |= type.hasOnMoved;
     component.class_ = &type;
     component.object = this;
     return component;

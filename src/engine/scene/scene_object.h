@@ -185,6 +185,11 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Beside the lists, as a move walks a whole tree and reads these of each object.
+    mutable bool poseStale_ = true;
+    /// Whether any component that was ever added hears of moves: most objects have none, and a move then
+    /// skips the walk of their components.
+    bool hearsMoves_ = false;
     std::uint32_t componentChanges_ = 0;
     std::string tag_;
     std::string templateKey_;
@@ -195,7 +200,6 @@ private:
     Vec2 localScale_{1, 1};
     float localDepth_ = 0;
     mutable Pose world_;
-    mutable bool poseStale_ = true;
 
     /// Also true of a copy or a scene until the world adopts it.
     bool isTemplate_ = true;
