@@ -30,6 +30,7 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) {
         const std::unique_ptr<Component> last = std::move(components_.back());
         components_.pop_back();
+        ++componentChanges_;
     }
 }
 
@@ -108,10 +109,19 @@ void SceneObject::MarkMoved() {
     // Whatever lies below a stale pose is stale already.
     if (std::exchange(poseStale_, true)) return;
     for (SceneObject* child : children_) child->MarkMoved();
-    if (!hearsMoves_) return;
-    for (const auto& component : components_) {
-        if (component->class_->hasOnMoved && component->created_) component->OnMoved();
+    for (Component* component : MoveListeners()) {
+        if (component->created_) component->OnMoved();
     }
+}
+
+const std::vector<Component*>& SceneObject::MoveListeners() {
+    if (moveListenersFrom_ == componentChanges_) return moveListeners_;
+    moveListenersFrom_ = componentChanges_;
+    moveListeners_.clear();
+    for (const auto& component : components_) {
+        if (component->class_->hasOnMoved) moveListeners_.push_back(component.get());
+    }
+    return moveListeners_;
 }
 
 Ref<SceneObject> SceneObject::Root() {
@@ -193,7 +203,6 @@ Component& SceneObject::Attach(const ComponentClass& type) {
     if (!type.make) throw Fault(std::string(type.name) + " is abstract");
     Component& component = *components_.emplace_back(type.make());
     ++componentChanges_;
-    hearsMoves_ |= type.hasOnMoved;
     component.class_ = &type;
     component.object = this;
     return component;

@@ -180,17 +180,19 @@ private:
     void RefreshActive();
     void RefreshPose() const;
     void MarkMoved();
+    const std::vector<Component*>& MoveListeners();
     void NotifyParentChanged();
 
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentChanges_ = 0;
     // Beside the lists, as a move walks a whole tree and reads these of each object.
     mutable bool poseStale_ = true;
-    /// Whether any component that was ever added hears of moves: most objects have none, and a move then
-    /// skips the walk of their components.
-    bool hearsMoves_ = false;
-    std::uint32_t componentChanges_ = 0;
+    /// The components that hear of moves, as of `moveListenersFrom_` changes: moves are far more common than
+    /// changes, and few components listen.
+    std::vector<Component*> moveListeners_;
+    std::uint32_t moveListenersFrom_ = 0;
     std::string tag_;
     std::string templateKey_;
     int layer_ = 0;
