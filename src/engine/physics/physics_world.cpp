@@ -357,7 +357,7 @@ bool PhysicsWorld::TestEdge(CircleSearch& search, Placed& trigger) {
     const std::span<const std::uint32_t> edgeHits = search.Hits();
     if (std::ranges::equal(edgeHits, rings.edgeHits) && trigger.lastHitsHold && !trigger.hearsStay) {
         for (const std::uint32_t i : rings.hearing) TellSolid(*search.crowd.entries[i], trigger);
-        for (const std::uint32_t i : edgeHits) TellSolid(*search.crowd.entries[i], trigger);
+        TellHearingSolids(search.crowd, edgeHits, trigger);
         return true;
     }
     rings.edgeHits.assign(edgeHits.begin(), edgeHits.end());
@@ -396,7 +396,7 @@ void PhysicsWorld::SortIntoRings(CircleSearch& search, Placed::Rings& rings) {
 
 void PhysicsWorld::ReportCircleHits(const CircleSearch& search, Placed& trigger) {
     const std::span<const std::uint32_t> hits = search.Hits();
-    for (const std::uint32_t i : hits) TellSolid(*search.crowd.entries[i], trigger);
+    TellHearingSolids(search.crowd, hits, trigger);
     if (!trigger.hearsTriggers) return;
 
     // Mostly the same colliders as in the step before, and then there is nothing to tell.
@@ -424,6 +424,14 @@ void PhysicsWorld::ReportCircleHits(const CircleSearch& search, Placed& trigger)
 void PhysicsWorld::TellSolid(const ShapeIndex::Entry& entry, Placed& trigger) {
     if (entry.hearsTriggersAsSolid)
         entry.placed->found.push_back({&trigger, trigger.id, 1, TouchKind::Trigger});
+}
+
+void PhysicsWorld::TellHearingSolids(const Crowd& crowd, std::span<const std::uint32_t> places,
+                                     Placed& trigger) {
+    // By the crowd's own flags, so that the entries of the many that do not hear are not looked at.
+    for (const std::uint32_t i : places) {
+        if (crowd.hearing[i]) TellSolid(*crowd.entries[i], trigger);
+    }
 }
 
 template <class Take>

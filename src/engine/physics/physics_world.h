@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/shape_index.h"
@@ -90,6 +91,8 @@ private:
     void ReportCircleHits(const CircleSearch& search, Placed& trigger);
     /// Gives a solid that hears triggers the one that overlaps it.
     static void TellSolid(const ShapeIndex::Entry& entry, Placed& trigger);
+    /// The same for those of the crowd at these places.
+    static void TellHearingSolids(const Crowd& crowd, std::span<const std::uint32_t> places, Placed& trigger);
     /// Calls `take(const Found&)` for each collider that the shape overlaps.
     template <class Take>
     void AddOverlaps(Placed& trigger, const Shape& shape, float moment, Take take);

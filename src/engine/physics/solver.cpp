@@ -224,9 +224,14 @@ void Solver::HandOver(Body& body) {
 /// Two round solids side by side, or one beside a wall, leave a notch that stops a body pushed into it at
 /// an angle, where a wall would let it slide. Once stuck there, it slides for a while as along that wall.
 void Solver::FollowNotch(Body& body) {
-    const Pushback pushback = PushbackOn(*body.solverBody_);
     const float asked = Length(body.asked_) * Time::kPhysicsStep;
     const bool pushed = asked > 0 && Length(body.travel_) < kStuckShare * asked;
+    // Most bodies go their way unhindered, and then their contacts need no look.
+    if (!pushed && body.notchSteps_ == 0) {
+        body.notch_ = {0, 0};
+        return;
+    }
+    const Pushback pushback = PushbackOn(*body.solverBody_);
     const Vec2 notch = pushback.sum == Vec2{0, 0} ? Vec2{0, 0} : Normalized(pushback.sum);
     // A push straight into the notch stays a stop: it has no side to slide to.
     const bool slides = Length(AlongNotch(body.asked_, notch)) >= kLeastSlide * Length(body.asked_);

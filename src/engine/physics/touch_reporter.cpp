@@ -59,6 +59,8 @@ void TouchReporter::Compare(Placed& listener, std::vector<Found>& found) {
 }
 
 void TouchReporter::GoOn(const Placed& listener) {
+    // A sight ring goes on touching most of a crowd, and hears of no stays.
+    if (!listener.hearsStay && !listener.hearsContactStay) return;
     for (const Touch& touch : listener.touches) {
         if (touch.kind == TouchKind::Contact ? listener.hearsContactStay : listener.hearsStay)
             stayed_.push_back({listener.collider, touch.other, touch.kind});

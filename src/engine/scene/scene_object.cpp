@@ -30,6 +30,7 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) {
         const std::unique_ptr<Component> last = std::move(components_.back());
         components_.pop_back();
+        ++componentChanges_;
     }
 }
 
@@ -108,9 +109,19 @@ void SceneObject::MarkMoved() {
     // Whatever lies below a stale pose is stale already.
     if (std::exchange(poseStale_, true)) return;
     for (SceneObject* child : children_) child->MarkMoved();
-    for (const auto& component : components_) {
-        if (component->class_->hasOnMoved && component->created_) component->OnMoved();
+    for (Component* component : MoveListeners()) {
+        if (component->created_) component->OnMoved();
     }
+}
+
+const std::vector<Component*>& SceneObject::MoveListeners() {
+    if (moveListenersFrom_ == componentChanges_) return moveListeners_;
+    moveListenersFrom_ = componentChanges_;
+    moveListeners_.clear();
+    for (const auto& component : components_) {
+        if (component->class_->hasOnMoved) moveListeners_.push_back(component.get());
+    }
+    return moveListeners_;
 }
 
 Ref<SceneObject> SceneObject::Root() {

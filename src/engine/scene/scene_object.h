@@ -180,12 +180,19 @@ private:
     void RefreshActive();
     void RefreshPose() const;
     void MarkMoved();
+    const std::vector<Component*>& MoveListeners();
     void NotifyParentChanged();
 
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t componentChanges_ = 0;
+    // Beside the lists, as a move walks a whole tree and reads these of each object.
+    mutable bool poseStale_ = true;
+    /// The components that hear of moves, as of `moveListenersFrom_` changes: moves are far more common than
+    /// changes, and few components listen.
+    std::vector<Component*> moveListeners_;
+    std::uint32_t moveListenersFrom_ = 0;
     std::string tag_;
     std::string templateKey_;
     int layer_ = 0;
@@ -195,7 +202,6 @@ private:
     Vec2 localScale_{1, 1};
     float localDepth_ = 0;
     mutable Pose world_;
-    mutable bool poseStale_ = true;
 
     /// Also true of a copy or a scene until the world adopts it.
     bool isTemplate_ = true;
