@@ -248,13 +248,16 @@ std::vector<Pixel> PremultipliedPixels(const Bitmap& bitmap) {
     return pixels;
 }
 
+/// Pixels, multiplied by their alpha, on their way to the driver's thread.
+void PostUpload(const std::shared_ptr<DeviceTexture>& texture, SDL_Rect place, std::vector<Pixel> pixels) {
+    DriverThread::Post([texture, place, pixels = std::move(pixels)] {
+        SDL_UpdateTexture(texture->handle, &place, pixels.data(), place.w * 4);
+    });
+}
+
 void SendUploads() {
-    for (Upload& upload : state.uploads) {
-        DriverThread::Post(
-            [texture = upload.texture->Device(), place = upload.place, pixels = std::move(upload.pixels)] {
-                SDL_UpdateTexture(texture->handle, &place, pixels.data(), place.w * 4);
-            });
-    }
+    for (Upload& upload : state.uploads)
+        PostUpload(upload.texture->Device(), upload.place, std::move(upload.pixels));
     state.uploads.clear();
 }
 
@@ -457,10 +460,7 @@ void Texture::Update(int left, int top, const Bitmap& bitmap) {
     // Earlier fills may lie under these pixels.
     if (IsBatched(this) || HasUploads(this)) Graphics::Flush();
     ++version_;
-    DriverThread::Post([texture = device_, place = SDL_Rect{left, top, bitmap.width, bitmap.height},
-                        pixels = PremultipliedPixels(bitmap)] {
-        SDL_UpdateTexture(texture->handle, &place, pixels.data(), place.w * 4);
-    });
+    PostUpload(device_, {left, top, bitmap.width, bitmap.height}, PremultipliedPixels(bitmap));
 }
 
 void Texture::Fill(int left, int top, const Bitmap& bitmap) {
