@@ -177,7 +177,6 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view
 
 void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     queue_.clear();
-    lastParent_ = nullptr;
     for (const Drawable* drawable : drawables) {
         if (camera.layers.Has(drawable->object->Layer()) && view.Overlaps(drawable->Extent())) {
             queue_.push_back(Queue(*drawable));
@@ -186,16 +185,13 @@ void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     std::ranges::sort(queue_, [](const Queued& a, const Queued& b) { return a.Key() < b.Key(); });
 }
 
-/// The parts of a creature come one after another and share their parent, which is looked at once.
-const SortGroup* RenderSystem::GroupAbove(const SceneObject& object) {
-    if (const Ref<SortGroup> own = object.Get<SortGroup>()) return own.Peek();
-    const Ref<SceneObject> parent = object.Parent();
-    if (!parent) return nullptr;
-    if (parent.Peek() != lastParent_) {
-        lastParent_ = parent.Peek();
-        lastGroup_ = parent->GetInParents<SortGroup>().Peek();
+const SortGroup* RenderSystem::GroupOf(const Drawable& drawable) {
+    const std::uint32_t changes = SortGroup::Changes();
+    if (drawable.groupFrom_ != changes) {
+        drawable.group_ = drawable.object->GetInParents<SortGroup>().Peek();
+        drawable.groupFrom_ = changes;
     }
-    return lastGroup_;
+    return drawable.group_;
 }
 
 RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {
@@ -212,7 +208,7 @@ RenderSystem::Queued RenderSystem::Queue(const Drawable& drawable) {
                   .serial = drawable.Serial(),
                   .drawable = &drawable,
                   .leastLight = kLeastLightOfProps};
-    const SortGroup* group = GroupAbove(*drawable.object);
+    const SortGroup* group = GroupOf(drawable);
     if (group && group->Enabled() && group->layer == drawable.layer) {
         queued.order = group->order;
         queued.nearness = -group->Position().y;

@@ -76,7 +76,7 @@ private:
     };
 
     Queued Queue(const Drawable& drawable);
-    const SortGroup* GroupAbove(const SceneObject& object);
+    static const SortGroup* GroupOf(const Drawable& drawable);
     void QueueVisible(const Camera& camera, Bounds view);
     void DrawScreen(Camera& camera);
     void DrawEvenly(Camera& camera, Vec2 pixels);
@@ -85,8 +85,6 @@ private:
 
     std::vector<Queued> queue_;
     std::vector<const Drawable*> ground_;
-    const SceneObject* lastParent_ = nullptr;
-    const SortGroup* lastGroup_ = nullptr;
     GroundCache groundCache_;
     LightMap lightMap_;
     std::unique_ptr<Texture> blurSteps_[2];

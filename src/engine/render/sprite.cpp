@@ -26,6 +26,7 @@ REGISTER_COMPONENT(VisibilityWatch, Component)
 REGISTER_COMPONENT(FogEraser, Drawable)
 
 void Drawable::OnEnabled() {
+    groupFrom_ = 0;
     GetSystem<RenderSystem>().drawables.Add(*this);
 }
 

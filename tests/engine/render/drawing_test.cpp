@@ -51,6 +51,24 @@ children:
     EXPECT_EQ(Seen({0, 0.1f}), kBlack);
 }
 
+TEST_F(DrawingTest, APartSortsWithTheGroupAboveItAsTheTreeAndTheGroupsChange) {
+    Spawn("Sprite: {image: shapes/square, color: red}", {0, 0.1f});
+    const auto holder = Spawn(R"(
+children:
+  Part: {position: [0, 0.2], Sprite: {image: shapes/square, color: "#00ff00"}})");
+    const auto group = Spawn("SortGroup: {order: 1}", {0, 0.5f});
+    EXPECT_EQ(Seen({0, 0.1f}), kRed);
+    holder->SetParent(group);
+    EXPECT_EQ(Seen({0, 0.1f}), kGreen);
+    group->Get<SortGroup>()->DestroyComponent();
+    EXPECT_EQ(Seen({0, 0.1f}), kGreen);
+    EXPECT_EQ(Seen({0, 0.1f}), kRed);
+    group->Add<SortGroup>()->order = 1;
+    EXPECT_EQ(Seen({0, 0.1f}), kGreen);
+    holder->SetParent(nullptr);
+    EXPECT_EQ(Seen({0, 0.1f}), kRed);
+}
+
 TEST_F(DrawingTest, APatchJoinsItsCellsAndRoundsItsCorners) {
     AddContent("definitions/test_tiles.yaml",
                "pool: {type: Tile, images: test_tiles/white, color: red, patch: {ragged: 0}}");
