@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/painter.h"
+#include "engine/render/sprite.h"
 
 namespace gm {
 namespace {
@@ -16,6 +17,15 @@ constexpr int kBlurRows[] = {240, 120};
 /// Closer than this to a whole number, an art pixel already covers as many screen pixels everywhere.
 constexpr float kWholeEnough = 0.02f;
 constexpr int kEvenTexelStep = 32;
+/// How many drawables ahead the culling asks the memory for their objects; for the drawables, twice as far.
+constexpr std::ptrdiff_t kAhead = 8;
+constexpr std::size_t kCacheLine = 64;
+
+void PrefetchLines(const void* start, std::size_t bytes) {
+    const char* at = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += kCacheLine) __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + bytes - 1);
+}
 
 /// Waits, once all but this step's drawing is done, until the step before's frame has been shown at its turn,
 /// so that the driver's thread shows each frame while the next step works; hands the frame over once the
@@ -177,7 +187,15 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view
 
 void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     queue_.clear();
-    for (const Drawable* drawable : drawables) {
+    // Bound by the memory: most drawables and their objects are no longer in the cache.
+    const auto all = drawables.begin();
+    const std::ptrdiff_t count = drawables.end() - all;
+    for (std::ptrdiff_t index = 0; index < count; ++index) {
+        if (index + 2 * kAhead < count) PrefetchLines(all[index + 2 * kAhead], sizeof(Sprite));
+        if (index + kAhead < count) {
+            if (const SceneObject* object = all[index + kAhead]->object.Peek()) object->PrefetchPose();
+        }
+        const Drawable* drawable = all[index];
         if (camera.layers.Has(drawable->object->Layer()) && view.Overlaps(drawable->Extent())) {
             queue_.push_back(Queue(*drawable));
         }

@@ -95,6 +95,12 @@ public:
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec2 scale);
     void SetLocalDepth(float depth);
+    /// Asks the memory ahead for what `Layer` and `WorldPose` read, on a walk over many objects.
+    void PrefetchPose() const {
+        __builtin_prefetch(&poseStale_);
+        __builtin_prefetch(&layer_);
+        __builtin_prefetch(&world_.front);
+    }
 
     // Tree
 
