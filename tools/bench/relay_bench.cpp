@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "bench/figures.h"
@@ -27,6 +29,8 @@ constexpr int kFrames = kSeconds * Playtest::kFramesPerSecond;
 constexpr Clock::duration kFrame =
     std::chrono::nanoseconds(std::chrono::seconds(1)) / Playtest::kFramesPerSecond;
 constexpr std::chrono::microseconds kRest{100};
+constexpr std::chrono::seconds kServerStart{10};
+constexpr std::chrono::milliseconds kLookAgain{10};
 
 struct Message {
     Delivery delivery;
@@ -73,6 +77,15 @@ Recording RecordFight() {
     return recorder.frames;
 }
 
+/// The port from the server's line that says it listens, once that line is whole.
+std::optional<int> ListeningPort(const std::string& log) {
+    std::ifstream file(log);
+    for (std::string line; std::getline(file, line) && !file.eof();) {
+        if (line.find("listening on ") != std::string::npos) return ParseInt(LastSegment(line, ':'));
+    }
+    return std::nullopt;
+}
+
 class Server {
 public:
     Server() {
@@ -87,10 +100,16 @@ public:
                   "connectionsPerAddress=2048,roomsPerAddress=1024", nullptr);
         }
         if (pid_ == 0) _exit(1);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::string line;
-        std::getline(std::ifstream(log), line);
-        address = {"127.0.0.1", ParseInt(LastSegment(line, ':')).value()};
+        // A loaded machine may take longer than usual to start it.
+        const Clock::time_point deadline = Clock::now() + kServerStart;
+        std::optional<int> port;
+        while (!(port = ListeningPort(log)) && Clock::now() < deadline)
+            std::this_thread::sleep_for(kLookAgain);
+        if (!port) {
+            kill(pid_, SIGTERM);
+            throw std::runtime_error("the relay server did not say which port it listens on");
+        }
+        address = {"127.0.0.1", *port};
     }
     ~Server() { kill(pid_, SIGTERM); }
 
