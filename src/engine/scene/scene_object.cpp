@@ -30,6 +30,7 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) {
         const std::unique_ptr<Component> last = std::move(components_.back());
         components_.pop_back();
+        classes_.pop_back();
         ++componentChanges_;
     }
 }
@@ -108,6 +109,8 @@ void SceneObject::RefreshPose() const {
 void SceneObject::MarkMoved() {
     // Whatever lies below a stale pose is stale already.
     if (std::exchange(poseStale_, true)) return;
+    // The children lie apart in memory: asking for all of them first spares waiting on each in turn.
+    for (const SceneObject* child : children_) __builtin_prefetch(&child->poseStale_, 1);
     for (SceneObject* child : children_) child->MarkMoved();
     for (Component* component : MoveListeners()) {
         if (component->created_) component->OnMoved();
@@ -202,6 +205,7 @@ void SceneObject::SetSiblingIndex(int index) {
 Component& SceneObject::Attach(const ComponentClass& type) {
     if (!type.make) throw Fault(std::string(type.name) + " is abstract");
     Component& component = *components_.emplace_back(type.make());
+    classes_.push_back(&type);
     ++componentChanges_;
     component.class_ = &type;
     component.object = this;
@@ -218,8 +222,11 @@ Component& SceneObject::Add(const std::type_info& type) {
 }
 
 Component* SceneObject::FindOwn(const TypeQuery& query) const {
-    for (const auto& component : components_) {
-        if (component->Matches(query)) return component.get();
+    const auto at = static_cast<std::size_t>(query.id);
+    for (std::size_t i = 0; i < classes_.size(); ++i) {
+        const std::vector<signed char>& answers = classes_[i]->answers;
+        if (at < answers.size() && answers[at] != 0 ? answers[at] > 0 : components_[i]->Matches(query))
+            return components_[i].get();
     }
     return nullptr;
 }

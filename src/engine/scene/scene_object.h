@@ -192,6 +192,9 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    /// The classes of `components_`, side by side, so that a search of them reads no component it passes
+    /// over.
+    std::vector<const ComponentClass*> classes_;
     std::uint32_t componentChanges_ = 0;
     // Beside the lists, as a move walks a whole tree and reads these of each object.
     mutable bool poseStale_ = true;

@@ -96,10 +96,16 @@ void World::IndexTree(SceneObject& object) {
 }
 
 void World::Index(Component& component) {
-    const std::size_t index = component.Class().index;
+    const ComponentClass& type = component.Class();
+    const std::size_t index = type.index;
     if (index >= byClass_.size()) {
         byClass_.resize(index + 1);
         classHasGaps_.resize(index + 1);
+        classOf_.resize(index + 1);
+    }
+    if (!classOf_[index]) {
+        classOf_[index] = &type;
+        seenClasses_.push_back(index);
     }
     byClass_[index].push_back(component);
 }
@@ -249,6 +255,7 @@ void World::DestroyNow(Component& component) {
     const auto place = std::ranges::find(siblings, &component, &std::unique_ptr<Component>::get);
     const std::unique_ptr<Component> going = std::move(*place);
     ++component.object->componentChanges_;
+    component.object->classes_.erase(component.object->classes_.begin() + (place - siblings.begin()));
     siblings.erase(place);
 }
 
@@ -266,14 +273,37 @@ std::span<const Ref<SceneObject>> World::Tagged(std::string_view tag) const {
     return found == byTag_.end() ? std::span<const Ref<SceneObject>>() : found->second;
 }
 
+std::optional<bool> World::Answer(std::size_t index, const TypeQuery& query) const {
+    const std::vector<signed char>& answers = classOf_[index]->answers;
+    const auto at = static_cast<std::size_t>(query.id);
+    if (at < answers.size() && answers[at] != 0) return answers[at] > 0;
+    for (const Ref<Component>& component : byClass_[index]) {
+        if (component) return component->Matches(query);
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::size_t>& World::MatchingClasses(const TypeQuery& query) {
+    const auto id = static_cast<std::size_t>(query.id);
+    if (id >= byQuery_.size()) byQuery_.resize(id + 1);
+    QueryClasses& classes = byQuery_[id];
+    for (; classes.seen < seenClasses_.size(); ++classes.seen)
+        classes.unasked.push_back(seenClasses_[classes.seen]);
+    std::erase_if(classes.unasked, [&](std::size_t index) {
+        const std::optional<bool> answer = Answer(index, query);
+        if (answer == true) classes.matching.push_back(index);
+        return answer.has_value();
+    });
+    return classes.matching;
+}
+
 std::vector<Component*> World::Find(const TypeQuery& query, std::size_t limit) {
     std::vector<Component*> found;
-    for (const Components& instances : byClass_) {
+    for (const std::size_t index : MatchingClasses(query)) {
         std::size_t taken = 0;
-        for (const Ref<Component>& component : instances) {
-            if (!component) continue;
-            if (taken == limit || !component->Matches(query)) break;
-            if (!component->object->IsActive()) continue;
+        for (const Ref<Component>& component : byClass_[index]) {
+            if (taken == limit) break;
+            if (!component || !component->object->IsActive()) continue;
             found.push_back(component.Peek());
             ++taken;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +77,19 @@ private:
     void DestroyNow(const std::vector<Ref<SceneObject>>& objects);
     void DestroyNow(Component& component);
     void Prune();
+    /// The indexes of the classes seen so far that answer the query.
+    const std::vector<std::size_t>& MatchingClasses(const TypeQuery& query);
+    /// Empty while the class's answer is unknown and none of its components is alive to ask.
+    std::optional<bool> Answer(std::size_t index, const TypeQuery& query) const;
+
+    /// A class's answer to a query never changes, so a search need only walk the lists of the classes that
+    /// answered yes.
+    struct QueryClasses {
+        /// How many of `seenClasses_` have been sorted in.
+        std::size_t seen = 0;
+        std::vector<std::size_t> matching;
+        std::vector<std::size_t> unasked;
+    };
 
     inline static std::uint64_t losses_ = 0;
     std::vector<SceneObject*> roots_;
@@ -83,6 +97,12 @@ private:
     /// By class index.
     std::vector<Components> byClass_;
     std::vector<bool> classHasGaps_;
+    /// By class index; null until the class's first component comes.
+    std::vector<const ComponentClass*> classOf_;
+    /// Class indexes in the order of their first components.
+    std::vector<std::size_t> seenClasses_;
+    /// By query id.
+    std::vector<QueryClasses> byQuery_;
     Components toStart_;
     Components physicsSteppers_;
     Components frameSteppers_;

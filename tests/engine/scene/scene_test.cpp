@@ -75,9 +75,15 @@ public:
     }
 };
 
+/// Classes that no other test makes, so that a search can ask about them before they have any component.
+class Latecomer : public Witness {};
+class Passerby : public Component {};
+
 REGISTER_COMPONENT(Witness, Component)
 REGISTER_COMPONENT(Stepper, Witness)
 REGISTER_COMPONENT(BuildMark, Component)
+REGISTER_COMPONENT(Latecomer, Witness)
+REGISTER_COMPONENT(Passerby, Component)
 
 class Objects : public EngineTest {
 protected:
@@ -117,6 +123,26 @@ TEST_F(Objects, ActivationIsInheritedAndHidesFromSearches) {
     Frames(1);
     EXPECT_EQ(parent->ChildCount(), 0);
     EXPECT_THAT(Scene::FindAll<Witness>(), IsEmpty());
+}
+
+TEST_F(Objects, SearchesSeeClassesThatCameAfterThemInOrderOfCreation) {
+    const Ref<SceneObject> gone = Spawn("Passerby: {}");
+    gone->Destroy();
+    Frames(1);
+    EXPECT_FALSE(Scene::Find<Passerby>());
+    const Ref<Witness> first = Spawn("Witness: {}")->Get<Witness>();
+    EXPECT_THAT(Scene::FindAll<Witness>(), ElementsAre(first));
+
+    const Ref<Witness> late = Spawn("{Passerby: {}, Latecomer: {}, Stepper: {}}")->Get<Latecomer>();
+    const Ref<Witness> last = Spawn("Witness: {}")->Get<Witness>();
+    EXPECT_THAT(Scene::FindAll<Witness>(), ElementsAre(first, late, late->Get<Stepper>(), last));
+    EXPECT_EQ(Scene::Find<Passerby>(), late->Get<Passerby>());
+
+    // An object's own search skips what was taken away from the middle of its list.
+    late->Get<Passerby>()->DestroyComponent();
+    Frames(1);
+    EXPECT_FALSE(late->Get<Passerby>() || Scene::Find<Passerby>());
+    EXPECT_EQ(late->Get<Stepper>()->object, late->object);
 }
 
 TEST_F(Objects, ACopyPointsIntoItselfAndKeepsItsPoseUnderANewParent) {
