@@ -110,7 +110,10 @@ void SceneObject::MarkMoved() {
     // Whatever lies below a stale pose is stale already.
     if (std::exchange(poseStale_, true)) return;
     // The children lie apart in memory: asking for all of them first spares waiting on each in turn.
-    for (const SceneObject* child : children_) __builtin_prefetch(&child->poseStale_, 1);
+    for (const SceneObject* child : children_) {
+        __builtin_prefetch(&child->children_, 1);
+        __builtin_prefetch(&child->moveListeners_);
+    }
     for (SceneObject* child : children_) child->MarkMoved();
     for (Component* component : MoveListeners()) {
         if (component->created_) component->OnMoved();

@@ -189,29 +189,10 @@ private:
     const std::vector<Component*>& MoveListeners();
     void NotifyParentChanged();
 
-    SceneObject* parent_ = nullptr;
+    // What a move's walk down a tree reads of each object comes first, then what working out a pose reads:
+    // such walks meet most objects cold.
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    /// The classes of `components_`, side by side, so that a search of them reads no component it passes
-    /// over.
-    std::vector<const ComponentClass*> classes_;
-    std::uint32_t componentChanges_ = 0;
-    // Beside the lists, as a move walks a whole tree and reads these of each object.
     mutable bool poseStale_ = true;
-    /// The components that hear of moves, as of `moveListenersFrom_` changes: moves are far more common than
-    /// changes, and few components listen.
-    std::vector<Component*> moveListeners_;
-    std::uint32_t moveListenersFrom_ = 0;
-    std::string tag_;
-    std::string templateKey_;
-    int layer_ = 0;
-
-    Vec2 localPosition_;
-    float localRotation_ = 0;
-    Vec2 localScale_{1, 1};
-    float localDepth_ = 0;
-    mutable Pose world_;
-
     /// Also true of a copy or a scene until the world adopts it.
     bool isTemplate_ = true;
     bool activeSelf_ = true;
@@ -219,6 +200,25 @@ private:
     bool doomed_ = false;
     bool ending_ = false;
     bool keptAcrossScenes_ = false;
+    std::uint32_t componentChanges_ = 0;
+    std::uint32_t moveListenersFrom_ = 0;
+    /// The components that hear of moves, as of `moveListenersFrom_` changes: moves are far more common than
+    /// changes, and few components listen.
+    std::vector<Component*> moveListeners_;
+    SceneObject* parent_ = nullptr;
+    int layer_ = 0;
+    Vec2 localPosition_;
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+    float localDepth_ = 0;
+    mutable Pose world_;
+
+    std::vector<std::unique_ptr<Component>> components_;
+    /// The classes of `components_`, side by side, so that a search of them reads no component it passes
+    /// over.
+    std::vector<const ComponentClass*> classes_;
+    std::string tag_;
+    std::string templateKey_;
 };
 
 }  // namespace gm
