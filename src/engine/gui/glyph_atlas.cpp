@@ -71,6 +71,7 @@ void GlyphAtlas::Grow() {
         glyph.source.bottomRight.y /= 2;
     }
     texture_ = std::move(taller);
+    ++version_;
 }
 
 Cell GlyphAtlas::Reserve(int width, int height) {
@@ -80,6 +81,7 @@ Cell GlyphAtlas::Reserve(int width, int height) {
         // What is batched still needs the old glyphs.
         Graphics::Flush();
         glyphs_.clear();
+        ++version_;
         shelf_ = {0, 0};
         shelfHeight_ = 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -42,6 +43,8 @@ public:
 
     /// The answer holds until the next call.
     const Glyph& Find(const Key& key);
+    /// Rises whenever glyphs found before may have moved or gone.
+    std::uint32_t Version() const { return version_; }
 
 private:
     Glyph Rasterise(const Key& key);
@@ -54,6 +57,7 @@ private:
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     Cell shelf_{0, 0};
     int shelfHeight_ = 0;
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace gm

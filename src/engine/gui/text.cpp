@@ -1,6 +1,7 @@
 #include "engine/gui/text.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/gui/glyph_atlas.h"
 #include "engine/gui/layouts.h"
@@ -18,6 +19,24 @@ constexpr float kWidthSlack = 0.5f;
 /// Larger letters are drawn enlarged.
 constexpr int kLargestGlyph = 256;
 
+// Alike to the bit, so that what is drawn from them is too.
+bool Same(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool Same(Vec2 a, Vec2 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+bool Same(const Bounds& a, const Bounds& b) {
+    return Same(a.min, b.min) && Same(a.max, b.max);
+}
+bool Same(const Color& a, const Color& b) {
+    return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b) && Same(a.a, b.a);
+}
+bool Same(const Pose& a, const Pose& b) {
+    return Same(a.position, b.position) && Same(a.rotation, b.rotation) && Same(a.scale, b.scale) &&
+           Same(a.depth, b.depth) && Same(a.front, b.front);
+}
+
 bool Fits(const TextBlock& block, float height, float fontSize) {
     return !block.brokeWord && block.height - fontSize * kLeading <= height;
 }
@@ -30,7 +49,8 @@ public:
         onPixels_ = brush.IsUpright() && SqrDistance(stretch, {1, 1}) < 1e-6f;
     }
 
-    void Paint(const SetGlyph& glyph, Vec2 pen, float stroke, Color color) const {
+    template <class Quad>
+    void Paint(const SetGlyph& glyph, Vec2 pen, float stroke, Color color, std::vector<Quad>& quads) const {
         if (glyph.character == U' ' || glyph.character == U'\u00a0') return;
         const float wanted = glyph.size * brush_.canvasScale;
         GlyphAtlas::Key key{glyph.character, face_, Clamp(RoundToInt(wanted), 1, kLargestGlyph),
@@ -43,20 +63,19 @@ public:
             key.shift = ToInt((pose.position.x - left) * GlyphAtlas::kShifts);
             pose.position = {left, Round(pose.position.y)};
         }
-        Draw(GetSystem<GlyphAtlas>().Find(key), pose, color.WithAlpha(color.a * brush_.opacity));
+        const GlyphAtlas::Glyph& found = GetSystem<GlyphAtlas>().Find(key);
+        const Color shade = color.WithAlpha(color.a * brush_.opacity);
+        const auto& [min, max] = found.bounds;
+        const auto& [texture, topLeft, bottomRight] = found.source;
+        const Quad& quad = quads.emplace_back(Quad{texture,
+                                                   {{pose.ToWorld(min), {topLeft.x, bottomRight.y}, shade},
+                                                    {pose.ToWorld({max.x, min.y}), bottomRight, shade},
+                                                    {pose.ToWorld(max), {bottomRight.x, topLeft.y}, shade},
+                                                    {pose.ToWorld({min.x, max.y}), topLeft, shade}}});
+        Graphics::DrawQuad(quad.texture, quad.corners);
     }
 
 private:
-    static void Draw(const GlyphAtlas::Glyph& glyph, const Pose& pose, Color color) {
-        const auto& [min, max] = glyph.bounds;
-        const auto& [texture, topLeft, bottomRight] = glyph.source;
-        const Vertex corners[] = {{pose.ToWorld(min), {topLeft.x, bottomRight.y}, color},
-                                  {pose.ToWorld({max.x, min.y}), bottomRight, color},
-                                  {pose.ToWorld(max), {bottomRight.x, topLeft.y}, color},
-                                  {pose.ToWorld({min.x, max.y}), topLeft, color}};
-        Graphics::DrawQuad(texture, corners);
-    }
-
     const Brush& brush_;
     Typeface face_;
     bool onPixels_ = false;
@@ -82,21 +101,22 @@ void Text::FollowLanguage() {
     if (text.empty() || shows(Language::english) || shows(Language::russian)) text = Tr(key.name);
 }
 
-const TextBlock& Text::Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const {
+const Text::Cached& Text::Set(Cached& cache, std::optional<float> width,
+                              std::optional<float> maxHeight) const {
     Typesetting setting{font, fontSize, 1, lineSpacing, width};
     if (cache.text == text && cache.markup == markup && cache.balance == balance &&
         cache.setting == setting && cache.maxHeight == maxHeight) {
-        return cache.block;
+        return cache;
     }
     const std::vector<MarkedCharacter> characters = markup ? ParseMarkup(text) : ParsePlain(text);
-    cache = {text, markup, balance, setting, maxHeight, Typeset(characters, setting)};
+    cache = {text, markup, balance, setting, maxHeight, Typeset(characters, setting), ++layouts_};
     while (maxHeight && !Fits(cache.block, *maxHeight, fontSize) && setting.scale > kSmallestScale) {
         setting.scale -= kShrinkStep;
         cache.block = Typeset(characters, setting);
     }
     // Lines that share a left or right edge already look even.
     if (balance && SideOf(align).x == 0.5f) Balance(cache.block, characters, setting);
-    return cache.block;
+    return cache;
 }
 
 void Text::Balance(TextBlock& block, std::span<const MarkedCharacter> characters, Typesetting setting) {
@@ -119,6 +139,10 @@ void Text::Balance(TextBlock& block, std::span<const MarkedCharacter> characters
 }
 
 const TextBlock& Text::Block() const {
+    return Shown().block;
+}
+
+const Text::Cached& Text::Shown() const {
     const Vec2 room = Rect().LaidSize();
     // Whole units, so that rounding errors of a moving rectangle do not set the text anew.
     const Vec2 limit(std::ceil(room.x - 0.01f), Round(room.y));
@@ -142,26 +166,43 @@ bool Text::Overflows() const {
 }
 
 float Text::ContentWidth() const {
-    return std::ceil(Set(unwrapped_, std::nullopt, std::nullopt).width + kWidthSlack);
+    return std::ceil(Set(unwrapped_, std::nullopt, std::nullopt).block.width + kWidthSlack);
 }
 
 float Text::ContentHeight(float width) const {
-    if (fit == TextFit::overflow) return Set(unwrapped_, std::nullopt, std::nullopt).height;
-    return Set(wrapped_, std::ceil(width - 0.01f), std::nullopt).height;
+    if (fit == TextFit::overflow) return Set(unwrapped_, std::nullopt, std::nullopt).block.height;
+    return Set(wrapped_, std::ceil(width - 0.01f), std::nullopt).block.height;
+}
+
+bool Text::Placing::operator==(const Placing& other) const {
+    return blockStamp == other.blockStamp && atlasVersion == other.atlasVersion && Same(pose, other.pose) &&
+           Same(canvasScale, other.canvasScale) && Same(opacity, other.opacity) &&
+           Same(bounds, other.bounds) && Same(own, other.own) && Same(tint, other.tint) &&
+           Same(stroke, other.stroke) && align == other.align && font == other.font;
 }
 
 void Text::Draw(const Brush& brush) const {
     const Color own = stateColor ? stateColor->WithAlpha(color.a) : color;
     if (text.empty() || own.a <= 0) return;
-    const TextBlock& block = Block();
+    const Cached& shown = Shown();
+    const TextBlock& block = shown.block;
     const Bounds bounds = BlockBounds();
+    GlyphAtlas& atlas = GetSystem<GlyphAtlas>();
+    const Placing placing{shown.stamp,   atlas.Version(), brush.pose, brush.canvasScale,
+                          brush.opacity, bounds,          own,        tint,
+                          stroke,        align,           font};
+    if (placing == placed_) {
+        for (const GlyphQuad& quad : quads_) Graphics::DrawQuad(quad.texture, quad.corners);
+        return;
+    }
+    quads_.clear();
     const GlyphPainter painter(brush, font);
     const auto paintAll = [&](float strokeWidth, auto colorOf) {
         for (const SetLine& line : block.lines) {
             const Vec2 start(bounds.min.x + (block.width - line.width) * SideOf(align).x,
                              bounds.max.y - line.baseline);
             for (const SetGlyph& glyph : line.glyphs)
-                painter.Paint(glyph, start + Vec2(glyph.x, 0), strokeWidth, colorOf(glyph));
+                painter.Paint(glyph, start + Vec2(glyph.x, 0), strokeWidth, colorOf(glyph), quads_);
         }
     };
     const auto fillOf = [&](const SetGlyph& glyph) {
@@ -170,6 +211,8 @@ void Text::Draw(const Brush& brush) const {
     if (stroke > 0)
         paintAll(stroke, [&](const SetGlyph& glyph) { return kStrokeColor.WithAlpha(fillOf(glyph).a); });
     paintAll(0, fillOf);
+    // Glyphs added on the way may have moved or dropped those found before them.
+    placed_ = atlas.Version() == placing.atlasVersion ? placing : Placing{};
 }
 
 }  // namespace gm

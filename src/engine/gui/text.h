@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/gui/graphic.h"
 #include "engine/gui/text_block.h"
+#include "engine/render/graphics.h"
 
 namespace gm {
 
@@ -71,14 +74,43 @@ private:
         Typesetting setting;
         std::optional<float> maxHeight;
         TextBlock block;
+        /// Which laying out made it.
+        std::uint64_t stamp = 0;
+    };
+    struct GlyphQuad {
+        const Texture* texture = nullptr;
+        Vertex corners[4];
+    };
+    /// What the glyphs' quads were worked out from.
+    struct Placing {
+        /// None is 0.
+        std::uint64_t blockStamp = 0;
+        std::uint32_t atlasVersion = 0;
+        Pose pose;
+        float canvasScale = 0;
+        float opacity = 0;
+        Bounds bounds{};
+        Color own;
+        Color tint;
+        float stroke = 0;
+        Anchor align = Anchor::center;
+        Typeface font = Typeface::body;
+
+        bool operator==(const Placing& other) const;
     };
 
-    const TextBlock& Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const;
+    const Cached& Set(Cached& cache, std::optional<float> width, std::optional<float> maxHeight) const;
+    const Cached& Shown() const;
     static void Balance(TextBlock& block, std::span<const MarkedCharacter> characters, Typesetting setting);
 
     mutable Cached unwrapped_;
     mutable Cached wrapped_;
     mutable Cached shown_;
+    mutable std::uint64_t layouts_ = 0;
+    /// Most labels are drawn alike in frame after frame, so the quads are kept while nothing that placed them
+    /// has changed: not the block, the brush, the colours nor the glyphs' places in the atlas.
+    mutable Placing placed_;
+    mutable std::vector<GlyphQuad> quads_;
 };
 
 }  // namespace gm

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/gui/gui.h"
 #include "engine/platform/window.h"
@@ -26,6 +27,19 @@ children:
         return Graphics::Screenshot();
     }
 
+    Ref<SceneObject> Label() {
+        return Spawn(R"(
+Canvas: {}
+children:
+  Word: {UiRect: {anchor: top_left, pos: [10, -10], size: [600, 60]}, Text: {text: "Gravemire", fontSize: 40}})")
+            ->Child("Word");
+    }
+
+    static void Drop(const Ref<SceneObject>& label) {
+        label->Root()->SetActive(false);
+        label->Root()->Destroy();
+    }
+
     Ref<SceneObject> root;
 };
 
@@ -42,6 +56,51 @@ TEST_F(Glyphs, WhatWasDrawnLooksTheSameOnceTheirTextureHasGrown) {
     many->text = "";
     const Bitmap after = Drawn();
     EXPECT_TRUE(before.pixels == after.pixels);
+}
+
+TEST_F(Glyphs, WhatWasDrawnLooksTheSameOnceTheirTextureStartedAfresh) {
+    const Bitmap before = Drawn();
+    // Glyphs of the largest size, on one line: a few letters fill the whole texture, which then forgets them
+    // all.
+    const Ref<Text> many = root->Child("Many")->Get<Text>();
+    many->fontSize = 300;
+    many->fit = TextFit::overflow;
+    for (const char* letters : {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz"}) {
+        many->text = letters;
+        Drawn();
+    }
+    many->text = "";
+    const Bitmap after = Drawn();
+    EXPECT_TRUE(before.pixels == after.pixels);
+}
+
+TEST_F(Glyphs, ALabelDrawnAgainAfterAChangeLooksAsANewOneWould) {
+    root->SetActive(false);
+    const std::pair<const char*, std::function<void(SceneObject&)>> changes[] = {
+        {"text", [](SceneObject& label) { label.Get<Text>()->text = "Gravemere"; }},
+        {"colour", [](SceneObject& label) { label.Get<Text>()->color = Color::kRed; }},
+        {"state", [](SceneObject& label) { label.Get<Text>()->stateColor = Color::kGreen; }},
+        {"tint", [](SceneObject& label) { label.Get<Text>()->tint = Color::kYellow; }},
+        {"size", [](SceneObject& label) { label.Get<Text>()->fontSize = 36; }},
+        {"stroke", [](SceneObject& label) { label.Get<Text>()->stroke = 3; }},
+        {"alignment", [](SceneObject& label) { label.Get<Text>()->align = Anchor::left; }},
+        {"place", [](SceneObject& label) { label.Get<UiRect>()->pos.x += 0.4f; }},
+        {"opacity", [](SceneObject& label) { label.Add<Opacity>()->alpha = 0.5f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const Ref<SceneObject> kept = Label();
+        Drawn();
+        const Bitmap before = Drawn();
+        change(*kept);
+        const Bitmap changed = Drawn();
+        Drop(kept);
+        const Ref<SceneObject> fresh = Label();
+        change(*fresh);
+        EXPECT_FALSE(changed.pixels == before.pixels);
+        EXPECT_TRUE(changed.pixels == Drawn().pixels);
+        Drop(fresh);
+    }
 }
 
 }  // namespace
