@@ -83,26 +83,26 @@ void DisplayList::Update() {
 
 void DisplayList::Add(UiRect& rect, ShownObject shown) {
     const SceneObject& object = *rect.object;
+    const RectParts& parts = rect.Parts();
     shown.rect = rect;
-    shown.graphic = object.Get<Graphic>();
-    if (shown.graphic && !shown.graphic->Enabled()) shown.graphic = {};
-    if (const Ref<Opacity> group = object.Get<Opacity>(); group && group->Enabled()) {
+    shown.graphic = parts.graphic && parts.graphic->Enabled() ? parts.graphic : nullptr;
+    if (const Opacity* group = parts.opacity; group && group->Enabled()) {
         shown.opacity *= Clamp01(group->alpha);
         shown.solid = shown.solid && group->blocksPointer;
     }
-    if (const Ref<Mask> mask = object.Get<Mask>(); mask && mask->Enabled() && !shown.inWorld) {
-        shown.clip = shown.VisibleBounds();
-    }
+    if (parts.mask && parts.mask->Enabled() && !shown.inWorld) shown.clip = shown.VisibleBounds();
     objects_.push_back(shown);
     if (object.Children().empty()) return;
 
     const Bounds area = rect.LocalBounds();
-    const Ref<Layout> layout = object.Get<Layout>();
+    Layout* const layout = parts.layout;
     const bool arranged = layout && layout->Enabled();
     if (arranged) layout->Arrange(area);
     for (SceneObject* child : object.Children()) {
-        if (!child->IsActive() || child->IsDoomed() || child->Get<Canvas>()) continue;
-        UiRect& childRect = UiRect::Of(*child);
+        if (!child->IsActive() || child->IsDoomed()) continue;
+        const Ref<UiRect> own = child->Get<UiRect>();
+        if (own ? own->Parts().canvas : static_cast<bool>(child->Get<Canvas>())) continue;
+        UiRect& childRect = own ? *own : UiRect::Of(*child);
         if (!arranged || childRect.ignoreLayout) childRect.PlaceByAnchors(area);
         Add(childRect, shown);
     }

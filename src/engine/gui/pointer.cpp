@@ -198,8 +198,9 @@ REGISTER_COMPONENT(PointerEvents, Component)
 Ref<SceneObject> Interface::ObjectAt(Vec2 screenPoint) {
     const auto objects = GetSystem<DisplayList>().Objects();
     const auto found = std::find_if(objects.rbegin(), objects.rend(), [&](const ShownObject& shown) {
-        // The cheaper test first: few of them cover the point.
-        return shown.Covers(screenPoint) && (shown.IsBarrier() || HasHandler(*shown.rect->object));
+        // The cheaper tests first: few of them cover the point, and most have no handler at all.
+        return shown.Covers(screenPoint) &&
+               (shown.IsBarrier() || (shown.rect->Parts().pointerHandler && HasHandler(*shown.rect->object)));
     });
     return found == objects.rend() ? Ref<SceneObject>() : found->rect->object;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/layouts.h"
+#include "engine/gui/pointer.h"
 
 namespace gm {
 namespace {
@@ -64,6 +66,25 @@ UiRect& UiRect::Of(SceneObject& object) {
     UiRect& added = *object.Add<UiRect>();
     added.anchor = Anchor::fill;
     return added;
+}
+
+const RectParts& UiRect::Parts() const {
+    if (partsFrom_ == object->ComponentChanges()) return parts_;
+    parts_ = {};
+    for (const auto& owned : object->Components()) {
+        Component* component = owned.get();
+        if (!parts_.graphic && component->Matches(QueryFor<Graphic>()))
+            parts_.graphic = static_cast<Graphic*>(component);
+        if (!parts_.opacity && component->Matches(QueryFor<Opacity>()))
+            parts_.opacity = static_cast<Opacity*>(component);
+        if (!parts_.mask && component->Matches(QueryFor<Mask>())) parts_.mask = static_cast<Mask*>(component);
+        if (!parts_.layout && component->Matches(QueryFor<Layout>()))
+            parts_.layout = static_cast<Layout*>(component);
+        parts_.canvas = parts_.canvas || component->Matches(QueryFor<Canvas>());
+        parts_.pointerHandler = parts_.pointerHandler || component->Matches(QueryFor<PointerHandler>());
+    }
+    partsFrom_ = object->ComponentChanges();
+    return parts_;
 }
 
 void UiRect::SetAnchors(Vec2 min, Vec2 max) {

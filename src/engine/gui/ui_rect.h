@@ -1,11 +1,28 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/scene/component.h"
 
 namespace gm {
+
+class Graphic;
+class Layout;
+class Mask;
+class Opacity;
+
+/// The components of a rectangle's object that laying out and the pointer look for in every frame.
+struct RectParts {
+    Graphic* graphic = nullptr;
+    Opacity* opacity = nullptr;
+    Mask* mask = nullptr;
+    Layout* layout = nullptr;
+    bool canvas = false;
+    /// Enabled or not.
+    bool pointerHandler = false;
+};
 
 /// Where a rectangle hangs in its parent. The `fill` kinds stretch: `fill_top` across the top edge,
 /// `fill_x` across the middle. `custom` takes `anchorMin` and `anchorMax`.
@@ -96,6 +113,10 @@ public:
 
     void OnCreated() override { placedPos_ = pos; }
 
+    /// The first of each kind on the object, as `Get` finds them; they are looked for again only when its
+    /// components change.
+    const RectParts& Parts() const;
+
 private:
     friend class Canvas;
 
@@ -106,6 +127,8 @@ private:
     Vec2 placedAt{0, 0};
     Vec2 placedPos_{0, 0};
     Vec2 laidSize_{0, 0};
+    mutable RectParts parts_;
+    mutable std::optional<std::uint32_t> partsFrom_;
 };
 
 Bounds Including(const Bounds& bounds, Vec2 point);
