@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include <cstddef>
 #include <glm/common.hpp>
 
 #include "engine/platform/window.h"
@@ -20,6 +21,11 @@ constexpr int kEvenTexelStep = 32;
 /// How many drawables ahead the culling asks the memory for their objects; for the drawables, twice as far.
 constexpr std::ptrdiff_t kAhead = 8;
 constexpr std::size_t kCacheLine = 64;
+// What culling reads of a sprite, the most common drawable: its fields up to the last that the extent needs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr std::size_t kCulledBytes = offsetof(Sprite, frameByTurn) + sizeof(Sprite::frameByTurn);
+#pragma GCC diagnostic pop
 
 void PrefetchLines(const void* start, std::size_t bytes) {
     const char* at = static_cast<const char*>(start);
@@ -191,7 +197,7 @@ void RenderSystem::QueueVisible(const Camera& camera, Bounds view) {
     const auto all = drawables.begin();
     const std::ptrdiff_t count = drawables.end() - all;
     for (std::ptrdiff_t index = 0; index < count; ++index) {
-        if (index + 2 * kAhead < count) PrefetchLines(all[index + 2 * kAhead], sizeof(Sprite));
+        if (index + 2 * kAhead < count) PrefetchLines(all[index + 2 * kAhead], kCulledBytes);
         if (index + kAhead < count) {
             if (const SceneObject* object = all[index + kAhead]->object.Peek()) object->PrefetchPose();
         }

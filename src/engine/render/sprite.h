@@ -8,23 +8,25 @@ namespace gm {
 /// Shows a picture with its pivot at the object's position. A negative scale mirrors it.
 class Sprite : public Drawable {
 public:
+    // What the extent reads comes first, so that culling, which asks every sprite for it in every frame,
+    // reads few lines of memory.
     Asset<Picture> image;
-    int frame = 0;
-    /// Above 0 the frames play by themselves, in game time, from when the sprite was enabled.
-    float fps = 0;
-    bool loop = true;
-    /// Adds the object's quarter turn to the frame: 0 facing +x, 1 facing +y, and so on.
-    bool frameByTurn = false;
-
-    Color color;
-    bool flipX = false;
-    bool flipY = false;
-    /// Ignores the object's rotation, and is mirrored while the object faces left.
-    bool upright = false;
     /// Shifts the picture, but not the place by which it is sorted and lit.
     Vec2 offset;
     /// How many times the picture is laid to the right and downwards.
     Cell repeat{1, 1};
+    bool flipX = false;
+    bool flipY = false;
+    /// Ignores the object's rotation, and is mirrored while the object faces left.
+    bool upright = false;
+    /// Adds the object's quarter turn to the frame: 0 facing +x, 1 facing +y, and so on.
+    bool frameByTurn = false;
+
+    int frame = 0;
+    /// Above 0 the frames play by themselves, in game time, from when the sprite was enabled.
+    float fps = 0;
+    bool loop = true;
+    Color color;
 
     Blend blend = Blend::normal;
     /// A line of this colour runs round the picture.
