@@ -59,7 +59,12 @@ private:
         mutable std::array<TextureArea, 4> areas{};
     };
 
-    size_t Wrapped(int frame) const { return (frame % FrameCount() + FrameCount()) % FrameCount(); }
+    size_t Wrapped(int frame) const {
+        // Most frames asked for are in range already, and the division costs more than the test.
+        const int count = FrameCount();
+        if (static_cast<unsigned>(frame) < static_cast<unsigned>(count)) return static_cast<size_t>(frame);
+        return (frame % count + count) % count;
+    }
     const TextureArea& SurfaceArea() const;
 
     std::vector<Frame> frames_;
