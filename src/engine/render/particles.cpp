@@ -57,6 +57,8 @@ void Particles::Emit(int count) {
         const Vec2 inArea{Between({-0.5f, 0.5f}), Between({-0.5f, 0.5f})};
         const Vec2 start = object->WorldPose().ToWorld(inArea * area + random_.InUnitCircle() * radius);
         const Vec2 heading = Direction(object->Rotation() + direction + Between({-spread / 2, spread / 2}));
+        if (particles_.empty()) flight_ = {start, start};
+        Include(start);
         particles_.push_back({start, heading * Between(speed), Between(life), Between(size), Between(spin)});
     }
 }
@@ -93,9 +95,15 @@ void Particles::Move(float seconds) {
         }
     }
     std::erase_if(particles_, [](const Particle& particle) { return particle.age >= particle.life; });
+    if (!particles_.empty()) flight_ = {particles_.front().position, particles_.front().position};
+    for (const Particle& particle : particles_) Include(particle.position);
     for (const Ref<SceneObject>& hit : hits) {
         if (hit && onHit) onHit(*hit);
     }
+}
+
+void Particles::Include(Vec2 point) {
+    flight_ = {glm::min(flight_.min, point), glm::max(flight_.max, point)};
 }
 
 Color Particles::ColorAt(float lived) const {
@@ -107,9 +115,7 @@ Color Particles::ColorAt(float lived) const {
 
 Bounds Particles::Extent() const {
     Bounds bounds{Position(), Position()};
-    for (const Particle& particle : particles_) {
-        bounds = {glm::min(bounds.min, particle.position), glm::max(bounds.max, particle.position)};
-    }
+    if (!particles_.empty()) bounds = {glm::min(bounds.min, flight_.min), glm::max(bounds.max, flight_.max)};
     const float margin =
         image ? Length(image->Size()) / kPixelsPerUnit * size.y * std::max(endSize, 1.0f) : 0;
     return {bounds.min - margin, bounds.max + margin};

@@ -87,8 +87,12 @@ private:
     void KeepEmitting(float seconds);
     void Move(float seconds);
     Color ColorAt(float lived) const;
+    void Include(Vec2 point);
 
     std::vector<Particle> particles_;
+    /// Round the particles, when there are any: kept as they move, since culling asks for it in every frame,
+    /// when they are no longer in the cache.
+    Bounds flight_{{0, 0}, {0, 0}};
     RandomStream random_;
     Vec2 lastPosition_;
     float played_ = 0;
