@@ -36,6 +36,9 @@ public:
             last_ = glm::min(last_, map.WorldToCell(painter.part->max) + reach);
         }
         if (!hasWalls_) return;
+        walls_.clear();
+        tops_.clear();
+        LookUp();
         // Every pass asks for each cell's wall, and finding one looks at up to nine cells.
         const Cell size = glm::max(last_ - first_ + 1, Cell(0));
         walls_.reserve(static_cast<size_t>(size.x) * size.y);
@@ -64,6 +67,40 @@ public:
     }
 
 private:
+    /// Kept from one drawing to the next, so that a drawing allocates nothing.
+    struct Scratch {
+        std::vector<const Tile*> walls;
+        std::vector<uint8_t> tops;
+        std::vector<uint16_t> indices;
+        std::vector<const Tile*> wallOfIndex;
+    };
+
+    static Scratch& ScratchOfThisThread() {
+        thread_local Scratch scratch;
+        return scratch;
+    }
+
+    /// Copies the map's cells round the drawn ones, which finding the walls and tops reads many times over,
+    /// and notes which of its kinds of tile are walls.
+    void LookUp() {
+        lookedFirst_ = first_ - Cell(1, 3);
+        const Cell last = last_ + 1;
+        lookedWidth_ = std::max(last.x - lookedFirst_.x + 1, 0);
+        indices_.clear();
+        for (int y = lookedFirst_.y; y <= last.y; ++y) {
+            for (int x = lookedFirst_.x; x <= last.x; ++x) indices_.push_back(map_.IndexAt({x, y}));
+        }
+        wallOfIndex_.clear();
+        for (const Asset<Tile>& tile : map_.tiles_)
+            wallOfIndex_.push_back(tile && tile->wall ? tile.Peek() : nullptr);
+    }
+
+    /// Of a cell from one left of and three below `first_` to one right of and above `last_`.
+    uint16_t LookedUp(Cell cell) const {
+        return indices_[static_cast<size_t>(cell.y - lookedFirst_.y) * lookedWidth_ +
+                        (cell.x - lookedFirst_.x)];
+    }
+
     bool IsOpen(Cell cell) const { return !map_.HasTile(cell); }
     bool IsLowerFace(Cell cell) const { return !IsOpen(cell) && IsOpen(cell - kUp); }
     bool IsUpperFace(Cell cell) const { return !IsOpen(cell) && IsLowerFace(cell - kUp); }
@@ -72,7 +109,9 @@ private:
         return tops_[static_cast<size_t>(cell.y - first_.y + 1) * (last_.x - first_.x + 3) +
                      (cell.x - first_.x + 1)];
     }
-    bool FindTop(Cell cell) const { return !IsOpen(cell) && !IsOpen(cell - kUp) && !IsOpen(cell - 2 * kUp); }
+    bool FindTop(Cell cell) const {
+        return LookedUp(cell) != 0 && LookedUp(cell - kUp) != 0 && LookedUp(cell - 2 * kUp) != 0;
+    }
 
     /// Of a cell between `first_` and `last_`.
     const Tile* WallAt(Cell cell) const {
@@ -83,11 +122,10 @@ private:
 
     /// A wall also dresses the plain filling behind it, since its face is taller than its own cell.
     const Tile* FindWall(Cell cell) const {
-        if (IsOpen(cell)) return nullptr;
+        if (LookedUp(cell) == 0) return nullptr;
         for (const int down : {0, 1, 2}) {
             for (const int aside : {0, -1, 1}) {
-                const Tile* tile = map_.TileAt(cell + Cell(aside, -down));
-                if (tile && tile->wall) return tile;
+                if (const Tile* wall = wallOfIndex_[LookedUp(cell + Cell(aside, -down))]) return wall;
             }
         }
         return nullptr;
@@ -205,9 +243,15 @@ private:
     Cell last_;
     bool hasWalls_ = false;
     /// Row by row from `first_`, when there are walls.
-    std::vector<const Tile*> walls_;
+    std::vector<const Tile*>& walls_ = ScratchOfThisThread().walls;
     /// Row by row from a cell below and left of `first_`, when there are walls.
-    std::vector<uint8_t> tops_;
+    std::vector<uint8_t>& tops_ = ScratchOfThisThread().tops;
+    /// The map's indices, row by row from `lookedFirst_`, and the wall of each index; only while finding
+    /// walls.
+    std::vector<uint16_t>& indices_ = ScratchOfThisThread().indices;
+    std::vector<const Tile*>& wallOfIndex_ = ScratchOfThisThread().wallOfIndex;
+    Cell lookedFirst_{0, 0};
+    int lookedWidth_ = 0;
 };
 
 int TileMap::Reach() const {
