@@ -322,6 +322,36 @@ Particles: {image: shapes/dot, burst: 5, spread: 20, speed: 30, life: 9, collide
     EXPECT_FALSE(jet);
 }
 
+TEST_F(DrawingTest, TheBoxRoundParticlesFollowsThemAsTheyFlyDieAndComeAgain) {
+    const auto jet =
+        Spawn("Particles: {image: shapes/dot, playOnEnable: false, spread: 0, speed: 4, life: 1}");
+    const auto particles = jet->Get<Particles>();
+    const float margin = particles->Extent().max.y;
+    const auto expect = [&](Vec2 min, Vec2 max) {
+        const Bounds box = particles->Extent();
+        EXPECT_NEAR(box.min.x, min.x - margin, 0.01f);
+        EXPECT_NEAR(box.min.y, min.y - margin, 0.01f);
+        EXPECT_NEAR(box.max.x, max.x + margin, 0.01f);
+        EXPECT_NEAR(box.max.y, max.y + margin, 0.01f);
+    };
+    particles->Emit(1);
+    Play(0.5f);
+    expect({0, 0}, {2, 0});
+    // The object moves away from the first and throws a second.
+    jet->SetPosition({-5, 1});
+    particles->Emit(1);
+    expect({-5, 0}, {2, 1});
+    Play(0.6f);
+    // The first is gone, and the box no longer reaches it.
+    expect({-5, 1}, {-2.6f, 1});
+    particles->Clear();
+    jet->SetPosition({10, 3});
+    expect({10, 3}, {10, 3});
+    particles->Emit(1);
+    Play(0.25f);
+    expect({10, 3}, {11, 3});
+}
+
 TEST(LitRoom, TheWalkerRoundsTheWallAndTheSamePlayGivesTheSameBytes) {
     const auto play = [] {
         Playtest game;
