@@ -82,9 +82,10 @@ Color LightMap::At(Vec2 point) const {
 }
 
 void LightMap::EaseOverlaps() {
-    std::vector<Source> waiting = std::exchange(sources, {});
-    std::ranges::stable_sort(waiting, std::greater{}, &Source::range);
-    for (Source& source : waiting) {
+    waiting_.swap(sources);
+    sources.clear();
+    std::ranges::stable_sort(waiting_, std::greater{}, &Source::range);
+    for (Source& source : waiting_) {
         const Color there = At(source.position);
         const auto fitting = [](float lit, float added) {
             return added > 0 ? (kBrightest - lit) / added : 1;

@@ -56,6 +56,8 @@ private:
     void DrawShadow(const Source& source, Vec2 right, Vec2 left, float opacity) const;
     void DrawFin(const Source& source, Vec2 corner, float side, float opacity) const;
 
+    /// The sources while they are eased, kept so that easing allocates nothing in most frames.
+    std::vector<Source> waiting_;
     std::unique_ptr<Texture> texture_;
     Vec2 origin_{0, 0};
     float texelsPerUnit_ = 1;
