@@ -152,7 +152,7 @@ private:
         const Tile* wall = WallAt(cell);
         const Picture* face = wall && !IsTop(cell) ? FaceAt(cell, *wall->wall) : nullptr;
         if (const Picture* picture = face ? face : tile->images.At(cell)) {
-            const int frame = FloorToInt(Time::Now() * (face ? wall : tile)->fps);
+            const int frame = FloorToInt(now_ * (face ? wall : tile)->fps);
             DrawPiece(picture, cell, {0, 0}, face ? Color::kWhite : tile->color, frame);
             return 1;
         }
@@ -239,6 +239,8 @@ private:
     const TileMap& map_;
     const Painter& painter_;
     const Vec2 origin_;
+    /// Asked for once, rather than for every cell.
+    const float now_ = Time::Now();
     Cell first_;
     Cell last_;
     bool hasWalls_ = false;
