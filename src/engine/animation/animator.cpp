@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/animation/playhead.h"
 #include "engine/scene/engine.h"
@@ -64,22 +65,34 @@ struct Animator::Layer {
     Playhead playhead;
     /// The state whose exit is still owed.
     const AnimationState* entered = nullptr;
+    /// The state that last had no way out, with the parameters as they were then, and the clip time before
+    /// which that still holds.
+    const AnimationState* settled = nullptr;
+    std::uint64_t settledAt = 0;
+    float settledUntil = 0;
 };
 
 Animator::Parameter& Animator::ParameterNamed(std::string_view name) {
     BuildLayers();
     const auto known = std::ranges::find(parameters_, name, &Parameter::name);
-    return known != parameters_.end() ? *known : parameters_.emplace_back(Parameter{std::string(name)});
+    if (known != parameters_.end()) return *known;
+    ++changes_;
+    return parameters_.emplace_back(Parameter{std::string(name)});
+}
+
+void Animator::Change(Parameter& parameter, float value, Parameter::Use use) {
+    if (!(parameter.value == value) || parameter.use != use) ++changes_;
+    parameter.value = value;
+    parameter.use = use;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    Parameter& parameter = ParameterNamed(name);
-    parameter.value = value;
-    parameter.use = Parameter::Use::Bool;
+    Change(ParameterNamed(name), value, Parameter::Use::Bool);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    ParameterNamed(name).value = value;
+    Parameter& parameter = ParameterNamed(name);
+    Change(parameter, value, parameter.use);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -88,9 +101,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    Parameter& parameter = ParameterNamed(name);
-    parameter.value = 1;
-    parameter.use = Parameter::Use::Trigger;
+    Change(ParameterNamed(name), 1, Parameter::Use::Trigger);
 }
 
 std::string_view Animator::StateName() const {
@@ -123,6 +134,7 @@ void Animator::BuildLayers() {
     const std::vector<Parameter> earlier = std::exchange(parameters_, {});
     for (const auto& [name, value] : states.set->parameters) parameters_.push_back({name, value});
     for (const Parameter& parameter : earlier) ParameterNamed(parameter.name) = parameter;
+    ++changes_;
 }
 
 void Animator::OnEnabled() {
@@ -146,6 +158,7 @@ void Animator::OnDisabled() {
         if (parameters_[i].use == Parameter::Use::Number) continue;
         parameters_[i].value = i < declared ? states.set->parameters[i].value : 0;
     }
+    ++changes_;
 }
 
 void Animator::StopLayers() {
@@ -182,35 +195,52 @@ void Animator::FollowTransitions(Layer& layer) {
         for (const StateCondition& condition : transition->conditions) {
             if (IsTrigger(condition.parameter)) parameters_[condition.parameter].value = 0;
         }
+        ++changes_;
         Enter(layer, layer.machine.states[transition->target]);
         // A state that was asked for gets its turn before anything else may cut in.
         if (triggered) return;
     }
 }
 
-const StateTransition* Animator::OpenTransition(const Layer& layer) const {
+const StateTransition* Animator::OpenTransition(Layer& layer) const {
     const AnimationState& state = *layer.playhead.State();
-    if (layer.playhead.Elapsed() >= state.lockedUntil) {
+    const float elapsed = layer.playhead.Elapsed();
+    // With the same parameters, only the clip's time can open a way, and it does so only as it reaches the
+    // earliest time that some condition waits for.
+    if (layer.settled == &state && layer.settledAt == changes_ && elapsed < layer.settledUntil)
+        return nullptr;
+
+    float until = std::numeric_limits<float>::infinity();
+    if (elapsed >= state.lockedUntil) {
         for (const StateTransition& transition : layer.machine.fromAnyState) {
-            if (!Holds(transition, layer.playhead)) continue;
+            if (!Holds(transition, layer.playhead, until)) continue;
             if (&layer.machine.states[transition.target] != &state || UsesTrigger(transition))
                 return &transition;
         }
+    } else {
+        until = state.lockedUntil;
     }
     for (const StateTransition& transition : state.transitions) {
-        if (Holds(transition, layer.playhead)) return &transition;
+        if (Holds(transition, layer.playhead, until)) return &transition;
     }
+    layer.settled = &state;
+    layer.settledAt = changes_;
+    layer.settledUntil = until;
     return nullptr;
 }
 
-bool Animator::Holds(const StateTransition& transition, const Playhead& playhead) const {
+/// Lowers `until` to the clip time at which a condition on it that fails now would hold.
+bool Animator::Holds(const StateTransition& transition, const Playhead& playhead, float& until) const {
     using enum StateCondition::Test;
     for (const auto& [test, parameter, limit] : transition.conditions) {
         const float value = parameter < 0 ? playhead.Elapsed() : parameters_[parameter].value;
         const bool holds = (test == Unequal && value != limit) || (test == Equal && value == limit) ||
                            (test == Less && value < limit) || (test == Greater && value > limit) ||
                            (test == ClipPast && value >= limit) || (test == ClipEnded && playhead.HasEnded());
-        if (!holds) return false;
+        if (holds) continue;
+        if (test == ClipPast) until = std::min(until, limit);
+        if (test == ClipEnded) until = std::min(until, playhead.State()->length);
+        return false;
     }
     return true;
 }

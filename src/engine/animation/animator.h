@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,12 +85,13 @@ private:
     struct Layer;
 
     Parameter& ParameterNamed(std::string_view name);
+    void Change(Parameter& parameter, float value, Parameter::Use use);
     void BuildLayers();
     void StopLayers();
     void AdvanceLayer(Layer& layer, float seconds);
     void FollowTransitions(Layer& layer);
-    const StateTransition* OpenTransition(const Layer& layer) const;
-    bool Holds(const StateTransition& transition, const Playhead& playhead) const;
+    const StateTransition* OpenTransition(Layer& layer) const;
+    bool Holds(const StateTransition& transition, const Playhead& playhead, float& until) const;
     bool IsTrigger(int parameter) const;
     bool UsesTrigger(const StateTransition& transition) const;
     void Enter(Layer& layer, const AnimationState& state);
@@ -99,6 +101,8 @@ private:
     AnimationSource states;
     /// The set's own come first, in its order.
     std::vector<Parameter> parameters_;
+    /// Rises whenever a parameter's value or use changes, so that a layer knows when its ways out may differ.
+    std::uint64_t changes_ = 0;
     /// Shared, since a clip's event may replace them in the middle of their turn.
     std::vector<std::shared_ptr<Layer>> layers_;
     /// Each hook of the set, and this animator's copy of it.
