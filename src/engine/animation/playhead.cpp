@@ -29,6 +29,11 @@ void Playhead::Start(const AnimationState& state) {
         if (isNew) binding->rest = binding->found;
     }
 
+    pose_.clear();
+    for (const auto& [index, curve] : state.tracks) {
+        const Binding& binding = *bindings_[index];
+        pose_.push_back({&curve, &set_->properties[index], binding.target, &binding.found});
+    }
     const AnimationState* left = std::exchange(state_, &state);
     time_ = elapsed_ = 0;
     nextEvent_ = 0;
@@ -92,11 +97,11 @@ void Playhead::ShowPose() {
     if (!state_ || poseIsFinal_) return;
     poseIsFinal_ = !state_->loop && time_ >= state_->length;
     const int take = take_;
-    for (size_t i = 0; take == take_ && i < state_->tracks.size(); ++i) {
-        const auto& [index, curve] = state_->tracks[i];
-        const Property& property = set_->properties[index];
-        const Property::Target target = bindings_[index]->target;
-        if (property.Holds(target)) property.Write(target, curve.At(time_, bindings_[index]->found));
+    for (size_t i = 0; take == take_ && i < pose_.size(); ++i) {
+        // A copy, as a write may start another clip and so replace the list.
+        const Pose pose = pose_[i];
+        if (pose.property->Holds(pose.target))
+            pose.property->Write(pose.target, pose.curve->At(time_, *pose.found));
     }
 }
 

@@ -34,6 +34,13 @@ private:
         Sample rest;
         Sample found;
     };
+    /// A track of the present clip with what it writes to, kept side by side for the walk of every frame.
+    struct Pose {
+        const Curve* curve;
+        const Property* property;
+        Property::Target target;
+        const Sample* found;
+    };
 
     /// False when an event took the playhead elsewhere.
     bool PlayTo(float time);
@@ -45,6 +52,8 @@ private:
     bool restores_;
     /// By the set's property index; filled on first use.
     std::vector<std::optional<Binding>> bindings_;
+    /// The present clip's tracks in order.
+    std::vector<Pose> pose_;
 
     const AnimationState* state_ = nullptr;
     float time_ = 0;
