@@ -114,6 +114,28 @@ TEST_F(AnimatorTest, ATriggerWaitsForALockedStateUnlessItIsReset) {
     EXPECT_THAT(TakeNotes(), IsEmpty());
 }
 
+TEST_F(AnimatorTest, AWayOutOpensAsItsTimeComesOrAsAParameterChanges) {
+    const auto states =
+        "{parameters: {hold: true}, start: Aim, states: {Aim: {loop: true, length: 1, to: {Shoot: after 0.3 "
+        "and ready, Rest: end and not hold}}, Shoot: {}, Rest: {}}}";
+    Make(states);
+    Play(0.1f);
+    animator->SetBool("ready", true);
+    Play(0.1f);
+    EXPECT_EQ(animator->StateName(), "Aim");
+    Play(0.15f);
+    EXPECT_EQ(animator->StateName(), "Shoot") << "the time that the condition waits for has come";
+
+    Make(states);
+    Play(0.5f);
+    animator->SetBool("ready", false);
+    Play(0.6f);
+    EXPECT_EQ(animator->StateName(), "Aim");
+    animator->SetBool("hold", false);
+    Play(0.02f);
+    EXPECT_EQ(animator->StateName(), "Rest") << "the clip has ended and the parameter changed since";
+}
+
 TEST_F(AnimatorTest, ASwitchStartsOffTurnsRoundMidwayAndLeavesTheRestAlone) {
     Make(
         "{switches: {Show: {time: 1, ease: linear, Stage.tint.a: [0, 1], Arm:active: [false, true], "
