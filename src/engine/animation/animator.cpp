@@ -105,8 +105,7 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 std::string_view Animator::StateName() const {
-    const AnimationState* state = layers_.empty() ? nullptr : layers_.front()->playhead.State();
-    return state ? std::string_view(state->name) : "";
+    return firstState_ ? std::string_view(firstState_->name) : "";
 }
 
 void Animator::Play(const std::string& state) {
@@ -119,6 +118,9 @@ void Animator::Play(const std::string& state) {
 
 void Animator::SetStates(Asset<AnimationSet> set) {
     StopLayers();
+    // The old layers may yet play out the turn they are in, but no longer name the state.
+    if (!layers_.empty()) layers_.front()->playhead.ShowStateIn(nullptr);
+    firstState_ = nullptr;
     layers_.clear();
     states.set = std::move(set);
     BuildLayers();
@@ -130,6 +132,7 @@ void Animator::BuildLayers() {
         layers_.push_back(
             std::make_shared<Layer>(Layer{machine, Playhead(*object, states.set, machine.restores)}));
     }
+    layers_.front()->playhead.ShowStateIn(&firstState_);
 
     const std::vector<Parameter> earlier = std::exchange(parameters_, {});
     for (const auto& [name, value] : states.set->parameters) parameters_.push_back({name, value});

@@ -105,6 +105,8 @@ private:
     std::uint64_t changes_ = 0;
     /// Shared, since a clip's event may replace them in the middle of their turn.
     std::vector<std::shared_ptr<Layer>> layers_;
+    /// The first layer's state, kept at hand for `StateName`, which the game asks for often.
+    const AnimationState* firstState_ = nullptr;
     /// Each hook of the set, and this animator's copy of it.
     std::vector<std::pair<Asset<StateHook>, Asset<StateHook>>> hooks_;
 };

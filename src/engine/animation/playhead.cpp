@@ -35,6 +35,7 @@ void Playhead::Start(const AnimationState& state) {
         pose_.push_back({&curve, &set_->properties[index], binding.target, &binding.found});
     }
     const AnimationState* left = std::exchange(state_, &state);
+    if (shown_) *shown_ = state_;
     time_ = elapsed_ = 0;
     nextEvent_ = 0;
     poseIsFinal_ = false;
@@ -44,7 +45,14 @@ void Playhead::Start(const AnimationState& state) {
 
 void Playhead::Stop() {
     ++take_;
-    if (const AnimationState* left = std::exchange(state_, nullptr)) Restore(*left, nullptr);
+    const AnimationState* left = std::exchange(state_, nullptr);
+    if (shown_) *shown_ = nullptr;
+    if (left) Restore(*left, nullptr);
+}
+
+void Playhead::ShowStateIn(const AnimationState** shown) {
+    shown_ = shown;
+    if (shown_) *shown_ = state_;
 }
 
 void Playhead::Restore(const AnimationState& left, const AnimationState* next) {

@@ -26,6 +26,8 @@ public:
     /// Writes the tracks' present values; nothing once the last ones are written.
     void ShowPose();
     void Call(const ClipCall& call) const;
+    /// Keeps `*shown` equal to the present state from now on; null stops that.
+    void ShowStateIn(const AnimationState** shown);
 
 private:
     struct Binding {
@@ -62,6 +64,7 @@ private:
     bool poseIsFinal_ = false;
     /// Rises with every start and stop.
     int take_ = 0;
+    const AnimationState** shown_ = nullptr;
 };
 
 }  // namespace gm

@@ -177,7 +177,9 @@ TEST_F(AnimatorTest, RootMotionGoesAheadStopsAtWallsAndCanBeSwappedOut) {
     animator->object->SetRotation(270);
     animator->SetBool("Block", true);
     animator->SetStates(Catalogue::Load<AnimationSet>("still"));
+    EXPECT_EQ(animator->StateName(), "");
     EXPECT_NEAR(roll(), 3, 0.03f);
+    EXPECT_EQ(animator->StateName(), "Idle");
     EXPECT_TRUE(animator->GetBool("Block"));
 }
 
