@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 #include "engine/gui/gui.h"
 #include "engine/platform/window.h"
@@ -27,6 +28,17 @@ children:
         return Graphics::Screenshot();
     }
 
+    /// Shows each line of letters in "Many" for a frame, then empties it, and gives what is drawn then.
+    Bitmap DrawnAfterShowing(std::initializer_list<const char*> lines) {
+        const Ref<Text> many = root->Child("Many")->Get<Text>();
+        for (const char* letters : lines) {
+            many->text = letters;
+            Drawn();
+        }
+        many->text = "";
+        return Drawn();
+    }
+
     Ref<SceneObject> Label() {
         return Spawn(R"(
 Canvas: {}
@@ -47,14 +59,8 @@ TEST_F(Glyphs, WhatWasDrawnLooksTheSameOnceTheirTextureHasGrown) {
     const Bitmap before = Drawn();
     ASSERT_GT(std::ranges::count_if(before.pixels, [](Pixel pixel) { return pixel.r > 128; }), 1000);
     // Large glyphs of their own, enough to fill the texture's first height many times over.
-    const Ref<Text> many = root->Child("Many")->Get<Text>();
-    for (const char* letters :
-         {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz", "0123456789"}) {
-        many->text = letters;
-        Drawn();
-    }
-    many->text = "";
-    const Bitmap after = Drawn();
+    const Bitmap after =
+        DrawnAfterShowing({"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz", "0123456789"});
     EXPECT_TRUE(before.pixels == after.pixels);
 }
 
@@ -65,12 +71,8 @@ TEST_F(Glyphs, WhatWasDrawnLooksTheSameOnceTheirTextureStartedAfresh) {
     const Ref<Text> many = root->Child("Many")->Get<Text>();
     many->fontSize = 300;
     many->fit = TextFit::overflow;
-    for (const char* letters : {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz"}) {
-        many->text = letters;
-        Drawn();
-    }
-    many->text = "";
-    const Bitmap after = Drawn();
+    const Bitmap after =
+        DrawnAfterShowing({"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz"});
     EXPECT_TRUE(before.pixels == after.pixels);
 }
 
