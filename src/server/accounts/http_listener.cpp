@@ -187,8 +187,13 @@ struct Connection {
     int socket = -1;
     SSL* tls = nullptr;
     std::string address;
-    Clock::time_point deadline;
+    Clock::time_point openedAt;
+    Clock::time_point heardAt;
+    /// Until when a refused one's rest is read.
+    Clock::time_point drainUntil;
     bool shaken = false;
+    /// Came back from its handshake with what it sent already read.
+    bool fresh = false;
     bool wantsWrite = false;
     bool ended = false;
     std::string received;
@@ -202,9 +207,12 @@ struct Connection {
         if (socket >= 0) close(socket);
     }
 
+    Clock::time_point Deadline(const HttpLimits& limits) const {
+        return std::min(openedAt + Seconds(limits.secondsToArrive), heardAt + Seconds(limits.secondsQuiet));
+    }
+
     /// Reads what has come, until the socket has no more for now.
     void Advance(std::size_t mostBytes) {
-        if (!shaken && !Handshake()) return;
         char chunk[4096];
         while (!ended && received.size() <= mostBytes) {
             const int count =
@@ -231,22 +239,25 @@ struct Connection {
         if (tls != nullptr) SSL_shutdown(tls);
     }
 
-    void Drain() const {
-        shutdown(socket, SHUT_WR);
+    /// Throws away what has come; false once the other side is done.
+    bool Drain() const {
         char chunk[4096];
-        for (const auto end = Clock::now() + kDrainTime; Clock::now() < end;) {
-            pollfd wait{socket, POLLIN, 0};
-            if (poll(&wait, 1, int(kDrainTime.count())) <= 0 || recv(socket, chunk, sizeof chunk, 0) <= 0)
-                return;
+        for (;;) {
+            const long count = recv(socket, chunk, sizeof chunk, 0);
+            if (count <= 0) return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
     }
 
-private:
-    bool Handshake() {
+    /// One step of the handshake, as far as the socket allows.
+    void Handshake() {
         const int result = SSL_accept(tls);
         shaken = result == 1;
         ended = !shaken && !Waits(result);
-        return shaken;
+    }
+
+private:
+    static Clock::duration Seconds(double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
 
     /// Whether a TLS call that did not finish only waits for the socket.
@@ -290,6 +301,8 @@ public:
         refuse_ = std::move(refuse);
         reader_ = std::thread([this] { Read(); });
         for (int i = 0; i < std::max(1, limits_.threads); ++i) answerers_.emplace_back([this] { Answer(); });
+        for (int i = 0; i < std::max(1, limits_.handshakeThreads); ++i)
+            answerers_.emplace_back([this] { Shake(); });
     }
 
     ~State() {
@@ -298,11 +311,15 @@ public:
             stopping_ = true;
         }
         ready_.notify_all();
-        [[maybe_unused]] const auto written = write(wake_[1], "x", 1);
+        toShake_.notify_all();
+        Wake();
         if (reader_.joinable()) reader_.join();
         for (std::thread& answerer : answerers_) answerer.join();
         reading_.clear();
+        draining_.clear();
         complete_.clear();
+        shaking_.clear();
+        shaken_.clear();
         for (const int descriptor : {listener_, wake_[0], wake_[1]}) close(descriptor);
         SSL_CTX_free(tls_);
     }
@@ -321,31 +338,49 @@ private:
 
     void Read() {
         while (!Stopping()) {
+            TakeShaken();
             std::vector<pollfd> waits{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
             auto soonest = Clock::now() + std::chrono::milliseconds(kLongestPollMs);
+            for (const Owned& connection : draining_) {
+                waits.push_back({connection->socket, POLLIN, 0});
+                soonest = std::min(soonest, connection->drainUntil);
+            }
             for (const Owned& connection : reading_) {
                 waits.push_back({connection->socket, short(connection->wantsWrite ? POLLOUT : POLLIN), 0});
-                soonest = std::min(soonest, connection->deadline);
+                soonest = std::min(soonest, connection->fresh ? Clock::now() : connection->Deadline(limits_));
             }
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(soonest - Clock::now());
             poll(waits.data(), waits.size(), int(std::max<std::int64_t>(0, wait.count())));
 
             const Clock::time_point now = Clock::now();
-            for (std::size_t i = 0; i + 2 < waits.size(); ++i) {
-                Connection& connection = *reading_[i];
-                if (waits[i + 2].revents != 0) {
-                    connection.Advance(kLargestHead + limits_.largestBody);
-                    if (connection.shaken)
-                        connection.reading = Examine(connection.received, limits_.largestBody);
-                }
-                if (connection.reading.stage != Reading::Stage::incomplete) {
-                    HandOver(std::move(reading_[i]));
-                } else if (connection.ended || now >= connection.deadline) {
-                    Forget(std::move(reading_[i]));
-                }
+            const pollfd* events = waits.data() + 2;
+            for (Owned& connection : draining_) {
+                const bool done =
+                    (events++->revents != 0 && !connection->Drain()) || now >= connection->drainUntil;
+                if (done) Forget(std::move(connection));
             }
+            std::erase(draining_, nullptr);
+            for (Owned& connection : reading_) Step(connection, events++->revents != 0, now);
             std::erase(reading_, nullptr);
+            if (waits[1].revents != 0) EmptyWakePipe();
             if (waits[0].revents != 0) Accept();
+        }
+    }
+
+    /// Reads what came on a connection, and passes it on once its request is whole, refused or overdue.
+    void Step(Owned& connection, bool heard, Clock::time_point now) {
+        if (heard) connection->heardAt = now;
+        if (heard && !connection->shaken && !connection->ended) return Handshake(std::move(connection));
+        if (heard || std::exchange(connection->fresh, false)) {
+            connection->Advance(kLargestHead + limits_.largestBody);
+            connection->reading = Examine(connection->received, limits_.largestBody);
+        }
+        if (connection->reading.stage == Reading::Stage::complete) {
+            HandOver(std::move(connection));
+        } else if (connection->reading.stage == Reading::Stage::refused) {
+            Refuse(std::move(connection), now);
+        } else if (connection->ended || now >= connection->Deadline(limits_)) {
+            Forget(std::move(connection));
         }
     }
 
@@ -360,8 +395,7 @@ private:
             connection->socket = socket;
             connection->address = NumericAddress(from, size);
             if (!Admit(connection->address)) continue;
-            connection->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(limits_.secondsToArrive));
+            connection->openedAt = connection->heardAt = Clock::now();
             connection->shaken = tls_ == nullptr;
             if (tls_ != nullptr) {
                 connection->tls = SSL_new(tls_);
@@ -371,15 +405,24 @@ private:
         }
     }
 
-    /// Counts the connection in, unless its address or the listener has its share already.
+    /// Counts the connection in, unless its address has its share already. When the listener is full, the
+    /// request that has been arriving longest gives way, so that strangers cannot hold every place.
     bool Admit(const std::string& address) {
-        const std::lock_guard lock(mutex_);
-        int& fromThere = perAddress_[address];
-        if (open_ >= limits_.connections || fromThere >= limits_.connectionsPerAddress) {
-            if (fromThere == 0) perAddress_.erase(address);
-            return false;
+        bool full = false;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = perAddress_.find(address);
+            if (found != perAddress_.end() && found->second >= limits_.connectionsPerAddress) return false;
+            full = open_ >= limits_.connections;
         }
-        ++fromThere;
+        if (full) {
+            const auto oldest = std::ranges::min_element(reading_, {}, &Connection::openedAt);
+            if (oldest == reading_.end()) return false;
+            Forget(std::move(*oldest));
+            reading_.erase(oldest);
+        }
+        const std::lock_guard lock(mutex_);
+        ++perAddress_[address];
         ++open_;
         return true;
     }
@@ -388,6 +431,16 @@ private:
         const std::lock_guard lock(mutex_);
         --open_;
         if (--perAddress_[connection->address] <= 0) perAddress_.erase(connection->address);
+    }
+
+    /// Answers at once, from this thread: a refusal needs nothing of the answering ones. The rest of the
+    /// request is read away for a moment, so that closing does not reset the answer away.
+    void Refuse(Owned connection, Clock::time_point now) {
+        const Refusal& refusal = connection->reading.refusal;
+        connection->Write(Encode(refuse_(refusal.status, refusal.message)));
+        shutdown(connection->socket, SHUT_WR);
+        connection->drainUntil = now + kDrainTime;
+        draining_.push_back(std::move(connection));
     }
 
     void HandOver(Owned connection) {
@@ -411,13 +464,55 @@ private:
                 connection = std::move(complete_.front());
                 complete_.pop_front();
             }
-            Reading& reading = connection->reading;
-            const bool refused = reading.stage == Reading::Stage::refused;
-            reading.request.address = connection->address;
-            connection->Write(Encode(refused ? refuse_(reading.refusal.status, reading.refusal.message)
-                                             : Respond(reading.request)));
-            if (refused) connection->Drain();
+            connection->reading.request.address = connection->address;
+            connection->Write(Encode(Respond(connection->reading.request)));
             Forget(std::move(connection));
+        }
+    }
+
+    // Handshakes cost far more than reading, so they are done apart, and come back to the reader after each
+    // step.
+
+    void Handshake(Owned connection) {
+        {
+            const std::lock_guard lock(mutex_);
+            shaking_.push_back(std::move(connection));
+        }
+        toShake_.notify_one();
+    }
+
+    void Shake() {
+        for (;;) {
+            Owned connection;
+            {
+                std::unique_lock lock(mutex_);
+                toShake_.wait(lock, [&] { return stopping_ || !shaking_.empty(); });
+                if (stopping_) return;
+                connection = std::move(shaking_.front());
+                shaking_.pop_front();
+            }
+            connection->Handshake();
+            // What came with the handshake's end may sit in the library already, where no poll sees it.
+            connection->fresh = connection->shaken;
+            {
+                const std::lock_guard lock(mutex_);
+                shaken_.push_back(std::move(connection));
+            }
+            Wake();
+        }
+    }
+
+    void TakeShaken() {
+        const std::lock_guard lock(mutex_);
+        for (Owned& connection : shaken_) reading_.push_back(std::move(connection));
+        shaken_.clear();
+    }
+
+    void Wake() { [[maybe_unused]] const auto written = write(wake_[1], "x", 1); }
+
+    void EmptyWakePipe() const {
+        char bytes[64];
+        while (read(wake_[0], bytes, sizeof bytes) > 0) {
         }
     }
 
@@ -443,9 +538,13 @@ private:
     int wake_[2] = {-1, -1};
 
     std::vector<Owned> reading_;
+    std::vector<Owned> draining_;
     std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable toShake_;
     std::deque<Owned> complete_;
+    std::deque<Owned> shaking_;
+    std::vector<Owned> shaken_;
     std::map<std::string, int> perAddress_;
     int open_ = 0;
     bool stopping_ = false;

@@ -16,8 +16,12 @@ struct HttpLimits {
     int connectionsPerAddress = 8;
     /// From the connection to the last byte of its request.
     double secondsToArrive = 10;
+    /// A request that is still arriving and sends nothing for this long is given up.
+    double secondsQuiet = 3;
     /// That answer requests. Requests that are still arriving hold none.
     int threads = 8;
+    /// That do the TLS handshakes, so that these never stop the reading of the others.
+    int handshakeThreads = 2;
     std::size_t largestBody = kMaxAccountBody;
 };
 
@@ -44,8 +48,9 @@ struct HttpResponse {
 };
 
 /// Serves one request per connection, over TLS when given a certificate. One thread reads every connection,
-/// so that a slow sender holds no more than its socket, and a few threads answer the requests that are
-/// complete.
+/// so that a slow sender holds no more than its socket, a few threads do the handshakes and a few answer the
+/// requests that are complete. When every connection is taken, the one that has been arriving longest gives
+/// way to the newcomer.
 class HttpListener {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
