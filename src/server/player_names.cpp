@@ -1,7 +1,15 @@
 #include "server/player_names.h"
 
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/base/strings.h"
@@ -57,16 +65,33 @@ std::string Encode(std::u32string_view characters) {
     return text;
 }
 
-/// Controls, and the marks that draw nothing, join or part letters unseen, or reorder the text.
+/// Controls, and the marks that draw nothing, join or part letters unseen, or reorder the text. The braille
+/// blank is a symbol to the character tables, but draws nothing too.
 bool IsInvisible(char32_t c) {
-    constexpr std::pair<char32_t, char32_t> kRanges[] = {
-        {0x0, 0x1F},      {0x7F, 0x9F},       {0xAD, 0xAD},       {0x34F, 0x34F},   {0x61C, 0x61C},
-        {0x115F, 0x1160}, {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F}, {0x2028, 0x202E},
-        {0x2060, 0x206F}, {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0},
-        {0xFFF0, 0xFFFB}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
-    };
-    return std::ranges::any_of(kRanges,
-                               [c](const auto& range) { return c >= range.first && c <= range.second; });
+    constexpr char32_t kBrailleBlank = 0x2800;
+    const auto type = UCharCategory(u_charType(UChar32(c)));
+    return c == kBrailleBlank || u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+           type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
+           type == U_PARAGRAPH_SEPARATOR;
+}
+
+/// Every other kind of space shows as a plain one.
+char32_t Spaced(char32_t c) {
+    return u_charType(UChar32(c)) == U_SPACE_SEPARATOR ? U' ' : c;
+}
+
+/// The standard confusables table: names that look alike have one skeleton.
+icu::UnicodeString Skeleton(const icu::UnicodeString& text) {
+    static const std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> opened(uspoof_open(&status), uspoof_close);
+        if (U_FAILURE(status)) throw std::runtime_error("the confusables table cannot be read");
+        return opened;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString skeleton;
+    uspoof_getSkeletonUnicodeString(checker.get(), 0, text, skeleton, &status);
+    return U_SUCCESS(status) ? skeleton : text;
 }
 
 bool IsLatinLetter(char32_t c) {
@@ -75,24 +100,6 @@ bool IsLatinLetter(char32_t c) {
 
 bool IsCyrillicLetter(char32_t c) {
     return c >= kCyrillicFirst && c <= kCyrillicLast;
-}
-
-char32_t Lower(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + ('a' - 'A');
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    return c;
-}
-
-/// A lower-case letter or digit as the Latin letter that it looks like; itself when it looks like none.
-char32_t Drawn(char32_t c) {
-    constexpr std::pair<char32_t, char32_t> kLookAlikes[] = {
-        {U'а', 'a'}, {U'в', 'b'}, {U'е', 'e'}, {U'ё', 'e'}, {U'к', 'k'}, {U'м', 'm'}, {U'н', 'h'},
-        {U'о', 'o'}, {U'п', 'n'}, {U'р', 'p'}, {U'с', 'c'}, {U'т', 't'}, {U'у', 'y'}, {U'х', 'x'},
-        {U'ь', 'b'}, {U'ѕ', 's'}, {U'і', 'l'}, {U'ј', 'j'}, {'0', 'o'},  {'1', 'l'},  {'i', 'l'},
-    };
-    const auto found = std::ranges::find(kLookAlikes, c, &std::pair<char32_t, char32_t>::first);
-    return found == std::end(kLookAlikes) ? c : found->second;
 }
 
 }  // namespace
@@ -123,16 +130,30 @@ std::string Visible(std::string_view name) {
         size_t end = start + 1;
         while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
         const std::optional<std::u32string> character = Decode(name.substr(start, end - start));
-        if (character && !IsInvisible(character->front())) kept += *character;
+        if (character && !IsInvisible(character->front())) kept += Spaced(character->front());
         start = end;
     }
     return std::string(Trim(Encode(kept)));
 }
 
 std::string LookAlikeKey(std::string_view name) {
-    std::u32string key = Decode(Visible(name)).value_or(U"");
-    for (char32_t& c : key) c = Drawn(Lower(c));
-    return Encode(key);
+    // Capitals first, as some look alike only so (Greek and Latin), then small letters, as others look alike
+    // only so ("rn" and "m"). A letter and its capital are thus one, whichever of them looks like another's.
+    const icu::UnicodeString capitals =
+        icu::UnicodeString::fromUTF8(Visible(name)).toUpper(icu::Locale::getRoot());
+    const icu::UnicodeString key = Skeleton(Skeleton(capitals).foldCase());
+    std::string text;
+    key.toUTF8String(text);
+    std::u32string spaced;
+    for (const char32_t c : Decode(text).value_or(U"")) {
+        // The table has "rn" for "m", but leaves "vv" for "w" out.
+        if (c == U'w') {
+            spaced += U"vv";
+        } else if (Spaced(c) != U' ' || (!spaced.empty() && spaced.back() != U' ')) {
+            spaced += Spaced(c);
+        }
+    }
+    return std::string(Trim(Encode(spaced)));
 }
 
 }  // namespace PlayerNames

@@ -157,6 +157,37 @@ TEST_P(AccountRules, GuessingIsCutOffForAWhile) {
     EXPECT_TRUE(Ask("loginWithEmail", kAnn));
 }
 
+TEST_P(AccountRules, AFullTableOfFailuresForgetsTheOldestAndLetsTheOwnerIn) {
+    RegisteredAnn();
+    const AccountFields stranger = With(kAnn, "email", "nobody@example.org");
+    for (int i = 0; i < int(AttemptLimit::kMostKeys); ++i) {
+        const std::string address = fmt::format("10.{}.{}.{}", i >> 16, (i >> 8) & 255, i & 255);
+        ASSERT_THAT(Ask("loginWithEmail", stranger, {}, address), FailsWith(AccountNotFound)) << i;
+    }
+    EXPECT_TRUE(Ask("loginWithEmail", kAnn, {}, "the owner's"));
+}
+
+TEST_P(AccountRules, NamesThatLookLikeTakenOnesOrShowNothingAreRefused) {
+    int device = 0;
+    const auto registering = [&](const std::string& name) {
+        const AccountReply login = Login(fmt::format("device-{:016}", ++device));
+        return Ask(
+            "addUserNameAndPassword",
+            {{"email", fmt::format("p{}@example.org", device)}, {"userName", name}, {"password", "hunter22"}},
+            login);
+    };
+    for (const char* name : {"mary", "will", "333", "HOST"}) ASSERT_TRUE(registering(name)) << name;
+    for (const char* name : {"rnary", "vvill", "\u0417\u0417\u0417", "H0ST", "host"})
+        EXPECT_THAT(registering(name), FailsWith(UsernameNotAvailable)) << name;
+
+    const AccountReply login = Login(kTablet);
+    for (const char* blanks : {"\u2800\u2800\u2800\u2800", "\u00A0\u00A0\u00A0\u00A0",
+                               "\u3000\u3000\u3000\u3000", "\u3164\u3164\u3164\u3164"})
+        EXPECT_THAT(Ask("updateDisplayName", {{"displayName", blanks}}, login), FailsWith(InvalidParams))
+            << blanks;
+    EXPECT_EQ(Ask("updateDisplayName", {{"displayName", "Ann\u00A0B"}}, login).Get("displayName"), "Ann B");
+}
+
 TEST_P(AccountRules, ARecoveryLinkWorksOnceAndExpires) {
     const AccountReply ann = RegisteredAnn();
     const auto askForLink = [&] {
@@ -210,6 +241,26 @@ TEST(AccountDatabase, OneThatIsEmptyOrAnotherProgramsIsRefusedAndOneMissingAPlay
     const AccountReply again = service.Handle({"loginWithDevice", {{"deviceId", kPhone}}, "", "here", 0});
     EXPECT_TRUE(again) << (again.error ? again.error->Name() : "");
     EXPECT_EQ(again.Get("created"), "true");
+}
+
+TEST(AccountDatabase, NamesKeptUnderAnOlderKeyStillRefuseTheirLookAlikes) {
+    Log::SetPrintLevel(Log::Level::Error);
+    const TemporaryFolder folder;
+    const auto database = folder.Path() / "accounts.db";
+    const auto registering = [&](const std::string& device, const std::string& name) {
+        AccountStore store(database);
+        AccountService service(store, nullptr, "");
+        const AccountReply login = service.Handle({"loginWithDevice", {{"deviceId", device}}, "", "here", 0});
+        const AccountFields fields{
+            {"email", device + "@example.org"}, {"userName", name}, {"password", "hunter22"}};
+        return service.Handle({"addUserNameAndPassword", fields, login.Get("token"), "here", 0});
+    };
+    ASSERT_TRUE(registering(kPhone, "mary"));
+    ASSERT_TRUE(registering(kTablet, "rnmr"));
+    // As an earlier server stored them.
+    Sql(database, "UPDATE players SET user_name_key = user_name");
+    EXPECT_THAT(registering("laptop-0123456789abcdef", "rnary"), FailsWith(UsernameNotAvailable));
+    EXPECT_THAT(registering("desk-0123456789abcdef", "mmr"), FailsWith(UsernameNotAvailable));
 }
 
 }  // namespace

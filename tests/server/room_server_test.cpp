@@ -157,8 +157,7 @@ TEST(RoomServer, PasswordGuessesOverFreshConnectionsWaitLongerEachTime) {
     const std::string log = server.Process().Output();
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("wrong password from")));
 
-    // The delay ends, for a player who knows the password, even from the guesser's machine.
-    std::this_thread::sleep_for(milliseconds(2100));
+    // The guesser's wait is its own: a player who knows the password joins at once from another machine.
     Machine friendly("127.0.0.3", server.Port());
     EXPECT_TRUE(Joined(friendly.Ask(friendly.Enter().value(), JoinRoom{"den", "4711"})));
 }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/base/log.h"
 #include "server/rooms/room_filter.h"
 #include "support/mutation.h"
@@ -18,13 +20,17 @@ class Rooms : public testing::Test, public RoomLinks {
 protected:
     void Send(std::span<const int> links, std::string_view bytes, bool) override {
         everythingSent += bytes;
-        for (const int link : links) inbox[link].push_back(DecodeReply(bytes).value());
+        for (const int link : links) {
+            inbox[link].push_back(DecodeReply(bytes).value());
+            bytesTo[link] += bytes.size();
+        }
     }
     void Close(int link, Dismissal dismissal) override { dismissed[link] = dismissal; }
 
     void Ask(int link, const Request& request) { service->OnPacket(link, Encode(request)); }
-    void Enter(int link, const std::string& lobby = "crypt", const std::string& version = "1") {
-        service->OnOpened(link, "10.0.0.1");
+    void Enter(int link, const std::string& lobby = "crypt", const std::string& version = "1",
+               const std::string& address = "10.0.0.1") {
+        service->OnOpened(link, address);
         Ask(link, Hello{.gameVersion = version});
         Ask(link, JoinLobby{lobby});
     }
@@ -60,6 +66,7 @@ protected:
     std::optional<RoomService> service{std::in_place, *this};
     std::map<int, std::vector<Reply>> inbox;
     std::map<int, Dismissal> dismissed;
+    std::map<int, size_t> bytesTo;
     std::string everythingSent;
 };
 
@@ -187,6 +194,92 @@ TEST_F(Rooms, LimitsHold) {
                                                    {4, Dismissal::badMessage},
                                                    {5, Dismissal::tooSlow},
                                                    {6, Dismissal::serverFull}}));
+}
+
+TEST_F(Rooms, AGuesserWaitsAloneAndTheRightPasswordStillEnters) {
+    Enter(1);
+    Ask(1, CreateRoom{"den", "471147", 4, {}});
+    Enter(2, "crypt", "1", "10.0.0.9");
+    Enter(3, "crypt", "1", "10.0.0.9");
+    for (int second = 0; second < 70; second += 7) {
+        service->SetTime(second);
+        Ask(2, JoinRoom{"den", "000000"});
+    }
+    EXPECT_EQ(Refusal(3, JoinRoom{"den", "471147"}), RoomRefusal::wrongPassword);
+    for (int honest = 10; honest < 13; ++honest) {
+        Enter(honest, "crypt", "1", fmt::format("10.0.1.{}", honest));
+        Ask(honest, JoinRoom{"den", "471147"});
+        EXPECT_EQ(Last<RoomUpdate>(honest).cause, RoomUpdate::Cause::entered) << honest;
+    }
+}
+
+TEST_F(Rooms, PlayerIdsComeRoundAgainAndNeverClash) {
+    Gather("den", {1, 2});
+    std::set<int> seen;
+    for (int round = 0; round < 2 * kLastPlayerId; ++round) {
+        Enter(3);
+        Ask(3, JoinRoom{"den", ""});
+        const RoomState& room = Last<RoomUpdate>(3).room;
+        ASSERT_EQ(room.players.size(), 3u) << round;
+        EXPECT_NE(room.localPlayer, 1);
+        EXPECT_NE(room.localPlayer, 2);
+        EXPECT_LE(room.localPlayer, kLastPlayerId);
+        if (round < kLastPlayerId - 2) {
+            EXPECT_TRUE(seen.insert(room.localPlayer).second) << round;
+        }
+        service->OnClosed(3);
+    }
+}
+
+TEST_F(Rooms, OneAddressesRoomsCannotPushTheOthersOutOfTheList) {
+    const NetworkProperties bulky{{"C0", "crypt"}, {"notes", std::string(60'000, 'x')}};
+    int link = 100;
+    for (int address = 0; address < 13; ++address) {
+        for (int room = 0; room < 8; ++room, ++link) {
+            Enter(link, "crypt", "1", fmt::format("10.0.2.{}", address));
+            const NetworkProperties& properties = address < 2 ? bulky : NetworkProperties{{"C0", "crypt"}};
+            Ask(link, CreateRoom{fmt::format("!{:02}{}", address, room), "", 4, properties});
+        }
+    }
+    Enter(1);
+    Ask(1, CreateRoom{"real", "", 4, {{"C0", "crypt"}}});
+    Enter(2, "crypt", "1", "10.0.3.1");
+    Ask(2, ListRooms{"C0 = 'crypt'"});
+    const std::vector<RoomListing>& listed = Last<RoomList>(2).rooms;
+    // Every room but the bulky ones, which do not fit in one packet with the others.
+    EXPECT_GE(listed.size(), 11u * 8 + 1);
+    EXPECT_TRUE(std::ranges::any_of(listed, [](const RoomListing& room) { return room.name == "real"; }));
+}
+
+TEST_F(Rooms, WhatComesBackToTheSenderIsCharged) {
+    const RoomLimits limits;
+    Gather("den", {1, 2});
+    for (int i = 0; i < 4; ++i) Say(1, std::string(kLargestPayload, 'b'), Delivery::buffered);
+    for (int tenth = 0; tenth < 150; ++tenth) {
+        service->SetTime(tenth / 10.0);
+        if (dismissed.contains(3)) break;
+        if (inbox[3].empty()) Enter(3, "crypt", "1", "10.0.0.7");
+        Ask(3, JoinRoom{"den", ""});
+        Ask(3, LeaveRoom{});
+    }
+    EXPECT_LE(double(bytesTo[3]), limits.allowanceSaved + 15 * limits.allowancePerSecond);
+    EXPECT_GT(bytesTo[3], 4 * kLargestPayload);
+}
+
+TEST_F(Rooms, NicknamesThatLookLikeAMembersAreToldApart) {
+    Gather("den", {1});
+    Ask(1, SetPlayer{"HOST", {}});
+    const char* lookAlikes[] = {"HOST\u00A0",     "HOST\u2800",
+                                "\u0397\u039FST", "\uFF28\uFF2F\uFF33\uFF34",
+                                "H0ST",           "\u041D\u041ES\u0422"};
+    for (int link = 2; link < 2 + int(std::size(lookAlikes)); ++link) {
+        const std::string wanted = lookAlikes[link - 2];
+        Enter(link);
+        Ask(link, SetPlayer{wanted, {}});
+        Ask(link, JoinRoom{"den", ""});
+        EXPECT_THAT(Last<RoomUpdate>(link).room.players.back().nickname, testing::EndsWith(" (2)")) << wanted;
+        service->OnClosed(link);
+    }
 }
 
 TEST_F(Rooms, AHundredThousandMutatedMessagesLeaveItWhole) {

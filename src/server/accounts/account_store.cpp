@@ -106,6 +106,24 @@ void ForgetCredentialsOfMissingPlayers(soci::session& sql) {
                      forgotten);
 }
 
+/// Names kept under an older look-alike key get today's, so that new look-alikes of them are still refused.
+/// Two that only today's key finds alike keep their old one: both were taken fairly.
+void RekeyUserNames(soci::session& sql) {
+    std::vector<std::pair<std::string, std::string>> stale;
+    const soci::rowset<soci::row> rows =
+        (sql.prepare
+         << "SELECT id, user_name, COALESCE(user_name_key, '') FROM players WHERE user_name IS NOT NULL");
+    for (const soci::row& row : rows) {
+        const std::string key = PlayerNames::LookAlikeKey(row.get<std::string>(1));
+        if (key != row.get<std::string>(2)) stale.emplace_back(row.get<std::string>(0), key);
+    }
+    for (const auto& [id, key] : stale) {
+        if (!PlayerWhere(sql, "user_name_key", key))
+            sql << "UPDATE players SET user_name_key = :key WHERE id = :id", use(key), use(id);
+    }
+    if (!stale.empty()) Log::Info("accounts: {} user names have a new look-alike key", stale.size());
+}
+
 }  // namespace
 
 AccountStore::AccountStore(std::string database) : database_(std::move(database)) {
@@ -115,6 +133,7 @@ AccountStore::AccountStore(std::string database) : database_(std::move(database)
     if (sqlite) RefuseAnythingButAccounts(*session_, database_);
     for (const char* statement : kSchema) *session_ << statement;
     ForgetCredentialsOfMissingPlayers(*session_);
+    RekeyUserNames(*session_);
 }
 
 AccountStore::~AccountStore() = default;

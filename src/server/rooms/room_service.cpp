@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/base/enum_names.h"
 #include "engine/base/log.h"
@@ -130,15 +131,12 @@ void RoomService::Answer(const Client& client, const Reply& reply) {
 }
 
 void RoomService::Send(const Client& client, std::string_view bytes) {
-    SendToOthers({&client.link, 1}, bytes, true);
+    SendCharged({&client.link, 1}, bytes, true);
 }
 
-void RoomService::SendToOthers(std::span<const int> links, std::string_view bytes, bool reliable) {
+void RoomService::SendCharged(std::span<const int> links, std::string_view bytes, bool reliable) {
     links_.Send(links, bytes, reliable);
-    if (payer_ == nullptr) return;
-    for (const int link : links) {
-        if (link != payer_->link) payer_->allowance -= double(bytes.size());
-    }
+    if (payer_ != nullptr) payer_->allowance -= double(bytes.size() * links.size());
 }
 
 // The lobby
@@ -159,18 +157,40 @@ void RoomService::Handle(Client& client, ListRooms& request) {
     const std::optional<RoomFilter> filter = RoomFilter::Parse(request.filter);
     if (!client.lobby || !filter) return Refuse(client, RoomRefusal::badRequest);
 
-    std::vector<RoomListing> found;
+    std::vector<const Room*> matching;
     for (auto entry = rooms_.lower_bound(client.KeyOf("")); entry != rooms_.end(); ++entry) {
         const auto& [key, room] = *entry;
         if (key != client.KeyOf(key.name)) break;
-        if (!filter->Matches(room.properties)) continue;
-        found.push_back({key.name, int(room.members.size()), room.maxPlayers, room.open, room.properties});
+        if (filter->Matches(room.properties)) matching.push_back(&room);
     }
-    // When not all fit, the rooms that can still be joined matter most.
-    std::ranges::stable_partition(found, &RoomListing::open);
-    found.resize(std::min(found.size(), kMostListings));
-    while (Encode(RoomList{found}).size() > kLargestPacket) found.resize(found.size() / 2);
-    Answer(client, RoomList{std::move(found)});
+    // Rooms that do not fit are passed over, so that a few large ones do not push out those after them.
+    RoomList list;
+    size_t bytes = Encode(RoomList{}).size();
+    for (const Room* room : FairOrder(std::move(matching))) {
+        if (list.rooms.size() == kMostListings) break;
+        RoomListing listing{room->key.name, int(room->members.size()), room->maxPlayers, room->open,
+                            room->properties};
+        const size_t weight = Encode(RoomList{{listing}}).size() - Encode(RoomList{}).size();
+        if (bytes + weight > kLargestPacket) continue;
+        bytes += weight;
+        list.rooms.push_back(std::move(listing));
+    }
+    Answer(client, list);
+}
+
+// Open rooms first, since those can still be joined; within each, one room of every address in turn, so that
+// when not all fit no address's rooms push the others' out.
+std::vector<const RoomService::Room*> RoomService::FairOrder(std::vector<const Room*> rooms) {
+    std::ranges::stable_partition(rooms, &Room::open);
+    std::map<std::string_view, int> shownOf;
+    std::vector<std::pair<bool, int>> rank;
+    for (const Room* room : rooms) rank.push_back({!room->open, shownOf[room->creatorAddress]++});
+    std::vector<size_t> order(rooms.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](size_t i) { return rank[i]; });
+    std::vector<const Room*> fair;
+    for (const size_t i : order) fair.push_back(rooms[i]);
+    return fair;
 }
 
 void RoomService::Handle(Client& client, SetPlayer& request) {
@@ -212,13 +232,11 @@ void RoomService::Handle(Client& client, JoinRoom& request) {
     if (found == rooms_.end()) return Refuse(client, RoomRefusal::roomGone);
     Room& room = found->second;
     if (std::ssize(room.members) >= room.maxPlayers) return Refuse(client, RoomRefusal::roomFull);
-    if (!room.open || room.lastPlayerId >= kLastPlayerId) return Refuse(client, RoomRefusal::roomClosed);
+    if (!room.open) return Refuse(client, RoomRefusal::roomClosed);
     if (!room.password.empty()) {
         Guesses& fromThere = guessesByAddress_[client.address];
-        if (!MayGuess(room.guesses) || !MayGuess(fromThere))
-            return Refuse(client, RoomRefusal::wrongPassword);
+        if (!MayGuess(fromThere)) return Refuse(client, RoomRefusal::wrongPassword);
         if (request.password != room.password) {
-            CountWrongGuess(room.guesses, fmt::format("room \"{}\"", room.key.name));
             CountWrongGuess(fromThere, client.address);
             return Refuse(client, RoomRefusal::wrongPassword);
         }
@@ -226,7 +244,8 @@ void RoomService::Handle(Client& client, JoinRoom& request) {
     Enter(client, room);
 }
 
-// Password guesses. Counted per room as well, since a guesser has as many connections as it likes.
+// Password guesses. A guesser waits on its own, by its address, which covers each of its connections: a wait
+// of the room's would lock the right password out as well.
 
 bool RoomService::MayGuess(const Guesses& guesses) const {
     return now_ >= guesses.waitUntil;
@@ -248,10 +267,6 @@ void RoomService::ForgetOldGuesses() {
         const Guesses& guesses = entry.second;
         return now_ >= guesses.waitUntil && now_ - guesses.lastAt > limits_.guessMemory;
     });
-    for (auto& [key, room] : rooms_) {
-        if (now_ >= room.guesses.waitUntil && now_ - room.guesses.lastAt > limits_.guessMemory)
-            room.guesses = {};
-    }
 }
 
 // In a room
@@ -268,10 +283,19 @@ std::vector<std::string> RoomService::OthersNicknames(const Room& room, const Cl
     return names;
 }
 
+int RoomService::NextPlayerId(Room& room) {
+    // Round from 1 to the last, past the members': an id comes back only after hundreds of others.
+    for (;;) {
+        room.lastPlayerId = room.lastPlayerId % kLastPlayerId + 1;
+        const auto inUse = [&](const Client* member) { return member->player.id == room.lastPlayerId; };
+        if (std::ranges::none_of(room.members, inUse)) return room.lastPlayerId;
+    }
+}
+
 void RoomService::Enter(Client& client, Room& room) {
     client.player.nickname = Distinct(client.player.nickname, OthersNicknames(room, client));
     client.room = &room;
-    client.player.id = ++room.lastPlayerId;
+    client.player.id = NextPlayerId(room);
     room.members.push_back(&client);
     Log::Info("room \"{}\": player {} \"{}\" joined from {}", room.key.name, client.player.id,
               client.player.nickname, client.address);
@@ -340,7 +364,7 @@ void RoomService::Handle(Client& client, Relay& relay) {
         if (meant && member != &client) receivers[count++] = member->link;
     }
     std::string packet = Encode(Relayed{client.player.id, std::move(relay.payload)});
-    SendToOthers({receivers, count}, packet, relay.delivery != Delivery::unreliable);
+    SendCharged({receivers, count}, packet, relay.delivery != Delivery::unreliable);
 
     const size_t weight = packet.size() + kKeptOverhead;
     const bool fits = room->bufferedBytes + weight <= limits_.bufferedBytes;

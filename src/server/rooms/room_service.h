@@ -18,8 +18,8 @@ struct RoomLimits {
     /// Open rooms that were made from one address.
     size_t roomsPerAddress = 8;
     double secondsToSayHello = 15;
-    /// Wrong passwords that a room, and an address, may have before each further guess waits for a delay
-    /// that doubles each time; a guess within the delay is refused unread.
+    /// Wrong passwords that an address may have before each further guess of its own waits
+    /// for a delay that doubles each time; a guess within the delay is refused unread.
     int freeGuesses = 3;
     double firstGuessDelay = 1;
     double longestGuessDelay = 600;
@@ -72,6 +72,12 @@ private:
         std::string name;
         auto operator<=>(const RoomKey&) const = default;
     };
+    /// Wrong passwords from an address.
+    struct Guesses {
+        int wrong = 0;
+        double lastAt = 0;
+        double waitUntil = 0;
+    };
     struct Client {
         int link = 0;
         std::string address;
@@ -84,12 +90,6 @@ private:
         Room* room = nullptr;
 
         RoomKey KeyOf(const std::string& name) const { return {*gameVersion, *lobby, name}; }
-    };
-    /// Wrong passwords, of a room or from an address.
-    struct Guesses {
-        int wrong = 0;
-        double lastAt = 0;
-        double waitUntil = 0;
     };
     struct Kept {
         int sender;
@@ -107,7 +107,6 @@ private:
         int lastPlayerId = 0;
         std::vector<Kept> buffer{};
         size_t bufferedBytes = 0;
-        Guesses guesses{};
     };
 
     // Requests
@@ -122,6 +121,7 @@ private:
     void Handle(Client& client, rooms::Kick& request);
     void Handle(Client& client, rooms::Relay& relay);
     void Handle(Client& client, rooms::ClearBuffered& request);
+    static std::vector<const Room*> FairOrder(std::vector<const Room*> rooms);
     bool Charge(Client& client, const rooms::Request& request, size_t bytes) const;
     bool MayGuess(const Guesses& guesses) const;
     void CountWrongGuess(Guesses& guesses, std::string_view whose);
@@ -129,6 +129,7 @@ private:
 
     // Rooms
     static std::vector<std::string> OthersNicknames(const Room& room, const Client& client);
+    static int NextPlayerId(Room& room);
     void Enter(Client& client, Room& room);
     void Leave(Client& client, std::string_view how);
     void Announce(const Room& room, rooms::RoomUpdate::Cause cause, int player = 0);
@@ -137,8 +138,9 @@ private:
 
     void Answer(const Client& client, const rooms::Reply& reply);
     void Send(const Client& client, std::string_view bytes);
-    /// What a request makes the service send to others comes out of the sender's allowance.
-    void SendToOthers(std::span<const int> links, std::string_view bytes, bool reliable);
+    /// What a request makes the service send, to others and back to the sender, comes out of the sender's
+    /// allowance.
+    void SendCharged(std::span<const int> links, std::string_view bytes, bool reliable);
     void Refuse(const Client& client, RoomRefusal reason) { Answer(client, rooms::Refused{reason}); }
 
     RoomLinks& links_;

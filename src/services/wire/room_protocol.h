@@ -31,7 +31,8 @@ inline constexpr int kLastPlayerId = 1000;
 /// The service keeps this room property itself: "*" when there is a password, else empty.
 inline constexpr char kPasswordMark[] = "pass";
 
-/// A member of a room. Ids count from 1 in the order of joining and are never used twice in one room.
+/// A member of a room. Ids count from 1 in the order of joining, up to `kLastPlayerId` and round again, past
+/// those of the members.
 struct NetworkPlayer {
     int id = 0;
     std::string nickname;
