@@ -232,13 +232,15 @@ TEST_F(Rooms, PlayerIdsComeRoundAgainAndNeverClash) {
 }
 
 TEST_F(Rooms, OneAddressesRoomsCannotPushTheOthersOutOfTheList) {
-    const NetworkProperties bulky{{"C0", "crypt"}, {"notes", std::string(60'000, 'x')}};
+    // As large as a room's properties can be, so that few fit in one list.
+    NetworkProperties bulky{{"C0", "crypt"}};
+    for (char key = 'a'; bulky.size() < kMostProperties - 1; ++key)
+        bulky[std::string(kLongestText, key)] = std::string(kLongestText, 'x');
     int link = 100;
     for (int address = 0; address < 13; ++address) {
         for (int room = 0; room < 8; ++room, ++link) {
             Enter(link, "crypt", "1", fmt::format("10.0.2.{}", address));
-            const NetworkProperties& properties = address < 2 ? bulky : NetworkProperties{{"C0", "crypt"}};
-            Ask(link, CreateRoom{fmt::format("!{:02}{}", address, room), "", 4, properties});
+            Ask(link, CreateRoom{fmt::format("!{:02}{}", address, room), "", 4, bulky});
         }
     }
     Enter(1);
@@ -246,13 +248,14 @@ TEST_F(Rooms, OneAddressesRoomsCannotPushTheOthersOutOfTheList) {
     Enter(2, "crypt", "1", "10.0.3.1");
     Ask(2, ListRooms{"C0 = 'crypt'"});
     const std::vector<RoomListing>& listed = Last<RoomList>(2).rooms;
-    // Every room but the bulky ones, which do not fit in one packet with the others.
-    EXPECT_GE(listed.size(), 11u * 8 + 1);
     EXPECT_TRUE(std::ranges::any_of(listed, [](const RoomListing& room) { return room.name == "real"; }));
+    EXPECT_GT(listed.size(), 13u);
+    EXPECT_THAT(dismissed, IsEmpty());
 }
 
 TEST_F(Rooms, WhatComesBackToTheSenderIsCharged) {
-    const RoomLimits limits;
+    const RoomLimits limits{.lobbyCost = 1000};
+    service.emplace(*this, limits);
     Gather("den", {1, 2});
     for (int i = 0; i < 4; ++i) Say(1, std::string(kLargestPayload, 'b'), Delivery::buffered);
     for (int tenth = 0; tenth < 150; ++tenth) {
@@ -262,7 +265,9 @@ TEST_F(Rooms, WhatComesBackToTheSenderIsCharged) {
         Ask(3, JoinRoom{"den", ""});
         Ask(3, LeaveRoom{});
     }
-    EXPECT_LE(double(bytesTo[3]), limits.allowanceSaved + 15 * limits.allowancePerSecond);
+    // What it could spend, and one join beyond.
+    EXPECT_LE(double(bytesTo[3]),
+              limits.allowanceSaved + 15 * limits.allowancePerSecond + 2 * limits.bufferedBytes);
     EXPECT_GT(bytesTo[3], 4 * kLargestPayload);
 }
 
