@@ -220,13 +220,15 @@ TEST(AccountDatabase, OneThatIsEmptyOrAnotherProgramsIsRefusedAndOneMissingAPlay
     Log::SetPrintLevel(Log::Level::Error);
     const TemporaryFolder folder;
     const auto cut = folder.Path() / "cut.db", other = folder.Path() / "other.db",
-               ours = folder.Path() / "ours.db";
+               ours = folder.Path() / "ours.db", oneByte = folder.Path() / "oneByte.db";
     folder.Write("cut.db", "");
+    folder.Write("oneByte.db", "S");
     Sql(other, "CREATE TABLE notes (text TEXT)");
-    for (const auto& refused : {cut, other}) {
+    for (const auto& refused : {cut, oneByte, other}) {
         EXPECT_THROW(AccountStore store(refused), std::runtime_error) << refused;
     }
     EXPECT_EQ(std::filesystem::file_size(cut), 0u);
+    EXPECT_EQ(std::filesystem::file_size(oneByte), 1u);
 
     std::string first;
     {

@@ -21,10 +21,11 @@ namespace {
 /// A data folder under this process's lock. The system drops the lock if the process dies.
 class LockedFolder {
 public:
-    LockedFolder(std::string path, int lock, bool temporary)
-        : path(std::move(path)), lock(lock), temporary(temporary) {}
+    LockedFolder(std::string path, int lock, int folderLock, bool temporary)
+        : path(std::move(path)), lock(lock), folderLock(folderLock), temporary(temporary) {}
     ~LockedFolder() {
         close(lock);
+        close(folderLock);
         std::error_code ignored;
         if (temporary) std::filesystem::remove_all(path, ignored);
     }
@@ -35,6 +36,7 @@ public:
 
 private:
     int lock;
+    int folderLock;
     bool temporary;
 };
 
@@ -42,17 +44,31 @@ constexpr char kPreferencesFile[] = "/preferences";
 
 std::optional<LockedFolder> current;
 std::string trouble;
+/// Whether the last lock failed because another copy holds it, and whether that is the trouble.
+bool inUse = false;
+bool troubleIsInUse = false;
+
+FileResult InUse(const std::string& path, std::initializer_list<int> locks) {
+    for (const int lock : locks) close(lock);
+    inUse = true;
+    return {"another copy of the game is using the data folder " + path};
+}
 
 FileResult Lock(const std::string& path, bool temporary) {
+    inUse = false;
     if (FileResult made = Files::MakeFolder(path); !made) return made;
     const bool writable = access(path.c_str(), W_OK | X_OK) == 0;
     const int lock = writable ? open((path + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) : -1;
     if (lock < 0) return {"cannot write to the data folder " + path + ": " + std::strerror(errno)};
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) return InUse(path, {lock});
+    // The file's name can be taken away while it is locked; the folder's lock stays with the folder.
+    const int folderLock = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock < 0) {
         close(lock);
-        return {"another copy of the game is using the data folder " + path};
+        return {"cannot open the data folder " + path + ": " + std::strerror(errno)};
     }
-    current.emplace(path, lock, temporary);
+    if (flock(folderLock, LOCK_EX | LOCK_NB) != 0) return InUse(path, {lock, folderLock});
+    current.emplace(path, lock, folderLock, temporary);
     return {};
 }
 
@@ -74,11 +90,13 @@ public:
     DataFolderSystem() {
         const std::string path = Engine::Options().dataFolder.string();
         trouble.clear();
+        troubleIsInUse = false;
         const FileResult opened = path.empty() ? DataFolder::OpenTemporary() : DataFolder::Open(path);
         if (opened) return;
         // The game can still say why to the player, who would otherwise see it end without a word.
         Log::Error("{}", opened.error);
         trouble = opened.error;
+        troubleIsInUse = inUse;
         if (const FileResult temporary = DataFolder::OpenTemporary(); !temporary)
             throw std::runtime_error(opened.error);
         // The player's language and screen, for the telling.
@@ -119,6 +137,10 @@ void DataFolder::Close() {
 
 const std::string& DataFolder::Trouble() {
     return trouble;
+}
+
+bool DataFolder::InUseElsewhere() {
+    return !trouble.empty() && troubleIsInUse;
 }
 
 const std::string& DataFolder::Root() {

@@ -23,6 +23,8 @@ public:
     /// Why the engine could not open the folder its options name, and so runs on a temporary one that
     /// nothing is kept in; empty when it could.
     static const std::string& Trouble();
+    /// Whether that trouble is another copy of the game, which holds the folder.
+    static bool InUseElsewhere();
 
     // Paths, without a trailing slash.
     static const std::string& Root();

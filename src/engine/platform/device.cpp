@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/window.h"
 #include "engine/scene/engine.h"
@@ -15,6 +16,8 @@ namespace gm::Device {
 namespace {
 
 constexpr std::size_t kIdLength = 32;
+/// Room for the key and whatever an editor adds around it.
+constexpr std::uintmax_t kMostStoredBytes = 4096;
 
 std::optional<bool> pretendedTouchScreen;
 std::string pretendedDescription;
@@ -44,13 +47,28 @@ void PretendDescription(std::string description) {
     pretendedDescription = std::move(description);
 }
 
-std::string UniqueId() {
-    return Secret("device-id");
+std::optional<std::string> UniqueId() {
+    return Secret(kUniqueIdName);
 }
 
-std::string Secret(const std::string& name) {
-    const std::string path = DataFolder::Root() + "/" + name;
-    if (const auto stored = Files::Read(path); stored && stored->size() == kIdLength) return *stored;
+std::string SecretPath(const std::string& name) {
+    return DataFolder::Root() + "/" + name;
+}
+
+std::optional<std::string> Secret(const std::string& name) {
+    const std::string path = SecretPath(name);
+    if (Files::Exists(path)) {
+        std::string failure;
+        const std::optional<std::string> stored = Files::Read(path, &failure, kMostStoredBytes);
+        if (!stored) {
+            Log::Error("The device's key is kept as it is: {}", failure);
+            return std::nullopt;
+        }
+        // An editor may have added a line end.
+        if (const std::string_view id = Trim(*stored); id.size() == kIdLength) return std::string(id);
+        Log::Error("{} holds no key of {} characters; it is kept as it is", path, kIdLength);
+        return std::nullopt;
+    }
 
     // Not from the game's stream: two players with one seed must not share an account.
     std::random_device entropy;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 /// Facts about the machine that the game runs on.
@@ -14,9 +15,14 @@ std::string Description();
 /// For tests: the answer of `Description` from now on; an empty text restores the real one.
 void PretendDescription(std::string description);
 /// Made at random on first use and kept in the data folder. It logs the device in, so treat it as a secret.
-std::string UniqueId();
+/// Nothing when the kept file cannot be read or holds no id: it may be the only key to the player's
+/// account, so it is left as it is.
+std::optional<std::string> UniqueId();
 /// Another such secret, kept in the file of that name.
-std::string Secret(const std::string& name);
+std::optional<std::string> Secret(const std::string& name);
+/// Where that secret is kept.
+std::string SecretPath(const std::string& name);
+inline constexpr char kUniqueIdName[] = "device-id";
 
 /// Opens a web or mail address in the player's own program; anything else is refused.
 /// Without a window it is only logged.

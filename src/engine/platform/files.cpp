@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr char kTemporarySuffix[] = ".tmp";
 constexpr char kStagedSuffix[] = ".new";
+constexpr int kMostSetAside = 1'000;
 
 FileFailure* plannedFailure = nullptr;
 
@@ -77,10 +78,12 @@ FileResult SyncFolder(const std::string& folder) {
 
 bool Files::Exists(const std::string& path) {
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
+    if (lstat(path.c_str(), &status) == 0) return true;
+    // A folder that cannot be searched may well hold it.
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
-std::optional<std::string> Files::Read(const std::string& path, std::string* failure) {
+std::optional<std::string> Files::Read(const std::string& path, std::string* failure, std::uintmax_t mostBytes) {
     const auto unreadable = [&](const char* cause) {
         if (failure != nullptr) *failure = "cannot read " + path + ": " + cause;
         return std::nullopt;
@@ -90,11 +93,14 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* fai
     struct stat status {};
     if (file.number < 0 || fstat(file.number, &status) != 0) return unreadable(std::strerror(errno));
     if (!S_ISREG(status.st_mode)) return unreadable("it is not a plain file");
+    if (static_cast<std::uintmax_t>(status.st_size) > mostBytes) return unreadable("it is too large");
     std::string bytes;
     char block[16384];
     while (const ssize_t count = read(file.number, block, sizeof block)) {
         if (count < 0 && errno != EINTR) return unreadable(std::strerror(errno));
         if (count > 0) bytes.append(block, static_cast<size_t>(count));
+        // It may still be growing.
+        if (bytes.size() > mostBytes) return unreadable("it is too large");
     }
     return bytes;
 }
@@ -133,7 +139,9 @@ FileResult Files::Remove(const std::string& path) {
 
 void Files::SetAside(const std::string& path) {
     std::string aside = path + ".damaged";
-    for (int copy = 2; Exists(aside); ++copy) aside = fmt::format("{}.damaged{}", path, copy);
+    // Where names cannot be looked up, every one seems taken.
+    for (int copy = 2; Exists(aside) && copy <= kMostSetAside; ++copy)
+        aside = fmt::format("{}.damaged{}", path, copy);
     const FileResult moved = Rename(path, aside);
     Log::Warning("{} is damaged: {}", path, moved ? "it was set aside as " + aside : moved.error);
 }
@@ -185,10 +193,10 @@ bool FileSet::Exists() const {
     return std::ranges::all_of(paths, [&](const auto& path) { return Files::Exists(CurrentCopyOf(path)); });
 }
 
-std::optional<std::vector<std::string>> FileSet::Read() const {
+std::optional<std::vector<std::string>> FileSet::Read(std::uintmax_t mostBytes) const {
     std::vector<std::string> contents;
     for (const std::string& path : paths) {
-        std::optional<std::string> bytes = Files::Read(CurrentCopyOf(path));
+        std::optional<std::string> bytes = Files::Read(CurrentCopyOf(path), nullptr, mostBytes);
         if (!bytes) return std::nullopt;
         contents.push_back(std::move(*bytes));
     }
@@ -214,6 +222,21 @@ FileResult FileSet::Remove() const {
     for (size_t i = 0; result && i < paths.size(); ++i) result = Files::Remove(paths[i]);
     if (result) RemoveStaged();
     return result;
+}
+
+void FileSet::SetAside() const {
+    if (const FileResult finished = FinishCommit(); !finished) Log::Warning("{}", finished.error);
+    for (const std::string& path : paths) {
+        if (Files::Exists(path)) Files::SetAside(path);
+    }
+}
+
+bool FileSet::HasFileLargerThan(std::uintmax_t mostBytes) const {
+    return std::ranges::any_of(paths, [&](const std::string& path) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(CurrentCopyOf(path), error);
+        return !error && size > mostBytes;
+    });
 }
 
 void FileSet::RemoveStaged() const {

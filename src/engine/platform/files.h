@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +19,15 @@ struct [[nodiscard]] FileResult {
 /// All of the player's files go through here, so that none is ever left half written.
 class Files {
 public:
-    /// A link that leads nowhere exists: whatever the player keeps behind it is only out of reach.
+    /// A link that leads nowhere exists: whatever the player keeps behind it is only out of reach. So does
+    /// a file in a folder that cannot be searched.
     static bool Exists(const std::string& path);
     /// The whole file, or nothing, with the cause in `failure`, when it is missing or cannot be read.
-    /// Anything but a plain file, such as a pipe, counts as unreadable.
-    static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr);
+    /// Anything but a plain file, such as a pipe, counts as unreadable, and so does one of more than
+    /// `mostBytes`, which is refused before it is read.
+    static std::optional<std::string> Read(const std::string& path, std::string* failure = nullptr,
+                                           std::uintmax_t mostBytes = kAnySize);
+    static constexpr std::uintmax_t kAnySize = std::numeric_limits<std::uintmax_t>::max();
     /// The names of the files in a folder, sorted; none when the folder is missing. The temporary file of a
     /// write that was cut off is none of them.
     static std::vector<std::string> List(const std::string& folder);
@@ -44,11 +50,16 @@ public:
 
     /// A set with a missing file counts as absent.
     bool Exists() const;
-    /// The contents in the order of the names, or nothing when the set is absent or unreadable.
-    std::optional<std::vector<std::string>> Read() const;
+    /// The contents in the order of the names, or nothing when the set is absent or unreadable, or a file
+    /// holds more than `mostBytes`.
+    std::optional<std::vector<std::string>> Read(std::uintmax_t mostBytes = Files::kAnySize) const;
     /// Takes one text per name. A failure leaves the old set, or the new one as `Files::Write` does.
     FileResult Write(const std::vector<std::string>& contents) const;
     FileResult Remove() const;
+    /// Moves the files of the set to names of their own, as `Files::SetAside` does.
+    void SetAside() const;
+    /// Whether a file of the set holds more than that, told without reading it.
+    bool HasFileLargerThan(std::uintmax_t mostBytes) const;
 
 private:
     std::string CommitMark() const;

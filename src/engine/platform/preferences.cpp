@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <variant>
 
@@ -89,6 +90,7 @@ std::string ChecksumLine(std::string_view text) {
 std::string Serialise(const Store& store) {
     std::string text(kHeading);
     for (const auto& [key, entry] : store.entries) {
+        if (store.foreign.contains(key)) continue;
         const std::string value = std::visit([](const auto& held) { return fmt::format("{}", held); }, entry);
         text += fmt::format("{}\t{}\t{}\n", kTypeLetters[entry.index()], Escape(key), Escape(value));
     }
@@ -101,6 +103,19 @@ std::string_view TakeUntil(std::string_view& text, char separator) {
     const std::string_view taken = text.substr(0, text.find(separator));
     text.remove_prefix(std::min(taken.size() + 1, text.size()));
     return taken;
+}
+
+/// A whole number beyond the range of an int reads as the nearest one.
+std::optional<int> SaturatedInt(std::string_view text) {
+    long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool whole = end == text.data() + text.size() && !text.empty();
+    if (!whole || (error != std::errc() && error != std::errc::result_out_of_range)) return std::nullopt;
+    const bool negative = text.front() == '-';
+    if (error == std::errc::result_out_of_range)
+        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return static_cast<int>(
+        std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 template <class T>
@@ -142,12 +157,17 @@ std::optional<Copy> Parse(std::string_view text) {
         const std::string_view type = TakeUntil(line, '\t');
         std::string key = Unescape(TakeUntil(line, '\t'));
         if (std::optional<Entry> value = ParseValue(type, line)) {
+            copy.foreign.erase(key);
             copy.entries.insert_or_assign(std::move(key), std::move(*value));
+        } else if (const std::optional<int> nearest = type == "i" ? SaturatedInt(line) : std::nullopt) {
+            // It is used as the nearest int, and kept as it stands until the key is given a value.
+            copy.entries.insert_or_assign(key, *nearest);
+            copy.foreign.insert_or_assign(std::move(key), std::string(whole));
         } else {
+            copy.entries.erase(key);
             copy.foreign.insert_or_assign(std::move(key), std::string(whole));
         }
     }
-    for (const auto& [key, line] : copy.foreign) copy.entries.erase(key);
     return copy;
 }
 

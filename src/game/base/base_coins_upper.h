@@ -21,6 +21,7 @@ public:
     void Initialize();
     /// Pays, once, and removes it.
     void Destr();
+    bool IsPaid() const { return paid_; }
 
     void FrameStep() override;
 

@@ -187,6 +187,12 @@ void BaseManager::ExitCancel() {
 void BaseManager::ExitButton() {
     Click();
     Log::Info("EXIT");
+    PayWhatIsOwed();
+    // Quitting now would lose the visit; a second press, once told, quits all the same.
+    if (!PrefStore::ManualySave() && !std::exchange(quitUnsavedTold_, true)) {
+        ExitCancel();
+        return TellOfLocalAutosave(Tr("camp_quitUnsaved"));
+    }
     Engine::RequestQuit();
 }
 

@@ -110,6 +110,8 @@ public:
     void GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times);
     /// Pays at once every piece that is flying or waiting to.
     void PayWhatIsOwed();
+    /// Once the last flying piece has paid, what they brought is saved.
+    void PieceLanded();
     void UpdateMoneyText();
     void CheckEveryday();
     void DrawDailyToday();
@@ -234,6 +236,13 @@ private:
     void TellOfLocalAutosave(const std::string& message);
     void ShowLocalAutosaveNotice();
     std::string localAutosaveNotice_;
+    /// Writes the progress at once. A disk that refuses it is told and tried again until it takes it.
+    void SaveProgress();
+    Routine RetrySaving();
+    RoutineHandle retrySaving_;
+    bool unsaved_ = false;
+    /// Set once the player was told that quitting now loses the visit's progress.
+    bool quitUnsavedTold_ = false;
 
     /// The press that changed the state must not also act in the new one.
     std::int64_t stateChangedAt_ = -1;

@@ -79,6 +79,8 @@ void BaseManager::ButBuy() {
     ButtBuildingAnimation(selectedIndex);
     UpdateMoneyText();
     needSaving = true;
+    // A purchase is on screen at once, and must not be lost if the game dies before the next save point.
+    SaveProgress();
 }
 
 void BaseManager::ButtBuildingAnimation(int index) {

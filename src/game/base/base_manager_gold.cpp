@@ -97,6 +97,7 @@ void BaseCoinsUpper::FrameStep() {
     SFXController::PlaySFX(goldSFX);
     Destr();
     BaseManager::Instance->UpdateMoneyText();
+    BaseManager::Instance->PieceLanded();
 }
 
 void BaseCoinsUpper::Destr() {
@@ -170,6 +171,11 @@ void BaseManager::PayWhatIsOwed() {
     for (const Ref<BaseCoinsUpper>& piece : std::exchange(owed_, {})) {
         if (piece) piece->Destr();
     }
+}
+
+void BaseManager::PieceLanded() {
+    std::erase_if(owed_, [](const Ref<BaseCoinsUpper>& piece) { return !piece || piece->IsPaid(); });
+    if (owed_.empty()) SaveProgress();
 }
 
 void BaseManager::UpdateMoneyText() {

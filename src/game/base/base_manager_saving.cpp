@@ -14,6 +14,8 @@ namespace {
 constexpr char kHeroScreen[] = "characters";
 constexpr int kLeastCloudGuildLevel = 9;
 constexpr float kPollSeconds = 0.05f;
+/// Often enough that little is at stake when the disk takes it again, and rare enough to cost nothing.
+constexpr float kSaveRetrySeconds = 0.5f;
 
 /// A new game reaches the level of an old export soon, and would wipe what that one had earned beyond it.
 bool IsAhead(const SavingDataClass& saved, int guildLevel) {
@@ -61,6 +63,22 @@ void BaseManager::Autosave_Local() {
         TellOfLocalAutosave(Tr("camp_autosaveFailed") + "\n(" + written.error + ")");
         needSaving = false;
     }
+}
+
+void BaseManager::SaveProgress() {
+    if (PrefStore::ManualySave() || unsaved_) return;
+    unsaved_ = true;
+    TellOfLocalAutosave(Tr("camp_progressNotSaved"));
+    retrySaving_ = Run(RetrySaving());
+}
+
+Routine BaseManager::RetrySaving() {
+    do {
+        AWAIT(RealSeconds(kSaveRetrySeconds));
+    } while (!PrefStore::ManualySave());
+    unsaved_ = false;
+    quitUnsavedTold_ = false;
+    TellOfLocalAutosave(Tr("camp_progressSavedAgain"));
 }
 
 void BaseManager::TellOfLocalAutosave(const std::string& message) {

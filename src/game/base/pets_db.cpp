@@ -10,9 +10,6 @@ namespace {
 using Pets = PetsDB::Pets;
 using Stat = PetsDB::Stat;
 
-constexpr int kOwned = -1;
-constexpr int kSelected = 1;
-
 std::string OfClass(const std::string& key) {
     return key + ToText(ToInt(HeroProgress::CurrentClass()));
 }

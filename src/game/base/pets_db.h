@@ -17,6 +17,10 @@ public:
     static constexpr int kKindCount = static_cast<int>(Pets::_MAX);
     static constexpr std::array kStats = {Stat::hp, Stat::dmg, Stat::def};
     static constexpr int kMaxLevel = 50;
+    /// What a pet's ownership key holds: not owned, owned, or owned and the one that goes into runs.
+    static constexpr int kNotOwned = 0;
+    static constexpr int kOwned = -1;
+    static constexpr int kSelected = 1;
     /// What a level of each stat adds: percent of health, percent of damage, points of armour.
     static constexpr std::array kGainPerLevel = {7, 12, 5};
 

@@ -4,6 +4,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/creatures/character.h"
 #include "game/player/player_controller.h"
 #include "game/shop/shop_stock.h"
@@ -203,6 +204,8 @@ void GameManager::ExitPrefs() {
     if (const Ref<Character> hero = Player_Mine()) SettleRun(*hero);
 
     PrefStore::SetInt(pref::kCurDeep, 1);
+    // The snapshot a resumed floor kept belongs to the run that ends here.
+    DungeonSaving::RemoveSaves();
     for (const char* key : {pref::kNewItem, pref::kClearsList, pref::kNeedLoading, pref::kNewDungeon,
                             pref::kRealDeep, pref::kFirstAwake}) {
         PrefStore::SetInt(key, 0);

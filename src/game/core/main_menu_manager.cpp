@@ -116,18 +116,27 @@ void MainMenuManager::OnStart() {
 
 void MainMenuManager::Proceed() {
     if (!PrefStore::HasKey(pref::kBldBase) || PrefStore::GetInt(pref::kNeedLoading) != 1) return LoadNormal();
-    if (!DungeonSaving::SnapshotIsUnreadable()) {
-        if (DungeonSaving::HaveSave() || DungeonSaving::HaveStaticSave())
-            return LoadDungWarn->SetActive(true);
-        // A game that ended as it resumed leaves part of a set, which can no longer bring the run back.
-        DungeonSaving::RemoveSaves();
-        DungeonSaving::RemoveStaticSaves();
-        PrefStore::SetInt(pref::kNeedLoading, 0);
-        return LoadNormal();
-    }
+    using Waiting = DungeonSaving::Waiting;
+    const Waiting floor = DungeonSaving::Examine(false);
+    const Waiting shop = DungeonSaving::Examine(true);
+    const auto either = [&](Waiting state) { return floor == state || shop == state; };
     // The run's files stay where they are, for the player to make readable again; the camp goes on without.
+    if (either(Waiting::unreadable)) return ShowRunNotice("title_runUnreadable");
+    if (either(Waiting::damaged)) {
+        // Offered, it would only give way to a new floor; aside, it can still be rescued by hand.
+        if (floor == Waiting::damaged) DungeonSaving::FloorSet().SetAside();
+        if (shop == Waiting::damaged) DungeonSaving::StaticSet().SetAside();
+        PrefStore::SetInt(pref::kNeedLoading, 0);
+        return ShowRunNotice("title_runDamaged");
+    }
+    if (either(Waiting::whole)) return LoadDungWarn->SetActive(true);
+    PrefStore::SetInt(pref::kNeedLoading, 0);
+    LoadNormal();
+}
+
+void MainMenuManager::ShowRunNotice(const char* key) {
     if (std::exchange(runNoticeShown_, true)) return LoadNormal();
-    profileNoticeText->text = Tr("title_runUnreadable");
+    profileNoticeText->text = Tr(key);
     ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(true);
     ProfileNotice->SetActive(true);
 }
@@ -137,7 +146,8 @@ bool MainMenuManager::ShowProfileNotice() {
     static bool shown = false;
     if (!DataFolder::Trouble().empty()) {
         // Nothing could be kept, so the player can only quit.
-        profileNoticeText->text = Fill(Tr("title_dataFolderUnusable"), DataFolder::Trouble());
+        const char* key = DataFolder::InUseElsewhere() ? "title_dataFolderInUse" : "title_dataFolderUnusable";
+        profileNoticeText->text = Fill(Tr(key), DataFolder::Trouble());
         ProfileNotice->Child("Panel/Buttons/Yes")->SetActive(false);
         ProfileNotice->SetActive(true);
         return true;

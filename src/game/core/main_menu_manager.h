@@ -59,6 +59,8 @@ private:
     /// Whether the notice is on screen. It is shown once an application start.
     bool ShowProfileNotice();
     void Proceed();
+    /// Tells why the waiting run cannot go on, once; the camp follows.
+    void ShowRunNotice(const char* key);
 
     bool runNoticeShown_ = false;
     /// A touch screen needs no asking; any other machine first gets the choice of input type.

@@ -129,13 +129,21 @@ void GravemireMap::PrepareToSaveSpawnPositions() {
 }
 
 GravemireMap GravemireMap::Parse(std::string_view json, const TileTable& table) {
-    std::optional<GravemireMap> map = FromJson<GravemireMap>(json);
-    Require(map.has_value(), "editor_error_damaged");
-    map->deeps.clear();
-    for (const Asset<InEditor_Tile>& tile : table) map->deeps.push_back(tile->zPos());
-    map->LoadMapFromWrapper(table);
-    map->CheckPlacedThings();
-    return std::move(*map);
+    // Whatever a map file gets wrong, the player is told it is damaged rather than left with a log line.
+    try {
+        std::optional<GravemireMap> map = FromJson<GravemireMap>(json);
+        Require(map.has_value(), "editor_error_damaged");
+        map->deeps.clear();
+        for (const Asset<InEditor_Tile>& tile : table) map->deeps.push_back(tile->zPos());
+        map->LoadMapFromWrapper(table);
+        map->CheckPlacedThings();
+        return std::move(*map);
+    } catch (const MapError&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Warning("A map cannot be read: {}", error.what());
+        throw MapError(Tr("editor_error_damaged"));
+    }
 }
 
 void GravemireMap::LoadMapFromWrapper(const TileTable& table) {

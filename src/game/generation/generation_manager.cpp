@@ -80,9 +80,9 @@ bool GenerationManager::RestoreFloor() {
     if (arena && DungeonSaving::HaveStaticSave()) {
         Guarded("placeholders", ResolveAllPlaceholders);
         DungeonSaving::RemoveStaticSaves();
-    } else {
-        DungeonSaving::RemoveSaves();
     }
+    // The floor's snapshot stays, still marked, until the next one replaces it or the floor is left: a game
+    // that dies before then is offered the floor again instead of losing the run.
     if (!DungeonSaving::HaveSave() && !(arena && DungeonSaving::HaveStaticSave())) {
         PrefStore::SetInt(pref::kNeedLoading, 0);
     }

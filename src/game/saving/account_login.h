@@ -109,6 +109,9 @@ private:
     void Hold(Routine routine);
     /// Shows the key's text, then `after`, on one of the two account lines.
     void ShowStatus(bool signedInLine, const char* key, const std::string& after = {});
+    /// Logs nothing in with a key that cannot be read, and tells the player what to do.
+    void RefuseUnreadableDeviceKey();
+    Routine AdviseOnDeviceKey();
     Routine ReopenAccountTab();
     Routine AnimateBusyLine(std::string text);
     /// Hides the busy line and opens a plain warning.

@@ -44,9 +44,26 @@ void Close(GVUI_Controller& window) {
 }  // namespace
 
 void AccountLogin::DefaultLogin() {
-    Accounts::LoginWithDevice(Device::UniqueId(), OnReply([this](const AccountReply& reply) {
+    const std::optional<std::string> device = Device::UniqueId();
+    if (!device) return RefuseUnreadableDeviceKey();
+    Accounts::LoginWithDevice(*device, OnReply([this](const AccountReply& reply) {
                                   reply ? OnLoginSuccess(reply) : OnLoginFailure(*reply.error);
                               }));
+}
+
+void AccountLogin::RefuseUnreadableDeviceKey() {
+    // A new key would log in to a new, empty account, and the old one could never be reached again.
+    ShowStatus(false, "account_deviceKeyUnreadable");
+    CheckPlayerData(false, "", "");
+    crash = true;
+    Run(AdviseOnDeviceKey());
+}
+
+Routine AccountLogin::AdviseOnDeviceKey() {
+    // The scene closes its panels as it starts.
+    AWAIT(NextFrame());
+    ShowWarning(WarningTypes::Error,
+                Fill(Tr("account_deviceKeyAdvice"), Device::SecretPath(Device::kUniqueIdName)));
 }
 
 void AccountLogin::OnLoginSuccess(const AccountReply& login) {
@@ -86,7 +103,12 @@ Routine AccountLogin::WaitWhileUnlink() {
 }
 
 void AccountLogin::UnlinkAll() {
-    Accounts::UnlinkDevice(Device::UniqueId(), OnReply([this](const AccountReply&) { getResult = true; }));
+    const std::optional<std::string> device = Device::UniqueId();
+    if (!device) {
+        getResult = true;
+        return;
+    }
+    Accounts::UnlinkDevice(*device, OnReply([this](const AccountReply&) { getResult = true; }));
 }
 
 Routine AccountLogin::Unlink() {
@@ -174,10 +196,12 @@ void AccountLogin::OnRegistrationFailure(const AccountError& error) {
 }
 
 void AccountLogin::LinkAndroid(const std::string& email) {
+    const std::optional<std::string> device = Device::UniqueId();
+    if (!device) return RefuseUnreadableDeviceKey();
     const auto retried = [this, email](const AccountReply& unlinked) {
         unlinked ? LinkAndroid(email) : Report(Tr("account_linkFailed") + unlinked.error->Name());
     };
-    const auto answered = [this, email, retried](const AccountReply& linked) {
+    const auto answered = [this, email, retried, device](const AccountReply& linked) {
         if (linked) {
             PrefStore::SetString(pref::kAccountEmail, email);
             // This device's profile must not overwrite the account's before the player has chosen.
@@ -186,9 +210,9 @@ void AccountLogin::LinkAndroid(const std::string& email) {
         }
         PrefStore::DeleteKey(pref::kAccountEmail);
         if (std::exchange(reLink, true)) return Report(Tr("account_linkFailed") + linked.error->Name());
-        Accounts::UnlinkDevice(Device::UniqueId(), OnReply(retried));
+        Accounts::UnlinkDevice(*device, OnReply(retried));
     };
-    Accounts::LinkDevice(Device::UniqueId(), OnReply(answered));
+    Accounts::LinkDevice(*device, OnReply(answered));
 }
 
 void AccountLogin::LoginWithGamesService() {

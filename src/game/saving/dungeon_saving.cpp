@@ -111,7 +111,8 @@ FileSet DungeonSaving::StaticSet() {
 }
 
 void DungeonSaving::Remove(const FileSet& set) {
-    // A set that is no longer whole still has files to remove.
+    // What is left of a set that is no longer whole waits for the next write to replace it.
+    if (!set.Exists()) return;
     if (const FileResult removed = set.Remove(); !removed) Log::Error("{}", removed.error);
 }
 

@@ -17,8 +17,9 @@ public:
     static bool HaveStaticSave() { return StaticSet().Exists(); }
     static void RemoveSaves() { Remove(FloorSet()); }
     static void RemoveStaticSaves() { Remove(StaticSet()); }
-    /// A waiting set that is there but cannot be read, which is not the same as damaged: it is kept.
-    static bool SnapshotIsUnreadable();
+    /// What a set holds. One that is there but cannot be read is not the same as damaged: it is kept.
+    enum class Waiting { absent, whole, unreadable, damaged };
+    static Waiting Examine(bool isStatic);
     /// The static set's first record; nothing when the set is missing or damaged.
     static std::optional<Dung> GetDungFromFile();
 

@@ -26,9 +26,34 @@ constexpr int kScoreFactor = 10;
 constexpr int kRebuiltGridMargin = 8;
 constexpr float kSameSpot = 0.1f;
 
-std::optional<FloorSnapshot> ReadSnapshot(const FileSet& set) {
-    const std::optional<std::vector<std::string>> texts = set.Read();
-    return texts ? FloorSnapshot::FromTexts(*texts) : std::nullopt;
+/// Many times what the largest floor writes, a megabyte of cells, and still read at once.
+constexpr std::uintmax_t kLargestSnapshotFile = 8 << 20;
+
+FileSet SetOf(bool isStatic) {
+    return isStatic ? DungeonSaving::StaticSet() : DungeonSaving::FloorSet();
+}
+
+/// A snapshot of the other set's kind cannot be rebuilt where that set is.
+std::optional<FloorSnapshot> Parse(const std::vector<std::string>& texts, bool isStatic) {
+    std::optional<FloorSnapshot> snapshot = FloorSnapshot::FromTexts(texts);
+    return snapshot && snapshot->dung.staticLocation == isStatic ? snapshot : std::nullopt;
+}
+
+/// What a set holds, and the snapshot when it is whole.
+struct Examined {
+    DungeonSaving::Waiting state = DungeonSaving::Waiting::absent;
+    std::optional<FloorSnapshot> snapshot;
+};
+
+Examined ExamineSet(bool isStatic) {
+    using enum DungeonSaving::Waiting;
+    const FileSet set = SetOf(isStatic);
+    if (!set.Exists()) return {absent};
+    if (set.HasFileLargerThan(kLargestSnapshotFile)) return {damaged};
+    const std::optional<std::vector<std::string>> texts = set.Read(kLargestSnapshotFile);
+    if (!texts) return {unreadable};
+    std::optional<FloorSnapshot> snapshot = Parse(*texts, isStatic);
+    return snapshot ? Examined{whole, std::move(snapshot)} : Examined{damaged};
 }
 
 void RebuildTiles(const Dung& dung) {
@@ -163,39 +188,34 @@ void RestoreClearing(GameManager& hub, const Dung& dung) {
 
 }  // namespace
 
-bool DungeonSaving::SnapshotIsUnreadable() {
-    return std::ranges::any_of(std::array{FloorSet(), StaticSet()},
-                               [](const FileSet& set) { return set.Exists() && !set.Read(); });
+DungeonSaving::Waiting DungeonSaving::Examine(bool isStatic) {
+    return ExamineSet(isStatic).state;
 }
 
 std::optional<Dung> DungeonSaving::GetDungFromFile() {
-    const std::optional<FloorSnapshot> snapshot = ReadSnapshot(StaticSet());
-    return snapshot ? std::optional(snapshot->dung) : std::nullopt;
+    const Examined examined = ExamineSet(true);
+    return examined.snapshot ? std::optional(examined.snapshot->dung) : std::nullopt;
 }
 
 std::optional<Vec2> DungeonSaving::LoadFloor() {
     GameManager& hub = *GameManager::Instance;
     const bool isStatic = hub.BossArena && HaveStaticSave();
-    const FileSet set = isStatic ? StaticSet() : FloorSet();
-    if (!set.Exists()) {
-        Log::Warning("I DONT SEE SAVES");
-        return std::nullopt;
-    }
-    const std::optional<std::vector<std::string>> texts = set.Read();
-    if (!texts) {
-        Log::Error("The saved floor cannot be read; it is kept as it is, and a new floor is made");
-        PrefStore::SetInt(pref::kNeedLoading, 0);
-        return std::nullopt;
-    }
-    std::optional<FloorSnapshot> snapshot = FloorSnapshot::FromTexts(*texts);
-    if (!snapshot || snapshot->dung.staticLocation != isStatic) {
-        Log::Error("The saved floor is damaged; a new one takes its place");
-        Remove(set);
-        PrefStore::SetInt(pref::kNeedLoading, 0);
-        return std::nullopt;
+    Examined examined = ExamineSet(isStatic);
+    switch (examined.state) {
+        case Waiting::absent: Log::Warning("I DONT SEE SAVES"); return std::nullopt;
+        case Waiting::unreadable:
+            Log::Error("The saved floor cannot be read; it is kept as it is, and a new floor is made");
+            PrefStore::SetInt(pref::kNeedLoading, 0);
+            return std::nullopt;
+        case Waiting::damaged:
+            Log::Error("The saved floor is damaged and set aside; a new one takes its place");
+            SetOf(isStatic).SetAside();
+            PrefStore::SetInt(pref::kNeedLoading, 0);
+            return std::nullopt;
+        case Waiting::whole: break;
     }
 
-    loaded_ = std::move(*snapshot);
+    loaded_ = std::move(*examined.snapshot);
     const Dung& dung = loaded_.dung;
     hub.location = dung.location;
     if (Trim(PrefStore::GetString(pref::kPrevLocation)).empty() && !Trim(dung.locationName).empty())

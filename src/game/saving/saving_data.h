@@ -24,6 +24,9 @@ struct AllPets {
 
 /// A profile as it is exported. Its members' names and order are the file format.
 struct SavingDataClass {
+    /// The years that a record's date may hold.
+    static constexpr int kFirstYear = 1;
+    static constexpr int kLastYear = 9999;
     using Values = std::vector<int>;
 
     int date_year = 0, date_month = 0, date_day = 0, date_hour = 0, date_minute = 0;

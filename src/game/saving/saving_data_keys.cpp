@@ -37,6 +37,7 @@ constexpr SingleValue kSingleValues[] = {
     {"tutorial", &Record::tutorial, kAmount},     {pref::kTutorialCheck, &Record::chekcTutorial, kAmount},
     {pref::kMaxRaids, &Record::maxRaids, kAmount}};
 constexpr Range kPetLevel{0, PetsDB::kMaxLevel};
+constexpr Range kPetOwnership{PetsDB::kOwned, PetsDB::kSelected};
 
 /// The camp's gold counts from this moment, which a restore sets to that of the save.
 constexpr std::pair<const char*, int Record::*> kGoldClock[] = {{pref::kGoldYear, &Record::date_year},
@@ -84,7 +85,7 @@ AllPets ReadPets(int heroClass) {
 void RestorePets(const AllPets& all, int heroClass) {
     for (int kind = 0; kind < std::min(PetKinds(), Count(all.pets)); ++kind) {
         for (const PetValue& part : kPetValues) {
-            const Range range = part.value == &PetData::opened ? kFlag : kPetLevel;
+            const Range range = part.value == &PetData::opened ? kPetOwnership : kPetLevel;
             PrefStore::SetInt(PetKey(kind, heroClass, part), range.Clamp(all.pets[kind].*part.value));
         }
     }
@@ -131,7 +132,8 @@ void RestoreChest(const Record& record) {
 
 void StampDate(Record& record) {
     const DateTime now = Calendar::Now();
-    record.date_year = now.year;
+    // A clock gone past what a record holds would make the save unreadable.
+    record.date_year = std::clamp(now.year, Record::kFirstYear, Record::kLastYear);
     record.date_month = now.month;
     record.date_day = now.day;
     record.date_hour = now.hour;

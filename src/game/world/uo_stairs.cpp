@@ -82,7 +82,9 @@ void CountFloorLeft(const GameManager& hub) {
     PrefStore::SetInt(pref::kClearsList, cleared ? PrefStore::GetInt(pref::kClearsList) + 1 : 0);
 
     if (IsDetour(hub.location)) return;
+    // A resumed floor keeps its snapshot until it is left.
     DungeonSaving::RemoveSaves();
+    PrefStore::SetInt(pref::kNeedLoading, 0);
     if (!hub.BossArena && !Scene::Find<Container>()) GamesService::ReportProgress("nothingLeftWhole", 100);
 }
 

@@ -82,19 +82,21 @@ void EndLogins(soci::session& sql, const std::string& sourceDigest, const std::s
 }
 
 /// A file that lost its contents, or holds another program's tables, would pass for a new database, and every
-/// device would silently get a new account.
-void RefuseAnythingButAccounts(soci::session& sql, const std::string& database) {
+/// device would silently get a new account. Only a file that is not there yet is new.
+void RefuseAnythingButAccounts(soci::session& sql, const std::string& database, bool existed) {
     int tables = 0, players = 0;
     sql << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", into(tables);
     sql << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'players'", into(players);
     if (tables > 0 && players == 0)
         throw std::runtime_error(database + " is not an accounts database; name another, or a new file");
+    if (existed && tables == 0)
+        throw std::runtime_error(database + " has lost its tables, so it is not new: restore it, or remove it "
+                                            "to start anew");
 }
 
-void RefuseEmptyFile(const std::string& database) {
+bool FileExists(const std::string& database) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(database, error) && std::filesystem::file_size(database, error) == 0)
-        throw std::runtime_error(database + " is empty, not new: restore it, or remove it to start anew");
+    return std::filesystem::is_regular_file(database, error);
 }
 
 /// Such a credential would leave its device unable to log in, as it finds no player and can make none.
@@ -128,9 +130,9 @@ void RekeyUserNames(soci::session& sql) {
 
 AccountStore::AccountStore(std::string database) : database_(std::move(database)) {
     const bool sqlite = !IsPostgres(database_);
-    if (sqlite) RefuseEmptyFile(database_);
+    const bool existed = sqlite && FileExists(database_);
     Connect();
-    if (sqlite) RefuseAnythingButAccounts(*session_, database_);
+    if (sqlite) RefuseAnythingButAccounts(*session_, database_, existed);
     for (const char* statement : kSchema) *session_ << statement;
     ForgetCredentialsOfMissingPlayers(*session_);
     RekeyUserNames(*session_);

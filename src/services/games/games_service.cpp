@@ -138,7 +138,8 @@ void GamesService::SignOut() {
 }
 
 std::string GamesService::ServerAuthCode() {
-    return Device::Secret("games/auth-code");
+    // Without it the service refuses the login, and the kept file stays for the player to mend.
+    return Device::Secret("games/auth-code").value_or("");
 }
 
 bool GamesService::IsSignedIn() {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/preferences.h"
@@ -167,7 +168,7 @@ TEST(Preferences, KeepWhatALaterVersionWroteAndReadTheRest) {
     Preferences::Load(StorePath());
     EXPECT_EQ(Preferences::Loaded(), Preferences::Found::partly);
     EXPECT_EQ(Preferences::GetInt("money"), 500);
-    EXPECT_EQ(Preferences::GetInt("gold", 7), 7);
+    EXPECT_EQ(Preferences::GetInt("gold", 7), std::numeric_limits<int>::max());
     EXPECT_EQ(Preferences::GetFloat("zoom", 1), 1);
     EXPECT_FALSE(Preferences::HasKey("far"));
     EXPECT_FALSE(Files::Exists(StorePath() + ".damaged"));
@@ -182,6 +183,13 @@ TEST(Preferences, KeepWhatALaterVersionWroteAndReadTheRest) {
     Preferences::Load(StorePath());
     EXPECT_EQ(Preferences::GetInt("gems"), 3);
     EXPECT_EQ(Preferences::GetFloat("zoom"), 2);
+
+    // A number beyond an int is given a new value only by a change of its own key.
+    Preferences::SetInt("gold", Preferences::GetInt("gold") - 1);
+    ASSERT_TRUE(Preferences::Flush());
+    Preferences::Load(StorePath());
+    EXPECT_EQ(Preferences::GetInt("gold"), std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(Files::Read(StorePath()).value().find("3000000000"), std::string::npos);
 }
 
 TEST(Preferences, ThatCannotBeReadAreNeitherSetAsideNorReplaced) {
@@ -222,6 +230,18 @@ TEST(DataFolder, RefusesAFolderThatIsInUseOrCannotBeMade) {
     EXPECT_NE(DataFolder::Open(folder + "/lock/below").error.find("cannot create"), std::string::npos);
 
     close(otherCopy);
+    EXPECT_TRUE(Files::Remove(folder + "/lock"));
+
+    // Another copy that finds the lock file gone makes one of its own, and still finds the folder held.
+    ASSERT_TRUE(DataFolder::Open(folder));
+    EXPECT_TRUE(Files::Remove(folder + "/lock"));
+    const int newLock = open((folder + "/lock").c_str(), O_RDWR | O_CREAT, 0600);
+    EXPECT_EQ(flock(newLock, LOCK_EX | LOCK_NB), 0);
+    const int folderOfOtherCopy = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_NE(flock(folderOfOtherCopy, LOCK_EX | LOCK_NB), 0);
+    close(newLock);
+    close(folderOfOtherCopy);
+    DataFolder::Close();
     EXPECT_TRUE(Files::Remove(folder + "/lock"));
     rmdir(folder.c_str());
 }

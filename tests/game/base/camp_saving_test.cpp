@@ -1,5 +1,6 @@
 #include "camp_test.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/files.h"
 #include "game/saving/saving_data.h"
 #include "game/ui/settings_manager.h"
 #include "services/accounts/accounts.h"
@@ -145,6 +146,58 @@ TEST_F(CampSaves, AFailedAutosaveSaysSoAndIsTriedAgainNextTime) {
     }
     Reopen();
     EXPECT_EQ(SavingData::GetDATA().value().gold, money);
+}
+
+/// What a game killed at this moment leaves of the store: the file as it is on disk.
+std::optional<std::string> StoredProgress() {
+    return Files::Read(DataFolder::Root() + "/preferences");
+}
+
+bool HoldsKey(const std::optional<std::string>& store, const std::string& line) {
+    return store && store->find(line) != std::string::npos;
+}
+
+TEST_F(CampSaves, APurchaseAndTheGoldCollectedAreOnDiskAtOnce) {
+    Open("pref money 1400");
+    game.Run("click Buildings/fght\nclick Details/Buy\nexpect pref bld_fght == 1");
+    // Each frame from the purchase on is a moment at which the game may be killed.
+    int lost = 0;
+    constexpr int kKillPoints = 60;
+    for (int frame = 0; frame < kKillPoints; ++frame) {
+        const std::optional<std::string> left = StoredProgress();
+        if (!HoldsKey(left, "i\tbld_fght\t1\n") || !HoldsKey(left, "i\tmoney\t900\n")) ++lost;
+        game.Step();
+    }
+    EXPECT_EQ(lost, 0) << "of " << kKillPoints << " kill points";
+
+    game.Run("calendar forward 30\nwait 0.5\nclick Collect");
+    const int beforeLanding = PrefStore::GetInt("money");
+    game.WaitUntil([&] { return HoldsKey(StoredProgress(), "i\tmoney\t" + ToText(PrefStore::GetInt("money")) + "\n") &&
+                                PrefStore::GetInt("money") > beforeLanding; },
+                   "the collected gold on disk");
+}
+
+TEST_F(CampSaves, ADiskThatFillsInTheCampIsToldAndThePurchaseKeptOnceThereIsRoom) {
+    Open("pref money 1400");
+    for (const auto kind : {FileFailure::Kind::once, FileFailure::Kind::powerCut}) {
+        const int level = PrefStore::GetInt("bld_fght") + 1;
+        {
+            const FileFailure full(1, kind);
+            game.Run("click Buildings/fght\nclick Details/Buy\nwait 0.1");
+            game.Run("expect shown NoticeSave\nexpect text NoticeSave \"could not be saved\"\nexpect texts fit");
+            if (kind == FileFailure::Kind::powerCut) {
+                // Quitting now is told first; nothing is written while the disk stays full.
+                game.Run("wait 1");
+                Camp().ExitButton();
+                game.Run("wait 0.1\nexpect text NoticeSave \"quitting now\"");
+                EXPECT_FALSE(game.HasQuit());
+            }
+        }
+        EXPECT_FALSE(HoldsKey(StoredProgress(), "i\tbld_fght\t" + ToText(level) + "\n"));
+        game.Run("wait 0.6\nexpect text NoticeSave \"saved again\"");
+        EXPECT_TRUE(HoldsKey(StoredProgress(), "i\tbld_fght\t" + ToText(level) + "\n"));
+        Camp().CloseLoadWarning();
+    }
 }
 
 }  // namespace

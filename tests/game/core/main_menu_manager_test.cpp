@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/gui/gui.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
 #include "engine/platform/window.h"
 #include "game/core/pref_store.h"
@@ -97,15 +98,25 @@ TEST_F(Title, AnExportFileIsOfferedToAFreshProfileAndLoadedByAFinger) {
         expect pref money == 321)");
 }
 
+/// The least that a floor can be rebuilt from.
+FloorSnapshot SmallestFloor() {
+    FloorSnapshot snapshot;
+    snapshot.dung.floorSize = {4, 4};
+    snapshot.dung.floor = {{1, 1}};
+    snapshot.dung.position = {1, 1};
+    snapshot.dung.hp_cur = 1;
+    return snapshot;
+}
+
 class InterruptedRun : public FloorTest {
 protected:
     InterruptedRun() {
-        // The title offers only a run whose snapshot is there.
-        EXPECT_TRUE(DungeonSaving::FloorSet().Write({"{}", "{}", "{}", "{}"}));
-        game.Run(R"(pref bld_base 1
-            pref NeedLoading 1
+        // The title offers only a run whose snapshot can be rebuilt.
+        game.Run("pref bld_base 1\nstart floor_crypt\nwait 1\nfocus off");
+        EXPECT_TRUE(DungeonSaving::HaveSave());
+        game.Run(R"(pref NeedLoading 1
             pref curDeep 3
-            pref loc test_floor
+            pref loc floor_crypt
             pref prevLocation floor_crypt
             start mainMenu
             wait 1
@@ -114,7 +125,7 @@ protected:
 };
 
 TEST_F(InterruptedRun, IsResumedWithItsWayBack) {
-    game.Run("key E\nkey Escape\nwait scene test_floor");
+    game.Run("key E\nkey Escape\nwait scene floor_crypt");
     game.Run("expect pref prevLocation == floor_crypt\nexpect pref curDeep == 3");
 }
 
@@ -147,7 +158,45 @@ TEST(ProgressNotice, SaysWhatCouldNotBeReadAndOnlyAnUnreadableFileEndsTheGame) {
         game.Run(
             "start mainMenu\nwait ready ProfileNotice/Yes\nexpect hidden Resume\nclick ProfileNotice/Yes");
         game.Run("wait scene base");
-        EXPECT_TRUE(DungeonSaving::SnapshotIsUnreadable());
+        EXPECT_EQ(DungeonSaving::Examine(false), DungeonSaving::Waiting::unreadable);
+    }
+}
+
+TEST(ProgressNotice, ARunInAFolderThatCannotBeSearchedIsToldAndLeftAsItIs) {
+    const TemporaryFolder played;
+    const std::filesystem::path data = played.Path() / "persistent/data";
+    {
+        Playtest game(played.Path());
+        game.Run("pref bld_base 1\npref helloWorld 1\nstart floor_crypt\nwait 1.5\nfocus off\nquit");
+    }
+    // Whoever may not search a folder cannot tell what it holds; a loop stands for that here.
+    std::filesystem::rename(data, played.Path() / "kept");
+    std::filesystem::create_directory_symlink("data", data);
+    {
+        Playtest game(played.Path());
+        game.Run("start mainMenu\nwait ready ProfileNotice/Yes\nexpect hidden Resume");
+        EXPECT_EQ(DungeonSaving::Examine(false), DungeonSaving::Waiting::unreadable);
+        game.Run("click ProfileNotice/Yes\nwait scene base");
+    }
+    std::filesystem::remove(data);
+    std::filesystem::rename(played.Path() / "kept", data);
+    EXPECT_EQ(Files::List(data.string()).size(), 4u);
+}
+
+TEST_F(Title, ARunThatCannotBeRebuiltIsNotOfferedButToldAndSetAside) {
+    const std::string data = DataFolder::Persistent() + "/data/";
+    std::vector<std::string> tooLarge = SmallestFloor().ToTexts();
+    tooLarge[1] = R"({"Items":[)" + std::string(9 << 20, ' ') + "]}";
+    for (const std::vector<std::string>& damaged :
+         {std::vector<std::string>{"{}", "{}", "{}", "{}"}, tooLarge}) {
+        ASSERT_TRUE(DungeonSaving::FloorSet().Write(damaged));
+        game.Run("pref bld_base 1\npref NeedLoading 1\nstart mainMenu\nwait ready ProfileNotice/Yes");
+        game.Run("expect hidden Resume\nexpect texts fit");
+        EXPECT_THAT(FindObject("ProfileNotice/Message").Get<Text>()->text, testing::HasSubstr("damaged"));
+        game.Run("click ProfileNotice/Yes\nwait scene base\nexpect pref NeedLoading == 0");
+        EXPECT_EQ(Files::Read(data + "_data1.json.damaged"), damaged[1]);
+        EXPECT_EQ(DungeonSaving::Examine(false), DungeonSaving::Waiting::absent);
+        std::filesystem::remove_all(data);
     }
 }
 
@@ -163,7 +212,7 @@ TEST(ProgressNotice, ADataFolderThatCannotBeUsedIsToldInThePlayersLanguageAndOnl
     const int lock = open((inUse / "lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
     for (const auto& [folder, words] :
-         {std::pair{outside.Path() / "taken", "data folder"}, std::pair{inUse, "папке данных"}}) {
+         {std::pair{outside.Path() / "taken", "make the folder writable"}, std::pair{inUse, "другая копия"}}) {
         Playtest game(folder);
         game.Run(
             "start mainMenu\nwait ready ProfileNotice/No\nexpect hidden ProfileNotice/Yes\nexpect texts fit");

@@ -90,5 +90,14 @@ TEST_F(MapRecord, KeepsItsJsonForm) {
     EXPECT_EQ(ToJson(map), R"({"MapTitle":"Яма","deeps":[],)" + rest);
 }
 
+TEST_F(MapRecord, AnyFaultInTheRecordIsADamagedMap) {
+    const std::string head = R"({"mapWrapper":[{"indexes":[0,0]},{"indexes":[0,0]}],"savingObjects":[)";
+    // "arrow" names more than one template, and so no template at all.
+    for (const char* object : {R"({"path":"arrow"})", R"({"path":"nothing_of_the_kind"})"}) {
+        EXPECT_THROW(GravemireMap::Parse(head + object + "]}", tiles), MapError) << object;
+    }
+    EXPECT_THROW(GravemireMap::Parse(head + "]", tiles), MapError);
+}
+
 }  // namespace
 }  // namespace gm

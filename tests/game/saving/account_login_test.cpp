@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/gui/gui.h"
+#include "engine/platform/device.h"
+#include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "game/base/base_manager.h"
 #include "game/core/pref_store.h"
@@ -162,8 +164,9 @@ TEST(CloudSave, AServerThatHangsOrDiesGivesAMessageAndTheCampCanBeLeft) {
 
 /// Answers each operation with success, unless it was given an error for it.
 struct ScriptedServer : AccountServer {
-    void Send(const std::string& operation, AccountFields, AccountCallback answer) override {
+    void Send(const std::string& operation, AccountFields given, AccountCallback answer) override {
         ++requests[operation];
+        sent[operation] = std::move(given);
         AccountReply reply{{}, fields};
         if (errors.contains(operation)) reply = {AccountError{errors[operation], "refused", ""}, {}};
         answer(reply);
@@ -173,6 +176,7 @@ struct ScriptedServer : AccountServer {
     AccountFields fields;
     std::map<std::string, AccountErrorCode> errors;
     std::map<std::string, int> requests;
+    std::map<std::string, AccountFields> sent;
 };
 
 class AccountScreens : public testing::Test {
@@ -371,6 +375,38 @@ TEST_F(AccountScreens, TheAccountLineShowsWhoIsSignedInOrWhyNot) {
         EXPECT_EQ(textOf(SettingsManager::Instance->login_noAccount), line);
         EXPECT_TRUE(Account().crash);
     }
+}
+
+TEST_F(AccountScreens, ADeviceKeyIsReadWithAnEditorsLineEndAndOneThatCannotBeReadIsKeptAndExplained) {
+    const std::string path = Device::SecretPath(Device::kUniqueIdName);
+    const std::string key = Device::UniqueId().value();
+    ASSERT_TRUE(Files::Write(path, key + "\r\n"));
+    game.Run("start base");
+    SettleInCamp(game);
+    EXPECT_EQ(server->sent["loginWithDevice"]["deviceId"], key);
+    EXPECT_FALSE(Account().crash);
+
+    const auto folder = [&] {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    };
+    const auto oneMore = [&] { ASSERT_TRUE(Files::Write(path, key + "0")); };
+    for (const auto& spoil : {std::function<void()>(oneMore), {folder}}) {
+        spoil();
+        const int logins = server->requests["loginWithDevice"];
+        game.Run("pref lang 1\nstart base");
+        SettleInCamp(game);
+        EXPECT_EQ(server->requests["loginWithDevice"], logins);
+        EXPECT_TRUE(Account().crash);
+        game.Run("wait ready AccountWarning/Yes\nexpect texts fit");
+        EXPECT_THAT(Account().WarningMessage->text, testing::HasSubstr(path));
+        EXPECT_THAT(SettingsManager::Instance->login_noAccount->GetInChildren<Text>(Search::All)->text,
+                    testing::HasSubstr("КЛЮЧ"));
+        EXPECT_EQ(Device::UniqueId(), std::nullopt);
+    }
+    std::filesystem::remove(path);
+    oneMore();
+    EXPECT_EQ(Files::Read(path), key + "0");
 }
 
 TEST_F(AccountScreens, TheCloudCopyIsComparedInFullBeforeAnUploadOrADownload) {

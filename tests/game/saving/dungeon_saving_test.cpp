@@ -118,8 +118,9 @@ TEST_P(Resuming, BringsBackTheFloorAndTheHero) {
     Playtest game(atDeparture.Path());
     game.Run("start mainMenu\nwait ready Resume/Yes\nclick Resume/Yes");
     AwaitLoad(game, scene);
-    EXPECT_FALSE(DungeonSaving::HaveSave());
-    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
+    // Kept until the next one replaces it, or the floor is left.
+    EXPECT_EQ(Stored(), left);
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 1);
     EXPECT_EQ(Comparable(SaveNow()), Comparable(left));
 
     game.Wait(0.2f);
@@ -130,6 +131,8 @@ TEST_P(Resuming, BringsBackTheFloorAndTheHero) {
     EXPECT_EQ(GameManager::LocalHero()->HP_max(), hpMax);
     EXPECT_EQ(GameManager::Instance->curMoney, money);
     game.Run("sturdy\nbot 400 until floors 1");
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(After, Resuming,
@@ -137,31 +140,43 @@ INSTANTIATE_TEST_SUITE_P(After, Resuming,
                                          Departure{"FocusLossAndKill", "floor_tomb", true}),
                          [](const auto& test) { return test.param.name; });
 
-TEST(ResumeKilled, AtAnyStepTheNextStartOffersTheWholeRunOrNoneAndLeavesNoPartOfIt) {
-    for (int nth = 1, killed = true; killed; ++nth) {
-        SCOPED_TRACE("operation " + ToText(nth));
-        const TemporaryFolder played, atKill;
-        {
-            Playtest game(played.Path());
-            game.Run(
-                "pref bld_base 1\npref helloWorld 1\npref curChar 0\nstart floor_crypt\nwait 1\nfocus off");
-            ASSERT_TRUE(DungeonSaving::HaveSave());
-            const FileFailure kill(nth, FileFailure::Kind::powerCut);
-            Scene::Load("floor_crypt");
-            AwaitLoad(game, "floor_crypt");
-            game.Run("wait 0.2");
-            killed = kill.Happened();
-            std::filesystem::copy(played.Path(), atKill.Path(), std::filesystem::copy_options::recursive);
-        }
-        Playtest game(atKill.Path());
-        game.Run("start mainMenu\nwait 0.5");
-        if (IsOnShow(FindObject("Resume"))) {
-            EXPECT_TRUE(DungeonSaving::HaveSave());
-            continue;
-        }
-        game.Run("wait scene base");
-        EXPECT_EQ(Files::List(DataFolder::Persistent() + "/data"), std::vector<std::string>{});
+TEST(ResumeKilled, AtAnyPointUntilTheNextSnapshotTheNextStartOffersTheRunAgain) {
+    const TemporaryFolder waiting;
+    {
+        Playtest game(waiting.Path());
+        game.Run("pref bld_base 1\npref helloWorld 1\npref curChar 0\npref loc floor_crypt\nstart floor_crypt");
+        game.Run("wait 1\nfocus off");
     }
+    // What is on disk at each point is all that a game killed there leaves.
+    std::vector<std::unique_ptr<TemporaryFolder>> leftAtKill;
+    const auto killHere = [&](const std::filesystem::path& played) {
+        std::filesystem::copy(played, leftAtKill.emplace_back(std::make_unique<TemporaryFolder>())->Path(),
+                              std::filesystem::copy_options::recursive);
+    };
+    for (int nth = 1, killed = true; killed; ++nth) {
+        const TemporaryFolder played;
+        std::filesystem::copy(waiting.Path(), played.Path(), std::filesystem::copy_options::recursive);
+        Playtest game(played.Path());
+        game.Run("start mainMenu\nwait ready Resume/Yes\nclick Resume/Yes");
+        AwaitLoad(game, "floor_crypt");
+        // The first resume also stands for every frame until the next snapshot.
+        for (int frame = 0; nth == 1 && frame < 20; ++frame) {
+            game.Step();
+            killHere(played.Path());
+        }
+        const FileFailure kill(nth, FileFailure::Kind::powerCut);
+        game.Run("focus off");
+        killed = kill.Happened();
+        killHere(played.Path());
+    }
+    int lost = 0;
+    for (const auto& left : leftAtKill) {
+        Playtest game(left->Path());
+        game.Run("start mainMenu\nwait 0.5");
+        if (!IsOnShow(FindObject("Resume"))) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "of " << leftAtKill.size() << " kill points";
+    EXPECT_GT(leftAtKill.size(), 25u);
 }
 
 class Snapshot : public FloorTest {
@@ -258,8 +273,8 @@ TEST_F(Snapshot, AFloorComesBackInACoopRoomToo) {
     SaveNow();
     FakeRoom::Join(1);
     Resume();
-    EXPECT_FALSE(DungeonSaving::HaveSave());
-    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
+    EXPECT_TRUE(DungeonSaving::HaveSave());
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 1);
 }
 
 TEST_F(Snapshot, AClearedFloorComesBackCleared) {
@@ -381,7 +396,7 @@ TEST_F(Snapshot, SaveAndExitIsIgnoredOnceTheRunIsGivenUp) {
     EXPECT_FALSE(game.HasQuit());
 }
 
-TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
+TEST_F(Snapshot, ADamagedSetIsLoggedAndSetAsideAndANewFloorMade) {
     game.Run("give potion_healing\npref money 500");
     const FileTexts whole = SaveNow();
     const auto changed = [&](auto change) {
@@ -408,6 +423,8 @@ TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
     };
     for (std::size_t file = 0; file < whole.size(); ++file)
         damaged.emplace_back(whole)[file].resize(whole[file].size() / 2);
+    // Refused before it is read.
+    damaged.emplace_back(whole)[2].insert(whole[2].size() - 2, std::string(9 << 20, ' '));
 
     for (const FileTexts& texts : damaged) {
         ASSERT_TRUE(DungeonSaving::FloorSet().Write(texts));
@@ -417,7 +434,21 @@ TEST_F(Snapshot, ADamagedSetIsLoggedAndRemovedAndANewFloorMade) {
         EXPECT_EQ(errors, 1);
         EXPECT_FALSE(DungeonSaving::HaveSave());
         EXPECT_TRUE(Scene::FindByTag("Stairs"));
+        EXPECT_EQ(Files::Read(DataFolder::Persistent() + "/data/_data0.json.damaged"), texts[0]);
+        std::filesystem::remove_all(DataFolder::Persistent() + "/data");
     }
+}
+
+TEST_F(Snapshot, PartOfASetIsNeitherOfferedNorRemoved) {
+    SaveNow();
+    const std::string first = DataFolder::Persistent() + "/data/_data1.json";
+    ASSERT_TRUE(Files::Remove(DataFolder::Persistent() + "/data/_data0.json"));
+    const std::string kept = Files::Read(first).value();
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+    DungeonSaving::RemoveSaves();
+    EXPECT_EQ(Files::Read(first), kept);
+    SaveNow();
+    EXPECT_TRUE(DungeonSaving::HaveSave());
 }
 
 TEST_F(Snapshot, NoMutationOfAFileCrashesTheFloor) {

@@ -9,7 +9,10 @@
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/json.h"
+#include "game/base/building.h"
 #include "game/base/pets_db.h"
+#include "engine/platform/preferences.h"
+#include "game/progression/hero_progress.h"
 #include "game/core/pref_store.h"
 #include "game/saving/profile_keys.h"
 #include "game/saving/save_generator_manager.h"
@@ -27,8 +30,8 @@ protected:
         save = SavingData::Profile();
     }
 
-    /// Gives every integer key of a profile a value of its own, as far as the range of its key allows.
-    std::map<std::string, int> FillPreferences() {
+    /// Every integer key of a profile, with the range of values that a restore keeps it to.
+    std::vector<std::pair<std::string, ProfileKeys::Range>> IntegerKeys() {
         using namespace ProfileKeys;
         std::vector<std::pair<std::string, Range>> keys;
         for (const char* key : {"money", "gems", "invite", "rate", "maxRaids", "tutorial", "tutorialCheck"})
@@ -45,14 +48,19 @@ protected:
             for (const char* pattern : {"{0}_endurance", "{0}_strength", "{0}_agility", "{0}_intelegence"})
                 keys.emplace_back(Fill(pattern, name), kAttributeLevel);
             for (const char* pet : {"dog", "lynx", "golem"}) {
-                keys.emplace_back(pet + ToText(hero), kFlag);
+                keys.emplace_back(pet + ToText(hero), Range{PetsDB::kOwned, PetsDB::kSelected});
                 for (const char* suffix : {"_hp", "_dmg", "_def"})
                     keys.emplace_back(pet + ToText(hero) + suffix, kPetLevel);
             }
             ++hero;
         }
+        return keys;
+    }
+
+    /// Gives every integer key of a profile a value of its own, as far as the range of its key allows.
+    std::map<std::string, int> FillPreferences() {
         std::map<std::string, int> values;
-        for (const auto& [key, range] : keys) {
+        for (const auto& [key, range] : IntegerKeys()) {
             const int value = range.least + (Count(values) + 2) % (range.most - range.least + 1);
             PrefStore::SetInt(key, values.emplace(key, value).first->second);
         }
@@ -87,6 +95,63 @@ TEST_F(Profile, SurvivesExportAndImportKeyForKey) {
         expect unset radiantToday
         expect pref year == 2025
         expect pref hour == 12)");
+}
+
+TEST_F(Profile, WhatTheGameItselfWritesComesBackEqualFromEveryStore) {
+    using Pets = PetsDB::Pets;
+    for (int hero = 0; hero < kClassCount; ++hero) {
+        // A pet that is owned but not taken along holds -1; one never bought holds 0.
+        PrefStore::SetInt("curChar", hero);
+        PetsDB::Select(Pets::dog);
+        PetsDB::Select(Pets::lynx);
+        PrefStore::SetInt(PetsDB::StatKey(Pets::lynx, PetsDB::Stat::hp), PetsDB::kMaxLevel - 1);
+        HeroProgress::AddPoints(hero + 7);
+        PrefStore::SetInt(HeroProgress::OptionKey(static_cast<CharacterClasses>(hero), 2), 2);
+    }
+    const int itemStates[] = {1, 3, 100 + 12, -12};
+    int nth = 0;
+    for (const std::string& key : save->itemsEquipment) PrefStore::SetInt(key, itemStates[nth++ % 4]);
+    for (const std::string& key : save->heroes) PrefStore::SetInt(key, HeroProgress::kMaxSkillLevel);
+    // The highest level of a building bought level by level, as the camp's buildings have.
+    for (const std::string& key : save->buildings) PrefStore::SetInt(key, 100);
+    PrefStore::SetInt("bld_boat", 6);
+    game.Run("pref radiantToday 3:7:11\npref radiantQuest_DAY 366\npref money 1000000000");
+    const SavingDataClass written = Current();
+    ASSERT_EQ(PrefStore::GetInt("dog0"), PetsDB::kOwned);
+
+    std::map<std::string, int> before;
+    for (const auto& [key, range] : IntegerKeys()) before[key] = PrefStore::GetInt(key);
+    const auto restoredFrom = [&](const char* store) {
+        for (const auto& [key, value] : before) EXPECT_EQ(PrefStore::GetInt(key), value) << key << ", " << store;
+    };
+
+    ASSERT_TRUE(save->CreateSave());
+    const std::optional<SavingDataClass> exported = SavingData::GetDATA();
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(ToJson(*exported), ToJson(written));
+    PrefStore::DeleteAll();
+    ASSERT_TRUE(save->LoadData());
+    restoredFrom("export");
+
+    const std::optional<SavingDataClass> cloud = SavingDataClass::LoadFromCloud(ToJson(written));
+    ASSERT_TRUE(cloud);
+    EXPECT_EQ(cloud->questsDaily, "3:7:11");
+    PrefStore::DeleteAll();
+    save->LoadConfirm(*cloud);
+    restoredFrom("cloud copy");
+
+    ASSERT_TRUE(PrefStore::ManualySave());
+    Preferences::Load(DataFolder::Root() + "/preferences");
+    restoredFrom("preferences");
+}
+
+TEST_F(Profile, AClockPastTheLastYearStillWritesAnExportThatReadsBack) {
+    game.Run("calendar 10000-02-03 04:05");
+    ASSERT_TRUE(save->CreateSave());
+    const std::optional<SavingDataClass> exported = SavingData::GetDATA();
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->date_year, 9999);
+    EXPECT_EQ(exported->date_month, 2);
 }
 
 TEST_F(Profile, AFreshOneHasItsStartingSkillsAndRestoringItSpendsNoFirstKill) {
@@ -165,7 +230,7 @@ TEST_F(Profile, EveryRestoredValueKeepsToTheRangeOfItsKey) {
           {"skill_block", 0},
           {"bld_base", 0},
           {"WARRIOR_endurance", 0},
-          {"dog0", 0},
+          {"dog0", -1},
           {"dog0_hp", 0},
           {"curSkill0_spd", 0},
           {"curPoints0", 0},
