@@ -55,7 +55,7 @@ void Fading::LoadScene(const std::string& sceneName, bool, bool useLoadingScreen
     const std::optional<std::string> detour = useRandomEvents ? RollDetour(sceneName) : std::nullopt;
     if (!detour) PrefStore::DeleteKey(pref::kPrevLocation);
     Instance->Run(Instance->FadeAndLoad(detour.value_or(sceneName), useLoadingScreen));
-    Instance->Run(Instance->SaveAtFrameEnd());
+    PrefStore::ManualySave();
 }
 
 void Fading::LoadScene_Network(const std::string& sceneName, bool, bool) {
@@ -79,7 +79,6 @@ void Fading::OnStart() {
 Routine Fading::Darken() {
     leaving_ = true;
     fadeImage->object->SetActive(true);
-    fadeImage->blocksPointer = true;
     while (fadeImage->color != Color::kBlack) {
         fadeImage->color = Lerp(fadeImage->color, Color::kBlack, duration * kFadeOutStep);
         AWAIT(NextFrame());
@@ -94,7 +93,6 @@ Routine Fading::FadeToBlack_Simple() {
 Routine Fading::FadeToClear() {
     leaving_ = false;
     fadeImage->object->SetActive(true);
-    fadeImage->blocksPointer = false;
     fadeImage->color = Color::kBlack;
     while (fadeImage->color != Color::kClear) {
         fadeImage->color = Lerp(fadeImage->color, Color::kClear, duration * kFadeInStep);
@@ -102,12 +100,6 @@ Routine Fading::FadeToClear() {
         if (leaving_) co_return;
     }
     fadeImage->object->SetActive(false);
-}
-
-Routine Fading::SaveAtFrameEnd() {
-    // The frame that begins the fade is shown first: it need not wait for the disk.
-    AWAIT(FrameEnd());
-    PrefStore::ManualySave();
 }
 
 Routine Fading::FadeAndLoad(std::string sceneName, bool useLoadingScreen) {

@@ -20,6 +20,13 @@ using testing::HasSubstr;
 using testing::Key;
 using testing::Not;
 
+/// Stands for the floor builder, which clears the flag once it has rebuilt the floor, before any start.
+class SnapshotUser : public Component {
+public:
+    void OnSceneLoaded() override { PrefStore::SetInt(pref::kNeedLoading, 0); }
+};
+REGISTER_COMPONENT(SnapshotUser, Component)
+
 class SceneSwitching : public EngineTest {
 public:
     SceneSwitching() {
@@ -65,15 +72,11 @@ TEST_F(SceneSwitching, TheGameStandsStillFromTheFadeUntilTheNextSceneStarts) {
     EXPECT_EQ(Time::Scale(), 1);
 }
 
-TEST_F(SceneSwitching, TheSwitchIsStoredOnceTheFrameThatBeginsTheFadeIsDone) {
+TEST_F(SceneSwitching, TheSwitchIsStoredAsTheFadeBegins) {
     Start();
-    const auto stored = [this] {
-        return Files::Read((dataFolder.Path() / "preferences").string()).value_or("");
-    };
     Fading::LoadScene("there", false, false, false);
-    EXPECT_THAT(stored(), Not(HasSubstr("\tloc\tthere\n")));
-    Frames(1);
-    EXPECT_THAT(stored(), HasSubstr("\tloc\tthere\n"));
+    EXPECT_THAT(Files::Read((dataFolder.Path() / "preferences").string()).value_or(""),
+                HasSubstr("\tloc\tthere\n"));
 }
 
 TEST_F(SceneSwitching, ASwitchAskedForBeforeTheFadeInStillHappens) {
@@ -142,6 +145,16 @@ TEST_F(SceneSwitching, OnlyTheHostMayBlackOutTheScreen) {
     EXPECT_EQ(Time::Scale(), 1);
 }
 
+TEST_F(SceneSwitching, TheHostsFadeWinsOverAFadeInStillRunning) {
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    Start();
+    ASSERT_FALSE(IsClear());
+    room.Call(1, *Fading::Instance, "FadeMe");
+    EXPECT_TRUE(PlayUntil(IsBlack));
+    Frames(30);
+    EXPECT_TRUE(IsBlack());
+}
+
 TEST_F(SceneSwitching, TheHostFadesTheOthersAndTakesThemAlong) {
     FakeRoom& room = FakeRoom::Join(1);
     Start();
@@ -190,6 +203,20 @@ children:
     Start("vault");
     EXPECT_TRUE(Scene::FindByName("Urn"));
     EXPECT_EQ(PrefStore::GetInt("tso_urn"), 0);
+}
+
+TEST_F(SceneSwitching, UsedUpObjectsStayGoneWhenTheBuilderHasAlreadyUsedTheSnapshot) {
+    AddContent("scenes/vault.yaml", R"(
+children:
+  Builder: {SnapshotUser: {}}
+  Marks: {TempSavingManager: {objects: [{key: urn, go: Urn}]}}
+  Urn: {})");
+    PrefStore::SetInt("tso_urn", -1);
+    PrefStore::SetInt(pref::kNeedLoading, 1);
+    Start("vault");
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
+    EXPECT_FALSE(Scene::FindByName("Urn"));
+    EXPECT_EQ(PrefStore::GetInt("tso_urn"), -1);
 }
 
 }  // namespace
