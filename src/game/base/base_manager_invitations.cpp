@@ -139,7 +139,6 @@ void BaseManager::SupportMessage() {
 void BaseManager::OpenGamesScreen(void (*show)()) {
     Click();
     if (!GamesService::IsSignedIn()) GamesService::SignIn();
-    UpdateDefGamepad(ScreenStates::help);
     show();
 }
 
@@ -157,7 +156,8 @@ void BaseManager::ButResetWarning(bool show) {
 }
 
 void BaseManager::ButResetAll() {
-    if (!BeginLeaving()) return;
+    // Coins still flying would land in the emptied profile as the scene ends.
+    PayWhatIsOwed();
     PrefStore::DeleteAll();
     // The empty profile must not replace the saves that could bring the old one back.
     PrefStore::SetBool(pref::kAutosaveLocal, false);

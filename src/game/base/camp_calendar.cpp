@@ -20,14 +20,19 @@ std::optional<int> HoursOvernight(const DateTime& collected, const DateTime& now
     return now.hour + 2 * kHalfDay - collected.hour;
 }
 
-/// What a visit makes of the streak; nothing when the day does not count.
+int GoOn(int streak) {
+    return Clamp(streak + 1, 1, Count(DAILY_XP_BONUSES));
+}
+
+/// What a visit makes of the streak; nothing when the day does not count. A first visit shows the panel and
+/// leaves the streak as it is.
 std::optional<int> NextStreak(int streak, int lastDay, int lastMonth, const DateTime& now) {
     if (now.month != lastMonth) {
         const bool follows = now.day == 1 && now.month == lastMonth % Count(kDaysInMonth) + 1 &&
                              lastDay >= MaxInMonth(lastMonth);
-        return follows ? streak + 1 : 1;
+        return follows ? GoOn(streak) : 1;
     }
-    if (now.day == lastDay + 1) return streak + 1;
+    if (now.day == lastDay + 1) return GoOn(streak);
     if (now.day == lastDay && !PrefStore::GetBool(kShownToday)) return streak;
     // The same day again, or a clock that was set back.
     if (now.day <= lastDay) return std::nullopt;
@@ -68,7 +73,7 @@ bool CountDailyVisit(const DateTime& now) {
     PrefStore::SetInt(kStreakDay, now.day);
     PrefStore::SetInt(kStreakMonth, now.month);
     PrefStore::SetBool(kShownToday, true);
-    PrefStore::SetInt(pref::kDailyXP, Clamp(*streak, 1, Count(DAILY_XP_BONUSES)));
+    PrefStore::SetInt(pref::kDailyXP, *streak);
     return true;
 }
 

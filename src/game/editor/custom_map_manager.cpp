@@ -59,7 +59,7 @@ void CustomMapManager::LoadCustomMap(const std::string& mapJSON) {
 }
 
 void CustomMapManager::RedrawMap() {
-    layers->Redraw(CurrentMap, CurrentMap.WholeArea(), EditorOptions::Current.wallsBorders);
+    layers->Redraw(CurrentMap, EditorOptions::Current.wallsBorders);
     layers->walls->UpdateCollider();
 }
 

@@ -103,13 +103,10 @@ void InEditor_Manager::RemoveAllObjects() {
 }
 
 void InEditor_Manager::RedrawMap() {
-    if (CurrentMap) RedrawArea(CurrentMap->WholeArea());
-}
-
-void InEditor_Manager::RedrawArea(MapArea area) {
+    if (!CurrentMap) return;
     const EditorOptions& options = EditorOptions::Current;
-    std::erase_if(wallsTempList, [&](const CellKey& key) { return area.Contains({key.first, key.second}); });
-    for (const Cell& cell : layers->Redraw(*CurrentMap, area, options.wallsBorders))
+    wallsTempList.clear();
+    for (const Cell& cell : layers->Redraw(*CurrentMap, options.wallsBorders))
         wallsTempList.emplace(cell.x, cell.y);
     if (options.autoupdateShadows) RegenerateShadows();
     if (options.generateLight) InEditor_System::Instance->GenerateShadowPolygons();

@@ -137,7 +137,6 @@ private:
     };
 
     void RemoveAllObjects();
-    void RedrawArea(MapArea area);
     void ResetShadows();
     void LogFloorTiles(Cell cell) const;
     /// By how many degrees the keys and the wheel ask to turn in this frame.

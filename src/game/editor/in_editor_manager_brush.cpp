@@ -16,9 +16,6 @@ namespace {
 const Cell kAllBrushPos[] = {{0, 0},  {1, 0},  {0, 1}, {1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1},
                              {-1, 1}, {-1, 2}, {0, 2}, {1, 2}, {2, 2},  {2, 1},  {2, 0},   {2, -1}};
 
-/// The widest brush, and the walls next to it.
-constexpr int kBrushReach = 3;
-
 constexpr Color kFreeTint{1, 1, 1, 0.5f};
 constexpr Color kBlockedTint{1, 0, 0, 0.5f};
 constexpr char kUntintedTag[] = "OtherLight";
@@ -118,7 +115,7 @@ void InEditor_Manager::DrawWithBrush(Cell cell) {
     for (int i = 0; i < GetBrushPosCount(); ++i) {
         CurrentMap->DrawOnMap(*DrawedTile, cell.x + kAllBrushPos[i].x, cell.y + kAllBrushPos[i].y);
     }
-    RedrawArea(MapArea{cell, cell}.Grown(kBrushReach));
+    RedrawMap();
 }
 
 void InEditor_Manager::StepPlacing() {

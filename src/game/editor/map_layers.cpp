@@ -42,7 +42,8 @@ void MapLayers::Clear() {
     for (const Ref<TileMap>& floor : floors_) floor->Clear();
 }
 
-std::vector<Cell> MapLayers::Redraw(GravemireMap& map, MapArea area, bool wallsBorders) {
+std::vector<Cell> MapLayers::Redraw(GravemireMap& map, bool wallsBorders) {
+    const MapArea area = map.WholeArea();
     std::vector<Cell> exposed;
     for (int x = area.min.x; x <= area.max.x; ++x) {
         for (int y = area.min.y; y <= area.max.y; ++y) {

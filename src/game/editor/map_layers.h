@@ -21,8 +21,9 @@ public:
     const std::vector<Ref<TileMap>>& Floors() const { return floors_; }
 
     void Clear();
-    /// Returns the area's exposed wall cells. Undertiles that have been painted out are dropped from the map.
-    std::vector<Cell> Redraw(GravemireMap& map, MapArea area, bool wallsBorders);
+    /// Draws the whole map and returns its exposed wall cells. Undertiles that have been painted out are
+    /// dropped from the map.
+    std::vector<Cell> Redraw(GravemireMap& map, bool wallsBorders);
 
     void OnCreated() override;
 

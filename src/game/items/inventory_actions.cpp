@@ -57,6 +57,10 @@ int SaleTotal(const Asset<SO_Item>& item, float priceMod, int likeCount) {
     return (stack ? stack->count : likeCount) * SalePrice(item, priceMod);
 }
 
+int StackSalePayment(const Asset<SO_ItemUsable>& stack, float priceMod) {
+    return WithBonus(stack->count * SaleBase(stack), priceMod);
+}
+
 CoinRange DestroyReward(const Asset<SO_Item>& item) {
     const auto base = static_cast<float>(item.As<SO_ItemEquip>() ? item->Price() / 5 : item->Price());
     return {kLowestReward * base, kHighestReward * base};
@@ -204,10 +208,16 @@ void InventoryManager::StoreInChest(Asset<SO_Item> item) {
 void InventoryManager::SellAllItems() {
     const Asset<SO_Item> selected = selectedIndex >= 0 ? GetItem() : nullptr;
     if (!selected || !sell || !butSell->interactable) return;
-    const std::vector<Asset<SO_Item>> sold =
-        selected.As<SO_ItemUsable>() ? std::vector{selected} : GetItemsALL();
-    GameManager::Instance->AddMoney(SaleTotal(selected, character->buff_itemsPriceMod, Count(sold)), true);
-    for (const Asset<SO_Item>& item : sold) RemoveFromBag(item);
+    const float priceMod = character->buff_itemsPriceMod;
+    if (const auto stack = selected.As<SO_ItemUsable>()) {
+        GameManager::Instance->AddMoney(StackSalePayment(stack, priceMod), true);
+        RemoveFromBag(selected);
+    } else {
+        for (const Asset<SO_Item>& item : GetItemsALL()) {
+            GameManager::Instance->AddMoney(SalePrice(item, priceMod), true);
+            RemoveFromBag(item);
+        }
+    }
     Redraw();
     ShowEarnings();
     SFXController::PlaySFX(SellSound);

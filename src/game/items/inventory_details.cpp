@@ -21,6 +21,8 @@ constexpr int kLargeIconInset = 12;
 constexpr Color kPlainTextColor{0.95f, 0.92f, 0.8f};
 constexpr Color kRefusalColor{0.75f, 0, 0};
 constexpr Color kEffectsShade{0, 0, 0, 0.2f};
+constexpr float kEffectsShadeDelay = 0.05f;
+constexpr int kShadedFromRows = 2;
 
 /// None for what no trader buys.
 std::optional<int> TraderLevelFor(ItemsClasses kind) {
@@ -78,14 +80,14 @@ void InventoryManager::DisplayItemDetails(Asset<SO_Item> item) {
     SetShown(detImage, static_cast<bool>(item));
     const Ref<GameManager> hub = GameManager::Instance;
     SetShown(inputTips_pc, !item && hub && hub->inputType == GameManager::InputTypes::PC);
-    if (!item) return;
-
-    ShowHeading(item);
-    ShowLines(item);
-    ShowEffectRows(item);
-    ShowActions(item);
-    RefreshDescriptionSize();
-    UpdateEffectBG();
+    if (item) {
+        ShowHeading(item);
+        ShowLines(item);
+        ShowEffectRows(item);
+        ShowActions(item);
+        RefreshDescriptionSize();
+    }
+    if (object->IsActive()) Run(UpdateEffectBG());
 }
 
 void InventoryManager::ClearDetails() {
@@ -192,11 +194,13 @@ void InventoryManager::RefreshDescriptionSize() {
     SetShown(detDetails, !Trim(detDetails->text).empty());
 }
 
-void InventoryManager::UpdateEffectBG() {
-    const bool hasRows = std::ranges::any_of(EffectsContainer->Children(), [](SceneObject* row) {
+/// Runs in real time, since the screen also opens while the game is paused.
+Routine InventoryManager::UpdateEffectBG() {
+    AWAIT(RealSeconds(kEffectsShadeDelay));
+    const auto rows = std::ranges::count_if(EffectsContainer->Children(), [](SceneObject* row) {
         return row->ActiveSelf() && row->Get<ItemEffectContainer>();
     });
-    EffectsScrollDarkBg->color = hasRows ? kEffectsShade : Color::kClear;
+    EffectsScrollDarkBg->color = rows < kShadedFromRows ? Color::kClear : kEffectsShade;
 }
 
 }  // namespace gm

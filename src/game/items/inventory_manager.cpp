@@ -22,6 +22,9 @@ namespace gm {
 namespace {
 
 constexpr int kLockInset = 21;
+constexpr Color kItemImageTint{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kWornArtifactTint{0.85f, 0.85f, 0.85f, 1};
+constexpr Color kArtifactLockTint{0, 0, 0, 0.8f};
 
 /// Worn slots are numbered down from -1, and their widgets up from 0.
 int WornSlotOfWidget(int widget) {
@@ -74,7 +77,9 @@ void InventoryManager::Init() {
         const bool open = i < unlocked;
         Art_buts[i]->interactable = open;
         if (const auto tip = Art_buts[i]->Get<TipOnSelect>()) tip->SetEnabled(i == 0 || !open);
-        Art_buts[i]->Get<ItemSlot>()->Show(open ? nullptr : lockIcon, {}, 0, kLockInset);
+        ItemSlot& slot = *Art_buts[i]->Get<ItemSlot>();
+        slot.Show(open ? nullptr : lockIcon, {}, 0, kLockInset);
+        slot.icon->color = open ? Color::kClear : kArtifactLockTint;
     }
 }
 
@@ -148,7 +153,10 @@ void InventoryManager::DrawWornSlots() {
 
     for (int i = 0; i < Count(Art_buts); ++i) {
         if (!Art_buts[i]->interactable) continue;
-        Art_buts[i]->Get<ItemSlot>()->Show(IconOf(ItemAt(kArtifactSlot1 - i)), colorArtifacts);
+        const Asset<Picture> worn = IconOf(ItemAt(kArtifactSlot1 - i));
+        ItemSlot& slot = *Art_buts[i]->Get<ItemSlot>();
+        slot.Show(worn, colorArtifacts);
+        slot.icon->color = worn ? kWornArtifactTint : Color::kClear;
     }
 }
 
@@ -205,6 +213,7 @@ std::optional<Color> InventoryManager::FrameColor(Qualities quality) const {
 
 void InventoryManager::CreateChildImage(ItemSlot& parent, Asset<Picture> icon, Asset<SO_ItemUsable> itU,
                                         Qualities quality, int customBorder) const {
+    parent.icon->color = icon ? kItemImageTint : Color::kClear;
     parent.Show(std::move(icon), FrameColor(quality), itU && itU->count > 1 ? itU->count : 0, customBorder);
 }
 

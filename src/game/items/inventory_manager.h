@@ -172,7 +172,7 @@ private:
     void OfferSale(const Asset<SO_Item>& item, int likeCount);
     void OfferQuickSlots();
     void RefreshDescriptionSize();
-    void UpdateEffectBG();
+    Routine UpdateEffectBG();
 
     /// Whether it is something that this hero can put on.
     bool CanWear(const Asset<SO_Item>& item) const;

@@ -11,7 +11,7 @@
 namespace gm {
 namespace {
 
-constexpr int kIconInset = 9;
+constexpr int kIconInset = 12;
 /// Canvas units a second.
 constexpr float kStickScrollSpeed = 600;
 

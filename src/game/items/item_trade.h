@@ -7,8 +7,10 @@ namespace gm {
 
 /// For one of them; `priceMod` is the hero's bonus in percent.
 int SalePrice(const Asset<SO_Item>& item, float priceMod);
-/// For a whole stack, or for `likeCount` items at once.
+/// What the sell-all caption shows for a whole stack, or for `likeCount` items at once.
 int SaleTotal(const Asset<SO_Item>& item, float priceMod, int likeCount);
+/// What selling a whole stack pays: the bonus goes on the stack's sum, so it is truncated once.
+int StackSalePayment(const Asset<SO_ItemUsable>& stack, float priceMod);
 
 struct CoinRange {
     float low = 0, high = 0;

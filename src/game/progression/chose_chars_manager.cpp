@@ -246,11 +246,12 @@ bool ChoseCharsManager::CanLearn(const Skill& skill) const {
 }
 
 void ChoseCharsManager::DrawDetails() {
-    details->SetActive(skillIndex >= 0);
-    introduction->SetActive(skillIndex < 0);
+    if (skillIndex == kNoSkill) return DrawIntroduction();
     if (skillIndex < 0) return;
 
     const Skill& skill = *CurrentSkills()[skillIndex];
+    SetShown(icon, true);
+    SetShown(SelectButton, true);
     icon->image = skill.icon;
     title->text = skill.Name();
     description->text = skill.Description();
@@ -263,11 +264,20 @@ void ChoseCharsManager::DrawDetails() {
     DrawBuyButton(skill);
 }
 
+void ChoseCharsManager::DrawIntroduction() {
+    SetShown(icon, false);
+    title->text = "";
+    description->text = Tr("tutorial_baseChars");
+    upgrade->text = "";
+    SetShown(BuyButton, false);
+    SetShown(SelectButton, false);
+}
+
 void ChoseCharsManager::DrawBuyButton(const Skill& skill) {
     SetShown(BuyButton, CanLearn(skill));
     const int cost = RaiseCost(skill.lvl);
     const std::string price = Fill(" ({0} {1})", cost, Tr("ui_skills_pointsShort"));
-    BuyButton->label->text = Tr(skill.lvl == 0 ? "heroScreen_learn" : "heroScreen_upgrade") +
+    BuyButton->label->text = Tr(skill.lvl == 0 ? "ui_buyBut" : "heroScreen_upgrade") +
                              (Points() < cost ? "<color=red>" + price + "</color>" : price);
 }
 

@@ -54,8 +54,7 @@ public:
     /// Each has the cost as its "Label" and the plus as its "Plus".
     std::array<Ref<Button>, HeroProgress::kAttributes.size()> atr_buttons;
 
-    // The details panel, and what it shows while no skill is.
-    Ref<SceneObject> details, introduction;
+    // The details panel
     Ref<Image> icon;
     Ref<Text> title, description, upgrade;
     Ref<Button> BuyButton, SelectButton;
@@ -78,14 +77,14 @@ public:
            HunterDisabled, BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled,
            skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer,
            SkillsGoDb, skillBG_def, skillBG_selected, atr_grid, atr_Titles, atr_Values, atr_SliderValues,
-           atr_Sliders, atr_buttons, details, introduction, icon, title, description, upgrade, BuyButton,
+           atr_Sliders, atr_buttons, icon, title, description, upgrade, BuyButton,
            SelectButton, skillColor_def, skillColor_selected, NextButton, BackButton, WarningWindow,
            UI_effect, CoinsText, GemsText, lockIcon, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
              warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, skillBG_def,
-             skillBG_selected, details, introduction, icon, title, description, upgrade, BuyButton,
+             skillBG_selected, icon, title, description, upgrade, BuyButton,
              SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel, atr_grid,
              WarningWindow, lockIcon)
 
@@ -163,6 +162,8 @@ private:
     bool CanLearn(const Skill& skill) const;
     void DrawDetails();
     void DrawBuyButton(const Skill& skill);
+    /// What the panel says while no skill is chosen.
+    void DrawIntroduction();
     /// Escape or the pad's B, with no prompt open: the topmost of the help, a list and the screen closes.
     void GoBack();
     /// The shop's list or exchange, whichever is open.

@@ -128,8 +128,6 @@ void ItemsShopManager::ListKitGoods() {
         entry.Icon->image = item->Icon;
         entry.ShowPrice(ShopStock::GemPrice(*item), stock.CanTake(*item));
     }
-    Title->text =
-        tab == ShopTabs::Artifacts ? Texts::Pick("ARTIFACTS", "АРТЕФАКТЫ") : Tr("ui_shop" + EnumName(tab));
     BuyGemsAdsWarn->text = FoundNote(" ", found, Count(goods));
 }
 

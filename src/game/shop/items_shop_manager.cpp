@@ -91,7 +91,7 @@ bool ItemsShopManager::IsKitTab() const {
 
 void ItemsShopManager::UpdateShopDisplay() {
     UpdateTabsImages();
-    pageTitle->text = Tr("ui_shop" + EnumName(tab));
+    ShowTabTitle();
     AttributesScreen->SetActive(tab == ShopTabs::Attributes);
     EquipmentShopScreen->SetActive(tab == ShopTabs::Equipment);
     PetStatsScreen->SetActive(tab == ShopTabs::Pets);
@@ -105,6 +105,18 @@ void ItemsShopManager::UpdateShopDisplay() {
     if (tab == ShopTabs::Pets) PetsCtrl->CheckMyPet();
     DrawSlots();
     UpdateEquipmentSlots();
+}
+
+/// The attributes and gems tabs leave the title as it was; the pets tab shares the equipment's.
+void ItemsShopManager::ShowTabTitle() {
+    switch (tab) {
+    case ShopTabs::Equipment:
+    case ShopTabs::Pets: Title->text = Tr("ui_shopEquipment"); break;
+    case ShopTabs::Usables:
+    case ShopTabs::Passives: Title->text = Tr("ui_shop" + EnumName(tab)); break;
+    case ShopTabs::Artifacts: Title->text = Texts::Pick("ARTIFACTS", "АРТЕФАКТЫ"); break;
+    default: break;
+    }
 }
 
 void ItemsShopManager::UpdateTabsImages() {

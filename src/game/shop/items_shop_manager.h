@@ -36,7 +36,7 @@ public:
     // The tabs, by `ShopTabs`, and their pages
     std::array<Ref<Button>, 7> tabs;
     Ref<SceneObject> NewUsables, NewArts;
-    Ref<Text> pageTitle, kitHint;
+    Ref<Text> kitHint;
     Ref<SceneObject> AttributesScreen, EquipmentShopScreen, InventorySlotsScreen, PetStatsScreen;
     std::array<Ref<Button>, ShopStock::kKitSize> slots;
     /// By `equipmentTypes`.
@@ -44,6 +44,7 @@ public:
 
     // The list of goods, and the exchange
     Ref<GVUI_Controller> Shop, CrystalShop;
+    /// The shop's one title line, over the tabs' pages.
     Ref<Text> Title;
     /// The note under the list.
     Ref<Text> BuyGemsAdsWarn;
@@ -58,14 +59,14 @@ public:
 
     Asset<Sound> SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem, SfxEquip;
 
-    FIELDS(SO_ItemsDB, heroScreen, PetsCtrl, tabs, NewUsables, NewArts, pageTitle, kitHint, AttributesScreen,
+    FIELDS(SO_ItemsDB, heroScreen, PetsCtrl, tabs, NewUsables, NewArts, kitHint, AttributesScreen,
            EquipmentShopScreen, InventorySlotsScreen, PetStatsScreen, slots, equipmentButtons, Shop,
            CrystalShop, Title, BuyGemsAdsWarn, ScrollShop, BuyButtonGO, goldButton, goldToGemsButton,
            BuyWarning, BuyGoldWarning, BuyGoldByGemsWarning, warningTitle, warningText, HiringScreen,
            SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem, SfxEquip)
     METHODS(TabButton, SlotBut, CloseList, ShowEquipmentShop, ShowPetsList, WarningComplete, CloseWarning,
             BuyGoldButton, BuyGemsByGoldButton, BuyGold, BuyGemsByGold)
-    REQUIRED(SO_ItemsDB, heroScreen, PetsCtrl, NewUsables, NewArts, pageTitle, kitHint, AttributesScreen,
+    REQUIRED(SO_ItemsDB, heroScreen, PetsCtrl, NewUsables, NewArts, kitHint, AttributesScreen,
              EquipmentShopScreen, InventorySlotsScreen, PetStatsScreen, Shop, CrystalShop, Title,
              BuyGemsAdsWarn, ScrollShop, BuyButtonGO, goldButton, goldToGemsButton, BuyWarning,
              BuyGoldWarning, BuyGoldByGemsWarning, warningTitle, warningText, HiringScreen)
@@ -141,6 +142,7 @@ private:
     void ClearList();
     Ref<BuyButton> AddEntry(const std::string& name, std::function<void()> onPress);
     void ListKitGoods();
+    void ShowTabTitle();
     void ListEquipment(Asset<SO_ItemEquip> piece);
     void ListPet(int index);
     void ShowExchange();

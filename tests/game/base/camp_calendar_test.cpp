@@ -31,7 +31,7 @@ TEST_F(CampCalendar, TheStreakGrowsDayByDayAndBreaksOnAMissedOne) {
         int month, day;
         bool greeted;
         int streak;
-    } visits[] = {{1, 26, true, 1},  {1, 26, false, 1}, {1, 28, true, 1},  {1, 29, true, 2}, {1, 30, true, 3},
+    } visits[] = {{1, 26, true, 0},  {1, 26, false, 0}, {1, 28, true, 1},  {1, 29, true, 2}, {1, 30, true, 3},
                   {1, 31, true, 4},  {2, 1, true, 5},   {2, 1, false, 5},  {2, 2, true, 5},  {3, 1, true, 1},
                   {3, 25, true, 1},  {3, 26, true, 2},  {3, 20, false, 2}, {4, 3, true, 1},  {5, 4, true, 1},
                   {12, 31, true, 1}, {1, 1, true, 2}};

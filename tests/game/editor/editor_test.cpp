@@ -414,6 +414,15 @@ TEST_F(MapEditor, AutosavesTakeTurnsAndCountOnlyWhenWritten) {
     Reopen();
     EXPECT_EQ(Document().ui_SaveFile_MapTitle->GetText(), "_backup2");
     EXPECT_EQ(Camera::Main()->size, size);
+
+    // Leaving while nothing reaches the disk keeps the number of the newest copy, which the next start
+    // opens, not the older one that five autosaves before left under the next number.
+    {
+        const FileFailure failure(1, FileFailure::Kind::powerCut);
+        game.Run("start base");
+    }
+    Reopen();
+    EXPECT_EQ(Document().ui_SaveFile_MapTitle->GetText(), "_backup2");
 }
 
 TEST_F(MapEditor, TheConsoleKeepsTheNewestLinesAndSlides) {

@@ -277,6 +277,27 @@ TEST_F(PopulationTest, AMonsterPlaceholderPicksItsKindBeforeItsTurn) {
     EXPECT_NEAR(std::abs(DeltaAngle(made.back()->Rotation(), static_cast<float>(turn))), 0, 1e-3f);
 }
 
+// The guests build no monsters of their own: the host's reach them as networked objects.
+TEST_F(PopulationTest, InACoopRoomOnlyTheHostsPlaceholdersMakeMonstersAndEveryPeerGetsThem) {
+    for (const int localPlayer : {1, 2}) {
+        SCOPED_TRACE(localPlayer == 1 ? "host" : "guest");
+        FakeRoom& peers = FakeRoom::Join(localPlayer);
+        engine->LoadScene("marked");
+        const Ref<RandomMob> placeholder =
+            Spawn("RandomMob: {chance: 1, location: CRYPT, cryptMobs: [marks/shallow]}")->Get<RandomMob>();
+        peers.sent.clear();
+        placeholder->Init();
+        const std::vector<NetworkMessage> created = peers.SentOfKind(NetworkMessage::Kind::create);
+        if (localPlayer == 1) {
+            ASSERT_EQ(created.size(), 1U);
+            EXPECT_EQ(created[0].fields.at(0), Value("marks/shallow"));
+        } else {
+            EXPECT_THAT(created, testing::IsEmpty());
+            EXPECT_THAT(Scene::FindAllByTag("shallow"), testing::IsEmpty());
+        }
+    }
+}
+
 TEST_F(PopulationTest, AMonsterPlaceholderTakesTheFloorsListOnlyOnTheFloorsItKnows) {
     for (const std::string name : {"of_crypt", "of_prison", "of_water"}) {
         AddContent("templates/marks/" + name + ".yaml",

@@ -6,6 +6,7 @@
 #include "engine/gui/scroll_view.h"
 #include "game/items/chest_container.h"
 #include "game/items/inventory_tabs.h"
+#include "game/items/item_effect_container.h"
 #include "game/items/item_lines.h"
 #include "game/ui/shown.h"
 
@@ -180,6 +181,27 @@ TEST_F(Inventory, EveryItemHasAWholePanelInEveryQualityAndLanguage) {
     }
 }
 
+TEST_F(Inventory, TheEffectRowsAreShadedAMomentLaterAndOnlyFromTwoRowsOn) {
+    Open();
+    hub->ShowInventory(true);
+    const Color& shade = screen->EffectsScrollDarkBg->color;
+    const auto rows = [&] {
+        return std::ranges::count_if(screen->EffectsContainer->Children(), [](SceneObject* row) {
+            return row->ActiveSelf() && row->Get<ItemEffectContainer>();
+        });
+    };
+    Select(Give("sword_rusty", Qualities::UNCOMMON2));
+    ASSERT_EQ(rows(), 1);
+    game.Run("wait 0.1");
+    EXPECT_EQ(shade, Color::kClear);
+
+    Select(Give("sword_rusty", Qualities::RARE3));
+    ASSERT_GE(rows(), 2);
+    EXPECT_EQ(shade, Color::kClear) << "shaded before the rows are counted";
+    game.Run("wait 0.1");
+    EXPECT_EQ(shade, (Color{0, 0, 0, 0.2f}));
+}
+
 TEST_F(Inventory, LinesCompareWithWhatIsWorn) {
     Open();
     const auto sword = [&](float low, float high, float speed) {
@@ -321,7 +343,7 @@ TEST_F(Inventory, SalesNeedTheTradersLevelAndPayWhatTheButtonsSay) {
     EXPECT_THAT(hero->inventory, ElementsAre(rare));
 }
 
-TEST_F(Inventory, AStackPaysEachOfItsItemsAndBooksTakeTheBonusOnTheWholeLot) {
+TEST_F(Inventory, SellingAllPaysTheStackAsOneLotAndOtherItemsEachTheirOwnPrice) {
     PrefStore::SetInt(pref::kBldTrader, 2);
     Open(CharacterClasses::WIZARD);
     screen->sell = true;
@@ -331,37 +353,37 @@ TEST_F(Inventory, AStackPaysEachOfItsItemsAndBooksTakeTheBonusOnTheWholeLot) {
     potions->count = 3;
     for (int i = 0; i < 3; ++i) Give("book_primer")->PriceNormal = 95;
 
-    // 3 x whole part of 1.1 x 17, not the whole part of 1.1 x 51.
+    // The caption counts 3 x whole part of 1.1 x 17; the sale pays the whole part of 1.1 x 51.
     Select(potions);
     EXPECT_THAT(screen->butSellAll->label->text, HasSubstr("(54 "));
     screen->SellAllItems();
-    EXPECT_EQ(Coins(), 54);
+    EXPECT_EQ(Coins(), 56);
 
     // A trader below the books' level offers no button and says nothing.
     screen->OnSlotDown(0);
     EXPECT_FALSE(IsShown(screen->butSell));
     EXPECT_FALSE(IsShown(screen->butSellAll));
 
-    // Whole part of 1.1 x 9 x 3, where three swords give 3 x 9.
+    // The caption takes the bonus on the whole lot of books; each book is paid its own price of 9.
     PrefStore::SetInt(pref::kBldTrader, 3);
     screen->OnSlotDown(0);
     EXPECT_THAT(screen->butSell->object->GetInChildren<Text>(Search::All)->text, HasSubstr("(9 "));
     EXPECT_THAT(screen->butSellAll->label->text, HasSubstr("(29 "));
     screen->SellAllItems();
-    EXPECT_EQ(Coins(), 54 + 29);
+    EXPECT_EQ(Coins(), 56 + 27);
     EXPECT_THAT(hero->inventory, IsEmpty());
 }
 
 TEST_F(Inventory, ThePadScrollsTheBagByTheRowOfTheSelectedSlot) {
     Open(CharacterClasses::WARRIOR, InputTypes::GAMEPAD);
-    hero->inv_mod = 30;  // 45 slots: nine rows of five
+    hero->inv_mod = 29;  // 44 slots: eleven rows of four
     FillBag();
     hub->ShowInventory(true);
     game.Run("wait 0.3");
     const ScrollView& view = *screen->VerticalBar->object->Parent()->Get<ScrollView>();
-    for (int row = 0; row < 9; ++row) {
-        EXPECT_EQ(screen->selectedIndex, row * 5);
-        const float expected = row == 8 ? 0 : 1 - row / 9.f;
+    for (int row = 0; row < 11; ++row) {
+        EXPECT_EQ(screen->selectedIndex, row * 4);
+        const float expected = row == 10 ? 0 : 1 - row / 11.f;
         EXPECT_FLOAT_EQ(screen->VerticalBar->GetValue(), expected) << "row " << row;
         EXPECT_FLOAT_EQ(view.Scroll().y, expected) << "row " << row;
         game.Run("stick left 0 -1 0.1\nwait 0.2");
@@ -383,6 +405,13 @@ TEST_F(Inventory, GrowsWidgetsForAnyBagAndObeysALockedDropButton) {
     screen->butDrop->interactable = true;
     game.Run("click BagSlot59 middle");
     EXPECT_EQ(Count(hero->inventory), 59);
+
+    // A bag that shrank when its bonus ran out keeps the items past its size within reach.
+    hero->inv_mod = 40;
+    hub->ShowInventory(false);
+    hub->ShowInventory(true);
+    game.Run("click BagSlot58 middle");
+    EXPECT_EQ(Count(hero->inventory), 58);
 }
 
 TEST_F(StorageChest, ReadsBackWhatItStoredAndSurvivesDamagedEntries) {

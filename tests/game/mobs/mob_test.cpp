@@ -85,6 +85,22 @@ TEST_F(MonsterTest, AModifierAppliesOnceOrIsRefused) {
     }
 }
 
+// A monster set up again from a snapshot already carries the level that its lifts gave it.
+TEST_F(MonsterTest, AMonsterRestoredFromASnapshotKeepsItsSavedLevel) {
+    Begin();
+    PrefStore::SetInt(pref::kRealDeep, 6);
+    for (std::uint64_t seed = 0; seed < 8; ++seed) {
+        Random::Seed(seed);
+        const Ref<Mob> restored = Fresh("skeleton", 3);
+        restored->normalLvl = 10;
+        restored->upper = Upper::mad;
+        restored->FullHP = false;
+        restored->Init();
+        EXPECT_EQ(restored->lvl, 3) << "seed " << seed;
+        EXPECT_EQ(restored->mobPriority, Mob::MobPriority::upper);
+    }
+}
+
 TEST_F(MonsterTest, APlaguedBeastSplitsIntoLivingCopies) {
     Begin();
     const Ref<Mob> rat = Fresh("rat", 12);

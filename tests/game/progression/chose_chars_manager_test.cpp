@@ -91,6 +91,10 @@ TEST_F(HeroScreen, TheCaptionsAndTheBuildingsNoteReadAsWrittenInRussian) {
         return FindObject(button).Get<Button>()->label->text;
     };
     EXPECT_EQ(caption("ButtonNext"), "НАЧАТЬ");
+    // Before a skill is chosen the details panel says what the screen is for, and offers no button.
+    EXPECT_EQ(TextOf("SkillDetails/Description"), Tr("tutorial_baseChars"));
+    EXPECT_EQ(TextOf("SkillDetails/Title"), "");
+    game.Run("expect hidden SkillDetails/Slot/Icon\nexpect hidden BuySkill\nexpect hidden SelectSkill");
     Click({"Skill1"});
     EXPECT_EQ(TextOf("SkillDetails/Upgrade"),
               "<color=RED>" + Tr("ui_skillNeedUpdateBuilding") + " \n'" + Tr("bld_war") + "'</color>\n");
@@ -103,6 +107,7 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
     Open({{"bld_war", 5}, {"curPoints0", 4}});
     Click({"Skill4"});
     EXPECT_FALSE(CanPress("SelectSkill"));
+    EXPECT_EQ(FindObject("BuySkill").Get<Button>()->label->text, Tr("ui_buyBut") + " (1 " + Tr("ui_skills_pointsShort") + ")");
     Click({"BuySkill", "BuySkill", "BuySkill"});
 
     EXPECT_EQ(Pref("skill_strAtck360"), 2);

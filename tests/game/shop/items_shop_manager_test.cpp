@@ -148,11 +148,18 @@ TEST_F(ShopTest, ListsWriteTheirTitlesCountsAndPetsAsTheyShould) {
     EXPECT_EQ(TextOf("Goods/Panel/Note"),
               Fill("Найдено в подземелье {0} из {1}", found(catalogue.artifactItems),
                    Count(catalogue.artifactItems)));
-    EXPECT_EQ(TextOf("Goods/Panel/Heading"), "АРТЕФАКТЫ");
+    EXPECT_EQ(TextOf("Pages/Heading"), "АРТЕФАКТЫ");
+    Click({"AttributesTab"});
+    EXPECT_EQ(TextOf("Pages/Heading"), "АРТЕФАКТЫ") << "the attributes leave the title as it was";
     Click({"EquipmentTab", "HeadButton"});
     EXPECT_THAT(TextOf("Goods/Panel/Note"), testing::StartsWith("Найдено в подземелье: "));
     Shop().CloseList();
-    Click({"PetsTab", "ChoosePet"});
+    Click({"PassivesTab"});
+    EXPECT_EQ(TextOf("Pages/Heading"), "Обереги");
+    Click({"PetsTab"});
+    EXPECT_EQ(TextOf("Pages/Heading"), "Снаряжение") << "the pets tab shares the equipment's title";
+    Click({"ChoosePet"});
+    EXPECT_EQ(TextOf("Pages/Heading"), "Питомцы");
     EXPECT_THAT(
         FindObject("pet_dog").Get<BuyButton>()->Description->text,
         testing::MatchesRegex("Здоровье: [0-9]+\\.[0-9]\n.+: [0-9]+\\.[0-9]{2}, .+: [0-9]+\\.[0-9]%"));

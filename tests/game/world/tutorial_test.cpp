@@ -9,6 +9,7 @@
 #include "game/mobs/mob.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/key_binding.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
@@ -58,6 +59,19 @@ TEST_F(Lessons, OnlyTheFirstPageOfAMessageThatWaitsForTheBagNamesItsKey) {
     panel->RequestMessage(true);
     Wait(0.3f);
     EXPECT_EQ(panel->tutorialText->text, "two");
+}
+
+// A key named once and for all would send a player who moved Confirm to a key that does nothing.
+TEST_F(Lessons, TheConfirmPromptNamesTheKeyThatTurnsThePage) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    PlayerActions& actions = *KeyBinding::Instance->playerActions;
+    actions.ListenForBinding(actions.Confirm, Binding(Key::e));
+    game.Run("key F\nwait 0.1");
+    panel->ShowMessage({"one", "two"}, true, true);
+    EXPECT_EQ(panel->tutorialText->text, "one\n\n<color=white> -press F to continue- </color>");
+    game.Run("key F\nwait 0.3");
+    EXPECT_EQ(panel->index, 1);
 }
 
 TEST_F(Lessons, ConfirmInTheBagPressesWhatHasTheFocusAndLeavesTheMessage) {
