@@ -22,9 +22,12 @@ endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    # Without these settings ccache passes over everything that uses the precompiled header.
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE}
+    # Build folders made before keep the former launcher, with which a tree could be handed another's headers.
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "CCACHE_SLOPPINESS")
+        unset(CMAKE_CXX_COMPILER_LAUNCHER CACHE)
+    endif()
+    # It sets what ccache needs for precompiled headers, and keeps a tree from getting another's.
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile-with-cache ${CCACHE}
         CACHE STRING "What runs the compiler")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         add_compile_options("SHELL:-Xclang -fno-pch-timestamp")

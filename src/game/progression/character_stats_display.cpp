@@ -25,11 +25,15 @@ float Resistance(float base, int heroLevel, int attribute, bool main) {
     return base + static_cast<float>(heroLevel / 3) + (main ? 1.5f : 1) * static_cast<float>(attribute);
 }
 
+/// The shown walking speed, by the stats page's own formula. The walk itself sums its bonus otherwise
+/// (`SpeedBonus` in controller.cpp, with artifacts and the run): the game gives both, so they stay apart.
 float MovePercent(const Ref<Character>& hero) {
     const bool boosted =
         GameManager::Instance->InBattle(hero) ? hero->eff_speedInBattle : hero->eff_speedOutOfBattle;
-    const float armored = 100 + (hero->Body ? hero->Body->Speed : 0);
-    return (boosted ? kSituationalSpeed : 0) + armored * hero->ctrl->speed_mod * hero->ctrl->speed_modSlowly +
+    const float walk = hero->ctrl->speed_move;
+    const float armour = hero->Body ? hero->Body->Speed : 0;
+    return (boosted ? kSituationalSpeed : 0) +
+           (walk + walk * armour / 100) * hero->ctrl->speed_mod * hero->ctrl->speed_modSlowly / walk * 100 +
            (hero->IsAgileClass() ? 0.7f : 0.5f) * static_cast<float>(hero->Att_Agility());
 }
 

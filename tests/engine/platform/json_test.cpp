@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace gm {
@@ -48,20 +49,27 @@ TEST(Json, RefusesDamagedRecords) {
 
 TEST(Json, ReadsTheLargestAllowedFileInTimeThatGrowsWithItsLength) {
     // A map file may hold 8 MiB, most of it a list of placed things. A reader whose time grows with the
-    // square of the length needs minutes for it. The time of a quarter of it is the yardstick, so that a slow
-    // or busy machine cannot fail the test: four times the length may take about four times as long, not
-    // sixteen.
+    // square of the length needs minutes for it. An eighth of it is the yardstick: eight times the length may
+    // take about eight times as long, not sixty-four. Each length is read several times in turn and its
+    // quickest read counts, so that another process taking the machine for a while cannot decide the test.
     const Loot loot{{"objects/urn", {12.5f, 7, 0}}, Rarity::rare, 3, {true}, {1.5f}};
-    const auto secondsToRead = [&](int count) {
-        const std::string text = ListToJson(std::vector<Loot>(count, loot));
+    constexpr int kLargest = 100'000;
+    constexpr int kShare = 8;
+    const std::string largest = ListToJson(std::vector<Loot>(kLargest, loot));
+    const std::string share = ListToJson(std::vector<Loot>(kLargest / kShare, loot));
+    EXPECT_GT(largest.size(), 7u << 20);
+    const auto secondsToRead = [](const std::string& text, int count) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(ListFromJson<Loot>(text).value().size(), std::size_t(count));
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    constexpr int kLargest = 100'000;
-    EXPECT_GT(ListToJson(std::vector<Loot>(kLargest, loot)).size(), 7u << 20);
-    const double quarter = secondsToRead(kLargest / 4);
-    EXPECT_LT(secondsToRead(kLargest), 8 * quarter + 0.05);
+    double quickestShare = 1e9, quickestLargest = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        quickestShare = std::min(quickestShare, secondsToRead(share, kLargest / kShare));
+        quickestLargest = std::min(quickestLargest, secondsToRead(largest, kLargest));
+    }
+    EXPECT_LT(quickestLargest, 3 * kShare * quickestShare + 0.05)
+        << quickestLargest << " s for all, " << quickestShare << " s for an eighth";
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/animation/animator.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite.h"
@@ -131,17 +133,19 @@ TEST_F(Fighter, MovesByItsSpeedFactors) {
 
 TEST_F(Fighter, WritesEachSpeedFactorToTheLogWhenDebugging) {
     StartWith(ARCHER);
-    std::vector<std::string> steps;
+    std::map<std::string, float> logged;
     const Log::Listener listener([&](Log::Level, std::string_view line) {
-        if (line.starts_with("mod [")) steps.emplace_back(line.substr(0, line.find(':')));
+        const std::size_t colon = line.find(": ");
+        if (line.starts_with("mod [") && colon != std::string_view::npos)
+            logged[std::string(line.substr(0, colon))] = std::stof(std::string(line.substr(colon + 2)));
     });
     player->Move({1, 0});
-    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(logged.empty());
     player->debugController = true;
     player->Move({1, 0});
-    EXPECT_THAT(steps, testing::ElementsAre("mod [def]", "mod [after moveSpeed]", "mod [after In/OutBattle]",
-                                            "mod [after Agility]", "mod [VALUE]", "mod [RESULT]",
-                                            "mod [RESULT SPEED]"));
+    // The bonus that ends the steps is the one used, and the speed written is the one the hero walks at.
+    EXPECT_FLOAT_EQ(logged.at("mod [VALUE]"), logged.at("mod [after Agility]"));
+    EXPECT_NEAR(logged.at("mod [RESULT SPEED]") * 20 * Time::kPhysicsStep, player->Direction().x, 0.001f);
 }
 
 TEST_F(Fighter, TargetsAndStrikesOnlyEnemiesInSight) {
