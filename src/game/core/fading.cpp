@@ -55,7 +55,7 @@ void Fading::LoadScene(const std::string& sceneName, bool, bool useLoadingScreen
     const std::optional<std::string> detour = useRandomEvents ? RollDetour(sceneName) : std::nullopt;
     if (!detour) PrefStore::DeleteKey(pref::kPrevLocation);
     Instance->Run(Instance->FadeAndLoad(detour.value_or(sceneName), useLoadingScreen));
-    Instance->Run(Instance->SaveAtFrameEnd());
+    PrefStore::ManualySave();
 }
 
 void Fading::LoadScene_Network(const std::string& sceneName, bool, bool) {
@@ -102,12 +102,6 @@ Routine Fading::FadeToClear() {
         if (leaving_) co_return;
     }
     fadeImage->object->SetActive(false);
-}
-
-Routine Fading::SaveAtFrameEnd() {
-    // The frame that begins the fade is shown first: it need not wait for the disk.
-    AWAIT(FrameEnd());
-    PrefStore::ManualySave();
 }
 
 Routine Fading::FadeAndLoad(std::string sceneName, bool useLoadingScreen) {

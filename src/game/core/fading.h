@@ -42,7 +42,6 @@ public:
     void OnStart() override;
 
 private:
-    Routine SaveAtFrameEnd();
     Routine Darken();
     Routine FadeAndLoad(std::string sceneName, bool useLoadingScreen);
     Routine FadeAndLoadRoom(std::string sceneName);

@@ -18,7 +18,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Key;
-using testing::Not;
 
 class SceneSwitching : public EngineTest {
 public:
@@ -65,15 +64,12 @@ TEST_F(SceneSwitching, TheGameStandsStillFromTheFadeUntilTheNextSceneStarts) {
     EXPECT_EQ(Time::Scale(), 1);
 }
 
-TEST_F(SceneSwitching, TheSwitchIsStoredOnceTheFrameThatBeginsTheFadeIsDone) {
+TEST_F(SceneSwitching, TheSwitchIsStoredAsSoonAsTheFadeBegins) {
     Start();
-    const auto stored = [this] {
-        return Files::Read((dataFolder.Path() / "preferences").string()).value_or("");
-    };
     Fading::LoadScene("there", false, false, false);
-    EXPECT_THAT(stored(), Not(HasSubstr("\tloc\tthere\n")));
-    Frames(1);
-    EXPECT_THAT(stored(), HasSubstr("\tloc\tthere\n"));
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_THAT(Files::Read((dataFolder.Path() / "preferences").string()).value_or(""),
+                HasSubstr("\tloc\tthere\n"));
 }
 
 TEST_F(SceneSwitching, ASwitchAskedForBeforeTheFadeInStillHappens) {
