@@ -17,6 +17,9 @@ constexpr float kLeastLightOfProps = 0.7f;
 constexpr int kBlurRows[] = {240, 120};
 /// Closer than this to a whole number, an art pixel already covers as many screen pixels everywhere.
 constexpr float kWholeEnough = 0.02f;
+/// Stretching the even texels up by at most this much softens their edges no more than shrinking them by
+/// the nearest whole number would, and leaves fewer texels to fill.
+constexpr float kMostEnlargement = 1.15f;
 constexpr int kEvenTexelStep = 32;
 /// How many drawables ahead the culling asks the memory for their objects; for the drawables, twice as far.
 constexpr std::ptrdiff_t kAhead = 8;
@@ -42,18 +45,39 @@ public:
     void Draw() override { Graphics::Present(); }
 };
 
+constexpr int kVignetteSide = 64;
+/// Cells a side of the grid whose corners carry the vignette when it darkens the stretched world.
+constexpr int kVignetteCells = 24;
+
 Bitmap VignetteBitmap() {
-    constexpr int kSide = 64;
     constexpr float kClearRadius = 0.3f;
-    Bitmap bitmap(kSide, kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const float toCorner = Length((Vec2(x, y) + 0.5f) / kSide - 0.5f) * std::sqrt(2.0f);
+    Bitmap bitmap(kVignetteSide, kVignetteSide);
+    for (int y = 0; y < kVignetteSide; ++y) {
+        for (int x = 0; x < kVignetteSide; ++x) {
+            const float toCorner = Length((Vec2(x, y) + 0.5f) / kVignetteSide - 0.5f) * std::sqrt(2.0f);
             const float share = Clamp01((toCorner - kClearRadius) / (1 - kClearRadius));
             bitmap.At(x, y).a = static_cast<uint8_t>(share * share * (3 - 2 * share) * 255);
         }
     }
     return bitmap;
+}
+
+const Bitmap& VignetteCorners() {
+    static const Bitmap bitmap = VignetteBitmap();
+    return bitmap;
+}
+
+/// The darkness that the linear filter reads from the vignette's texture at shares of the screen.
+float VignetteAt(Vec2 share) {
+    const Bitmap& corners = VignetteCorners();
+    const Vec2 texel = glm::clamp(share * float(kVignetteSide) - 0.5f, Vec2(0, 0), Vec2(kVignetteSide - 1));
+    const Cell low(glm::floor(texel));
+    const Cell high = glm::min(low + 1, Cell(kVignetteSide - 1));
+    const Vec2 part = texel - Vec2(low);
+    const auto at = [&corners](int x, int y) { return corners.At(x, y).a / 255.0f; };
+    const float top = glm::mix(at(low.x, low.y), at(high.x, low.y), part.x);
+    const float bottom = glm::mix(at(low.x, high.y), at(high.x, high.y), part.x);
+    return glm::mix(top, bottom, part.y);
 }
 
 void Cover(const Texture* texture, Color color, Blend blend) {
@@ -65,7 +89,7 @@ Color Grey(float level) {
 }
 
 void ApplyVignette(const Vignette& vignette) {
-    static const Texture corners(VignetteBitmap(), Filter::linear);
+    static const Texture corners(VignetteCorners(), Filter::linear);
     Cover(&corners, Color::kWhite.WithAlpha(vignette.intensity), Blend::normal);
 }
 
@@ -79,6 +103,37 @@ void ApplyExposure(const Exposure& exposure) {
 
 Vec2 SizeOf(const Texture& texture) {
     return {texture.Width(), texture.Height()};
+}
+
+/// Lays `world`, drawn over `drawn` (screen pixels from the bottom left), onto the whole screen, darkened
+/// by the vignette at the corners of a grid: one fill of the screen for the two. Between the corners the
+/// darkness changes linearly, as the vignette's texture does between its texels.
+void StretchVignetted(const Texture& world, Bounds drawn, Vec2 screen, float intensity,
+                      std::vector<Vertex>& grid) {
+    const float strength = Clamp01(intensity);
+    const auto corner = [&](int column, int row) {
+        const Vec2 share = Vec2(column, row) / float(kVignetteCells);
+        const Vec2 position = share * screen;
+        const Vec2 across = (position - drawn.min) / drawn.Size();
+        return Vertex{position, {across.x, 1 - across.y}, Grey(1 - strength * VignetteAt(share))};
+    };
+    grid.clear();
+    for (int row = 0; row < kVignetteCells; ++row) {
+        for (int column = 0; column < kVignetteCells; ++column) {
+            const Vertex low = corner(column, row);
+            const Vertex right = corner(column + 1, row);
+            const Vertex high = corner(column + 1, row + 1);
+            const Vertex left = corner(column, row + 1);
+            grid.insert(grid.end(), {low, right, high, low, high, left});
+        }
+    }
+    Graphics::DrawTriangles(&world, grid, Blend::replace);
+}
+
+/// Texels to an art pixel where the world is drawn evenly before it is stretched onto the screen.
+float EvenScale(float artScale) {
+    const float below = std::floor(artScale);
+    return below >= 1 && artScale / below <= kMostEnlargement ? below : Round(artScale);
 }
 
 }  // namespace
@@ -106,7 +161,9 @@ void RenderSystem::DrawScreen(Camera& camera) {
     const Vec2 pixels = camera.PixelSize();
     const Blur* blur = RunningOn<Blur>(*camera.object);
     const float blurred = blur ? Clamp01(blur->amount) : 0;
-    if (blurred < 1) DrawEvenly(camera, pixels);
+    const Vignette* vignette = RunningOn<Vignette>(*camera.object);
+    bool vignetted = false;
+    if (blurred < 1) vignetted = DrawEvenly(camera, pixels, blurred == 0 ? vignette : nullptr);
     if (blurred > 0) {
         for (size_t step = 0; step < std::size(blurSteps_); ++step) {
             const Cell size{CeilToInt(kBlurRows[step] * pixels.x / pixels.y), kBlurRows[step]};
@@ -124,7 +181,7 @@ void RenderSystem::DrawScreen(Camera& camera) {
         Graphics::SetTarget(nullptr);
         Cover(large, Color::kWhite.WithAlpha(blurred), Blend::normal);
     }
-    if (const Vignette* vignette = RunningOn<Vignette>(*camera.object)) ApplyVignette(*vignette);
+    if (vignette && !vignetted) ApplyVignette(*vignette);
     if (const ColorCast* cast = RunningOn<ColorCast>(*camera.object))
         Cover(nullptr, cast->color, Blend::multiply);
     if (const Exposure* exposure = RunningOn<Exposure>(*camera.object)) ApplyExposure(*exposure);
@@ -132,15 +189,15 @@ void RenderSystem::DrawScreen(Camera& camera) {
 
 /// Art pixels of 5.6 screen pixels would cover 5 or 6 by turns: the world is drawn where each covers a whole
 /// number of texels, and the texels are then stretched smoothly onto the screen.
-void RenderSystem::DrawEvenly(Camera& camera, Vec2 pixels) {
+bool RenderSystem::DrawEvenly(Camera& camera, Vec2 pixels, const Vignette* vignette) {
     const Bounds view = camera.View();
     const float artScale = pixels.y / view.Size().y / kPixelsPerUnit;
-    const float whole = Round(artScale);
     if (RunningOn<PixelPerfect>(*camera.object) || artScale < 1 ||
-        std::abs(artScale - whole) < kWholeEnough) {
+        std::abs(artScale - Round(artScale)) < kWholeEnough) {
         DrawCamera(camera, nullptr, view, pixels, true);
-        return;
+        return false;
     }
+    const float whole = EvenScale(artScale);
     // The texels line up with the art pixels of the world's grid, so that no art pixel edge falls on a
     // texel's centre, where the least rounding would flip it.
     const float texelsPerUnit = whole * kPixelsPerUnit;
@@ -156,9 +213,13 @@ void RenderSystem::DrawEvenly(Camera& camera, Vec2 pixels) {
     DrawCamera(camera, evenPixels_.get(), drawn, Vec2(size), true);
     Graphics::SetTarget(nullptr);
     const Vec2 screenPerUnit = pixels / view.Size();
-    Graphics::DrawRect({evenPixels_.get()},
-                       {(drawn.min - view.min) * screenPerUnit, (drawn.max - view.min) * screenPerUnit},
-                       Color::kWhite, Blend::replace);
+    const Bounds onScreen{(drawn.min - view.min) * screenPerUnit, (drawn.max - view.min) * screenPerUnit};
+    if (vignette) {
+        StretchVignetted(*evenPixels_, onScreen, pixels, vignette->intensity, stretchGrid_);
+        return true;
+    }
+    Graphics::DrawRect({evenPixels_.get()}, onScreen, Color::kWhite, Blend::replace);
+    return false;
 }
 
 void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels,

@@ -15,6 +15,7 @@ namespace gm {
 class Camera;
 class Light;
 class ShadowCaster;
+class Vignette;
 
 /// The object's component of that class, if it has one and that is switched on.
 template <class T>
@@ -79,7 +80,8 @@ private:
     static const SortGroup* GroupOf(const Drawable& drawable);
     void QueueVisible(const Camera& camera, Bounds view);
     void DrawScreen(Camera& camera);
-    void DrawEvenly(Camera& camera, Vec2 pixels);
+    /// Gives whether it laid `vignette` over the world too.
+    bool DrawEvenly(Camera& camera, Vec2 pixels, const Vignette* vignette);
     /// `keepsGround`: the ground may come from the cache, which holds one picture only.
     void DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels, bool keepsGround);
 
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<Texture> blurSteps_[2];
     /// Where the world is drawn at a whole number of pixels to an art pixel, before it is stretched.
     std::unique_ptr<Texture> evenPixels_;
+    /// The vertices of the stretch that carries the vignette, kept for their memory.
+    std::vector<Vertex> stretchGrid_;
 };
 
 }  // namespace gm

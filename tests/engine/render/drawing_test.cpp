@@ -139,6 +139,26 @@ TEST_F(DrawingTest, FogKeepsWhatWasUncoveredUnlessItIsDynamic) {
     EXPECT_EQ(Seen({-3, 2}), kBlue);
 }
 
+// Stretched from even texels, the world carries the vignette itself; drawn straight, the vignette is laid on.
+TEST_F(DrawingTest, TheVignetteDarkensTheCornersAlikeWhetherTheWorldIsStretchedOrNot) {
+    Spawn("{scale: 20, Sprite: {image: shapes/square, color: [0.4, 0.4, 0.4, 1]}}");
+    const auto vignette = camera->object->Add<Vignette>();
+    struct Case {
+        float size;
+        float intensity;
+        int corner;
+    };
+    // 2 and about 2.3 screen pixels to an art pixel.
+    for (const Case& test : {Case{5, 0.4f, 61}, Case{4.3f, 0.4f, 61}, Case{4.3f, 1, 0}, Case{4.3f, 0, 102}}) {
+        camera->size = test.size;
+        vignette->intensity = test.intensity;
+        const Vec2 corner = camera->View().max - 0.02f;
+        EXPECT_NEAR(Seen({0, 0}).r, 102, 1) << test.size << " " << test.intensity;
+        EXPECT_NEAR(Seen(corner).r, test.corner, 2) << test.size << " " << test.intensity;
+        EXPECT_NEAR(Seen({corner.x, 0}).r, Seen({0, corner.y}).r, 1) << test.size << " " << test.intensity;
+    }
+}
+
 TEST_F(DrawingTest, ScreenEffectsChangeThePicture) {
     Spawn("{scale: 10, Sprite: {image: shapes/square, color: [0.4, 0.4, 0.4, 1]}}", {5, 0});
     const auto exposure = camera->object->Add<Exposure>();
@@ -166,6 +186,7 @@ TEST_F(DrawingTest, ScreenAndWorldAgreeAndPixelPerfectRoundsTheScale) {
 
 // Without pixel-perfect, 2.5 screen pixels to an art pixel: drawn straight, a one-pixel line would cover 2
 // or 3 of them by turns.
+// 5.6 is drawn at 5 texels to an art pixel and enlarged, 2.5 at 3 and shrunk.
 TEST_F(DrawingTest, WithoutPixelPerfectEveryArtPixelCoversAsMuchOfTheScreen) {
     AddContent("sprites/test_lines.yaml", "- {name: line, shape: box, size: [1, 16], pivot: [0, 0]}");
     camera = Spawn("Camera: {size: 4}")->Get<Camera>();
@@ -173,18 +194,21 @@ TEST_F(DrawingTest, WithoutPixelPerfectEveryArtPixelCoversAsMuchOfTheScreen) {
     constexpr float kArtPixel = 1 / kPixelsPerUnit;
     for (int line = 0; line < kLines; ++line)
         Spawn("Sprite: {image: test_lines/line, color: white}", {(2 * line - kLines) * kArtPixel, 0});
-    engine->Step(kFrame, true);
-    const Bitmap shot = Graphics::Screenshot();
-    const float screenPerArt = camera->WorldToScreen({kArtPixel, 0}).x - camera->WorldToScreen({0, 0}).x;
-    ASSERT_NEAR(screenPerArt, 2.5f, 0.01f);
-    const int row = shot.height - 1 - ToInt(camera->WorldToScreen({0, -0.5f}).y);
-    for (int line = 0; line < kLines; ++line) {
-        const float left = (2 * line - kLines) * kArtPixel;
-        float covered = 0;
-        for (int x = ToInt(camera->WorldToScreen({left - kArtPixel / 2, 0}).x);
-             x < ToInt(camera->WorldToScreen({left + 1.5f * kArtPixel, 0}).x); ++x)
-            covered += shot.At(x, row).r / 255.0f;
-        EXPECT_NEAR(covered, screenPerArt, 0.2f) << "line " << line;
+    for (const float screenPerArt : {2.5f, 5.6f}) {
+        camera->size = Window::Size().y / (2 * screenPerArt * kPixelsPerUnit);
+        engine->Step(kFrame, true);
+        const Bitmap shot = Graphics::Screenshot();
+        ASSERT_NEAR(camera->WorldToScreen({kArtPixel, 0}).x - camera->WorldToScreen({0, 0}).x, screenPerArt,
+                    0.01f);
+        const int row = shot.height - 1 - ToInt(camera->WorldToScreen({0, -0.5f}).y);
+        for (int line = 0; line < kLines; ++line) {
+            const float left = (2 * line - kLines) * kArtPixel;
+            float covered = 0;
+            for (int x = ToInt(camera->WorldToScreen({left - kArtPixel / 2, 0}).x);
+                 x < ToInt(camera->WorldToScreen({left + 1.5f * kArtPixel, 0}).x); ++x)
+                covered += shot.At(x, row).r / 255.0f;
+            EXPECT_NEAR(covered, screenPerArt, 0.2f) << screenPerArt << " line " << line;
+        }
     }
 }
 

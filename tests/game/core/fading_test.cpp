@@ -18,7 +18,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Key;
-using testing::Not;
 
 /// Stands for the floor builder, which clears the flag once it has rebuilt the floor, before any start.
 class SnapshotUser : public Component {
