@@ -172,9 +172,12 @@ TEST_F(CampSaves, APurchaseAndTheGoldCollectedAreOnDiskAtOnce) {
 
     game.Run("calendar forward 30\nwait 0.5\nclick Collect");
     const int beforeLanding = PrefStore::GetInt("money");
-    game.WaitUntil([&] { return HoldsKey(StoredProgress(), "i\tmoney\t" + ToText(PrefStore::GetInt("money")) + "\n") &&
-                                PrefStore::GetInt("money") > beforeLanding; },
-                   "the collected gold on disk");
+    game.WaitUntil(
+        [&] {
+            return HoldsKey(StoredProgress(), "i\tmoney\t" + ToText(PrefStore::GetInt("money")) + "\n") &&
+                   PrefStore::GetInt("money") > beforeLanding;
+        },
+        "the collected gold on disk");
 }
 
 TEST_F(CampSaves, ADiskThatFillsInTheCampIsToldAndThePurchaseKeptOnceThereIsRoom) {
@@ -184,7 +187,8 @@ TEST_F(CampSaves, ADiskThatFillsInTheCampIsToldAndThePurchaseKeptOnceThereIsRoom
         {
             const FileFailure full(1, kind);
             game.Run("click Buildings/fght\nclick Details/Buy\nwait 0.1");
-            game.Run("expect shown NoticeSave\nexpect text NoticeSave \"could not be saved\"\nexpect texts fit");
+            game.Run(
+                "expect shown NoticeSave\nexpect text NoticeSave \"could not be saved\"\nexpect texts fit");
             if (kind == FileFailure::Kind::powerCut) {
                 // Quitting now is told first; nothing is written while the disk stays full.
                 game.Run("wait 1");
