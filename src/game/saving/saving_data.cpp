@@ -60,7 +60,7 @@ std::optional<SavingDataClass> SavingDataClass::Load(const std::string& path) {
         Log::Error("The saved profile is too large to be one: {} bytes", size);
         return std::nullopt;
     }
-    const std::optional<std::string> text = Checked(Files::Read(path).value_or(""));
+    const std::optional<std::string> text = Checked(Files::Read(path, nullptr, kLargestExport).value_or(""));
     if (!text) {
         Log::Error("The saved profile is damaged: its checksum does not match");
         return std::nullopt;
