@@ -1,6 +1,7 @@
 #include "camp_test.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
+#include "game/saving/account_login.h"
 #include "game/saving/saving_data.h"
 #include "game/ui/settings_manager.h"
 #include "services/accounts/accounts.h"
@@ -146,6 +147,14 @@ TEST_F(CampSaves, AFailedAutosaveSaysSoAndIsTriedAgainNextTime) {
     }
     Reopen();
     EXPECT_EQ(SavingData::GetDATA().value().gold, money);
+}
+
+TEST_F(CampSaves, LeavingWithUnsavedChangesAndNoAccountComponentGoesOnAtOnce) {
+    Open("pref money 99999\npref set_CloudSync 1\npref bld_fght 8");
+    game.Run("click Buildings/fght\nclick Details/Buy");
+    ASSERT_TRUE(Camp().needSaving);
+    AccountLogin::Instance->object->Destroy();
+    game.Run("wait 0.1\nclick ButtonNext\nwait scene characters");
 }
 
 /// What a game killed at this moment leaves of the store: the file as it is on disk.
