@@ -83,7 +83,8 @@ bool Files::Exists(const std::string& path) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-std::optional<std::string> Files::Read(const std::string& path, std::string* failure, std::uintmax_t mostBytes) {
+std::optional<std::string> Files::Read(const std::string& path, std::string* failure,
+                                       std::uintmax_t mostBytes) {
     const auto unreadable = [&](const char* cause) {
         if (failure != nullptr) *failure = "cannot read " + path + ": " + cause;
         return std::nullopt;

@@ -47,8 +47,8 @@ void AccountLogin::DefaultLogin() {
     const std::optional<std::string> device = Device::UniqueId();
     if (!device) return RefuseUnreadableDeviceKey();
     Accounts::LoginWithDevice(*device, OnReply([this](const AccountReply& reply) {
-                                  reply ? OnLoginSuccess(reply) : OnLoginFailure(*reply.error);
-                              }));
+        reply ? OnLoginSuccess(reply) : OnLoginFailure(*reply.error);
+    }));
 }
 
 void AccountLogin::RefuseUnreadableDeviceKey() {

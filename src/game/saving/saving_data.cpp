@@ -42,9 +42,9 @@ std::optional<std::string> Checked(std::string_view text) {
 /// Any JSON object reads as a record of zeros, which would wipe the profile; a real one has a date.
 bool HasDate(const SavingDataClass& record) {
     const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
-    return within(record.date_year, SavingDataClass::kFirstYear, SavingDataClass::kLastYear) && within(record.date_month, 1, 12) &&
-           within(record.date_day, 1, 31) && within(record.date_hour, 0, 23) &&
-           within(record.date_minute, 0, 59);
+    return within(record.date_year, SavingDataClass::kFirstYear, SavingDataClass::kLastYear) &&
+           within(record.date_month, 1, 12) && within(record.date_day, 1, 31) &&
+           within(record.date_hour, 0, 23) && within(record.date_minute, 0, 59);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ std::optional<SavingDataClass> SavingDataClass::Load(const std::string& path) {
         Log::Error("The saved profile is too large to be one: {} bytes", size);
         return std::nullopt;
     }
-    const std::optional<std::string> text = Checked(Files::Read(path).value_or(""));
+    const std::optional<std::string> text = Checked(Files::Read(path, nullptr, kLargestExport).value_or(""));
     if (!text) {
         Log::Error("The saved profile is damaged: its checksum does not match");
         return std::nullopt;

@@ -90,8 +90,9 @@ void RefuseAnythingButAccounts(soci::session& sql, const std::string& database, 
     if (tables > 0 && players == 0)
         throw std::runtime_error(database + " is not an accounts database; name another, or a new file");
     if (existed && tables == 0)
-        throw std::runtime_error(database + " has lost its tables, so it is not new: restore it, or remove it "
-                                            "to start anew");
+        throw std::runtime_error(database +
+                                 " has lost its tables, so it is not new: restore it, or remove it "
+                                 "to start anew");
 }
 
 bool FileExists(const std::string& database) {

@@ -42,6 +42,17 @@ TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {
     game.Run("expect pref guildLvl == 6\nexpect pref bld_boat == 99");
 }
 
+TEST_F(Camps, ABuildingWhoseParentDoesNotStandIsNotSoldEvenWhenSelected) {
+    Open("pref money 99999");
+    const auto& buildings = Camp().buildingsDB;
+    const auto locked = std::ranges::find_if(buildings, [](const Ref<Building>& b) { return b->IsLocked(); });
+    ASSERT_NE(locked, buildings.end());
+    Camp().ButtBuilding(static_cast<int>(locked - buildings.begin()));
+    Camp().ButBuy();
+    EXPECT_EQ((*locked)->lvl, 0);
+    game.Run("expect pref money == 99999");
+}
+
 TEST_F(Camps, ABuildingWithoutATitleTextKeepsTheTitleBeforeAndSaysSo) {
     Open();
     std::vector<std::string> warnings;

@@ -1,6 +1,7 @@
 #include "camp_test.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
+#include "game/saving/account_login.h"
 #include "game/saving/saving_data.h"
 #include "game/ui/settings_manager.h"
 #include "services/accounts/accounts.h"
@@ -148,6 +149,14 @@ TEST_F(CampSaves, AFailedAutosaveSaysSoAndIsTriedAgainNextTime) {
     EXPECT_EQ(SavingData::GetDATA().value().gold, money);
 }
 
+TEST_F(CampSaves, LeavingWithUnsavedChangesAndNoAccountComponentGoesOnAtOnce) {
+    Open("pref money 99999\npref set_CloudSync 1\npref bld_fght 8");
+    game.Run("click Buildings/fght\nclick Details/Buy");
+    ASSERT_TRUE(Camp().needSaving);
+    AccountLogin::Instance->object->Destroy();
+    game.Run("wait 0.1\nclick ButtonNext\nwait scene characters");
+}
+
 /// What a game killed at this moment leaves of the store: the file as it is on disk.
 std::optional<std::string> StoredProgress() {
     return Files::Read(DataFolder::Root() + "/preferences");
@@ -172,9 +181,12 @@ TEST_F(CampSaves, APurchaseAndTheGoldCollectedAreOnDiskAtOnce) {
 
     game.Run("calendar forward 30\nwait 0.5\nclick Collect");
     const int beforeLanding = PrefStore::GetInt("money");
-    game.WaitUntil([&] { return HoldsKey(StoredProgress(), "i\tmoney\t" + ToText(PrefStore::GetInt("money")) + "\n") &&
-                                PrefStore::GetInt("money") > beforeLanding; },
-                   "the collected gold on disk");
+    game.WaitUntil(
+        [&] {
+            return HoldsKey(StoredProgress(), "i\tmoney\t" + ToText(PrefStore::GetInt("money")) + "\n") &&
+                   PrefStore::GetInt("money") > beforeLanding;
+        },
+        "the collected gold on disk");
 }
 
 TEST_F(CampSaves, ADiskThatFillsInTheCampIsToldAndThePurchaseKeptOnceThereIsRoom) {
@@ -184,7 +196,8 @@ TEST_F(CampSaves, ADiskThatFillsInTheCampIsToldAndThePurchaseKeptOnceThereIsRoom
         {
             const FileFailure full(1, kind);
             game.Run("click Buildings/fght\nclick Details/Buy\nwait 0.1");
-            game.Run("expect shown NoticeSave\nexpect text NoticeSave \"could not be saved\"\nexpect texts fit");
+            game.Run(
+                "expect shown NoticeSave\nexpect text NoticeSave \"could not be saved\"\nexpect texts fit");
             if (kind == FileFailure::Kind::powerCut) {
                 // Quitting now is told first; nothing is written while the disk stays full.
                 game.Run("wait 1");

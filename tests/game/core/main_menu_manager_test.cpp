@@ -216,8 +216,8 @@ TEST(ProgressNotice, ADataFolderThatCannotBeUsedIsToldInThePlayersLanguageAndOnl
     const std::string preferences = Files::Read((inUse / "preferences").string()).value();
     const int lock = open((inUse / "lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
-    for (const auto& [folder, words] :
-         {std::pair{outside.Path() / "taken", "make the folder writable"}, std::pair{inUse, "другая копия"}}) {
+    for (const auto& [folder, words] : {std::pair{outside.Path() / "taken", "make the folder writable"},
+                                        std::pair{inUse, "другая копия"}}) {
         Playtest game(folder);
         game.Run(
             "start mainMenu\nwait ready ProfileNotice/No\nexpect hidden ProfileNotice/Yes\nexpect texts fit");

@@ -144,7 +144,8 @@ TEST(ResumeKilled, AtAnyPointUntilTheNextSnapshotTheNextStartOffersTheRunAgain) 
     const TemporaryFolder waiting;
     {
         Playtest game(waiting.Path());
-        game.Run("pref bld_base 1\npref helloWorld 1\npref curChar 0\npref loc floor_crypt\nstart floor_crypt");
+        game.Run(
+            "pref bld_base 1\npref helloWorld 1\npref curChar 0\npref loc floor_crypt\nstart floor_crypt");
         game.Run("wait 1\nfocus off");
     }
     // What is on disk at each point is all that a game killed there leaves.

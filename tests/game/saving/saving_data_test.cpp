@@ -9,11 +9,10 @@
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/json.h"
-#include "game/base/building.h"
-#include "game/base/pets_db.h"
 #include "engine/platform/preferences.h"
-#include "game/progression/hero_progress.h"
+#include "game/base/pets_db.h"
 #include "game/core/pref_store.h"
+#include "game/progression/hero_progress.h"
 #include "game/saving/profile_keys.h"
 #include "game/saving/save_generator_manager.h"
 #include "playtest/playtest.h"
@@ -122,7 +121,8 @@ TEST_F(Profile, WhatTheGameItselfWritesComesBackEqualFromEveryStore) {
     std::map<std::string, int> before;
     for (const auto& [key, range] : IntegerKeys()) before[key] = PrefStore::GetInt(key);
     const auto restoredFrom = [&](const char* store) {
-        for (const auto& [key, value] : before) EXPECT_EQ(PrefStore::GetInt(key), value) << key << ", " << store;
+        for (const auto& [key, value] : before)
+            EXPECT_EQ(PrefStore::GetInt(key), value) << key << ", " << store;
     };
 
     ASSERT_TRUE(save->CreateSave());
