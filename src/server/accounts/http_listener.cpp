@@ -194,6 +194,8 @@ struct Connection {
     bool shaken = false;
     /// Came back from its handshake with what it sent already read.
     bool fresh = false;
+    /// Has had a step of its handshake.
+    bool greeted = false;
     bool wantsWrite = false;
     bool ended = false;
     std::string received;
@@ -476,7 +478,10 @@ private:
     void Handshake(Owned connection) {
         {
             const std::lock_guard lock(mutex_);
-            shaking_.push_back(std::move(connection));
+            // A handshake under way goes first: its player waits already, and a newcomer's first step is the
+            // costly one.
+            connection->greeted ? shaking_.push_front(std::move(connection))
+                                : shaking_.push_back(std::move(connection));
         }
         toShake_.notify_one();
     }
@@ -492,6 +497,7 @@ private:
                 shaking_.pop_front();
             }
             connection->Handshake();
+            connection->greeted = true;
             // What came with the handshake's end may sit in the library already, where no poll sees it.
             connection->fresh = connection->shaken;
             {

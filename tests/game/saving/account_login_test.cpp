@@ -276,7 +276,7 @@ TEST_F(AccountScreens, ARefusedRegistrationSaysWhyAndLeavesNoDeadButton) {
     };
     EXPECT_THAT(answerTo("BigShit", DuplicateUsername), testing::HasSubstr("непристойный"));
     EXPECT_THAT(answerTo("Taken", DuplicateUsername), testing::HasSubstr("Имя уже занято"));
-    EXPECT_THAT(answerTo("Other", NotAllowed), testing::HasSubstr("NotAllowed;</color>\nrefused"));
+    EXPECT_THAT(answerTo("Other", NotAllowed), testing::HasSubstr("NotAllowed;</color>/nrefused"));
 
     Account().ShowWarning(AccountLogin::WarningTypes::Error);
     ConfirmAndWait(game, "НЕИЗВЕСТНАЯ ОШИБКА");
