@@ -57,6 +57,20 @@ TEST_F(Listener, StrangersFromManyAddressesCannotHoldEveryPlace) {
     EXPECT_TRUE(AllClosedWithin(idle, std::chrono::seconds(6)));
 }
 
+TEST_F(Listener, AnsweredRefusalsGiveWayToNewcomers) {
+    Serve({.connections = 32, .connectionsPerAddress = 8, .secondsDraining = 600});
+    std::vector<std::unique_ptr<LoopbackSocket>> refused;
+    for (int address = 2; address < 6; ++address) {
+        for (int i = 0; i < 8; ++i) {
+            refused.push_back(Open(fmt::format("127.0.3.{}", address)));
+            refused.back()->Send("NONSENSE\r\n\r\n");
+        }
+    }
+    for (const auto& socket : refused) EXPECT_THAT(socket->Receive("unknown request"), HasSubstr("400"));
+    for (int probe = 0; probe < 8; ++probe)
+        EXPECT_THAT(Probe(fmt::format("127.0.4.{}", probe)), HasSubstr("served")) << probe;
+}
+
 TEST_F(Listener, RefusedRequestsAreAnsweredWithoutHoldingAThread) {
     Serve({.threads = 1});
     std::vector<std::unique_ptr<LoopbackSocket>> refused;

@@ -139,7 +139,8 @@ TEST(RoomServer, NobodyInARoomPassesForAnotherMemberOrHidesWhatItsNameSays) {
 }
 
 TEST(RoomServer, PasswordGuessesOverFreshConnectionsWaitLongerEachTime) {
-    ServerProcess server({"--limits", "firstGuessDelay=0.25"});
+    // With allowance enough that only the guesses are counted.
+    ServerProcess server({"--limits", "firstGuessDelay=0.25,allowanceSaved=1000000000000"});
     Machine home("127.0.0.1", server.Port());
     const int host = home.Enter().value();
     ASSERT_TRUE(Joined(home.Ask(host, CreateRoom{"den", "4711", 4, {}})));

@@ -217,6 +217,7 @@ TEST_F(Rooms, PlayerIdsComeRoundAgainAndNeverClash) {
     Gather("den", {1, 2});
     std::set<int> seen;
     for (int round = 0; round < 2 * kLastPlayerId; ++round) {
+        service->SetTime(round);
         Enter(3);
         Ask(3, JoinRoom{"den", ""});
         const RoomState& room = Last<RoomUpdate>(3).room;
@@ -258,17 +259,25 @@ TEST_F(Rooms, WhatComesBackToTheSenderIsCharged) {
     service.emplace(*this, limits);
     Gather("den", {1, 2});
     for (int i = 0; i < 4; ++i) Say(1, std::string(kLargestPayload, 'b'), Delivery::buffered);
+    // A joiner that leaves and joins again, on a fresh connection whenever it is sent away.
+    size_t back = 0;
+    int connections = 0;
     for (int tenth = 0; tenth < 150; ++tenth) {
         service->SetTime(tenth / 10.0);
-        if (dismissed.contains(3)) break;
-        if (inbox[3].empty()) Enter(3, "crypt", "1", "10.0.0.7");
+        if (dismissed.erase(3) || inbox[3].empty()) {
+            back += std::exchange(bytesTo[3], 0);
+            inbox[3].clear();
+            Enter(3, "crypt", "1", "10.0.0.7");
+            ++connections;
+        }
         Ask(3, JoinRoom{"den", ""});
         Ask(3, LeaveRoom{});
     }
-    // What it could spend, and one join beyond.
-    EXPECT_LE(double(bytesTo[3]),
-              limits.allowanceSaved + 15 * limits.allowancePerSecond + 2 * limits.bufferedBytes);
-    EXPECT_GT(bytesTo[3], 4 * kLargestPayload);
+    back += bytesTo[3];
+    // What one connection could spend, and a join beyond: the fresh ones start from what the last one left.
+    EXPECT_LE(double(back), limits.allowanceSaved + 15 * limits.allowancePerSecond + 2 * limits.bufferedBytes)
+        << connections << " connections";
+    EXPECT_GT(back, 4 * kLargestPayload);
 }
 
 TEST_F(Rooms, NicknamesThatLookLikeAMembersAreToldApart) {

@@ -94,18 +94,9 @@ void AccountLogin::Hold(Routine routine) {
 }
 
 void AccountLogin::ShowStatus(bool signedInLine, const char* key, const std::string& after) {
-    status_ = {signedInLine, key, after};
     settings_->login_inAccount->SetActive(signedInLine);
     settings_->login_noAccount->SetActive(!signedInLine);
     Write(signedInLine ? *settings_->login_inAccount : *settings_->login_noAccount, Tr(key) + after);
-}
-
-void AccountLogin::FollowLanguage() {
-    if (login_success) Write(*settings_->login_inAccount, Tr("account_line") + PlayerName);
-    if (status_.key) {
-        Write(status_.signedInLine ? *settings_->login_inAccount : *settings_->login_noAccount,
-              Tr(status_.key) + status_.after);
-    }
 }
 
 void AccountLogin::CheckPlayerData(bool signedIn, const std::string& userName,
@@ -119,7 +110,6 @@ void AccountLogin::CheckPlayerData(bool signedIn, const std::string& userName,
     settings_->login_noAccount->SetActive(!signedIn);
     SetShown(settings_->login_buttonChangeName, signedIn);
     Write(*settings_->login_inAccount, signedIn ? Tr("account_line") + PlayerName : "-");
-    if (status_.signedInLine) status_.key = nullptr;
 
     Button& signUp = *settings_->login_buttonSignUp;
     signUp.Get<Image>()->color = signedIn ? kSignedInColor : kSignedOutColor;

@@ -98,8 +98,6 @@ public:
     void GetDataFromCloud_ToString();
     /// Downloads the cloud copy and asks whether to restore it.
     void GetSavingData();
-    /// Writes the account lines again in the language now chosen.
-    void FollowLanguage();
 
 private:
     /// A callback that runs `handle` with the reply unless this component is gone by then, and logs a
@@ -147,13 +145,6 @@ private:
     /// The link step has had its one retry.
     bool reLink = false;
     RoutineHandle temp, tempDebug;
-    /// The status last shown, kept so that a change of language can write it again; no key once the
-    /// account line has taken its place.
-    struct Status {
-        bool signedInLine = false;
-        const char* key = nullptr;
-        std::string after;
-    } status_;
 };
 
 }  // namespace gm

@@ -78,7 +78,6 @@ void SettingsManager::Main_OnChangeLang() {
     PrefStore::SetInt(pref::kLang, main_language->GetValue());
     UpdateCurrentLocalization();
     if (GameManager::Instance) GameManager::Instance->UpdateTranslation();
-    if (accountLogin) accountLogin->FollowLanguage();
 }
 
 void SettingsManager::Main_OnChangeVibration() {

@@ -2,7 +2,6 @@
 
 #include "engine/core.h"
 #include "engine/gui/gui.h"
-#include "engine/platform/data_folder.h"
 #include "game/base/camp_keys.h"
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
@@ -20,7 +19,6 @@
 #include "services/multiplayer/lobby.h"
 #include "services/multiplayer/network.h"
 #include "services/multiplayer/transport.h"
-#include "services/server_settings.h"
 
 namespace gm {
 namespace {
@@ -161,7 +159,8 @@ void WorldNetworkManager::ConnectTo(const std::string& region) {
         ShowProgressText(Tr(std::exchange(initialized, false) ? "lobby_changingRegion" : "lobby_connecting"));
         return;
     }
-    ShowWarning(Fill(Tr("lobby_noServer"), DataFolder::Root() + '/' + ServerSettings::kFileName));
+    // No server is set for the region: the connection fails as one that finds no host.
+    OnDisconnected(kUnknownHost);
     ShowRegion();
 }
 

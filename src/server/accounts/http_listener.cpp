@@ -30,9 +30,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kLargestHead = 16 * 1024;
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 constexpr timeval kWritePatience{.tv_sec = 5};
-/// How long a refused request's rest is read, so that closing does not reset the answer away.
-constexpr std::chrono::milliseconds kDrainTime{500};
 constexpr int kLongestPollMs = 1000;
+
+Clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 std::string PercentDecoded(std::string_view text) {
     std::string decoded;
@@ -194,6 +196,8 @@ struct Connection {
     bool shaken = false;
     /// Came back from its handshake with what it sent already read.
     bool fresh = false;
+    /// Has had a step of its handshake.
+    bool greeted = false;
     bool wantsWrite = false;
     bool ended = false;
     std::string received;
@@ -256,10 +260,6 @@ struct Connection {
     }
 
 private:
-    static Clock::duration Seconds(double seconds) {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    }
-
     /// Whether a TLS call that did not finish only waits for the socket.
     bool Waits(int result) {
         const int error = SSL_get_error(tls, result);
@@ -415,15 +415,20 @@ private:
             if (found != perAddress_.end() && found->second >= limits_.connectionsPerAddress) return false;
             full = open_ >= limits_.connections;
         }
-        if (full) {
-            const auto oldest = std::ranges::min_element(reading_, {}, &Connection::openedAt);
-            if (oldest == reading_.end()) return false;
-            Forget(std::move(*oldest));
-            reading_.erase(oldest);
-        }
+        // A refusal that has been answered goes first: what it still reads is thrown away.
+        if (full && !MakeRoom(draining_) && !MakeRoom(reading_)) return false;
         const std::lock_guard lock(mutex_);
         ++perAddress_[address];
         ++open_;
+        return true;
+    }
+
+    /// Closes the connection of the list that came first.
+    bool MakeRoom(std::vector<Owned>& connections) {
+        const auto oldest = std::ranges::min_element(connections, {}, &Connection::openedAt);
+        if (oldest == connections.end()) return false;
+        Forget(std::move(*oldest));
+        connections.erase(oldest);
         return true;
     }
 
@@ -439,7 +444,7 @@ private:
         const Refusal& refusal = connection->reading.refusal;
         connection->Write(Encode(refuse_(refusal.status, refusal.message)));
         shutdown(connection->socket, SHUT_WR);
-        connection->drainUntil = now + kDrainTime;
+        connection->drainUntil = now + Seconds(limits_.secondsDraining);
         draining_.push_back(std::move(connection));
     }
 
@@ -476,7 +481,10 @@ private:
     void Handshake(Owned connection) {
         {
             const std::lock_guard lock(mutex_);
-            shaking_.push_back(std::move(connection));
+            // A handshake under way goes first: its player waits already, and a newcomer's first step is the
+            // costly one.
+            connection->greeted ? shaking_.push_front(std::move(connection))
+                                : shaking_.push_back(std::move(connection));
         }
         toShake_.notify_one();
     }
@@ -492,6 +500,7 @@ private:
                 shaking_.pop_front();
             }
             connection->Handshake();
+            connection->greeted = true;
             // What came with the handshake's end may sit in the library already, where no poll sees it.
             connection->fresh = connection->shaken;
             {

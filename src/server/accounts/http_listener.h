@@ -18,6 +18,8 @@ struct HttpLimits {
     double secondsToArrive = 10;
     /// A request that is still arriving and sends nothing for this long is given up.
     double secondsQuiet = 3;
+    /// How long a refused request's rest is read, so that closing does not reset the answer away.
+    double secondsDraining = 0.5;
     /// That answer requests. Requests that are still arriving hold none.
     int threads = 8;
     /// That do the TLS handshakes, so that these never stop the reading of the others.

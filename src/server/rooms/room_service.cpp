@@ -67,7 +67,8 @@ void RoomService::OnOpened(int link, std::string address) {
         std::ranges::count_if(clients_, [&](const auto& entry) { return entry.second.address == address; });
     const bool crowded =
         std::ssize(clients_) >= limits_.connections || neighbours >= limits_.connectionsPerAddress;
-    clients_[link] = {link, std::move(address), now_, limits_.allowanceSaved, now_};
+    const double allowance = StartingAllowance(address);
+    clients_[link] = {link, std::move(address), now_, allowance, now_};
     if (crowded) Dismiss(link, Dismissal::serverFull);
 }
 
@@ -92,6 +93,7 @@ void RoomService::OnClosed(int link) {
     const auto found = clients_.find(link);
     if (found == clients_.end()) return;
     Leave(found->second, "is gone");
+    KeepAllowance(found->second);
     if (payer_ == &found->second) payer_ = nullptr;
     clients_.erase(found);
 }
@@ -104,6 +106,8 @@ void RoomService::Dismiss(int link, Dismissal dismissal) {
 
 void RoomService::DismissMutes() {
     ForgetOldGuesses();
+    std::erase_if(allowanceByAddress_,
+                  [&](const auto& entry) { return Refilled(entry.second) >= limits_.allowanceSaved; });
     for (const int link : Links()) {
         const Client& client = clients_.at(link);
         const bool overdue = now_ - client.openedAt > limits_.secondsToSayHello;
@@ -124,6 +128,25 @@ bool RoomService::Charge(Client& client, const Request& request, size_t bytes) c
     if (cost > client.allowance) return false;
     client.allowance -= cost;
     return true;
+}
+
+// A connection that closes passes what it had left on to the next from its address: reconnecting must not
+// fill an allowance up that requests have spent.
+
+double RoomService::Refilled(const Allowance& allowance) const {
+    return allowance.left + (now_ - allowance.at) * limits_.allowancePerSecond;
+}
+
+double RoomService::StartingAllowance(const std::string& address) const {
+    const auto kept = allowanceByAddress_.find(address);
+    return kept == allowanceByAddress_.end() ? limits_.allowanceSaved
+                                             : std::min(Refilled(kept->second), limits_.allowanceSaved);
+}
+
+void RoomService::KeepAllowance(const Client& client) {
+    const double left =
+        std::min(Refilled({client.allowance, client.allowanceAt}), StartingAllowance(client.address));
+    if (left < limits_.allowanceSaved) allowanceByAddress_[client.address] = {left, now_};
 }
 
 void RoomService::Answer(const Client& client, const Reply& reply) {

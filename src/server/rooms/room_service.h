@@ -91,6 +91,11 @@ private:
 
         RoomKey KeyOf(const std::string& name) const { return {*gameVersion, *lobby, name}; }
     };
+    /// What an address's last connection had left of its allowance, so that a new one does not start full.
+    struct Allowance {
+        double left = 0;
+        double at = 0;
+    };
     struct Kept {
         int sender;
         std::string packet;
@@ -123,6 +128,9 @@ private:
     void Handle(Client& client, rooms::ClearBuffered& request);
     static std::vector<const Room*> FairOrder(std::vector<const Room*> rooms);
     bool Charge(Client& client, const rooms::Request& request, size_t bytes) const;
+    double Refilled(const Allowance& allowance) const;
+    double StartingAllowance(const std::string& address) const;
+    void KeepAllowance(const Client& client);
     bool MayGuess(const Guesses& guesses) const;
     void CountWrongGuess(Guesses& guesses, std::string_view whose);
     void ForgetOldGuesses();
@@ -149,6 +157,7 @@ private:
     std::map<int, Client> clients_;
     std::map<RoomKey, Room> rooms_;
     std::map<std::string, Guesses> guessesByAddress_;
+    std::map<std::string, Allowance> allowanceByAddress_;
     /// The client whose request is being handled.
     Client* payer_ = nullptr;
 };

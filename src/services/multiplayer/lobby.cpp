@@ -25,7 +25,7 @@ class RoomClient final : public Transport {
 public:
     RoomClient(const ServerAddress& server, std::string gameVersion)
         : link_(packets_.Connect(server)), gameVersion_(std::move(gameVersion)) {
-        if (!link_) End("unknownHost");
+        if (!link_) End(kUnknownHost);
     }
     ~RoomClient() override {
         if (link_) packets_.Close(*link_);

@@ -9,6 +9,8 @@ namespace gm {
 
 /// The cause of a disconnection that this game asked for itself.
 inline constexpr char kClosedByPlayer[] = "closed";
+/// The cause of a connection that found no server.
+inline constexpr char kUnknownHost[] = "unknownHost";
 
 /// Something that happened on the way to the other players.
 struct TransportNotice {

@@ -206,29 +206,6 @@ TEST_F(AccountScreens, WithNoServerNothingWarnsOrWaits) {
     game.Run("wait ready ButtonNext\nclick ButtonNext\nwait 0.2\nexpect scene characters");
 }
 
-TEST_F(AccountScreens, TheAccountLinesFollowAChangeOfLanguage) {
-    const auto textOf = [](const Ref<SceneObject>& line) {
-        return line->GetInChildren<Text>(Search::All)->text;
-    };
-    const auto changeLanguage = [&](int language) {
-        SettingsManager::Instance->main_language->SetValue(language);
-        const SettingsManager& settings = *SettingsManager::Instance;
-        return textOf(settings.login_inAccount->IsActive() ? settings.login_inAccount
-                                                           : settings.login_noAccount);
-    };
-    server->fields["userName"] = "Morwen";
-    OpenAccountTab(game);
-    EXPECT_EQ(changeLanguage(1), "АККАУНТ:\nMorwen");
-
-    server->errors["loginWithDevice"] = NotAllowed;
-    AwaitReload(game, "start base");
-    EXPECT_EQ(changeLanguage(0), "CONNECTION:\nNotAllowed");
-
-    Accounts::SetServer(nullptr);
-    AwaitReload(game, "start base");
-    EXPECT_EQ(changeLanguage(1), "Сервер не задан, поэтому облако недоступно");
-}
-
 TEST_F(AccountScreens, TheFormIsCheckedBeforeAnythingIsSent) {
     OpenAccountTab(game);
     server->errors["loginWithEmail"] = InvalidParams;
