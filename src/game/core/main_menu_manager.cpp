@@ -4,7 +4,6 @@
 #include "engine/base/calendar.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/window.h"
 #include "game/base/pets_db.h"
@@ -101,7 +100,7 @@ void MainMenuManager::OnStart() {
     LoadWarning->SetActive(false);
     ProfileNotice->SetActive(false);
     LoadDungWarn->SetActive(false);
-    ShowInputChoice(false);
+    CloseInputChoice();
     if (MusicController::Instance) {
         MusicController::Instance->Init();
     } else {
@@ -233,7 +232,7 @@ void MainMenuManager::LangButton(int index) {
         loadWarningText->text = DescribeSave(data);
         ShowLoadWarning(true);
     } else {
-        OfferNewGame();
+        NewGameStart(true);
     }
 }
 
@@ -255,21 +254,12 @@ void MainMenuManager::LoadComplete() {
 
 void MainMenuManager::NewGameButton() {
     PrefStore::SetInt(pref::kAutosave, 0);
-    ShowLoadWarning(false);
-    OfferNewGame();
+    NewGameStart(true);
 }
 
-void MainMenuManager::OfferNewGame() {
-    if (Device::HasTouchScreen()) {
-        NewGameStart(true);
-    } else {
-        ShowInputChoice(true);
-    }
-}
-
-void MainMenuManager::ShowInputChoice(bool show) {
-    CheckInput->object->SetActive(show);
-    CheckInput->SetBool("Show", show);
+void MainMenuManager::CloseInputChoice() {
+    CheckInput->SetBool("Show", false);
+    CheckInput->object->SetActive(false);
 }
 
 void MainMenuManager::ChoseInputButton(int i) {
@@ -279,7 +269,7 @@ void MainMenuManager::ChoseInputButton(int i) {
     PrefStore::SetInt(pref::kAutosave, 0);
     PrefStore::SetInt(pref::kInput, ToInt(gamepad ? InputTypes::GAMEPAD : InputTypes::PC));
     PrefStore::SetBool(pref::kAutoTarget, gamepad);
-    ShowInputChoice(false);
+    CheckInput->SetBool("Show", false);
     NewGameStart(false);
 }
 

@@ -61,9 +61,7 @@ private:
     void Proceed();
 
     bool runNoticeShown_ = false;
-    /// A touch screen needs no asking; any other machine first gets the choice of input type.
-    void OfferNewGame();
-    void ShowInputChoice(bool show);
+    void CloseInputChoice();
 };
 
 }  // namespace gm

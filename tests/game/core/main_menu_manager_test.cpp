@@ -6,6 +6,7 @@
 #include "engine/gui/gui.h"
 #include "engine/platform/files.h"
 #include "engine/platform/window.h"
+#include "game/core/main_menu_manager.h"
 #include "game/core/pref_store.h"
 #include "game/saving/dungeon_saving.h"
 #include "game/saving/saving_data.h"
@@ -17,38 +18,42 @@ namespace {
 
 using Title = FloorTest;
 
-TEST_F(Title, AFirstStartWithoutATouchScreenReachesPlayByMouseWithTheDefaultVideo) {
+TEST_F(Title, AFirstStartGoesFromTheLanguageStraightToTheTutorialWithTheDefaultSettings) {
     game.Run(R"(start mainMenu
         wait ready English
         click English
-        wait ready Keyboard
-        expect unset bld_base
-        click Keyboard
         wait scene _tutorial_light
         wait 1
         expect pref bld_base == 1
         expect pref gems == 30
         expect pref year == 2024
+        expect pref input == 0
         expect pref set_otherLight == 0
         expect pref set_logToGames == 1
         expect pref autoTarget == 1)");
-    EXPECT_EQ(GameManager::Instance->inputType, InputTypes::PC);
+    EXPECT_EQ(GameManager::Instance->inputType, InputTypes::STICK);
     EXPECT_EQ(Window::FrameCap(), 30);
 }
 
-TEST_F(Title, APadAloneChoosesLanguageAndInput) {
+TEST_F(Title, APadAloneChoosesTheLanguage) {
     game.Run(R"(start mainMenu
         wait ready English
         pad dpdown
         pad a
-        wait ready Gamepad
-        expect texts fit
-        pad dpdown
-        pad a
         wait scene _tutorial_light
         expect pref lang == 1
+        expect pref input == 0)");
+}
+
+TEST_F(Title, TheInputTypePanelStartsTheGameWithTheChosenInput) {
+    game.Run(R"(start mainMenu
+        wait ready English)");
+    const Ref<MainMenuManager> title = Scene::Find<MainMenuManager>();
+    title->ChoseInputButton(1);
+    game.Run(R"(wait scene _tutorial_light
         expect pref input == 2
-        expect pref autoTarget == 1)");
+        expect pref autoTarget == 1
+        expect pref Autosave == 0)");
 }
 
 TEST_F(Title, ATouchScreenIsNotAskedForItsInput) {
