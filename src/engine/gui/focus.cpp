@@ -204,7 +204,7 @@ void FocusSystem::Move(Cell direction) {
     if (!IsExposed(focused_)) {
         // Letters and the stick also steer the hero, so they never bring the focus back.
         if (!WasArrowPressed()) return;
-        if (const auto controls = ReachableControls(); !controls.empty()) MoveTo(*controls.front());
+        if (const auto controls = ReachableControls(); !controls.empty()) controls.front()->Focus();
         return;
     }
     const Ref<Control> control = focused_->Get<Control>();
@@ -212,12 +212,7 @@ void FocusSystem::Move(Cell direction) {
     Ref<Control> next = LinkOf(*control, direction);
     if (next && !next->IsRunning()) next = {};
     if (!next && control->navigation == Navigation::automatic) next = NearestControl(*focused_, direction);
-    if (next) MoveTo(*next);
-}
-
-void FocusSystem::MoveTo(Control& next) {
-    next.Focus();
-    if (soundPlayer && moveSound) soundPlayer(moveSound);
+    if (next) next->Focus();
 }
 
 void FocusSystem::Confirm() {
@@ -258,10 +253,6 @@ bool HoldsKeys() {
 
 void SetSoundPlayer(std::function<void(Asset<Sound>)> player) {
     GetSystem<FocusSystem>().soundPlayer = std::move(player);
-}
-
-void SetFocusMoveSound(Asset<Sound> sound) {
-    GetSystem<FocusSystem>().moveSound = std::move(sound);
 }
 
 }  // namespace Interface

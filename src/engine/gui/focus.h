@@ -15,8 +15,6 @@ public:
     bool dpadNavigation = true;
     Ref<Dropdown> openDropdown;
     std::function<void(Asset<Sound>)> soundPlayer;
-    /// Heard when keys or a pad move the focus.
-    Asset<Sound> moveSound;
 
     Ref<SceneObject> Focused() const { return focused_; }
     /// With `reveal`, the scroll views round the object follow; the pointer's focus must not move them.
@@ -32,7 +30,6 @@ public:
 private:
     Cell RepeatedDirection(bool typing);
     void Move(Cell direction);
-    void MoveTo(Control& next);
     void Confirm();
     void FallBack();
 

@@ -36,8 +36,6 @@ bool PressBeganOnInterface();
 void UpdateLayout();
 /// Names who plays the controls' sounds.
 void SetSoundPlayer(std::function<void(Asset<Sound>)> player);
-/// Played through that player whenever keys or a pad move the focus.
-void SetFocusMoveSound(Asset<Sound> sound);
 
 /// Whether a player could press an object, and where.
 struct Reach {

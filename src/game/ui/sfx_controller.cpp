@@ -1,7 +1,6 @@
 #include "game/ui/sfx_controller.h"
 
 #include "engine/core.h"
-#include "engine/gui/interface.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 
@@ -19,7 +18,6 @@ void SFXController::OnCreated() {
     Instance = this;
     AS = Get<SoundSource>();
     ChangeVolumeSound(PrefStore::GetFloat(pref::kSound, kDefaultVolume));
-    Interface::SetFocusMoveSound(FocusMoveSound);
 }
 
 void SFXController::ChangeVolumeSound(float value) {

@@ -14,9 +14,7 @@ public:
 
     /// The menus' click.
     Asset<Sound> DefMenuSound;
-    /// Heard as keys or a pad step from one control to the next.
-    Asset<Sound> FocusMoveSound;
-    FIELDS(DefMenuSound, FocusMoveSound)
+    FIELDS(DefMenuSound)
     Ref<SoundSource> AS;
 
     static void PlaySFX(const Asset<Sound>& clip);

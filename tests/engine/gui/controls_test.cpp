@@ -78,7 +78,6 @@ TEST_P(ControlsByFocus, EachKindAnswers) {
         for (int i = 0; i < times; ++i) game.Run(line + "\nwait 0.2");
     };
     const auto& [down, right, confirm] = GetParam();
-    Interface::SetFocusMoveSound(Catalogue::Load<Sound>("ui/hover"));
 
     press(confirm);
     press(down);
@@ -91,13 +90,10 @@ TEST_P(ControlsByFocus, EachKindAnswers) {
     press(confirm);
     EXPECT_TRUE(Find<Toggle>("Toggle")->IsOn());
 
-    const long steps = Heard("ui/hover");
     press(down);
-    EXPECT_EQ(Heard("ui/hover"), steps + 1) << "a step to the next control";
     press(right, 2);
     EXPECT_NEAR(Find<Slider>("Slider")->GetValue(), 0.6f, 1e-4f);
     EXPECT_EQ(Heard("ui/slide"), 2);
-    EXPECT_EQ(Heard("ui/hover"), steps + 1) << "the slider's own steps are heard as the slider";
 
     press(down);
     press(confirm);
