@@ -28,9 +28,8 @@ void MusicController::OnCreated() {
     Instance = this;
     if (const auto parent = object->Parent()) parent->KeepAcrossScenes();
     AS = Get<SoundSource>();
-    if (!AS) AS = object->Add<SoundSource>();
     Init();
-    AS->SetVolume(0);
+    if (AS) AS->SetVolume(0);
 }
 
 void MusicController::Init() {
@@ -38,16 +37,17 @@ void MusicController::Init() {
 }
 
 void MusicController::ChangeVolumeMusic(float value) {
+    if (!AS) return;
     AS->SetVolume(value);
     musicVolume = AS->Volume();
 }
 
 void MusicController::Stop() {
-    AS->Pause();
+    if (AS) AS->Pause();
 }
 
 void MusicController::Continue() {
-    AS->Play();
+    if (AS) AS->Play();
 }
 
 void MusicController::PhysicsStep() {
@@ -73,18 +73,13 @@ void MusicController::ChangeState(MUSIC_STATE state) {
 }
 
 void MusicController::ChangeStateEvent(const Asset<Sound>& audio) {
-    CancelDelayed(kNextSampleCall);
     curClip = -1;
-    if (!audio) return StartFade(MusicEnd());
-    // There is one source: a fade-out would silence the event clip itself.
-    fade.Stop();
-    Init();
-    AS->SetVolume(musicVolume);
+    StartFade(MusicEnd());
     NextSampleEvent(audio);
 }
 
 void MusicController::NextSampleEvent(const Asset<Sound>& audio) {
-    if (!audio) return;
+    if (!audio || !AS) return;
     nextClip = Time::Now() + audio->Length();
     AS->clip = audio;
     AS->Play();
@@ -93,7 +88,7 @@ void MusicController::NextSampleEvent(const Asset<Sound>& audio) {
 void MusicController::NextSample() {
     ChangeSampleFuction(CurrentPlaylist());
     StartFade(MusicPause());
-    nextClip = Time::Now() + (AS->clip ? AS->clip->Length() : 0);
+    nextClip = Time::Now() + (AS && AS->clip ? AS->clip->Length() : 0);
     musicEnd = false;
 }
 
@@ -106,7 +101,7 @@ void MusicController::ChangeSampleFuction(const Playlist& list) {
         while (index == curClip);
     }
     curClip = index;
-    if (!list[index]) return;
+    if (!list[index] || !AS) return;
     AS->clip = list[index];
     // With fades on, the fade-in starts it.
     if (enableMute) return;
@@ -162,7 +157,7 @@ const MusicController::Playlist& MusicController::LocalPlaylistOr(const Playlist
 
 void MusicController::StartFade(Routine next) {
     fade.Stop();
-    if (enableMute) fade = Run(std::move(next));
+    if (enableMute && AS) fade = Run(std::move(next));
 }
 
 Routine MusicController::MusicPause() {

@@ -109,15 +109,32 @@ TEST_F(SoundPlayers, WithoutFadesATrackStartsAtOnceAtTheMusicVolume) {
     EXPECT_EQ(music->AS->Volume(), 0.75f);
 }
 
-TEST_F(SoundPlayers, AnEventClipIsHeardOutAndNothingFollows) {
+TEST_F(SoundPlayers, AnEventClipStartsAtOnceUnderTheEndFadeThatStopsWithTheClock) {
     music->ChangeState(BOSS);
-    music->ChangeState(BOSS);
+    Play(2);
     music->ChangeStateEvent(music->musicList_EVENTS_OnDie);
-    Play(3);
-    EXPECT_EQ(music->AS->Volume(), 0.75f);
+    EXPECT_EQ(Track(), "music/death");
+    EXPECT_TRUE(music->AS->IsPlaying());
+    EXPECT_EQ(music->curClip, -1);
+    Play(0.2f);
+    EXPECT_NEAR(music->AS->Volume(), 0.75f - 0.4f, 0.03f);
+    Time::SetScale(0);
+    const float held = music->AS->Volume();
+    Play(0.5f);
+    EXPECT_EQ(music->AS->Volume(), held);
+    Time::SetScale(1);
     Play(music->musicList_EVENTS_OnDie->Length());
     EXPECT_EQ(Track(), "music/death");
-    EXPECT_FALSE(music->AS->IsPlaying());
+    EXPECT_EQ(music->AS->Volume(), 0);
+}
+
+TEST_F(SoundPlayers, AMusicPlayerWithoutASourceStaysSilent) {
+    const Ref<MusicController> bare = Scene::CreateEmpty("Bare")->Add<MusicController>();
+    bare->musicList_CAMP = music->musicList_CAMP;
+    bare->ChangeState(CAMP);
+    bare->ChangeStateEvent(music->musicList_EVENTS_OnDie);
+    Play(1);
+    EXPECT_FALSE(bare->AS);
 }
 
 TEST_F(SoundPlayers, EffectsFadeWithTheDistanceAtTheTimeTheyPlay) {
