@@ -25,9 +25,8 @@ void Transfer(int& pending, int& total, int most) {
     total = SaturatingAdd(total, step);
 }
 
-// Once all is counted in, the label keeps its last sum while it fades, rather than a "0".
 void ShowPending(Text& label, int pending) {
-    if (pending != 0) label.text = (pending > 0 ? "+" : "") + ToText(pending);
+    label.text = (pending > 0 ? "+" : "") + ToText(pending);
 }
 
 void ShowCounter(Text& totalText, int total, Text& pendingText, int pending, Animator& animator) {

@@ -5,7 +5,6 @@
 #include "game/items/chest_container.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
-#include "game/ui/screen_panel.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/shown.h"
 #include "game/ui/ui_right_top_bar.h"
@@ -47,10 +46,6 @@ bool GameManager::PollDeathScreen() {
 
 void GameManager::PollKeys() {
     if (Interface::HoldsKeys()) return;
-    if (const Ref<ScreenPanel> top = ScreenStack::Top(); top && !top->HasState()) {
-        if (KeyBinding::GetButtonUp_B() || KeyBinding::GetButtonUp(AllButtons::Pause)) top->Back();
-        return;
-    }
     switch (screenState) {
         case ScreenStates::GAME: PollGameKeys(); break;
         case ScreenStates::PAUSE: PollPauseKeys(); break;

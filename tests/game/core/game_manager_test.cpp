@@ -123,17 +123,18 @@ TEST_F(Hub, CoinsAreCountedInAfterAPauseAndSavedWhole) {
     game.Run("expect pref money == 1250\nwait 3\nexpect text Money/Value \"1,250\"\nexpect hidden Gems/Icon");
 }
 
-TEST_F(Hub, TheCoinsGainFadesOutWithoutShowingAZero) {
+TEST_F(Hub, TheCoinsGainShowsWhatIsStillToBeCountedIn) {
     Start();
     const Ref<Text> gain = FindObject("Money/Gain").Get<Text>();
     hub->AddMoney(3, false);
-    std::vector<std::string> seen;
-    for (int frame = 0; frame < 90; ++frame) {
-        Wait(1.f / 60);
-        if (gain->color.a > 0.01f) seen.push_back(gain->text);
-    }
-    EXPECT_EQ(hub->curMoney, 3);
-    EXPECT_THAT(seen, testing::Not(testing::Contains("0")));
+    Wait(0.1f);
+    EXPECT_EQ(gain->text, "+3");
+    game.WaitUntil([&] { return hub->curMoney == 3; }, "the count");
+    Wait(0.1f);
+    EXPECT_EQ(gain->text, "0");
+    hub->AddMoney(-5, false);
+    Wait(0.1f);
+    EXPECT_EQ(gain->text, "-5");
 }
 
 TEST_F(Hub, EachEventItemThatWasNeverFoundIsHandedOutOnce) {
@@ -309,17 +310,6 @@ TEST_F(Hub, HelpStopsTheGameUntilItIsClosed) {
     EXPECT_EQ(Time::Scale(), 0);
     game.Run("key Escape\nwait hidden HelpBox");
     EXPECT_EQ(hub->screenState, ScreenStates::GAME);
-}
-
-TEST_F(Hub, APanelThatTheHubDoesNotKnowClosesByBackEscapeOrPauseAndOpensNoMenu) {
-    Start();
-    const Ref<SceneObject> errand = Scene::Create(Scene::Template("floor_errand"));
-    for (const char* back : {"key Escape", "pad b", "pad start"}) {
-        errand->SetActive(true);
-        game.Run("wait 0.3\nexpect focus floor_errand/Done\n" + std::string(back) +
-                 "\nwait 0.3\nexpect hidden floor_errand\nexpect hidden Pause");
-        EXPECT_EQ(hub->screenState, ScreenStates::GAME) << back;
-    }
 }
 
 TEST_F(Hub, FreeSpotsLieInTheRingAndNeverInAWall) {
