@@ -97,7 +97,7 @@ Routine GameManager::RessurectionCoroutine() {
 
 void GameManager::Ressurect() {
     const Ref<Character> hero = Player_Mine();
-    if (!hero || runClosed_) return;
+    if (!hero) return;
     DeathScreenAnim->SetBool("Show", false);
     hero->object->SetActive(true);
     // A swing that death cut short would hang in the air.
@@ -121,7 +121,6 @@ void GameManager::ButtonResurrect() {
 }
 
 void GameManager::ButtonRestartDungeon() {
-    if (runClosed_) return;
     RecordDepth();
     PrefStore::SetInt(pref::kReloadDung, 1);
     PrefStore::SetInt(pref::kCurDeep, 1);

@@ -117,8 +117,6 @@ Routine GameManager::DeathScreen() {
 }
 
 void GameManager::OpenDeathScreen(const Character& hero) {
-    for (const auto& menu : {PauseGO, SettingsGO, InventoryGO, LeaveWarning, SaveWarning})
-        SetShown(menu, false);
     SetShown(DeathScreenAnim, true);
     ClearDeathScreen();
     DeathScreenAnim->SetBool("Show", true);

@@ -207,14 +207,29 @@ TEST_F(RunEnd, LeavingFromThePauseWhileTheHeroFallsShowsNoResults) {
     game.Run("wait scene base\nexpect pref maxRaids == 1");
 }
 
+// The pad's A presses the button on its way down; its way up must not answer the question that press asked.
+TEST_F(RunEnd, APadPressThatAsksToLeaveDoesNotAlsoAnswer) {
+    game.Run("pref bld_base 1");
+    Start();
+    game.Run(R"(pad start
+        wait 0.3
+        pad dpdown
+        pad dpdown
+        pad dpdown
+        expect focus Pause/Menu/Leave
+        pad a 0.4
+        wait 0.5
+        expect shown PauseQuestions/LeaveWarning
+        expect pref maxRaids == 0)");
+}
+
+// Leaving has destroyed the hero and the camera, so no detour floor could be played.
 TEST_F(RunEnd, ACustomMapIsLeftWithoutADetour) {
     Start();
     hub->location = Locations::CUSTOM_MAP;
-    // A detour would have to be rolled for.
-    RandomStream untouched = Random::Stream();
+    game.Run("roll trader 0");
     hub->ButtonLeave();
-    EXPECT_EQ(Random::Value(), untouched.Value());
-    game.Run("expect pref loc == EDITOR_Scene\nexpect unset prevLocation");
+    game.Run("expect pref loc == EDITOR_Scene\nexpect unset prevLocation\nwait scene EDITOR_Scene");
 }
 
 }  // namespace
