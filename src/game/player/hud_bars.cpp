@@ -194,6 +194,7 @@ void PlayerInputManager::GetDamageScreen() {
 }
 
 void PlayerInputManager::FlashRed(float value, float time) {
+    // Stopping a flash with the setting off would leave its red on the screen for good.
     if (!SettingsManager::IsOn(&SettingsManager::vid_efDmg)) return;
     redScreen_.Stop();
     redScreen_ = Run(RedScreenImpulse(value, time));
@@ -204,9 +205,6 @@ Routine PlayerInputManager::RedScreenImpulse(float value, float time) {
     AWAIT(FadeRedScreen(value, time));
     AWAIT(Seconds(time));
     AWAIT(FadeRedScreen(0, time));
-    // The fade stops short of clear; what it leaves would stay on the screen, even with the flash switched
-    // off.
-    RedScreen->color.a = 0;
     colored = false;
 }
 

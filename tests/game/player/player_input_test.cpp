@@ -13,6 +13,7 @@
 #include "game/ui/ui_right_top_bar.h"
 #include "game/world/npc.h"
 #include "support/fake_room.h"
+#include "game/ui/settings_manager.h"
 #include "support/floor_test.h"
 #include "support/temporary_folder.h"
 
@@ -461,6 +462,17 @@ TEST_F(PlayerInput, TheDamageFlashSettlesAtFiveFramesASecond) {
     }
     EXPECT_NEAR(peak, 0.8f, 0.02f);
     EXPECT_EQ(hub->PIM->RedScreen->color.a, 0);
+}
+
+TEST_F(PlayerInput, AFlashUnderWayWhenTheDamageScreenIsSwitchedOffStillFadesAway) {
+    Start();
+    hub->PIM->GetDamageScreen();
+    Wait(0.03f);
+    ASSERT_GT(hub->PIM->RedScreen->color.a, 0.1f);
+    hub->settings->vid_efDmg->SetOn(false);
+    hub->PIM->GetDamageScreen();
+    Wait(1);
+    EXPECT_LE(hub->PIM->RedScreen->color.a, 0.02f);
 }
 
 }  // namespace
