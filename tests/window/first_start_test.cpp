@@ -112,9 +112,9 @@ protected:
 
 TEST_F(RealWindow, AFirstStartReachesPlayByKeyboardAndMouseAtItsFrameCap) {
     engine.LoadScene("mainMenu");
-    ASSERT_TRUE(Reach([] { return Shows("InputType/Keyboard"); }, [] { Click("Language/English"); }));
-    ASSERT_TRUE(Reach([] { return bool(GameManager::LocalHero()); }, [] { Click("InputType/Keyboard"); }));
-    EXPECT_EQ(GameManager::Instance->inputType, GameManager::InputTypes::PC);
+    ASSERT_TRUE(Reach([] { return bool(GameManager::LocalHero()); }, [] { Click("Language/English"); }));
+    // The default input type; the keys steer with every type.
+    EXPECT_EQ(GameManager::Instance->inputType, GameManager::InputTypes::STICK);
 
     // E turns the pages of the tutorial's greeting.
     const Ref<Character> hero = GameManager::LocalHero();

@@ -69,7 +69,8 @@ TEST_F(SettingsEffects, ThePictureFollowsItsToggles) {
         {settings->cam_offset, [&] { return camera->smartCamera; }},
         {settings->cam_shake, [&] { return camera->Shake(0.1f, 1), !camera->controled; }},
         // A flash fades to within 0.02 of clear.
-        {settings->vid_efDmg, [&] { return hub->PIM->GetDamageScreen(), hub->PIM->RedScreen->color.a > 0.02f; }},
+        {settings->vid_efDmg,
+         [&] { return hub->PIM->GetDamageScreen(), hub->PIM->RedScreen->color.a > 0.02f; }},
         {settings->inp_showTips, [&] { return Shows("PadHints"); }},
         {settings->inp_toggleMinUI, [&] { return Shows("SpeedSmall") && !Shows("SpeedButton"); }},
         {settings->inp_toggleHideUI, [&] { return !Shows("SpeedSmall"); }},
