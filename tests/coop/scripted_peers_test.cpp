@@ -66,10 +66,10 @@ protected:
     void OpenMap() { game.Run("start world\nwait ready ButtonConnect"); }
 };
 
-TEST_F(LobbyScreen, WithoutAServerItSaysHowToSetOne) {
+TEST_F(LobbyScreen, WithoutAServerTheConnectionErrorNamesTheCause) {
     OpenMap();
     game.Run(
-        "click ButtonConnect\nwait ready Warning/Yes\nexpect text Warning servers.yaml\nexpect texts fit");
+        "click ButtonConnect\nwait ready Warning/Yes\nexpect text Warning noServer\nexpect texts fit");
 }
 
 TEST_F(LobbyScreen, AMapThatOpensConnectedDisconnectsSilently) {

@@ -2,7 +2,6 @@
 
 #include "engine/core.h"
 #include "engine/gui/gui.h"
-#include "engine/platform/data_folder.h"
 #include "game/base/camp_keys.h"
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
@@ -19,8 +18,6 @@
 #include "game/world/world_manager.h"
 #include "services/multiplayer/lobby.h"
 #include "services/multiplayer/network.h"
-#include "services/multiplayer/transport.h"
-#include "services/server_settings.h"
 
 namespace gm {
 namespace {
@@ -51,6 +48,8 @@ constexpr int kDefaultPlayers = 3;
 constexpr int kShortestTitle = 6;
 constexpr float kDotSeconds = 0.4f;
 constexpr float kLongestWait = 25;
+/// The cause named when no server is set for the region.
+constexpr char kNoServer[] = "noServer";
 
 int HeroClass() {
     return ToInt(HeroProgress::CurrentClass());
@@ -161,7 +160,8 @@ void WorldNetworkManager::ConnectTo(const std::string& region) {
         ShowProgressText(Tr(std::exchange(initialized, false) ? "lobby_changingRegion" : "lobby_connecting"));
         return;
     }
-    ShowWarning(Fill(Tr("lobby_noServer"), DataFolder::Root() + '/' + ServerSettings::kFileName));
+    // No connection was begun, so none will report its end: this is that report.
+    OnDisconnected(kNoServer);
     ShowRegion();
 }
 
@@ -195,7 +195,7 @@ void WorldNetworkManager::OnLobbyJoined() {
 
 void WorldNetworkManager::OnDisconnected(const std::string& cause) {
     initialized = false;
-    if (cause != kClosedByPlayer) ShowConnectionError(cause);
+    ShowConnectionError(cause);
     SetShown(bg, false);
     HidePanels();
 }
@@ -210,7 +210,20 @@ void WorldNetworkManager::ShowRooms(bool show) {
     SetShown(bg, show);
     SetShown(roomsContainerScreen, show);
     if (show) return GetRoomList();
+    if (!Network::IsConnected()) return;
     Network::Disconnect();
+    Run(CloseQuietly());
+}
+
+/// The lobby says nothing until the connection it closed has gone.
+Routine WorldNetworkManager::CloseQuietly() {
+    WManager->but_connect->interactable = false;
+    useDebug = false;
+    do {
+        AWAIT(NextPhysicsStep());
+    } while (Network::IsConnected());
+    WManager->but_connect->interactable = true;
+    useDebug = true;
 }
 
 void WorldNetworkManager::GetRoomList() {
@@ -316,8 +329,8 @@ void WorldNetworkManager::Btn_StartGame() {
 
 void WorldNetworkManager::ShowProgressText(const std::string& value) {
     dots_.Stop();
-    text_progress->object->Parent()->SetActive(!value.empty());
-    if (!value.empty()) dots_ = Run(ShowDots(value));
+    text_progress->object->Parent()->SetActive(useDebug && !value.empty());
+    if (text_progress->object->IsActive()) dots_ = Run(ShowDots(value));
 }
 
 Routine WorldNetworkManager::ShowDots(std::string value) {
@@ -333,7 +346,7 @@ Routine WorldNetworkManager::ShowDots(std::string value) {
 }
 
 void WorldNetworkManager::ShowWarning(const std::string& value, WarningTypes warnType) {
-    if (IsShown(warningGo) || value.empty()) return;
+    if (!useDebug || IsShown(warningGo) || value.empty()) return;
     const bool question = warnType != WarningTypes::_none;
     warn_text->text = value;
     warn_closeText->text = Tr(question ? "lobby_leave" : "lobby_close");
