@@ -68,8 +68,7 @@ protected:
 
 TEST_F(LobbyScreen, WithoutAServerTheConnectionErrorNamesTheCause) {
     OpenMap();
-    game.Run(
-        "click ButtonConnect\nwait ready Warning/Yes\nexpect text Warning noServer\nexpect texts fit");
+    game.Run("click ButtonConnect\nwait ready Warning/Yes\nexpect text Warning noServer\nexpect texts fit");
 }
 
 TEST_F(LobbyScreen, AMapThatOpensConnectedDisconnectsSilently) {
