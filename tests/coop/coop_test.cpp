@@ -305,6 +305,14 @@ TEST_F(Coop, AVanishedServerSendsEverybodyToTheMapWithTheirCoins) {
     ExpectOthersToFinish();
 }
 
+// Nobody presses anything: the lobby's list follows the rooms as they open.
+TEST_F(Coop, AnOpenLobbyListsARoomThatOpensAfterIt) {
+    Launch(ARCHER, kConnect + "meet listed 2" + Knock("4711") + "wait ready Room/Leave");
+    Open(WARRIOR);
+    Play("meet listed 2" + kCreateRoom + "wait players 2");
+    ExpectOthersToFinish();
+}
+
 TEST_F(Coop, TheHostLocksUnlocksKicksAndTakesTheOthersAlongWhenItLeaves) {
     const std::string refused = "wait ready Warning/Yes\nexpect texts fit\nexpect text Warning ";
     const std::string goOn = "\nclick Warning/Yes\n";

@@ -29,7 +29,7 @@ int GoOn(int streak) {
 std::optional<int> NextStreak(int streak, int lastDay, int lastMonth, const DateTime& now) {
     if (now.month != lastMonth) {
         const bool follows = now.day == 1 && now.month == lastMonth % Count(kDaysInMonth) + 1 &&
-                             lastDay >= MaxInMonth(lastMonth);
+                             lastDay >= maxInMonth(lastMonth);
         return follows ? GoOn(streak) : 1;
     }
     if (now.day == lastDay + 1) return GoOn(streak);
@@ -45,7 +45,7 @@ int XP_Bonus(int streakDay) {
     return DAILY_XP_BONUSES[HasIndex(DAILY_XP_BONUSES, streakDay - 1) ? streakDay - 1 : 0];
 }
 
-int MaxInMonth(int month) {
+int maxInMonth(int month) {
     return HasIndex(kDaysInMonth, month - 1) ? kDaysInMonth[month - 1] : 30;
 }
 
@@ -57,7 +57,7 @@ std::optional<int> CountHours(const DateTime& collected, const DateTime& now) {
         if (now.day == collected.day && hours < kHalfDay) return std::max(hours, 0);
         if (now.day == collected.day + 1 && collected.hour >= kEvening) return HoursOvernight(collected, now);
     } else if (now.month == collected.month + 1 && now.day == 1 &&
-               collected.day == MaxInMonth(collected.month)) {
+               collected.day == maxInMonth(collected.month)) {
         return HoursOvernight(collected, now);
     }
     return std::nullopt;

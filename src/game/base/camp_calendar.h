@@ -12,7 +12,7 @@ inline constexpr int DAILY_XP_BONUSES[] = {100, 120, 150, 170, 200};
 
 int XP_Bonus(int streakDay);
 /// February always has 28 days.
-int MaxInMonth(int month);
+int maxInMonth(int month);
 
 /// The hours since the gold was collected, always below 12; nothing when more have passed, which fills the
 /// pool. A clock that was set back counts no hours.

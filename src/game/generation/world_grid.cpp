@@ -56,7 +56,7 @@ void WorldGrid::Probe(CellArea area, LayerMask mask, float side) {
 }
 
 void PathFindingObstacle::Remark() {
-    if (!GameManager::Instance || Scene::IsUnloading()) return;
+    if (!GameManager::Instance) return;
     // Hand-made floors have no walkability grid, but their doors still open and close the agents' ways.
     const Ref<WorldGrid> grid = GameManager::Instance->Get<WorldGrid>();
     if (!grid) return;

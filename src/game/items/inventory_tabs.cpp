@@ -76,8 +76,6 @@ bool InventoryTabs::PollBack() {
             const bool tabHadFocus = Interface::Focused() == buttons[ToInt(currentTab)]->object;
             ChangeTab(0);
             if (tabHadFocus) buttons[0]->Get<Button>()->Focus();
-        } else if (IsShown(IM->DestroyWarning)) {
-            IM->DestroyWarningCancel();
         } else {
             b_press = true;
         }

@@ -77,16 +77,15 @@ public:
            HunterDisabled, BerserkerEnabled, BerserkerDisabled, NecromancerEnabled, NecromancerDisabled,
            skillsWarrior, skillsArcher, skillsWizard, skillsHunter, skillsBerserker, skillsNecromancer,
            SkillsGoDb, skillBG_def, skillBG_selected, atr_grid, atr_Titles, atr_Values, atr_SliderValues,
-           atr_Sliders, atr_buttons, icon, title, description, upgrade, BuyButton,
-           SelectButton, skillColor_def, skillColor_selected, NextButton, BackButton, WarningWindow,
-           UI_effect, CoinsText, GemsText, lockIcon, shop, petPanel)
+           atr_Sliders, atr_buttons, icon, title, description, upgrade, BuyButton, SelectButton,
+           skillColor_def, skillColor_selected, NextButton, BackButton, WarningWindow, UI_effect, CoinsText,
+           GemsText, lockIcon, shop, petPanel)
     METHODS(SelectClass, ChoseSkillButton, SelectSkill, BuySkillButton, UpgradeAttribute, ButNext, ButBack,
             WarningCancel)
     REQUIRED(WarriorButton, ArcherButton, WizardButton, HunterButton, BerserkerButton, NecromButton,
              warPoints, archPoints, wizPoints, huntPoints, bersPoints, necrPoints, skillBG_def,
-             skillBG_selected, icon, title, description, upgrade, BuyButton,
-             SelectButton, NextButton, BackButton, CoinsText, GemsText, shop, petPanel, atr_grid,
-             WarningWindow, lockIcon)
+             skillBG_selected, icon, title, description, upgrade, BuyButton, SelectButton, NextButton,
+             BackButton, CoinsText, GemsText, shop, petPanel, atr_grid, WarningWindow, lockIcon)
 
     // Classes and skills (chose_chars_manager.cpp)
 

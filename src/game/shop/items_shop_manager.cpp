@@ -110,12 +110,12 @@ void ItemsShopManager::UpdateShopDisplay() {
 /// The attributes and gems tabs leave the title as it was; the pets tab shares the equipment's.
 void ItemsShopManager::ShowTabTitle() {
     switch (tab) {
-    case ShopTabs::Equipment:
-    case ShopTabs::Pets: Title->text = Tr("ui_shopEquipment"); break;
-    case ShopTabs::Usables:
-    case ShopTabs::Passives: Title->text = Tr("ui_shop" + EnumName(tab)); break;
-    case ShopTabs::Artifacts: Title->text = Texts::Pick("ARTIFACTS", "АРТЕФАКТЫ"); break;
-    default: break;
+        case ShopTabs::Equipment:
+        case ShopTabs::Pets: Title->text = Tr("ui_shopEquipment"); break;
+        case ShopTabs::Usables:
+        case ShopTabs::Passives: Title->text = Tr("ui_shop" + EnumName(tab)); break;
+        case ShopTabs::Artifacts: Title->text = Texts::Pick("ARTIFACTS", "АРТЕФАКТЫ"); break;
+        default: break;
     }
 }
 

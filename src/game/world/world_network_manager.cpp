@@ -194,7 +194,7 @@ void WorldNetworkManager::OnLobbyJoined() {
 
 void WorldNetworkManager::OnDisconnected(const std::string& cause) {
     initialized = false;
-    if (cause != kClosedByPlayer) ShowConnectionError(cause);
+    ShowConnectionError(cause);
     SetShown(bg, false);
     HidePanels();
 }
@@ -209,7 +209,20 @@ void WorldNetworkManager::ShowRooms(bool show) {
     SetShown(bg, show);
     SetShown(roomsContainerScreen, show);
     if (show) return GetRoomList();
+    if (!Network::IsConnected()) return;
     Network::Disconnect();
+    Run(CloseQuietly());
+}
+
+/// The lobby says nothing until the connection it closed has gone.
+Routine WorldNetworkManager::CloseQuietly() {
+    WManager->but_connect->interactable = false;
+    useDebug = false;
+    do {
+        AWAIT(NextPhysicsStep());
+    } while (Network::IsConnected());
+    WManager->but_connect->interactable = true;
+    useDebug = true;
 }
 
 void WorldNetworkManager::GetRoomList() {
@@ -315,8 +328,8 @@ void WorldNetworkManager::Btn_StartGame() {
 
 void WorldNetworkManager::ShowProgressText(const std::string& value) {
     dots_.Stop();
-    text_progress->object->Parent()->SetActive(!value.empty());
-    if (!value.empty()) dots_ = Run(ShowDots(value));
+    text_progress->object->Parent()->SetActive(useDebug && !value.empty());
+    if (text_progress->object->IsActive()) dots_ = Run(ShowDots(value));
 }
 
 Routine WorldNetworkManager::ShowDots(std::string value) {
@@ -332,7 +345,7 @@ Routine WorldNetworkManager::ShowDots(std::string value) {
 }
 
 void WorldNetworkManager::ShowWarning(const std::string& value, WarningTypes warnType) {
-    if (IsShown(warningGo) || value.empty()) return;
+    if (!useDebug || IsShown(warningGo) || value.empty()) return;
     const bool question = warnType != WarningTypes::_none;
     warn_text->text = value;
     warn_closeText->text = Tr(question ? "lobby_leave" : "lobby_close");

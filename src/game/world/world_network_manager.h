@@ -112,9 +112,12 @@ private:
     void HidePanels();
     void GoBack();
     Routine ShowDots(std::string value);
+    Routine CloseQuietly();
 
     /// Region changes count only while the lobby is joined.
     bool initialized = false;
+    /// While false, progress texts and warnings are not shown.
+    bool useDebug = true;
     int crw_playersCount = kMostPlayers;
     WarningTypes currentWarnType = WarningTypes::_none;
     std::string nickname_;

@@ -1,6 +1,7 @@
 #include "services/multiplayer/lobby.h"
 
 #include "engine/core.h"
+#include "services/multiplayer/network.h"
 #include "services/multiplayer/network_system.h"
 #include "services/server_settings.h"
 #include "services/wire/packet_host.h"
@@ -12,12 +13,28 @@ using Notice = TransportNotice;
 
 constexpr char kDefaultRegion[] = "eu";
 
+/// A listing is asked for again this often, so that the lobby sees rooms open, fill and close.
+constexpr float kListingInterval = 5;
+
+void Ask(const rooms::Request& request);
+
 /// What outlives a connection.
 class LobbySystem : public System {
 public:
     LobbyNotices notices;
     std::vector<RoomListing> rooms;
     std::string region;
+    /// The filter of the last listing asked for while in the lobby; empty once a room or another
+    /// connection is sought.
+    std::string listing;
+    float nextListing = 0;
+
+    void BeginFrame() override {
+        if (listing.empty() || !Network::IsConnected() || Network::InRoom()) return;
+        if (Time::RealNow() < nextListing) return;
+        nextListing = Time::RealNow() + kListingInterval;
+        Ask(rooms::ListRooms{listing});
+    }
 };
 
 /// The game's end of a connection to the room service.
@@ -140,6 +157,7 @@ bool Connect(const std::string& gameVersion, const std::string& region) {
     if (!server) return false;
     GetSystem<LobbySystem>().region = region;
     GetSystem<LobbySystem>().rooms.clear();
+    GetSystem<LobbySystem>().listing.clear();
     Network::SetTransport(std::make_unique<RoomClient>(*server, rooms::FitText(gameVersion)));
     return true;
 }
@@ -156,10 +174,14 @@ LobbyNotices& Notices() {
 }
 
 void Join(const std::string& name) {
+    GetSystem<LobbySystem>().listing.clear();
     Ask(rooms::JoinLobby{name});
 }
 
 void ListRooms(const std::string& filter) {
+    LobbySystem& lobby = GetSystem<LobbySystem>();
+    lobby.listing = filter;
+    lobby.nextListing = Time::RealNow() + kListingInterval;
     Ask(rooms::ListRooms{filter});
 }
 

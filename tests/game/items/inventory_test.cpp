@@ -216,6 +216,10 @@ TEST_F(Inventory, LinesCompareWithWhatIsWorn) {
     EXPECT_THAT(DescribeItem(sword(10, 14, -1), *hero, true).stats,
                 ElementsAre("Damage: 10-14 <color=Green>(+2.0)</color>",
                             "Speed: -10% <color=Red>(-10.0%)</color>", "Critical chance: 5%", ""));
+    // Equal middles that the floats miss by a hair get no mark of 0.0.
+    hero->Weapon = sword(1.2f, 5.1f, 0);
+    EXPECT_THAT(DescribeItem(sword(0.1f, 6.2f, 0), *hero, true).stats.at(0), Not(HasSubstr("color")));
+    hero->Weapon = sword(8, 12, 0);
     const auto rare = sword(7, 13, 0);
     rare->Quality = Qualities::RARE3;
     EXPECT_THAT(DescribeItem(rare, *hero, true).stats,

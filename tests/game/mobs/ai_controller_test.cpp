@@ -468,6 +468,8 @@ TEST_F(MonsterTest, SummonsShakeOffAStunAndDieWithTheirMaster) {
     const Ref<Creature> summon = ai->spawnList.front()->Get<Creature>();
     summon->AddEffect(Debuff::Of(DebuffTypes::Stun, 0, 1), false);
     EXPECT_TRUE(Within(2, [&] { return !summon->BuffsContainsType(DebuffTypes::Stun); }));
+    // However well armoured.
+    for (const Ref<SceneObject>& raised : ai->spawnList) raised->Get<Mob>()->Armor = 10000;
     Kill(mob);
     EXPECT_EQ(Living("skeleton"), 0);
 }

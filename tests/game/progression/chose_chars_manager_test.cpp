@@ -107,7 +107,8 @@ TEST_F(HeroScreen, ABoughtSkillIsChosenAndTooFewPointsBuyNothing) {
     Open({{"bld_war", 5}, {"curPoints0", 4}});
     Click({"Skill4"});
     EXPECT_FALSE(CanPress("SelectSkill"));
-    EXPECT_EQ(FindObject("BuySkill").Get<Button>()->label->text, Tr("ui_buyBut") + " (1 " + Tr("ui_skills_pointsShort") + ")");
+    EXPECT_EQ(FindObject("BuySkill").Get<Button>()->label->text,
+              Tr("ui_buyBut") + " (1 " + Tr("ui_skills_pointsShort") + ")");
     Click({"BuySkill", "BuySkill", "BuySkill"});
 
     EXPECT_EQ(Pref("skill_strAtck360"), 2);
