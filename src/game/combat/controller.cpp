@@ -50,6 +50,8 @@ float BlockingSpeed(const Controller& blocker) {
 }
 
 /// With `log`, each step of the sum goes to the log, for tuning.
+/// The stats page shows walking speed by a formula of its own (`MovePercent`), without the armour's
+/// artifact, `art_moveSpeed` or the run: the game gives both, so neither is worked out from the other.
 float SpeedBonus(Character& hero, bool log) {
     const auto note = [log](std::string_view step, float value) {
         if (log) Log::Info("mod [{}]: {}", step, value);
