@@ -1,4 +1,4 @@
-// The short form of `gravemire-bench balance`: bounds so wide that no seed decides them.
+// The short form of `gravemire-bench balance`, on four seeds.
 
 #include <gtest/gtest.h>
 
@@ -13,28 +13,32 @@
 namespace gm {
 namespace {
 
-constexpr int kTries = 4;
+// Seeds 1 to 4. The bench's bounds are 16 runs in 20 for the first floor and half the fights for a boss; a
+// warrior with 25 health, who beats the first boss once in these four, fails.
+constexpr int kSeeds = 4;
+constexpr int kFloorsLeft = 3;
+constexpr int kBossesBeaten = 2;
 
-bool HoldsForSomeSeed(const std::function<bool(int seed)>& trial) {
-    for (int seed = 1; seed <= kTries; ++seed) {
-        if (trial(seed)) return true;
-    }
-    return false;
+int SeedsThatHold(const std::function<bool(int seed)>& trial) {
+    int held = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) held += trial(seed);
+    return held;
 }
 
 class BalanceByClass : public testing::TestWithParam<CharacterClasses> {};
 
 TEST_P(BalanceByClass, ANewHeroLeavesTheFirstFloor) {
-    EXPECT_TRUE(HoldsForSomeSeed([](int seed) { return TryRun(GetParam(), seed, 1).floors == 1; }));
+    EXPECT_GE(SeedsThatHold([](int seed) { return TryRun(GetParam(), seed, 1).floors == 1; }), kFloorsLeft);
 }
 
 TEST_P(BalanceByClass, AFittingHeroBeatsABossButNotUnhurt) {
     // Each boss meets one class that shoots and one that does not.
     const int boss = std::array{1, 0, 1, 0, 2, 2}[ToInt(GetParam())];
-    EXPECT_TRUE(HoldsForSomeSeed([&](int seed) {
-        const TrialResult fight = TryBoss(GetParam(), seed, boss);
-        return fight.bossesBeaten == 1 && fight.lowestHealth < 0.95f && fight.seconds > 15;
-    }));
+    EXPECT_GE(SeedsThatHold([&](int seed) {
+                  const TrialResult fight = TryBoss(GetParam(), seed, boss);
+                  return fight.bossesBeaten == 1 && fight.lowestHealth < 0.95f && fight.seconds > 15;
+              }),
+              kBossesBeaten);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, BalanceByClass,

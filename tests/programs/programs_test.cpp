@@ -4,8 +4,12 @@
 
 #include <cstdio>
 
+#include "engine/gui/canvas.h"
+#include "engine/gui/controls.h"
 #include "engine/platform/files.h"
-#include "game/creatures/creature.h"
+#include "game/core/game_manager.h"
+#include "game/creatures/character.h"
+#include "game/mobs/mob.h"
 #include "playtest/playtest.h"
 #include "support/engine_test.h"
 
@@ -160,6 +164,47 @@ TEST(Playtest, CountsTheFallenButNotWhatIsMerelyRemoved) {
     const auto dummies = Scene::FindAll<Creature>();
     dummies.at(0)->OnDie();
     dummies.at(1)->object->Destroy();
+    game.Wait(0.5f);
+    EXPECT_EQ(game.Record().kills, 1);
+}
+
+TEST(Playtest, AClickOnAGreyedOrLockedControlDoesNotHold) {
+    for (const bool lockThePanel : {false, true}) {
+        Playtest game;
+        game.Run("start controls_test\nwait ready Controls/Button");
+        SceneObject& button = FindObject("Controls/Button");
+        if (lockThePanel) {
+            FindObject("Controls").Add<Opacity>()->interactable = false;
+        } else {
+            button.Get<Control>()->interactable = false;
+        }
+        EXPECT_THAT([&] { game.Run("click Controls/Button"); },
+                    testing::ThrowsMessage<PlayError>(HasSubstr("is disabled")))
+            << lockThePanel;
+        EXPECT_FALSE(IsOnShow(FindObject("Dialog")));
+    }
+}
+
+TEST(Playtest, WaitReadyWaitsForAPanelToFinishFadingIn) {
+    Playtest game;
+    game.Run("start controls_test\nwait 0.1");
+    SceneObject& panel = FindObject("Controls");
+    const Ref<Opacity> fade = panel.Get<Opacity>() ? panel.Get<Opacity>() : panel.Add<Opacity>();
+    fade->alpha = 0.2f;
+    game.EveryFrame([fade] { fade->alpha = std::min(1.f, fade->alpha + 0.02f); });
+    game.Run("wait ready Controls/Button");
+    EXPECT_EQ(fade->alpha, 1);
+}
+
+TEST(Playtest, ASpawnedMonsterFightsAndItsDeathCounts) {
+    Playtest game;
+    game.Run("start test_floor\nwait 0.1\nspawn rat 1.5 0 warrior\nwait 5");
+    const Ref<Character> hero = GameManager::LocalHero();
+    EXPECT_LT(hero->HP, hero->HP_max());
+    const Ref<Mob> rat = Scene::Find<Mob>();
+    ASSERT_TRUE(rat);
+    EXPECT_TRUE(Contains(GameManager::Instance->mobsGo, rat->object));
+    rat->Dismiss({.dmg = 5 * rat->HP_max(), .ignoreShield = true, .ignoreDefence = true});
     game.Wait(0.5f);
     EXPECT_EQ(game.Record().kills, 1);
 }

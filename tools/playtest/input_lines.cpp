@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core.h"
+#include "engine/gui/interface.h"
 #include "engine/platform/device.h"
 #include "engine/platform/window.h"
 #include "playtest/playtest.h"
@@ -71,8 +72,13 @@ void MoveMouse(Playtest& game, const LineWords& arguments) {
     game.Step();
 }
 
+/// A player's click on a greyed or locked control does nothing, so the line fails there.
 void Click(Playtest& game, const LineWords& arguments) {
-    MoveMouse(game, arguments);
+    const Vec2 point = PointOf(arguments[0]);
+    devices::MoveMouse(point);
+    game.Step();
+    if (const Ref<SceneObject> under = Interface::ObjectAt(point); under && !IsUsableControl(*under))
+        throw PlayError(under->Path() + " is disabled");
     game.Press({ParseMouseButton(arguments.Count() > 1 ? arguments[1] : "left")}, kPressSeconds);
 }
 

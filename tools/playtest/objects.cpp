@@ -1,11 +1,18 @@
 // Finding objects by name, and the lines that look at them.
 
+#include <typeinfo>
+
 #include "engine/core.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/controls.h"
 #include "engine/gui/interface.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_rect.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "game/core/game_manager.h"
+#include "game/mobs/ai_controller.h"
+#include "game/mobs/mob.h"
 #include "playtest/playtest.h"
 
 namespace gm {
@@ -78,10 +85,33 @@ void WaitHidden(Playtest& game, const LineWords& arguments) {
     game.WaitUntil([&] { return !IsAnyOnShow(arguments[0]); }, "it to hide", arguments.NumberOr(1, 60));
 }
 
+/// What the fades of its panels leave of it, from 0 to 1.
+float FadedOpacity(SceneObject& object) {
+    float opacity = 1;
+    for (Ref<SceneObject> above = object; above; above = above->Parent()) {
+        if (const Ref<Opacity> group = above->Get<Opacity>(); group && group->Enabled())
+            opacity *= group->alpha;
+    }
+    return opacity;
+}
+
+/// Shown, uncovered, its control usable, and done fading: its opacity has held for some frames.
 void WaitReady(Playtest& game, const LineWords& arguments) {
-    const auto isReachable = [](Ref<SceneObject> object) { return ReachOf(*object).obstacle.empty(); };
-    game.WaitUntil([&] { return std::ranges::any_of(FindObjects(arguments[0]), isReachable); },
-                   "it to be shown and uncovered", arguments.NumberOr(1, 60));
+    constexpr int kSteadyFrames = 3;
+    float lastOpacity = -1;
+    int steadyFrames = 0;
+    const auto isReady = [&] {
+        for (const Ref<SceneObject>& object : FindObjects(arguments[0])) {
+            if (!ReachOf(*object).obstacle.empty() || !IsUsableControl(*object)) continue;
+            const float opacity = FadedOpacity(*object);
+            steadyFrames = opacity == lastOpacity ? steadyFrames + 1 : 0;
+            lastOpacity = opacity;
+            return steadyFrames >= kSteadyFrames;
+        }
+        steadyFrames = 0;
+        return false;
+    };
+    game.WaitUntil(isReady, "it to be shown, uncovered and done fading in", arguments.NumberOr(1, 60));
 }
 
 void PrintTree(SceneObject& object, int depth, int maxDepth) {
@@ -103,13 +133,25 @@ void Dump(Playtest& game, const LineWords& arguments) {
     for (SceneObject* root : Scene::Roots()) PrintTree(*root, 0, maxDepth);
 }
 
+/// A monster is set up and listed as a floor does it, so that it fights and its death counts. Bosses and
+/// the people of the world set themselves up.
+void Enlist(SceneObject& made) {
+    const Ref<Mob> mob = made.Get<Mob>();
+    const Ref<AIController> ai = made.Get<AIController>();
+    const Ref<GameManager> hub = GameManager::Instance;
+    if (!hub || !mob || !ai || typeid(*ai) != typeid(AIController) || mob->faction == c::Factions::Human)
+        return;
+    mob->Init();
+    hub->AddMob(ai, true);
+}
+
 void Spawn(Playtest& game, const LineWords& arguments) {
     game.Game();
     const Ref<SceneObject> original = Scene::Template(arguments[0]);
     if (!original) throw PlayError("there is no such template");
     Vec2 position(arguments.NumberOr(1, 0), arguments.NumberOr(2, 0));
     if (arguments.Count() > 3) position += FindObject(arguments[3]).Position();
-    Scene::Create(original, position);
+    Enlist(*Scene::Create(original, position));
 }
 
 void Call(Playtest&, const LineWords& arguments) {
@@ -155,6 +197,11 @@ SceneObject& FindObject(const std::string& path) {
     if (found.empty()) throw PlayError(fmt::format("the scene '{}' has no object '{}'", Scene::Name(), path));
     const auto shown = std::ranges::find_if(found, [](Ref<SceneObject> object) { return IsOnShow(*object); });
     return shown != found.end() ? **shown : *found.front();
+}
+
+bool IsUsableControl(const SceneObject& object) {
+    const Ref<Control> control = object.GetInParents<Control>();
+    return !control || control->IsUsable();
 }
 
 bool IsOnShow(SceneObject& object) {

@@ -84,6 +84,8 @@ std::vector<Ref<SceneObject>> FindObjects(const std::string& path);
 SceneObject& FindObject(const std::string& path);
 /// For an object of the world: whether it is active.
 bool IsOnShow(SceneObject& object);
+/// False when the control that the object is, or lies in, is greyed or locked, as a fading panel's are.
+bool IsUsableControl(const SceneObject& object);
 /// Where to press for an object, or for "X,Y" counted from the top left as in a screenshot.
 /// Throws when the object is hidden or covered.
 Vec2 PointOf(const std::string& target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/progression/hero_progress.h"
+
 namespace gm {
 
 // The three variants of each class's speed, strength and special slot.
@@ -22,39 +24,45 @@ enum class NecromSkillSpeed { necrSpdDarkSphere, necrSpdHealth, necrSpdSoul };
 enum class NecromSkillStrength { necrStrSkeletonSpawner, necrStrBlood, necrStrRessurection };
 enum class NecromSkillSpecial { necrSpecSkeleton, necrSkeletonArcher, necrSkeletonZombie };
 
-/// What `Controller::Attack` takes: 9 x class + 3 x slot + variant. Specials have no number of their own.
+/// What `Controller::Attack` takes, and peers send: 9 x class + 3 x slot + variant.
+constexpr int AttackNumberFor(CharacterClasses heroClass, int slot, int variant) {
+    return HeroProgress::kSkillsPerClass * static_cast<int>(heroClass) +
+           HeroProgress::SkillIndex(slot, variant);
+}
+
+/// Specials have no number of their own.
 enum AttackNumber : int {
-    kWarriorHumanoidBlow = 0,
+    kWarriorHumanoidBlow = AttackNumberFor(CharacterClasses::WARRIOR, 0, 0),
     kWarriorUndeadBlow,
     kWarriorBleedingBlow,
     kWarriorHeavyBlow,
     kWarriorShieldBash,
     kWarriorShieldThrow,
-    kArcherShot = 9,
+    kArcherShot = AttackNumberFor(CharacterClasses::ARCHER, 0, 0),
     kArcherQuickShot,
     kArcherFan,
     kArcherStrongShot,
     kArcherSniperShot,
     kArcherPiercingShot,
-    kWizardFireball = 18,
+    kWizardFireball = AttackNumberFor(CharacterClasses::WIZARD, 0, 0),
     kWizardLightball,
     kWizardLightblade,
     kWizardShield,
     kWizardControl,
     kWizardPuddles,
-    kHunterThrust = 27,
+    kHunterThrust = AttackNumberFor(CharacterClasses::HUNTER, 0, 0),
     kHunterBloodThrust,
     kHunterFinisher,
     kHunterBolt,
     kHunterVolley,
     kHunterSlowingBolt,
-    kBerserkerSlowingBlow = 36,
+    kBerserkerSlowingBlow = AttackNumberFor(CharacterClasses::BERSERKER, 0, 0),
     kBerserkerMarkingBlow,
     kBerserkerDrainingBlow,
     kBerserkerSpin,
     kBerserkerDash,
     kBerserkerWideBlow,
-    kNecromancerSphere = 45,
+    kNecromancerSphere = AttackNumberFor(CharacterClasses::NECROM, 0, 0),
     kNecromancerBreath,
     kNecromancerSoul,
 };

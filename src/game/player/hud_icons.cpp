@@ -6,6 +6,7 @@
 #include "game/creatures/effect_icon.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_input_manager.h"
+#include "game/progression/hero_progress.h"
 #include "game/progression/so_skill.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
@@ -92,8 +93,9 @@ void PlayerInputManager::UpdateSkillsIcons() {
     const Color classColor = colors[heroClass].WithAlpha(BackgroundOf(*StrengthAttack).a);
     pointBg->image = emblems[heroClass];
     for (int slot = 0; slot < Count(icons); ++slot) {
-        icons[slot]->image = granted[slot] ? granted[slot]->icon
-                                           : skillsIcons[heroClass]->at(3 * slot + fighter.Variant(slot));
+        icons[slot]->image =
+            granted[slot] ? granted[slot]->icon
+                          : skillsIcons[heroClass]->at(HeroProgress::SkillIndex(slot, fighter.Variant(slot)));
         BackgroundOf(*icons[slot]) = classColor;
         smallIcons[slot]->image = icons[slot]->image;
         BackgroundOf(*smallIcons[slot]) = classColor;

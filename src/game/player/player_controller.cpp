@@ -30,7 +30,6 @@ namespace {
 using InputTypes = GameManager::InputTypes;
 using ScreenStates = GameManager::ScreenStates;
 
-constexpr int kVariantCount = 3;
 constexpr float kMaxAttackSpeed = 2.8f;
 
 constexpr float kZoomRate = 0.06f;
@@ -64,7 +63,7 @@ void VisitVariants(Loadout& l, CharacterClasses heroClass, Visit visit) {
 
 template <class Variant>
 void SetVariant(Variant& slot, int variant) {
-    slot = static_cast<Variant>(variant >= 0 && variant < kVariantCount ? variant : 0);
+    slot = static_cast<Variant>(variant >= 0 && variant < HeroProgress::kOptionsPerSlot ? variant : 0);
 }
 
 /// What steers the hero whatever is bound: the arrow keys and the left stick.

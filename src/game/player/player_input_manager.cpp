@@ -41,7 +41,7 @@ Ref<PlayerController> Fighter() {
 }
 
 int AttackNumberOf(const PlayerController& fighter, SkillSlot slot) {
-    return 9 * ToInt(fighter.Hero()->charClass) + 3 * slot + fighter.Variant(slot);
+    return AttackNumberFor(fighter.Hero()->charClass, slot, fighter.Variant(slot));
 }
 
 /// A weapon of another class's kind has one plain attack.
@@ -56,10 +56,23 @@ bool CanRoll() {
     return GameManager::Instance && GameManager::Instance->veterans >= 1;
 }
 
+/// The icons are the skills' own, so that a class's skills and their order are listed once, in "SkillsDB".
+void TakeSkillIcons(PlayerInputManager& manager) {
+    const std::array lists{&manager.warriorSkills, &manager.archerSkills, &manager.wizardSkills,
+                           &manager.hunterSkills,  &manager.bersSkills,   &manager.necrSkills};
+    const Ref<SkillsDataBase> skills = SkillsDataBase::Load();
+    for (int hero = 0; hero < Count(lists); ++hero) {
+        lists[hero]->clear();
+        for (const Asset<SO_Skill>& skill : skills->Of(static_cast<CharacterClasses>(hero)))
+            lists[hero]->push_back(skill ? skill->icon : Asset<Picture>{});
+    }
+}
+
 }  // namespace
 
 void PlayerInputManager::OnCreated() {
     Instance = this;
+    TakeSkillIcons(*this);
     PrefStore::SetInt(pref::kNormalAttack, 0);
     RedScreen->color = Color::kWhite.WithAlpha(0);
 }

@@ -88,7 +88,7 @@ public:
     Ref<Image> SpeedAttackMin, StrengthAttackMin, SpecialAttackMin;
     /// Covers the speed button while its cool-down runs, so that a press that is too early is seen to be.
     Ref<Image> SpeedCooldown;
-    /// Three speed, three strength and three special variants each.
+    /// Three speed, three strength and three special variants each, taken from "SkillsDB" when created.
     std::vector<Asset<Picture>> warriorSkills, archerSkills, wizardSkills, hunterSkills, bersSkills,
         necrSkills;
     Color warCol{0.6f, 0.06f, 0.06f}, arhcCol{0.08f, 0.4f, 0.08f}, wizCol{0.15f, 0.15f, 0.5f};

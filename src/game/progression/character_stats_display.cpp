@@ -27,6 +27,7 @@ float Resistance(float base, int heroLevel, int attribute, bool main) {
 
 /// The shown walking speed, by the stats page's own formula. The walk itself sums its bonus otherwise
 /// (`SpeedBonus` in controller.cpp, with artifacts and the run): the game gives both, so they stay apart.
+/// (m + m b / 100) / m x 100 is written as 100 + b, so that a hero frozen to a speed of 0 shows a figure.
 float MovePercent(const Ref<Character>& hero) {
     const bool boosted =
         GameManager::Instance->InBattle(hero) ? hero->eff_speedInBattle : hero->eff_speedOutOfBattle;

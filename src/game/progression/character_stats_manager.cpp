@@ -119,8 +119,7 @@ void CharacterStatsManager::UpdateSkills() {
         SkillContainer& slot = *SkillSlots()[i];
         slot.SetCSM(this);
         slot.IconBG->color = colors[ToInt(character->charClass)];
-        slot.Initialize(
-            *skills[HeroProgress::kOptionsPerSlot * i + character->Get<PlayerController>()->Variant(i)]);
+        slot.Initialize(*skills[HeroProgress::SkillIndex(i, character->Get<PlayerController>()->Variant(i))]);
     }
 }
 

@@ -214,7 +214,7 @@ void ChoseCharsManager::Load() {
 void ChoseCharsManager::LightChosenSkills() {
     for (int hero = 0; hero < kClassCount; ++hero) {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            skillsDB[hero][slot * kOptionsPerSlot + ChosenOption(hero, slot)]
+            skillsDB[hero][SkillIndex(slot, ChosenOption(hero, slot))]
                 ->object->Child(0)
                 ->Get<Image>()
                 ->color = Color::kWhite;
@@ -237,7 +237,7 @@ void ChoseCharsManager::SelectSkill() {
 
 bool ChoseCharsManager::IsSkillSelected(int index) const {
     const int slot = index / kOptionsPerSlot;
-    return index == slot * kOptionsPerSlot + ChosenOption(classIndex, slot);
+    return index == SkillIndex(slot, ChosenOption(classIndex, slot));
 }
 
 bool ChoseCharsManager::CanLearn(const Skill& skill) const {

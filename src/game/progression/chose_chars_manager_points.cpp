@@ -146,7 +146,7 @@ int ChoseCharsManager::HeroLevel() const {
     const ClassSkills& skills = skillsDB[classIndex];
     std::array<int, kSlotCount> levels{};
     for (int slot = 0; slot < kSlotCount; ++slot)
-        levels[slot] = skills[slot * kOptionsPerSlot + ChosenOption(classIndex, slot)]->lvl;
+        levels[slot] = skills[SkillIndex(slot, ChosenOption(classIndex, slot))]->lvl;
     return HeroProgress::HeroLevel(CurrentClass(), levels);
 }
 

@@ -113,7 +113,7 @@ int ChosenOption(CharacterClasses hero, int slot) {
 }
 
 int ChosenSkillIndex(CharacterClasses hero, int slot) {
-    return slot * kOptionsPerSlot + ChosenOption(hero, slot);
+    return SkillIndex(slot, ChosenOption(hero, slot));
 }
 
 int HeroLevel(CharacterClasses hero, const std::array<int, kSlotCount>& chosenSkillLevels) {

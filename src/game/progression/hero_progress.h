@@ -14,6 +14,10 @@ namespace gm::HeroProgress {
 inline constexpr int kSlotCount = 3;
 inline constexpr int kOptionsPerSlot = 3;
 inline constexpr int kSkillsPerClass = kSlotCount * kOptionsPerSlot;
+/// Where an option of a slot stands in a class's list of skills.
+constexpr int SkillIndex(int slot, int option) {
+    return slot * kOptionsPerSlot + option;
+}
 inline constexpr int kMaxSkillLevel = 25;
 /// A skill that is known from the start goes this far without its building.
 inline constexpr int kFreeDefaultLevel = 3;

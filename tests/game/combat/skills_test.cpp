@@ -3,6 +3,7 @@
 #include "game/combat/arrow_controller.h"
 #include "game/combat/zones.h"
 #include "game/mobs/ai_controller.h"
+#include "game/progression/hero_progress.h"
 
 namespace gm {
 namespace {
@@ -147,7 +148,8 @@ const Skill kSkills[] = {
     {"necrSpec_Archers", 3, {14, 14}, {}, Raises("risen_archer", "risen_ranger")},
     {"necrSpec_Zombies", 3, {14, 14}, {}, Raises("risen_zombie", "risen_bloater")},
 };
-static_assert(std::size(kSkills) == 54);
+constexpr int kAllSkills = kClassCount * HeroProgress::kSkillsPerClass;
+static_assert(std::size(kSkills) == kAllSkills);
 
 /// The attack number, and an index into `kLevels`.
 class Skills : public FightTest, public testing::WithParamInterface<std::tuple<int, int>> {
@@ -173,10 +175,12 @@ protected:
 TEST_P(Skills, HaveTheirEffectAndPrice) {
     const auto [number, row] = GetParam();
     const Skill& skill = kSkills[number];
-    const auto slot = static_cast<Slot>(number / 3 % 3);
+    const int index = number % HeroProgress::kSkillsPerClass;
+    const auto slot = static_cast<Slot>(index / HeroProgress::kOptionsPerSlot);
     game.Game();
     PrefStore::SetInt(std::string("skill_") + skill.id, kLevels[row]);
-    StartWith(static_cast<CharacterClasses>(number / 9), slot, number % 3);
+    StartWith(static_cast<CharacterClasses>(number / HeroProgress::kSkillsPerClass), slot,
+              index % HeroProgress::kOptionsPerSlot);
     hero->HP = 10;
     hero->hp_reg = 0;
     const Ref<Mob> dummy = Dummy({skill.distance, 0});
@@ -203,7 +207,7 @@ TEST_P(Skills, HaveTheirEffectAndPrice) {
     EXPECT_TRUE(CanWalk());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Skills, testing::Combine(testing::Range(0, 54), testing::Range(0, 2)),
+INSTANTIATE_TEST_SUITE_P(All, Skills, testing::Combine(testing::Range(0, kAllSkills), testing::Range(0, 2)),
                          [](const auto& test) {
                              return std::string(kSkills[std::get<0>(test.param)].id) + "_" +
                                     ToText(kLevels[std::get<1>(test.param)]);

@@ -161,7 +161,12 @@ TEST_F(Effects, EveryKindDoesItsWorkAndIsUndone) {
         effect->value = 20;
         if (const Asset<Buff> buff = effect.As<Buff>())
             buff->_customSO = Catalogue::LoadAll<SO_Skill>().at(0);
-        const Row& row = kRows.at(effect->KindName());
+        const auto found = kRows.find(effect->KindName());
+        if (found == kRows.end()) {
+            ADD_FAILURE() << "the kind " << effect->KindName() << " has no row of what it changes in kRows";
+            continue;
+        }
+        const Row& row = found->second;
         ++seen[effect->KindName()];
 
         const State before = StateOf(*hero);

@@ -10,6 +10,11 @@
 namespace gm {
 namespace {
 
+/// A click on a greyed button is a line that does not hold.
+auto IsRefused() {
+    return testing::ThrowsMessage<PlayError>(testing::HasSubstr("is disabled"));
+}
+
 class StatsPage : public FloorTest {
 protected:
     void Open(CharacterClasses heroClass, int points) {
@@ -26,7 +31,8 @@ protected:
 TEST_F(StatsPage, PurchasesArePendingUntilApplied) {
     Open(CharacterClasses::WARRIOR, 10);
     const std::string buy = "click Endurance/Buy\nclick Endurance/Buy\nclick Skill1/Buy\nclick Skill1/Buy\n";
-    game.Run(buy + "click Skill1/Buy");
+    game.Run(buy);
+    EXPECT_THAT([&] { game.Run("click Skill1/Buy"); }, IsRefused());
     EXPECT_EQ(hero->lvl, 10 - 1 - 2 - 1 - 3);
     EXPECT_EQ(TextOf("Skill1/Buy/Label"), "-");
     EXPECT_EQ(TextOf("Endurance/Value"), "+3.0 / +0.04");
@@ -62,7 +68,7 @@ TEST_F(StatsPage, ShowsAFrozenHuntersFiguresAndHisCap) {
     EXPECT_EQ(page->txt_speedAttack->text, "106.0%");
     EXPECT_EQ(page->txt_resPoisonValue->text, "28");
     EXPECT_EQ(TextOf("Agility/Value"), "+7.0% / +6.0% / +15.0");
-    game.Run("click Agility/Buy");
+    EXPECT_THAT([&] { game.Run("click Agility/Buy"); }, IsRefused());
     EXPECT_EQ(hero->lvl, 99);
     EXPECT_FLOAT_EQ(CharacterStatsManager::ClearArmorPersent(100), 0.2f);
     EXPECT_FLOAT_EQ(CharacterStatsManager::ClearArmorPersent(1000), 0.9f);

@@ -4,6 +4,7 @@
 #include "engine/gui/image.h"
 #include "game/core/help.h"
 #include "game/progression/chose_chars_manager.h"
+#include "game/progression/hero_progress.h"
 #include "game/progression/hero_screen_parts.h"
 
 namespace gm {
@@ -47,9 +48,9 @@ TEST_F(HeroScreen, TheBuildingOpensAClassAndLimitsItsSkills) {
 
 TEST_F(HeroScreen, EveryLevelOneBuildingLocksItsClassesOtherSkillsOnceAndUnderTheCursor) {
     Open({{"bld_arch", 1}, {"bld_wzrd", 2}});
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < HeroProgress::kSkillsPerClass; ++i) {
         const Ref<SceneObject> lock = SkillOf("Archer", i)->Child("lockImage");
-        EXPECT_EQ(static_cast<bool>(lock), i % 3 != 0) << i;
+        EXPECT_EQ(static_cast<bool>(lock), i % HeroProgress::kOptionsPerSlot != 0) << i;
         EXPECT_FALSE(SkillOf("Wizard", i)->Child("lockImage")) << i;
         if (!lock) continue;
         EXPECT_EQ(lock->Get<UiRect>()->size, Vec2(50, 50));
@@ -138,9 +139,9 @@ TEST_F(HeroScreen, EachClassKeepsItsOwnChoicesThroughAVisit) {
     const auto key = [](int hero, const char* slot) { return "curSkill" + std::to_string(hero) + slot; };
     // A different option in every slot shows a slot read or stored in another's place.
     for (int hero = 0; hero < kClassCount; ++hero) {
-        profile[key(hero, "_spd")] = hero % 3;
-        profile[key(hero, "_str")] = (hero + 1) % 3;
-        profile[key(hero, "_spc")] = (hero + 2) % 3;
+        profile[key(hero, "_spd")] = hero % HeroProgress::kOptionsPerSlot;
+        profile[key(hero, "_str")] = (hero + 1) % HeroProgress::kOptionsPerSlot;
+        profile[key(hero, "_spc")] = (hero + 2) % HeroProgress::kOptionsPerSlot;
     }
     profile[key(5, "_spc")] = 0;
     Open(profile);

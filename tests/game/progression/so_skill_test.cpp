@@ -1,4 +1,5 @@
 #include "game/progression/so_skill.h"
+#include "game/progression/hero_progress.h"
 
 #include "engine/gui/texts.h"
 #include "game/core/pref_store.h"
@@ -65,8 +66,8 @@ TEST_F(SkillTest, AllSkillsStandInTheirPlacesAndHaveTheirTexts) {
         for (int i = 0; i < Count(skills); ++i) {
             const auto skill = skills[i].Copy();
             EXPECT_EQ(ToInt(skill->defaultClass), hero);
-            EXPECT_EQ(skill->enumIndex, i % 3);
-            EXPECT_EQ(skill->_default, i % 3 == 0);
+            EXPECT_EQ(skill->enumIndex, i % HeroProgress::kOptionsPerSlot);
+            EXPECT_EQ(skill->_default, i % HeroProgress::kOptionsPerSlot == 0);
             skill->lvl = 1;
             EXPECT_NE(skill->Name() + skill->Description() + skill->Upgrage(), "");
         }

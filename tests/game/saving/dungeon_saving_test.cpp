@@ -353,9 +353,15 @@ TEST_F(Snapshot, SaveAndExitStaysInTheGameWhenNothingCouldBeWritten) {
 }
 
 TEST_F(Snapshot, SaveAndExitAtAnyFailedOperationKeepsTheRunOrSaysSoAndGoesOn) {
+    // The floor's title, shown a moment after it opens, would take the place of the message read here.
+    const auto passTheTitle = [&] { game.Wait(1); };
+    passTheTitle();
     for (const auto kind : {FileFailure::Kind::once, FileFailure::Kind::powerCut}) {
         for (int nth = 1, failed = true; failed; ++nth) {
-            if (game.HasQuit()) Start(CharacterClasses::WARRIOR, InputTypes::PC, "floor_crypt");
+            if (game.HasQuit()) {
+                Start(CharacterClasses::WARRIOR, InputTypes::PC, "floor_crypt");
+                passTheTitle();
+            }
             DungeonSaving::RemoveSaves();
             PrefStore::SetInt(pref::kNeedLoading, 0);
             ASSERT_TRUE(PrefStore::ManualySave());
