@@ -210,7 +210,9 @@ bool RenderSystem::DrawEvenly(Camera& camera, Vec2 pixels, const Vignette* vigne
     if (!evenPixels_ || SizeOf(*evenPixels_) != Vec2(size))
         evenPixels_ = std::make_unique<Texture>(size.x, size.y, Filter::linear, true);
     const Bounds drawn{corner, corner + Vec2(size) / texelsPerUnit};
-    DrawCamera(camera, evenPixels_.get(), drawn, Vec2(size), true);
+    // Only the texels that the stretch reads, with one more for its filter: the size is rounded up.
+    const Vec2 read = glm::min(glm::ceil((view.max - corner) * texelsPerUnit) + 1.0f, Vec2(size));
+    DrawCamera(camera, evenPixels_.get(), drawn, Vec2(size), true, Bounds{{0, 0}, read});
     Graphics::SetTarget(nullptr);
     const Vec2 screenPerUnit = pixels / view.Size();
     const Bounds onScreen{(drawn.min - view.min) * screenPerUnit, (drawn.max - view.min) * screenPerUnit};
@@ -223,7 +225,7 @@ bool RenderSystem::DrawEvenly(Camera& camera, Vec2 pixels, const Vignette* vigne
 }
 
 void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels,
-                              bool keepsGround) {
+                              bool keepsGround, std::optional<Bounds> used) {
     Painter painter(view, pixels);
     const Lighting* lighting = RunningOn<Lighting>(*camera.object);
     if (lighting) {
@@ -231,6 +233,7 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view
         lightMap_.Draw(painter);
     }
     Graphics::SetTarget(target);
+    Graphics::SetClip(used);
     QueueVisible(camera, painter.view);
     auto next = queue_.begin();
     ground_.clear();
@@ -243,6 +246,8 @@ void RenderSystem::DrawCamera(Camera& camera, const Texture* target, Bounds view
         for (const Drawable* drawable : ground_) drawable->Draw(painter);
     }
     camera.hasDrawn_ = true;
+    // The kept ground set the target again, which dropped the clip.
+    if (kept) Graphics::SetClip(used);
     if (lighting) lightMap_.Apply(painter);
     for (; next != queue_.end(); ++next) {
         const bool tinted = lighting && next->drawable->lit && next->layer <= DrawingLayer::roofs;

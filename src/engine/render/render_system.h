@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -82,8 +83,10 @@ private:
     void DrawScreen(Camera& camera);
     /// Gives whether it laid `vignette` over the world too.
     bool DrawEvenly(Camera& camera, Vec2 pixels, const Vignette* vignette);
-    /// `keepsGround`: the ground may come from the cache, which holds one picture only.
-    void DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels, bool keepsGround);
+    /// `keepsGround`: the ground may come from the cache, which holds one picture only. `used`: the pixels of the
+    /// target that are read afterwards, from its bottom left; none for all.
+    void DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels, bool keepsGround,
+                    std::optional<Bounds> used = std::nullopt);
 
     std::vector<Queued> queue_;
     std::vector<const Drawable*> ground_;
