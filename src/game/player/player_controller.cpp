@@ -136,10 +136,7 @@ void PlayerController::FrameStep() {
         Init();
         _creature->Init();
     }
-    if (hub->screenState == ScreenStates::INVENTORY || hub->screenState == ScreenStates::DEATHSCREEN) {
-        _direction = {};
-        return;
-    }
+    if (hub->screenState == ScreenStates::INVENTORY || hub->screenState == ScreenStates::DEATHSCREEN) return;
 
     if (!RP) RP = RightPanel::Instance;
     if (RP && !RP->panelPress) {
@@ -249,7 +246,6 @@ void PlayerController::ChangeTarget(Ref<Creature> creature) {
 
 void PlayerController::Roll() {
     if (!canMove || staing <= 0 || _direction == Vec2()) return;
-    Network::Call(*this, Peers::others, "ShowRollRPC");
     _direction = ClampLength(_direction, 1);
     object->SetRotation(AngleOf(_direction));
     ShoveWhileRolling();
@@ -258,13 +254,6 @@ void PlayerController::Roll() {
     anim->SetTrigger(_creature->ST >= kRollCost ? "roll" : "rollSlow");
     canMove = false;
     _creature->SetST_cur(_creature->ST - kRollCost);
-    Run(RollDust(Position()));
-}
-
-void PlayerController::ShowRollRPC() {
-    if (!Network::SenderOwns(*this)) return;
-    anim->ResetTrigger("Reset");
-    anim->SetTrigger("roll");
     Run(RollDust(Position()));
 }
 

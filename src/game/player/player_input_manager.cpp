@@ -218,7 +218,8 @@ void PlayerInputManager::Block(bool press) {
 
 void PlayerInputManager::Roll() {
     const Ref<PlayerController> fighter = Fighter();
-    if (fighter && CanRoll() && fighter->object->IsActive()) fighter->Roll();
+    // Every copy rolls through the call; only the owner's has a move vector to roll along.
+    if (fighter && CanRoll() && fighter->object->IsActive()) Network::Call(*fighter, Peers::all, "Roll");
 }
 
 void PlayerInputManager::UpdateTarget(std::optional<Vec2> offset) {
