@@ -2,6 +2,7 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_grid.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/template_builder.h"
 #include "game/core/pref_store.h"
 #include "game/items/inventory_manager.h"
@@ -201,6 +202,28 @@ TEST_F(Lessons, AHeroNearDeathIsHealed) {
     hero->HP = 7;
     Wait(0.1f);
     EXPECT_EQ(hero->HP, hero->HP_max());
+}
+
+// Wherever the throw takes it, the axe lands out of the mentor's talking reach, so the use key on it takes
+// it.
+TEST_F(Lessons, TheThrownAxeIsTakenByTheUseKeyNotTalkedTo) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    constexpr float kTalkReach = 1.2f;
+    const float reach = kTalkReach + hero->Get<CircleCollider>()->Radius();
+    const Vec2 start = script->AxeDrop->Position();
+    for (int throwing = 0; throwing < 12; ++throwing) {
+        script->AxeDrop->SetPosition(start);
+        script->ChangeState(States::ReturnAfterLightStrike);
+        script->MentorDropAxe();
+        Wait(1);
+        EXPECT_GT(Distance(script->AxeDrop->Position(), script->Mentor->Position()), reach)
+            << "throw " << throwing;
+    }
+    hero->object->SetPosition(script->AxeDrop->Position());
+    game.Run("wait 0.3\nkey E\nwait 0.3");
+    EXPECT_TRUE(hero->InventoryContainsItem(script->AxeItem));
+    EXPECT_EQ(script->state, States::EquipAxeShowInventory);
 }
 
 TEST_F(Lessons, AnAxeThatWasWieldedAtOnceGoesBackIntoTheBag) {
