@@ -100,6 +100,20 @@ TEST_F(Lessons, TheHandStretchesWithEachAxisOfTheScreenAndTurnsOnFromWhereItIs) 
     }
 }
 
+// Placed for one screen, the hand stays on what it points at when the window is resized.
+TEST_F(Lessons, TheHandKeepsItsPlaceWhenTheScreenIsResized) {
+    game.Run("size 1280 800");
+    Begin(InputTypes::PC);
+    SceneObject& hand = *panel->Hand->object;
+    hand.Parent()->SetActive(true);
+    panel->SetHandPosition({128, -65}, 0);
+    game.Run("size 2560 1600\nwait 0.1");
+    Interface::UpdateLayout();
+    const Vec2 offset = hand.Position() - hand.Parent()->Position();
+    EXPECT_NEAR(offset.x, 256, 0.01f);
+    EXPECT_NEAR(offset.y, -130, 0.01f);
+}
+
 TEST_F(Lessons, ATipStopsTimeForItsPagesAndASeenOneAskedForMeanwhileDoesNotTakeItsPlace) {
     PrefStore::SetInt("tipSeen", 1);
     Start();
