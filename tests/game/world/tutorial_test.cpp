@@ -10,6 +10,7 @@
 #include "game/mobs/mob.h"
 #include "game/player/touch_controls.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/key_binding.h"
 #include "game/ui/settings_manager.h"
 #include "game/ui/sfx_controller.h"
 #include "game/world/location_manager_tutorial_light.h"
@@ -204,6 +205,20 @@ TEST_F(Lessons, TheDummyMustLoseNineAndAQuickPupilGetsNoLateHint) {
     Wait(2);
     EXPECT_EQ(script->state, States::ReturnAfterLightStrike);
     EXPECT_FALSE(FindObject("Overlay/Hint").Get<Animator>()->GetBool("pingPong"));
+}
+
+// A fixed "left mouse button" would send a player who moved the quick attack to K to the wrong key.
+TEST_F(Lessons, TheQuickAttackHintNamesTheKeyItIsBoundTo) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    PlayerActions& actions = *KeyBinding::Instance->playerActions;
+    Action& quick = actions.Of(AllButtons::Attack_Spd);
+    actions.ListenForBinding(quick, quick.Bindings().at(0));
+    game.Run("key K\nwait 0.1");
+    script->ChangeStateToAttackSpeed();
+    game.Run("wait 2\nexpect text Overlay/Hint K");
+    EXPECT_THAT(FindObject("Overlay/Hint").GetInChildren<Text>()->text,
+                testing::Not(testing::HasSubstr(Tr("key_mouseLeft"))));
 }
 
 TEST_F(Lessons, LosingTheFocusLeavesNoFloorToResume) {
