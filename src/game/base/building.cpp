@@ -89,7 +89,8 @@ bool Building::IsAffordable() const {
 
 std::string Building::Title() const {
     if (lvl == 0 || IsComplete()) return Tr(Key());
-    return fmt::format("{} ({} {})", Tr(Key()), lvl, Tr("main_lvl_short"));
+    // The level and its word wrap as one, never inside the brackets.
+    return fmt::format("{} ({}\u00a0{})", Tr(Key()), lvl, Tr("main_lvl_short"));
 }
 
 std::string Building::Description() const {

@@ -113,7 +113,8 @@ void GameManager::ReleaseHeldInput() {
 }
 
 void GameManager::ShowPauseMenu(bool show) {
-    if (screenState == ScreenStates::DEATHSCREEN) return;
+    // A falling hero's results come first: a menu opened now would close the run without them.
+    if (screenState == ScreenStates::DEATHSCREEN || (show && deathOnce)) return;
     PlaySelectSound();
     if (show) {
         SetShown(ChestScreen, false);
@@ -146,7 +147,7 @@ void GameManager::ShowSettings(bool show) {
 void GameManager::ShowInventory(bool show) {
     const Ref<Character> hero = Player_Mine();
     if (!hero || !hero->object->IsActive() || !Inventory) return;
-    if (show && screenState == ScreenStates::INPUT_SETTINGS) return;
+    if (show && (screenState == ScreenStates::INPUT_SETTINGS || deathOnce)) return;
     if (CameraController::Instance) CameraController::Instance->HardUpdatePosition();
 
     SFXController::PlaySFX(show ? Inventory->InvOpenSound : Inventory->InvCloseSound);

@@ -231,6 +231,7 @@ void PlayerInputManager::Block(bool press) {
 
 void PlayerInputManager::Roll() {
     const Ref<PlayerController> fighter = Fighter();
+    // Every copy rolls through the call; only the owner's has a move vector to roll along.
     if (fighter && CanRoll() && fighter->object->IsActive()) Network::Call(*fighter, Peers::all, "Roll");
 }
 

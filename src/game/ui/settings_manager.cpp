@@ -100,6 +100,13 @@ bool IsOldDevice() {
     return level && *level <= kNewestOldLevel;
 }
 
+/// The size of the screen the game first started on, which full screen keeps whatever is chosen.
+Vec2 DisplayResolution() {
+    const Cell display = Window::DisplaySize();
+    return {static_cast<float>(PrefStore::GetInt(pref::kDisplayX, display.x)),
+            static_cast<float>(PrefStore::GetInt(pref::kDisplayY, display.y))};
+}
+
 }  // namespace
 
 void SettingsManager::StoreResolution(Vec2 resolution) {
@@ -143,6 +150,7 @@ void SettingsManager::Initialize() {
     joystick_ = object->Root()->GetInChildren<Joystick>(Search::All);
     arrows_ = object->Root()->GetInChildren<MovementArrows>(Search::All);
     FillControls();
+    OfferDisplayResolution();
     if (!PrefStore::HasKey(kResolutionChosen)) {
         StoreResolution(resolutions.at(DefaultResoulution()));
         PrefStore::SetInt(kResolutionChosen, 1);
@@ -192,15 +200,24 @@ void SettingsManager::OnEnableMethod() {
     Interface::SetFocus(def_settings);
 }
 
+void SettingsManager::OfferDisplayResolution() {
+    const Vec2 own = DisplayResolution();
+    if (Contains(resolutions, own)) return;
+    const auto wider = std::ranges::find_if(
+        resolutions, [&](Vec2 entry) { return entry.x > own.x || (entry.x == own.x && entry.y > own.y); });
+    resolutions.insert(wider, own);
+}
+
 int SettingsManager::DefaultResoulution() {
-    const Cell display = Window::DisplaySize();
-    const float aspect = static_cast<float>(PrefStore::GetInt(pref::kDisplayX, display.x)) /
-                         static_cast<float>(PrefStore::GetInt(pref::kDisplayY, display.y));
+    const Vec2 own = DisplayResolution();
+    const float aspect = own.x / own.y;
     const Vec2 suited = aspect > 1.8f ? Vec2(1480, 720) : aspect > 1.4f ? Vec2(1280, 800) : Vec2(1280, 1024);
     Log::Info("Def Res - aspect: {}", aspect);
     for (const Vec2& resolution : resolutions)
         Log::Info("Def Res - curRes: {}x{}", resolution.x, resolution.y);
-    const int index = std::max(IndexOf(resolutions, suited), 0);
+    // Full screen keeps the screen's own size, so naming any other would be untrue.
+    const int ownIndex = IndexOf(resolutions, own);
+    const int index = ownIndex >= 0 ? ownIndex : std::max(IndexOf(resolutions, suited), 0);
     Log::Info(" - MIN RESOLUTION: {}", index);
 
     vid_resolutions->SetValueQuietly(index);
@@ -251,18 +268,17 @@ void SettingsManager::StaticResetAllSettings() {
     for (const char* key : {pref::kInput, pref::kFrameRateStep}) PrefStore::SetInt(key, 0);
     for (const char* key : {"dirArrow", "uiMobsC", "set_popFloat"}) PrefStore::SetInt(key, 1);
 
-    constexpr Cell kPlainResolution{1280, 800};
+    const Vec2 own = DisplayResolution();
     const bool oldDevice = IsOldDevice();
     PrefStore::SetBool(KeyOf(kToggles, &S::vid_light), !oldDevice);
     PrefStore::SetBool(KeyOf(kToggles, &S::vid_otherEffects), !oldDevice);
     if (oldDevice || !Instance) PrefStore::SetBool(KeyOf(kToggles, &S::vid_hdr), false);
     if (!oldDevice) {
-        StoreResolution(Instance ? Instance->resolutions.at(Instance->DefaultResoulution())
-                                 : Vec2(kPlainResolution));
+        StoreResolution(Instance ? Instance->resolutions.at(Instance->DefaultResoulution()) : own);
     }
 
-    Window::SetResolution(PrefStore::GetInt(pref::kResX, kPlainResolution.x),
-                          PrefStore::GetInt(pref::kResY, kPlainResolution.y), true);
+    Window::SetResolution(PrefStore::GetInt(pref::kResX, ToInt(own.x)),
+                          PrefStore::GetInt(pref::kResY, ToInt(own.y)), true);
     Log::Info("RESETED");
 }
 

@@ -102,8 +102,11 @@ public:
     void Vid_OtherEffects() { Commit(&SettingsManager::vid_otherEffects); }
     void Vid_PixelPerfect();
     void SetScreenResolution();
-    /// Shows the entry of `resolutions` that suits the display's shape, and gives its index.
+    /// Shows the screen's own entry of `resolutions`, or else the one that suits its shape, and gives its
+    /// index.
     int DefaultResoulution();
+    /// The list always names the screen's own size.
+    void OfferDisplayResolution();
     void InitResolutions();
 
     // Camera and sound tabs

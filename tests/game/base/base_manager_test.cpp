@@ -33,7 +33,8 @@ TEST_F(Camps, ABuildingCostsItsPriceAndOpensItsNeighbour) {
         tap Buildings/critChance
         expect text BuildingName Watchtower
         click Buildings/fght)");
-    EXPECT_EQ(Camp().nameText->text, Tr("bld_fght") + " (2 " + Tr("main_lvl_short") + ")");
+    // A no-break space: the level and its word never wrap apart inside the brackets.
+    EXPECT_EQ(Camp().nameText->text, Tr("bld_fght") + " (2\u00a0" + Tr("main_lvl_short") + ")");
 }
 
 TEST_F(Camps, StoredLevelsOutOfRangeCountAsClampedAndSellNothing) {

@@ -2,6 +2,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/items/item_drop.h"
@@ -300,6 +301,27 @@ TEST_F(Hub, AFullBagLeavesTheItemLying) {
     game.Run("pad a\nexpect hidden UseButton");
     EXPECT_FALSE(lying->IsActive());
     EXPECT_EQ(Count(hero->inventory), hero->BagCapacity());
+}
+
+// The banner names a lesson or a place while a target is marked: it keeps clear of the target's lines.
+TEST_F(Hub, TheBannerLeavesTheTargetPanelUncovered) {
+    for (const char* size : {"1280 720", "1920 1080", "3840 2160"}) {
+        SCOPED_TRACE(size);
+        game.Run(std::string("size ") + size);
+        Start(CharacterClasses::WARRIOR, InputTypes::PC);
+        PlaceDummy({2, 0});
+        game.Run("key F");
+        hub->ShowMessage("Thrash the dummy");
+        Wait(0.5f);
+        ASSERT_TRUE(FindObject("Hud/Target").IsActive());
+        Interface::UpdateLayout();
+        const Bounds banner = UiRect::Of(FindObject("Hud/Banner")).ScreenBounds();
+        for (const char* line : {"Hud/Target", "Hud/Target/Bar", "Hud/Target/Class"})
+            EXPECT_FALSE(banner.Overlaps(UiRect::Of(FindObject(line)).ScreenBounds())) << line;
+        EXPECT_GT(banner.min.y, Camera::Main()->WorldToScreen(hero->Position()).y) << "above the hero";
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(Hub, HelpStopsTheGameUntilItIsClosed) {

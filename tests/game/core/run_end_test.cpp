@@ -199,12 +199,18 @@ TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {
     game.Run("expect hidden DeathScreen");
 }
 
-TEST_F(RunEnd, LeavingFromThePauseWhileTheHeroFallsShowsNoResults) {
+// Pressed as the hero falls, the pause and bag keys open nothing that could close the run unseen.
+TEST_F(RunEnd, TheDeathScreenAndItsResultsStayThroughThePauseAndBagKeys) {
     game.Run("pref bld_base 1");
-    Start();
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    hero->killedMobs = 3;
     Die();
-    game.Run("wait 2.3\nkey Escape\nclick Leave\nwait ready LeaveWarning/Yes\nclick LeaveWarning/Yes");
-    game.Run("wait scene base\nexpect pref maxRaids == 1");
+    game.Run("key Escape\nwait 0.1\nexpect hidden Pause\nclick PauseButton\nwait 0.1\nexpect hidden Pause");
+    game.Run("key Tab\nwait 2\nkey Tab\nexpect hidden Inventory\nwait 1\nkey Tab");
+    game.Run("wait ready ToCamp 20\nwait 5\nexpect scene test_floor\nexpect shown DeathScreen");
+    EXPECT_THAT(Results(), ElementsAre(testing::HasSubstr("3")));
+    EXPECT_EQ(hub->screenState, GameManager::ScreenStates::DEATHSCREEN);
+    EXPECT_EQ(PrefStore::GetInt("maxRaids"), 0);
 }
 
 // The pad's A presses the button on its way down; its way up must not answer the question that press asked.

@@ -142,9 +142,15 @@ TEST_F(PlayerInput, AnOpenDialogueKeepsItsButtonsFromTheFight) {
     const float nextAttack = player->nextAttack;
     const Vec2 row =
         UiRect::Of(*DialogueSystem::Instance->currentButtons.at(0)->object).ScreenBounds().Centre();
-    game.Run(Fill("click {0},{1}\nwait 0.1", RoundToInt(row.x), RoundToInt(Window::Size().y - row.y)));
+    const float stamina = hero->ST;
+    // A player's click lasts some frames, and the answer closes the talk before the button comes up.
+    game.Run(Fill("move {0},{1}\nmouse left 0.2\nwait 0.1", RoundToInt(row.x),
+                  RoundToInt(Window::Size().y - row.y)));
     EXPECT_FALSE(DialogueSystem::IsShowing()) << "the answer was taken";
     EXPECT_EQ(player->nextAttack, nextAttack) << "and did not swing";
+    EXPECT_EQ(hero->ST, stamina);
+    game.Run("mouse left 0.1\nwait 0.1");
+    EXPECT_NE(player->nextAttack, nextAttack) << "the next press swings";
 }
 
 TEST_F(PlayerInput, TheArrowPadFollowsASlidingFinger) {
@@ -215,6 +221,23 @@ TEST_F(PlayerInput, RollingNeedsTheVeteransADirectionAndFourStamina) {
     }
 }
 
+// In a room the roll goes out as one call that this peer also takes; only the hero's owner may ask for it.
+TEST_F(PlayerInput, InARoomTheRollIsACallOnEveryPeerThatOnlyTheOwnerMayMake) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    hub->veterans = 1;
+    game.Run("stick left -1 0\nwait 0.1\npad a\nwait 0.05");
+    EXPECT_THAT(room.SentCalls(), testing::Contains("Roll"));
+    EXPECT_THAT(room.SentCalls(), testing::Not(testing::Contains("ShowRollRPC")));
+    EXPECT_EQ(player->anim->StateName(), "roll");
+    game.Run("wait 1.5");
+    ASSERT_TRUE(player->canMove);
+
+    room.Call(2, *player, "Roll");
+    game.Run("wait 0.05");
+    EXPECT_TRUE(player->canMove) << "a stranger cannot roll this hero";
+}
+
 TEST_F(PlayerInput, TheMouseTargetsWhatIsAheadAndForgetsItAfterAWhile) {
     Start(WARRIOR, InputTypes::PC);
     PlaceDummy({3, 0});
@@ -261,6 +284,31 @@ TEST_F(PlayerInput, BehindTheInventoryTheStickIsNotReadAndTheMoveKeepsItsLastVal
     hub->screenState = GameManager::ScreenStates::INVENTORY;
     game.Run("stick left 0 0\nwait 0.1");
     EXPECT_GT(player->_direction.x, 0.9f);
+}
+
+// The bag stops the time: the hero keeps his stride, but goes nowhere until it closes.
+TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
+    Start();
+    game.Run("stick left 1 0\nwait 0.2");
+    hub->ShowInventory(true);
+    const Vec2 at = hero->Position();
+    Wait(0.3f);
+    EXPECT_EQ(hero->Position(), at);
+    EXPECT_NE(player->_direction, Vec2());
+}
+
+TEST_F(PlayerInput, TheKeyHintsFadeWhileACreatureStandsUnderThem) {
+    game.Run("size 1280 720");
+    Start(CharacterClasses::WARRIOR, InputTypes::PC);
+    SceneObject& hints = FindObject("PcHints");
+    const float shown = hints.Get<Opacity>()->alpha;
+    const Vec2 under = Camera::Main()->ScreenToWorld(UiRect::Of(hints).ScreenBounds().Centre());
+    const Ref<Mob> rat = PlaceDummy(under - hero->Position());
+    Wait(0.5f);
+    EXPECT_LT(hints.Get<Opacity>()->alpha, 0.2f);
+    rat->object->SetPosition(hero->Position() + Vec2(3, 0));
+    Wait(0.5f);
+    EXPECT_FLOAT_EQ(hints.Get<Opacity>()->alpha, shown);
 }
 
 TEST_F(PlayerInput, AnEmptyQuickSlotIsFaintFrameAndAll) {

@@ -21,7 +21,7 @@ TEST_F(SettingsModel, AFreshProfileGetsTheDefaultsAndAResetItsOwnValues) {
                           PrefStore::GetFloat("sound"), PrefStore::GetFloat("music")};
     };
     EXPECT_THAT(stored(), testing::ElementsAre(0.2f, 3, 1, 0.8f));
-    game.Run("expect pref 1.21.5_resetRes == 1\nexpect pref 126inputReset == 1\nexpect pref set_resY == 800");
+    game.Run("expect pref 1.21.5_resetRes == 1\nexpect pref 126inputReset == 1\nexpect pref set_resY == 720");
     EXPECT_FALSE(hub->autoTarget);
 
     SettingsManager::StaticResetAllSettings();
@@ -29,6 +29,27 @@ TEST_F(SettingsModel, AFreshProfileGetsTheDefaultsAndAResetItsOwnValues) {
     EXPECT_THAT(stored(), testing::ElementsAre(0.2f, 4.2f, 0.8f, 0.65f));
     EXPECT_TRUE(hub->autoTarget);
     EXPECT_TRUE(SettingsManager::IsOn(&SettingsManager::vid_light));
+}
+
+// Full screen keeps the screen's own size, so that is what a fresh profile names, also where the list of
+// sizes lacks it.
+TEST(SettingsResolution, AFreshProfileNamesTheScreensOwnSize) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {3840, 2160}, {1920, 1200}}) {
+        const std::string size = fmt::format("{}x{}", width, height);
+        SCOPED_TRACE(size);
+        Playtest game;
+        game.Run(fmt::format("size {} {}\nstart test_floor\nwait 0.1", width, height));
+        const SettingsManager& settings = *SettingsManager::Instance;
+        EXPECT_EQ(settings.vid_resolutions->options.at(settings.vid_resolutions->GetValue()), size);
+        EXPECT_EQ(PrefStore::GetInt("set_resX"), width);
+        EXPECT_EQ(PrefStore::GetInt("set_resY"), height);
+        EXPECT_EQ(std::ranges::count(settings.vid_resolutions->options, size), 1);
+
+        SettingsManager::StaticResetAllSettings();
+        EXPECT_EQ(PrefStore::GetInt("set_resX"), width);
+        EXPECT_EQ(PrefStore::GetInt("set_resY"), height);
+        EXPECT_EQ(Log::FaultCount(), 0);
+    }
 }
 
 // The level follows a prefix of 15 characters; a description too short to hold it names no level.

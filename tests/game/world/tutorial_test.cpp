@@ -2,6 +2,7 @@
 #include "engine/audio/sound.h"
 #include "engine/gui/gui.h"
 #include "engine/navigation/path_grid.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/template_builder.h"
 #include "game/core/pref_store.h"
 #include "game/items/inventory_manager.h"
@@ -113,6 +114,20 @@ TEST_F(Lessons, TheHandStretchesWithEachAxisOfTheScreenAndTurnsOnFromWhereItIs) 
     }
 }
 
+// Placed for one screen, the hand stays on what it points at when the window is resized.
+TEST_F(Lessons, TheHandKeepsItsPlaceWhenTheScreenIsResized) {
+    game.Run("size 1280 800");
+    Begin(InputTypes::PC);
+    SceneObject& hand = *panel->Hand->object;
+    hand.Parent()->SetActive(true);
+    panel->SetHandPosition({128, -65}, 0);
+    game.Run("size 2560 1600\nwait 0.1");
+    Interface::UpdateLayout();
+    const Vec2 offset = hand.Position() - hand.Parent()->Position();
+    EXPECT_NEAR(offset.x, 256, 0.01f);
+    EXPECT_NEAR(offset.y, -130, 0.01f);
+}
+
 TEST_F(Lessons, ATipStopsTimeForItsPagesAndASeenOneAskedForMeanwhileDoesNotTakeItsPlace) {
     PrefStore::SetInt("tipSeen", 1);
     Start();
@@ -205,6 +220,20 @@ TEST_F(Lessons, TheDummyMustLoseNineAndAQuickPupilGetsNoLateHint) {
     EXPECT_FALSE(FindObject("Overlay/Hint").Get<Animator>()->GetBool("pingPong"));
 }
 
+// A fixed "left mouse button" would send a player who moved the quick attack to K to the wrong key.
+TEST_F(Lessons, TheQuickAttackHintNamesTheKeyItIsBoundTo) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    PlayerActions& actions = *KeyBinding::Instance->playerActions;
+    Action& quick = actions.Of(AllButtons::Attack_Spd);
+    actions.ListenForBinding(quick, quick.Bindings().at(0));
+    game.Run("key K\nwait 0.1");
+    script->ChangeStateToAttackSpeed();
+    game.Run("wait 2\nexpect text Overlay/Hint K");
+    EXPECT_THAT(FindObject("Overlay/Hint").GetInChildren<Text>()->text,
+                testing::Not(testing::HasSubstr(Tr("key_mouseLeft"))));
+}
+
 TEST_F(Lessons, LosingTheFocusLeavesNoFloorToResume) {
     Begin(InputTypes::PC);
     game.Run("focus off\nexpect pref NeedLoading == 0");
@@ -215,6 +244,28 @@ TEST_F(Lessons, AHeroNearDeathIsHealed) {
     hero->HP = 7;
     Wait(0.1f);
     EXPECT_EQ(hero->HP, hero->HP_max());
+}
+
+// Wherever the throw takes it, the axe lands out of the mentor's talking reach, so the use key on it takes
+// it.
+TEST_F(Lessons, TheThrownAxeIsTakenByTheUseKeyNotTalkedTo) {
+    Begin(InputTypes::PC);
+    SkipGreeting();
+    constexpr float kTalkReach = 1.2f;
+    const float reach = kTalkReach + hero->Get<CircleCollider>()->Radius();
+    const Vec2 start = script->AxeDrop->Position();
+    for (int throwing = 0; throwing < 12; ++throwing) {
+        script->AxeDrop->SetPosition(start);
+        script->ChangeState(States::ReturnAfterLightStrike);
+        script->MentorDropAxe();
+        Wait(1);
+        EXPECT_GT(Distance(script->AxeDrop->Position(), script->Mentor->Position()), reach)
+            << "throw " << throwing;
+    }
+    hero->object->SetPosition(script->AxeDrop->Position());
+    game.Run("wait 0.3\nkey E\nwait 0.3");
+    EXPECT_TRUE(hero->InventoryContainsItem(script->AxeItem));
+    EXPECT_EQ(script->state, States::EquipAxeShowInventory);
 }
 
 TEST_F(Lessons, AnAxeThatWasWieldedAtOnceGoesBackIntoTheBag) {
