@@ -11,11 +11,16 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/character.h"
+#include "game/creatures/creature_network.h"
+#include "game/items/container.h"
+#include "game/items/item_drop.h"
 #include "game/mobs/ai_controller.h"
 #include "game/mobs/mob.h"
 #include "game/world/uo_stairs.h"
+#include "game/world/usable_object.h"
 #include "playtest/playtest.h"
 #include "services/multiplayer/network.h"
+#include "services/multiplayer/network_system.h"
 #include "support/server_process.h"
 
 namespace gm {
@@ -90,6 +95,90 @@ Vec2 BesideAFighter() {
     if (fighters.empty()) throw PlayError("no monster is left that fights at close quarters");
     return fighters[ToInt(Time::RealNow() / kSecondsEach) % fighters.size()]->Position() + Vec2(0.4f, 0);
 }
+
+/// Resident memory of a process.
+long MegabytesOf(pid_t pid) {
+    std::ifstream status(fmt::format("/proc/{}/status", pid));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+/// A member of the room that speaks the game's own messages, and tells of what its play never did.
+class ForgedMessages {
+public:
+    using Kind = NetworkMessage::Kind;
+
+    /// Returns the id that the object's first view would have.
+    int Create(const std::string& key, Vec2 at) {
+        Net().Send(Kind::create, {key, at, 0.f, nextId_});
+        return std::exchange(nextId_, nextId_ + kIdsEach);
+    }
+    void Call(int view, const std::string& method, Value::List arguments = {}) {
+        Net().Send(Kind::call, {view, method, std::move(arguments)});
+    }
+    void Call(const Component& on, const std::string& method, Value::List arguments = {}) {
+        Call(on.Get<NetworkView>()->Id(), method, std::move(arguments));
+    }
+    void Garbage() { Net().transport->Send(Transport::kAllOthers, Delivery::reliable, "garbage"); }
+
+    /// All of the attack at once, against some of what this peer sees of the floor: about a hundred messages,
+    /// five rounds a second, stay within what the service lets one member send.
+    void Round() {
+        const Value::List flags(5, Value(false));
+        const int ownHero = GameManager::LocalHero()->Get<NetworkView>()->Id();
+        for (const Ref<Character>& other : Scene::FindAll<Character>()) {
+            if (other == GameManager::LocalHero()) continue;
+            const int bat = Create("monsters/bat", other->Position() + Vec2(0.5f, 0));
+            const Component& victim = *other->Get<CreatureNetworkController>();
+            for (const int striker : {bat, ownHero}) Call(victim, "HitRPC", {1e6f, 100.f, striker, 0, flags});
+            Call(victim, "AfflictRPC",
+                 {CreatureNetworkController::Affliction::poison, DebuffTypes::Poison, 1e6f, 600.f, true});
+            Call(Create("gates/camp_gate", other->Position()), "OnUseRPC");
+        }
+        for (const Ref<Mob>& monster : Some(Scene::FindAll<Mob>())) {
+            if (!monster->Get<NetworkView>()->IsShared()) continue;
+            Create("monsters/bat", monster->Position() + Vec2(0.5f, 0));
+            Call(*monster, "DamageReaction", {1e6f, true});
+            Call(*monster, "Death");
+        }
+        for (const Ref<Container>& box : Some(Scene::FindAll<Container>())) {
+            if (box->Get<NetworkView>() && box->Get<NetworkView>()->IsShared())
+                Call(*box, "SetDamagePrivat", {1e6f, false, false});
+        }
+        for (const Ref<ItemDrop>& drop : Some(Scene::FindAll<ItemDrop>())) {
+            if (!drop->Get<NetworkView>() || !drop->Get<NetworkView>()->IsShared()) continue;
+            Call(*drop, "ThrownRPC", {drop->Position(), Vec2()});
+            Call(*drop, "GetGoldEvent", {drop->Value + 100});
+            Call(*drop, "GetGemEvenet");
+            Call(*drop, "GetRecipe", {"fang_wolf", "a", "a"});
+            Call(*drop, "DisableMe");
+        }
+        for (const Ref<UsableObject>& usable : Scene::FindAll<UsableObject>()) {
+            if (usable->Get<NetworkView>() && usable->Get<NetworkView>()->IsShared())
+                Call(*usable, "OnUseRPC");
+        }
+        for (int bytes = 0; bytes < 5; ++bytes) Garbage();
+        ++round_;
+    }
+
+private:
+    /// A few of them, others each round.
+    template <class T>
+    std::vector<Ref<T>> Some(std::vector<Ref<T>> all) {
+        constexpr size_t kEach = 8;
+        if (all.size() <= kEach) return all;
+        std::rotate(all.begin(), all.begin() + ToInt(round_ * kEach % all.size()), all.end());
+        all.resize(kEach);
+        return all;
+    }
+
+    static constexpr int kIdsEach = 8;
+    static NetworkSystem& Net() { return GetSystem<NetworkSystem>(); }
+    int nextId_ = NetworkSystem::FirstIdOf(Network::LocalPlayer()) + NetworkSystem::kIdsPerPlayer / 2;
+    size_t round_ = 0;
+};
 
 class Coop : public testing::Test {
 protected:
@@ -283,6 +372,57 @@ TEST_F(Coop, PlayGoesOnAfterAGuestQuitsAndTheHostIsKilled) {
     Hunt(1);
     TakeTheStairs();
     Play("wait heroes 1\nexpect pref curDeep == 2");
+}
+
+// For a minute a member whose hero stands far off makes monsters and gates beside everything, and tells of
+// blows, kills, poisons, coins, gems, recipes and travel that its play never made. The others' floor, heroes,
+// monsters, gems and profiles stay as they were, their memory does not grow, and they play on together.
+TEST_F(Coop, AForgedMemberBringsTheOthersNothing) {
+    const std::string honest = R"(
+        sturdy
+        meet forging 3
+        meet forged 3
+        expect scene floor_catacombs
+        expect pref curDeep == 1
+        expect pref crystallsCounter == 0
+        expect unset fang_wolf
+        agree untouched 2
+        bot 6 stay
+        agree fought 2
+        meet end 3
+    )";
+    Launch(WIZARD, AsHost(3) + honest);
+    Launch(ARCHER, AsGuest(3) + honest);
+    Open(BERSERKER);
+    Play(AsGuest(3) + "sturdy\nmeet forging 3");
+    std::vector<long> before;
+    for (const ChildProcess& other : others) before.push_back(MegabytesOf(other.Pid()));
+    const int monsters = Count(SharedMonsters());
+    const auto othersHeroes = [] {
+        std::vector<Ref<Character>> heroes = Scene::FindAll<Character>();
+        std::erase(heroes, GameManager::LocalHero());
+        return heroes;
+    };
+    ASSERT_EQ(othersHeroes().size(), 2);
+
+    const Vec2 kFarOff(-500, -500);
+    ForgedMessages forger;
+    int knockOuts = 0;
+    for (const float end = Time::RealNow() + 60; Time::RealNow() < end;) {
+        Hero().object->SetPosition(kFarOff);
+        forger.Round();
+        Play("wait 0.2");
+        ASSERT_TRUE(Network::InRoom()) << "the service sent the forger away";
+        for (const Ref<Character>& other : othersHeroes()) knockOuts += !other->alive;
+    }
+    Play("wait 1");
+    EXPECT_EQ(knockOuts, 0);
+    EXPECT_EQ(Count(SharedMonsters()), monsters);
+    EXPECT_EQ(Scene::Name(), "floor_catacombs");
+    for (size_t i = 0; const ChildProcess& other : others)
+        EXPECT_LT(MegabytesOf(other.Pid()) - before[i++], 50);
+    Play("meet forged 3\nmeet end 3");
+    ExpectOthersToFinish();
 }
 
 TEST_F(Coop, AVanishedServerSendsEverybodyToTheMapWithTheirCoins) {

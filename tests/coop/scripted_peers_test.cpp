@@ -153,17 +153,20 @@ TEST_F(Copies, ARemoteHerosOwnerWorksOutItsHitsAndTrapsCountOnce) {
 // Every peer runs a monster's death: the blast of one that explodes is dealt by each peer to what it owns, or
 // a monster beside it would be hurt once by every peer.
 TEST_F(Copies, AnExplodingCorpseHurtsWhatEachPeerOwnsOnce) {
-    FakeRoom& room = HostAFloor();
+    FakeRoom& room = FakeRoom::Join(2);
+    Start();
     const Vec2 spot = hero->Position() + Vec2(0, 4);
     const Ref<Mob> corpse = Network::Create("monsters/rat", spot)->Get<Mob>();
     const Ref<Mob> mine = Network::Create("monsters/rat", spot + Vec2(0.6f, 0))->Get<Mob>();
-    const Ref<Mob> theirs = GuestsCopy(room, "monsters/rat", Vec2(-0.6f, 4))->Get<Mob>();
+    const int hostsRat = room.Create(1, "monsters/rat", spot + Vec2(-0.6f, 0));
+    Wait(0.1f);
+    const Ref<Mob> theirs = Network::FindView(hostsRat)->Get<Mob>();
     for (const Ref<Mob>& rat : {mine, theirs}) rat->Get<AIController>()->SetEnabled(false);
     corpse->explOnDie = true;
     const float health = theirs->HP;
     room.sent.clear();
 
-    room.Call(2, *corpse, "Death");
+    room.Call(1, *corpse, "Death");
     Wait(0.1f);
     EXPECT_LT(mine->HP, mine->HP_max());
     EXPECT_EQ(theirs->HP, health);
@@ -197,11 +200,12 @@ TEST_F(Copies, AGuestsHeroAndPetStayOffTheNextFloorUntilTheGuestIsThere) {
 }
 
 // A pet's knock-out is worked out by its owner, who streams it: here it is out too, and monsters leave it be.
-// A monster's death comes as a call, and its owner's state leaves the copy standing till then.
+// Another creature's death comes as a call, and its owner's state leaves the copy standing till then.
 TEST_F(Copies, APetKnockedOutByItsOwnerIsOutHereToo) {
     FakeRoom& room = HostAFloor();
+    GuestsCopy(room, "heroes/archer", {3, 1});
     const Ref<SceneObject> dogsCopy = GuestsCopy(room, "pets/dog", {3, 0});
-    const Ref<SceneObject> ratsCopy = GuestsCopy(room, "monsters/rat", {0, 3});
+    const Ref<SceneObject> ratsCopy = GuestsCopy(room, "creatures/spirit_servant", {0, 3});
     const auto stream = [&](const Ref<SceneObject>& copy, bool alive) {
         const Ref<NetworkView> view = copy->Get<NetworkView>();
         std::vector<Value::List> shares;

@@ -25,6 +25,7 @@ public:
     /// The first line that holds the text; throws when the program ends or two minutes pass without one.
     std::string WaitForLine(const std::string& text);
     bool IsRunning();
+    pid_t Pid() const { return pid_; }
     void Signal(int signal);
     /// The exit status, or 128 plus the signal that ended it.
     int Wait();

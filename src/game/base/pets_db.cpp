@@ -1,6 +1,8 @@
 #include "game/base/pets_db.h"
 
+#include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
+#include "game/creatures/character.h"
 #include "game/mobs/mob.h"
 #include "services/multiplayer/network.h"
 
@@ -44,7 +46,9 @@ Ref<PetsDB> PetsDB::Load() {
 
 Ref<SceneObject> PetsDB::CreatePet(Pets kind) {
     Ref<SceneObject>& pet = pets[ToInt(HeroProgress::CurrentClass())].at(ToInt(kind));
-    if (!pet) pet = Network::Create(GetPet(kind), Position(), object->Rotation());
+    // In a room the others believe a member's pet only beside its hero, where it goes at once anyway.
+    const Ref<Character> hero = Network::InRoom() ? GameManager::LocalHero() : nullptr;
+    if (!pet) pet = Network::Create(GetPet(kind), hero ? hero->Position() : Position(), object->Rotation());
     return pet;
 }
 

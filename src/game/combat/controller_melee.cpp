@@ -21,7 +21,6 @@ constexpr float kBodyKnockBack = 0.5f;
 
 constexpr float kMonsterDebuffChance = 0.05f;
 constexpr float kMonsterStunChance = 0.065f;
-constexpr float kMonsterStunTime = 2;
 constexpr float kBossDamageToMonsters = 2.25f;
 constexpr float kMonsterDamageToBosses = 0.7f;
 constexpr float kRankedMonsterCritical = 5;
@@ -88,7 +87,7 @@ private:
             victim.AddEffect(ai.AttackDebuff, true);
         }
         if (ai.Has(AIController::ADDITIONAL_BEHAVIORS::STUN_CHANCE) && Random::Value() < kMonsterStunChance) {
-            victim.AddEffect(Debuff::Of(DebuffTypes::Stun, 0, kMonsterStunTime), true);
+            victim.AddEffect(Debuff::Of(DebuffTypes::Stun, 0, Debuff::kMonsterStunTime), true);
         }
         if (ai.Has(Behavior::VAMPIRE) && self.HP < self.HP_max()) {
             const float share = self.faction != c::Factions::Human ? 0.5f

@@ -10,8 +10,12 @@
 #include "game/combat/arrow_controller.h"
 #include "game/creatures/character.h"
 #include "game/creatures/creature.h"
+#include "game/creatures/creature_network.h"
+#include "game/creatures/effect.h"
 #include "game/items/item_drop.h"
 #include "game/items/so_item.h"
+#include "game/mobs/mob.h"
+#include "game/world/altars.h"
 #include "game/world/uo_stairs.h"
 #include "game/world/usable_object.h"
 #include "services/multiplayer/network.h"
@@ -57,11 +61,22 @@ bool IsWithinReachOf(const Component& target, Vec2 place) {
                                });
 }
 
+bool IsPet(const SceneObject& object) {
+    return object.TemplateKey().starts_with("pets/");
+}
+
+/// Whose acts the player's calls may tell of: the host's are all its creatures and shots, since it runs the
+/// floor's monsters; a member's are its hero and pets alone, for it can make others wherever it likes.
+bool ActsFor(int sender, const SceneObject& object) {
+    if (sender == Network::HostPlayer()) return IsFighter(object);
+    return object.Get<Character>() || (IsPet(object) && object.Get<Creature>());
+}
+
 /// Whether the player has a creature or a shot of its own near the target, such as the one that struck it.
 /// One that has fallen or stuck here counts where it was: a late line brings its last acts after that.
 bool ReachesIt(const Component& target, int sender, Arguments) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
-        return IsFighter(*view->object) && IsWithinReachOf(target, view->object->Position());
+        return ActsFor(sender, *view->object) && IsWithinReachOf(target, view->object->Position());
     });
 }
 
@@ -94,13 +109,81 @@ bool MayKill(const Component& target, int sender, Arguments arguments) {
            (!creature.AsHero() && (creature.HP < 1 || ReachesIt(target, sender, arguments)));
 }
 
-/// A hit on a hero comes from the player whose creature or shot struck it, and names that one.
+/// What one blow of a creature can come to, beyond its damage: a strong or special attack, a skill's share.
+constexpr float kStrongestBlowFactor = 4;
+
+/// The strongest blow that the floor's monsters can deal here, for a shot whose shooter this peer does not
+/// know, such as one that a monster fires back.
+float StrongestMonsterBlow() {
+    float strongest = 0;
+    for (const Ref<Mob>& mob : Scene::FindAll<Mob>()) {
+        if (!IsPet(*mob->object) && mob->faction != c::Factions::Human)
+            strongest = std::max(strongest, mob->Damage());
+    }
+    return strongest;
+}
+
+/// What the blow of the monster, or of the shot, could come to at most; none for a hero's or a pet's, which
+/// never strike heroes.
+std::optional<float> StrongestBlowOf(const SceneObject& source, const Creature& victim) {
+    if (const Ref<ArrowController> shot = source.Get<ArrowController>()) {
+        const Ref<Creature> shooter = shot->source ? shot->source->Get<Creature>() : nullptr;
+        if (!shooter && shot->parent == victim.faction) return std::nullopt;
+        if (!shooter) return kStrongestBlowFactor * StrongestMonsterBlow();
+        return StrongestBlowOf(*shooter->object, victim);
+    }
+    const Ref<Creature> creature = source.Get<Creature>();
+    if (!creature || creature->AsHero() || IsPet(source)) return std::nullopt;
+    return kStrongestBlowFactor * creature->Damage();
+}
+
+/// A hit on a hero comes from the player whose monster or shot struck it, names that one, and is no stronger
+/// than its blow can be.
 bool IsStrikersHit(const Component& target, int sender, Arguments arguments) {
+    const std::optional<float> damage = Argument<float>(arguments, 0);
+    if (!damage) return false;
+    const auto& victim = static_cast<const CreatureNetworkController&>(target);
+    const Ref<Creature> hero = victim.Get<Creature>();
+    if (!hero) return false;
     for (const size_t striker : {2, 3}) {
         const Ref<SceneObject> source = SendersOwn(arguments, striker, sender);
-        if (source && IsWithinReachOf(target, source->Position())) return true;
+        if (!source || !IsWithinReachOf(target, source->Position())) continue;
+        const std::optional<float> strongest = StrongestBlowOf(*source, *hero);
+        if (strongest && *damage <= *strongest) return true;
     }
     return false;
+}
+
+/// The longest and strongest that a debuff of the kind comes: the catalogue's, and those that blows lay.
+std::pair<float, float> MostOfKind(DebuffTypes type) {
+    float longest = 0, strongest = 0;
+    for (const Asset<Debuff>& debuff : Catalogue::LoadAll<Debuff>()) {
+        if (debuff->debuffType != type) continue;
+        longest = std::max(longest, debuff->time);
+        strongest = std::max(strongest, debuff->value);
+    }
+    if (type == DebuffTypes::Poison) longest = std::max(longest, Debuff::kWeaponPoisonTime);
+    if (type == DebuffTypes::Stun) longest = std::max(longest, Debuff::kMonsterStunTime);
+    return {longest, strongest};
+}
+
+/// A debuff on a monster comes from near a hero or pet of the sender, whose skills lay them. One on a hero
+/// comes from a monster of the sender's beside it, and lasts and weighs no more than that monster's could: a
+/// poisoned blow weighs its damage.
+bool IsAfflictionItCouldLay(const Component& target, int sender, Arguments arguments) {
+    const Ref<Creature> victim = target.Get<Creature>();
+    if (!victim || !victim->AsHero()) return ReachesIt(target, sender, arguments);
+    const std::optional<DebuffTypes> type = Argument<DebuffTypes>(arguments, 1);
+    const std::optional<float> value = Argument<float>(arguments, 2);
+    const std::optional<float> time = Argument<float>(arguments, 3);
+    if (!type || !value || !time) return false;
+    const auto [longest, strongest] = MostOfKind(*type);
+    if (*time > longest) return false;
+    return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
+        const std::optional<float> blow = StrongestBlowOf(*view->object, *victim);
+        return blow && !view->Get<ArrowController>() && IsWithinReachOf(target, view->object->Position()) &&
+               *value <= std::max(strongest, *blow);
+    });
 }
 
 /// A charm is cast by the sender's own hero.
@@ -122,13 +205,21 @@ bool IsPushFromNearby(const Component& target, int sender, Arguments arguments) 
 bool MayGatherCoin(const Component& target, int sender) {
     return std::ranges::any_of(Network::SharedViewsOf(sender), [&](const Ref<NetworkView>& view) {
         const Ref<Creature> creature = view->Get<Creature>();
-        return creature && ((creature->AsHero() && creature->GetGoldNow) ||
-                            IsWithinReachOf(target, view->object->Position()));
+        return creature && ActsFor(sender, *view->object) &&
+               ((creature->AsHero() && creature->GetGoldNow) ||
+                IsWithinReachOf(target, view->object->Position()));
     });
+}
+
+/// A member makes drops where its own play drops them, which no other peer can bear out: they pay the room
+/// only when another player takes them.
+bool IsMembersOwnDrop(const Component& drop, int sender) {
+    return sender != Network::HostPlayer() && IsOwner(drop, sender);
 }
 
 /// Coins of the drop itself, or what selling its junk could fetch to the hero who touched it.
 bool IsThisDropsGold(const Component& target, int sender, Arguments arguments) {
+    if (IsMembersOwnDrop(target, sender)) return false;
     const auto& drop = static_cast<const ItemDrop&>(target);
     const std::optional<int> amount = Argument<int>(arguments, 0);
     if (!amount || *amount < 0) return false;
@@ -141,7 +232,8 @@ bool IsThisDropsGold(const Component& target, int sender, Arguments arguments) {
 }
 
 bool IsGemTouched(const Component& target, int sender, Arguments arguments) {
-    return static_cast<const ItemDrop&>(target).effect == ItemDrop::DropEffect::ADD_CRYSTALL &&
+    return !IsMembersOwnDrop(target, sender) &&
+           static_cast<const ItemDrop&>(target).effect == ItemDrop::DropEffect::ADD_CRYSTALL &&
            ReachesIt(target, sender, arguments);
 }
 
@@ -156,18 +248,22 @@ bool MayRemoveDrop(const Component& target, int sender, Arguments arguments) {
            ReachesIt(target, sender, arguments);
 }
 
-/// Only the stairs' own player is offered them: the host's hero leads the room to the next floor.
+/// Only the stairs' own player is offered them: the host's hero leads the room to the next floor. A way off
+/// the floor takes the whole room along, so only the floor's own, the host's, leads anywhere.
 bool MayUse(const Component& target, int sender, Arguments) {
     const auto& usable = static_cast<const UsableObject&>(target);
-    return !usable._IUO.As<UO_Stairs>() || sender == Network::HostPlayer();
+    const bool stairs = usable._IUO.As<UO_Stairs>() != nullptr;
+    if (!stairs && !usable._IUO.As<UO_Move_to_Location>()) return true;
+    const Ref<NetworkView> view = target.object->Get<NetworkView>();
+    return view && view->IsHosts() && (!stairs || sender == Network::HostPlayer());
 }
 
 /// A recipe names the item that it unlocks in every peer's profile: only a drop that its owner made a recipe
-/// unlocks one, and its own item where this peer knows it.
+/// unlocks one, and only its own item.
 bool IsThisDropsRecipe(const Component& target, int, Arguments arguments) {
     const auto& drop = static_cast<const ItemDrop&>(target);
     const std::optional<std::string> name = Argument<std::string>(arguments, 0);
-    return drop.recipe && (!drop.item || name == drop.item->Name);
+    return drop.recipe && drop.item && name == drop.item->Name;
 }
 
 bool IsNumber(std::string_view text) {
@@ -216,7 +312,7 @@ const std::tuple<const char*, const char*, RemoteRule> kRules[] = {
     {"CreatureNetworkController", "MonsterTraitsRPC", {owner}},
     // Whoever works out a hit or an effect tells the victim's owner, from near enough to have dealt it.
     {"CreatureNetworkController", "HitRPC", {anyMember, IsStrikersHit}},
-    {"CreatureNetworkController", "AfflictRPC", {anyMember, ReachesIt}},
+    {"CreatureNetworkController", "AfflictRPC", {anyMember, IsAfflictionItCouldLay}},
     {"CreatureNetworkController", "CharmRPC", {anyMember, IsCastersCharm}},
     {"Controller", "AttackRPC", {owner}},
     {"Controller", "PushMeRPC", {anyMember, ReachesIt}},
@@ -260,7 +356,54 @@ constexpr const char* kSharedTemplates[] = {
 /// Laid out by the host's floor and run by every peer against its own contacts.
 constexpr const char* kHostsTemplates[] = {"traps"};
 
+/// What a member's own play makes beside its hero: its pets and shots, the loot of its own boss and arena,
+/// and the creatures that its items and the floor's altars call up.
+constexpr const char* kMembersTemplates[] = {"pets", "projectiles", "Drop"};
+/// How far from its hero a member's play makes things: a shot that a monster fires back, an altar's creature.
+constexpr float kMakingReach = kReach;
+
+Ref<Character> HeroOf(int member) {
+    for (const Ref<NetworkView>& view : Network::SharedViewsOf(member)) {
+        if (const Ref<Character> hero = view->Get<Character>()) return hero;
+    }
+    return nullptr;
+}
+
+bool Lists(const RandomCreature& row, std::string_view key) {
+    return std::ranges::any_of(
+        row.creatures, [&](const Ref<Mob>& kind) { return kind && kind->object->TemplateKey() == key; });
+}
+
+/// The creatures that items and the floor's altars call up for a hero.
+bool IsCalledUp(std::string_view key) {
+    for (const Asset<Buff>& buff : Catalogue::LoadAll<Buff>()) {
+        if (buff->OnUseGo && buff->OnUseGo->TemplateKey() == key) return true;
+    }
+    return std::ranges::any_of(
+        Scene::FindAll<UO_AltarSpawnCreature>(), [&](const Ref<UO_AltarSpawnCreature>& altar) {
+            return std::ranges::any_of(altar->creatures,
+                                       [&](const RandomCreature& row) { return Lists(row, key); });
+        });
+}
+
+bool IsInMembersFolder(std::string_view key) {
+    return std::ranges::find(kMembersTemplates, key.substr(0, key.find('/'))) != std::end(kMembersTemplates);
+}
+
+/// A member makes its one hero where it likes (it stands on the host's spot), and all else near that hero.
+RemoteRules::CreateRefusal RefusedMemberCreate(const SceneObject& original, int member, Vec2 position) {
+    const Ref<Character> hero = HeroOf(member);
+    if (original.Get<Character>()) return {hero ? "a second hero" : nullptr};
+    const std::string_view key = original.TemplateKey();
+    if (!IsInMembersFolder(key) && !IsCalledUp(key)) return {"a template that only the host sends"};
+    if (!hero) return {"made before its hero", true};
+    if (SqrDistance(hero->Position(), position) > kMakingReach * kMakingReach)
+        return {"made far from its hero", true};
+    return {};
+}
+
 [[maybe_unused]] const bool kDeclared = [] {
+    RemoteRules::DeclareMemberCreates(RefusedMemberCreate);
     for (const auto& [type, method, rule] : kRules) RemoteRules::Declare(type, method, rule);
     for (const char* kind : kSharedTemplates) RemoteRules::DeclareSharedTemplates(kind);
     for (const char* kind : kHostsTemplates) RemoteRules::DeclareHostsTemplates(kind);

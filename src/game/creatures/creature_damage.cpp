@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kAfterHitWindow = 0.15f;
 constexpr float kBurnInterval = 0.5f;
-constexpr float kWeaponPoisonTime = 3;
 constexpr float kMaxStaggerPerHit = 6;
 constexpr float kCriticalEmphasis = 1.5f;
 
@@ -117,8 +116,8 @@ Routine Creature::WE_FireCoroutine(float damage, int count) {
 }
 
 void Creature::WeaponEffect_PoisonDamage(float damage) {
-    const Asset<Debuff> poison = Debuff::Of(DebuffTypes::Poison, damage, kWeaponPoisonTime);
-    poison->timeReal = kWeaponPoisonTime;
+    const Asset<Debuff> poison = Debuff::Of(DebuffTypes::Poison, damage, Debuff::kWeaponPoisonTime);
+    poison->timeReal = Debuff::kWeaponPoisonTime;
     AddPoison(poison);
 }
 

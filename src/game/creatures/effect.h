@@ -126,6 +126,10 @@ public:
     DebuffTypes debuffType = DebuffTypes::Poison;
     FIELDS(debuffType)
 
+    /// The debuffs that blows lay beside the catalogue's: a poisoned weapon's, and a monster's stunning blow.
+    static constexpr float kWeaponPoisonTime = 3;
+    static constexpr float kMonsterStunTime = 2;
+
     /// A debuff that is in no catalogue.
     static Asset<Debuff> Of(DebuffTypes type, float value, float time);
 

@@ -171,8 +171,8 @@ void ItemDrop::Throw(float str) {
 }
 
 void ItemDrop::ThrownRPC(Vec2 position, Vec2 velocity) {
-    if (!Network::SenderOwns(*this)) return;
-    paid_ = false;
+    // A coin pays once: its owner throws it before anyone takes it, and never after.
+    if (!Network::SenderOwns(*this) || paid_) return;
     object->SetPosition(position);
     object->SetActive(true);
     if (rigid) rigid->velocity = ClampLength(velocity, kMaxThrowSpeed);

@@ -27,6 +27,13 @@ constexpr int kScenesPerDescent = 2;
 /// Marks a refusal that the sender's next state may lift.
 constexpr const char* kInDoubt = "in doubt";
 constexpr const char* kNotTheSenders = "not this sender's to call";
+constexpr const char* kMalformed = "malformed";
+/// A refused create names its template, cut short: a peer chooses the text.
+constexpr size_t kLongestLoggedKey = 64;
+/// A member's hero, pets, shots and drops: an archer's volleys and a floor's worth of loot fit easily.
+constexpr int kMostLiveViewsPerMember = 256;
+constexpr float kMemberCreatesPerSecond = 30;
+constexpr float kMostMemberCreatesAtOnce = 90;
 
 /// Names the sender for as long as it lives; calls nest.
 class SenderScope {
@@ -221,9 +228,10 @@ void NetworkSystem::Handle(const TransportNotice& notice) {
             if (std::optional<NetworkMessage> decoded = NetworkMessage::Decode(notice.payload)) {
                 return Receive({notice.player, std::move(*decoded), notice.payload.size()});
             }
-            return Log::Warning("Dropped a malformed message from player {}", notice.player);
+            return Drop({notice.player, {}, notice.payload.size()}, kMalformed);
         case roomJoined:
             sceneNumber = 0;
+            createAllowances.clear();
             held.clear();
             heldShares.clear();
             lastLocalPlayer = Network::LocalPlayer();
@@ -234,6 +242,7 @@ void NetworkSystem::Handle(const TransportNotice& notice) {
         case playerLeft:
             std::erase_if(held, [&](const Arrival& arrival) { return arrival.from == notice.player; });
             heldShares.erase(notice.player);
+            createAllowances.erase(notice.player);
             RemoveObjectsOfAbsentPlayers();
             return notices.playerLeft.Raise(notice.player);
         case disconnected: RemoveObjectsOfAbsentPlayers(); return notices.disconnected.Raise(notice.payload);
@@ -288,8 +297,18 @@ void NetworkSystem::Drop(const Arrival& arrival, Refusal refusal) {
     const int count = ++dropped[arrival.from];
     // A hostile peer must not fill the log: the first few, then at every power of two.
     if (count <= 4 || std::has_single_bit(unsigned(count)))
-        Log::Warning("Dropped a {} from player {} ({} so far): {}{}", EnumName(arrival.message.kind),
-                     arrival.from, count, refusal, refusal == kNotTheSenders ? RefusedCall(arrival) : "");
+        Log::Warning("Dropped a {} from player {} ({} so far): {}{}",
+                     refusal == kMalformed ? "message" : EnumName(arrival.message.kind), arrival.from, count,
+                     refusal, Detail(arrival, refusal));
+}
+
+std::string NetworkSystem::Detail(const Arrival& arrival, Refusal refusal) const {
+    if (refusal == kNotTheSenders) return RefusedCall(arrival);
+    std::string key;
+    if (arrival.message.kind == Kind::create && refusal != kMalformed && !arrival.message.fields.empty() &&
+        arrival.message.fields[0].Into(key))
+        return fmt::format(" {}", key.substr(0, kLongestLoggedKey));
+    return "";
 }
 
 /// Which call a rule refused, and how near the sender's nearest object of its own was: a rule that judged
@@ -378,9 +397,32 @@ NetworkSystem::Refusal NetworkSystem::DeliverCreate(const Arrival& arrival) {
     for (int id = firstId; id < firstId + count; ++id) {
         if (FindView(id)) return "view id in use";
     }
+    if (arrival.from != Network::HostPlayer()) {
+        const RemoteRules::CreateRefusal refusal =
+            RemoteRules::RefusedMemberCreate(*original, arrival.from, position);
+        if (refusal.byThePicture && Time::RealNow() < *arrival.deliverableSince + kLongestWaitForThePicture)
+            return kInDoubt;
+        if (refusal.why != nullptr) return refusal.why;
+        if (const Refusal refusal = ChargeMemberCreate(arrival.from, count)) return refusal;
+    }
     const Ref<SceneObject> copy = CreateFor(arrival.from, original, position, rotation, firstId);
     const Ref<NetworkView> view = copy->Get<NetworkView>();
     if (view && view->endsWithOwner) copy->KeepAcrossScenes();
+    return nullptr;
+}
+
+/// A member makes a bounded number of objects, at a bounded rate.
+NetworkSystem::Refusal NetworkSystem::ChargeMemberCreate(int member, int viewCount) {
+    if (Count(SharedViewsOf(member)) + viewCount > kMostLiveViewsPerMember)
+        return "too many objects of its own";
+    const float now = Time::RealNow();
+    CreateAllowance& allowance =
+        createAllowances.try_emplace(member, CreateAllowance{kMostMemberCreatesAtOnce, now}).first->second;
+    allowance.objects = std::min(kMostMemberCreatesAtOnce,
+                                 allowance.objects + (now - allowance.at) * kMemberCreatesPerSecond);
+    allowance.at = now;
+    if (allowance.objects < 1) return "makes objects too fast";
+    allowance.objects -= 1;
     return nullptr;
 }
 

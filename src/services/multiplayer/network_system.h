@@ -59,6 +59,11 @@ private:
         /// Since when it could be delivered: a call in doubt waits from then on.
         std::optional<float> deliverableSince;
     };
+    /// What a member may still make: it earns back a few objects each second.
+    struct CreateAllowance {
+        float objects = 0;
+        float at = 0;
+    };
     struct HeldShare {
         size_t count = 0;
         size_t bytes = 0;
@@ -86,12 +91,15 @@ private:
     void Doubt(Arrival& arrival);
     void WaitBehindDoubt(Arrival& arrival);
     void Drop(const Arrival& arrival, Refusal refusal);
+    /// What the log line of a drop adds: the refused call or template.
+    std::string Detail(const Arrival& arrival, Refusal refusal) const;
     std::string RefusedCall(const Arrival& arrival) const;
     Refusal Deliver(const Arrival& arrival);
     Ref<NetworkView> SharedView(int id, const NetworkMessage& message) const;
     Refusal DeliverCall(const Arrival& arrival);
     Refusal DeliverEvent(const Arrival& arrival);
     Refusal DeliverCreate(const Arrival& arrival);
+    Refusal ChargeMemberCreate(int member, int views);
     Refusal DeliverDestroy(const Arrival& arrival);
     Refusal DeliverStream(const Arrival& arrival);
     Refusal DeliverLoadScene(const Arrival& arrival);
@@ -107,6 +115,7 @@ private:
     std::map<int, HeldShare> heldShares;
     /// Senders with a call in doubt, found anew each frame.
     std::set<int> doubted;
+    std::map<int, CreateAllowance> createAllowances;
     std::optional<int> announcedScene;
     float nextStreamTime = 0;
     int streamRound = 0;

@@ -36,6 +36,11 @@ std::string KeyOf(std::string_view className, std::string_view method) {
     return std::string(className) + "." + std::string(method);
 }
 
+RemoteRules::MemberCreateRule& MemberCreates() {
+    static RemoteRules::MemberCreateRule rule = nullptr;
+    return rule;
+}
+
 bool IsRightSender(RemoteSender rule, const Component& target, int sender) {
     switch (rule) {
         case RemoteSender::owner: {
@@ -89,6 +94,15 @@ void DeclareHostsTemplates(std::string_view folderOrKey) {
 
 bool IsHostsTemplate(std::string_view key) {
     return IsIn(HostsTemplates(), key);
+}
+
+void DeclareMemberCreates(MemberCreateRule rule) {
+    MemberCreates() = rule;
+}
+
+CreateRefusal RefusedMemberCreate(const SceneObject& original, int member, Vec2 position) {
+    return MemberCreates() ? MemberCreates()(original, member, position)
+                           : CreateRefusal{"nothing is a member's to make"};
 }
 
 }  // namespace RemoteRules

@@ -44,5 +44,16 @@ bool IsSharedTemplate(std::string_view key);
 void DeclareHostsTemplates(std::string_view folderOrKey);
 bool IsHostsTemplate(std::string_view key);
 
+/// Why a member (a player that is not the host) may not make that object there; none when its own play makes
+/// such a thing in such a place. The game declares the one rule; without it a member makes nothing.
+struct CreateRefusal {
+    const char* why = nullptr;
+    /// It weighs where this peer last saw the member's creatures, which the member's next state may move.
+    bool byThePicture = false;
+};
+using MemberCreateRule = CreateRefusal (*)(const SceneObject& original, int member, Vec2 position);
+void DeclareMemberCreates(MemberCreateRule rule);
+CreateRefusal RefusedMemberCreate(const SceneObject& original, int member, Vec2 position);
+
 }  // namespace RemoteRules
 }  // namespace gm

@@ -249,6 +249,7 @@ TEST_F(Projectiles, AMonstersAimedShotIsLoosedByItsOwnerAlone) {
 
 TEST_F(Projectiles, ObeyOnlyTheirOwner) {
     FakeRoom& room = FakeRoom::Join(1, 3);
+    room.Create(2, "heroes/archer", hero->Position());
     const int id = room.Create(2, "projectiles/arrow", hero->Position() + Vec2(0, 2));
     Wait(0.05f);
     const Ref<ArrowController> arrow = Network::FindView(id)->Get<ArrowController>();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/combat/arrow_controller.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
@@ -39,6 +40,15 @@ protected:
         return Network::FindView(view)->object->GetInChildren<T>();
     }
     int Dropped(int from) { return GetSystem<NetworkSystem>().dropped[from]; }
+    /// The sender's state that puts its creature there, the pose alone.
+    void StreamPlace(int from, const Component& creature, Vec2 place) {
+        std::vector<Value::List> shares;
+        for (const std::unique_ptr<Component>& part : creature.object->Components()) {
+            if (!dynamic_cast<Streamed*>(part.get())) continue;
+            shares.push_back(dynamic_cast<BodySync*>(part.get()) ? Value::List{place, 0.f} : Value::List{});
+        }
+        room->Deliver(from, Kind::stream, {creature.Get<NetworkView>()->Id(), shares});
+    }
     /// A call that this peer's picture does not bear out waits a while for the sender's next state.
     void WaitOutDoubts() { Wait(NetworkSystem::kLongestWaitForThePicture + 0.1f); }
 
@@ -133,7 +143,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     EXPECT_EQ(Dropped(kForger), 15);
 
     // A hero of its own far off reaches nothing; one beside them reaches all, within the game's amounts.
-    room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
+    const int forgersHero = room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{40, 0});
     Wait(0.1f);
     std::string drops;
     const Log::Listener log([&](Log::Level, std::string_view text) { drops += std::string(text) + "\n"; });
@@ -143,7 +153,7 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     // The log names the refused call and how far the sender's nearest object of its own was.
     EXPECT_THAT(drops, testing::ContainsRegex(
                            "DamageReaction on [^,]+, its nearest own object 3[0-9]\\.[0-9] units"));
-    room->Create(kForger, "heroes/warrior", mine->Position() + Vec2{1, 0});
+    StreamPlace(kForger, *Network::FindView(forgersHero), mine->Position() + Vec2{1, 0});
     Wait(0.1f);
     room->Call(kForger, *monster, "DamageReaction", {4.f, false});
     room->Call(kForger, *crate, "SetDamagePrivat", {1.f, false, false});
@@ -161,6 +171,168 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     EXPECT_EQ(gems(), gemsBefore + 1);
     EXPECT_GT(money(), moneyBefore);
     EXPECT_EQ(Dropped(kForger), 26);
+}
+
+// A member makes its hero, and beside it its pets, shots and drops, and so many at a time; the floor's
+// monsters, containers, altars, stairs and gates are the host's to make.
+TEST_F(ForgedMember, MakesOnlyWhatItsOwnPlayMakesBesideItsHero) {
+    const auto made = [&] { return Count(Network::SharedViewsOf(kForger)); };
+    const Vec2 itsPlace = hero->Position() + Vec2{5, 0};
+    room->Create(kForger, "pets/dog", itsPlace);
+    room->Create(kForger, "heroes/warrior", itsPlace);
+    WaitOutDoubts();
+    for (const char* key : {"monsters/bat", "gates/camp_gate", "containers/crate", "altars/ossuary",
+                            "passages/stairs", "heroes/archer"})
+        room->Create(kForger, key, itsPlace + Vec2{0, 1});
+    room->Create(kForger, "pets/dog", itsPlace + Vec2{20, 0});
+    WaitOutDoubts();
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(Dropped(kForger), 8);
+
+    room->Create(kForger, "pets/dog", itsPlace + Vec2{0, 1});
+    Wait(0.1f);
+    EXPECT_EQ(made(), 2);
+    // So many at once, then a few each second.
+    for (int shot = 0; shot < 3000; ++shot) room->Create(kForger, "projectiles/arrow", itsPlace + Vec2{0, 2});
+    Wait(0.1f);
+    EXPECT_GT(made(), 2 + 80);
+    EXPECT_LE(made(), 2 + 95);
+}
+
+// Only its hero and pets carry a member's reach: a shot or a creature that it made beside the target does
+// not.
+TEST_F(ForgedMember, ItsShotsNeverStandInForItsHero) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    Made<Character>(kForger, "heroes/warrior", {16, 0});
+    Made<ArrowController>(kForger, "projectiles/arrow", {5, 0});
+    const float hp = monster->HP;
+    room->Call(kForger, *monster, "DamageReaction", {4.f, false});
+    room->Call(kForger, *monster, "Death");
+    WaitOutDoubts();
+    EXPECT_EQ(monster->HP, hp);
+    EXPECT_TRUE(monster && monster->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kForger), 2);
+}
+
+// Heroes and pets never strike heroes, and a monster's blow is bounded by its damage.
+TEST_F(ForgedMember, StrikesAHeroOnlyWithAMonstersBlow) {
+    const Ref<Character> mine =
+        Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
+    const Ref<Character> its = Made<Character>(kForger, "heroes/warrior", {-2, 0});
+    const Ref<Mob> hostsMonster = Made<Mob>(kHost, "creatures/training_dummy", {-2, 1});
+    hostsMonster->attackDamage = 5;
+    const auto hit = [&](int from, const Component& source, float damage) {
+        const float hp = mine->HP;
+        room->Call(from, *mine->Get<CreatureNetworkController>(), "HitRPC",
+                   {damage, 0.f, source.Get<NetworkView>()->Id(), 0,
+                    Value::List{false, false, false, false, false}});
+        WaitOutDoubts();
+        return mine->HP < hp;
+    };
+    EXPECT_FALSE(hit(kForger, *its, 1e6f));
+    EXPECT_FALSE(hit(kForger, *its, 1));
+    EXPECT_FALSE(hit(kHost, *hostsMonster, 1e6f));
+    EXPECT_EQ(Dropped(kForger) + Dropped(kHost), 3);
+    EXPECT_TRUE(hit(kHost, *hostsMonster, 8));
+    EXPECT_TRUE(mine->alive);
+}
+
+// Only a monster poisons a hero, for no longer than the game's poisons last and no more than its blow weighs.
+TEST_F(ForgedMember, PoisonsAHeroOnlyAsAMonsterCould) {
+    const Ref<Character> mine =
+        Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
+    Made<Character>(kForger, "heroes/warrior", {-2, 0});
+    Made<Mob>(kHost, "creatures/training_dummy", {-2, 1})->attackDamage = 5;
+    const auto poisons = [&](int from, float value, float seconds) {
+        const float before = mine->pois;
+        room->Call(
+            from, *mine->Get<CreatureNetworkController>(), "AfflictRPC",
+            {CreatureNetworkController::Affliction::poison, DebuffTypes::Poison, value, seconds, true});
+        WaitOutDoubts();
+        return mine->pois > before || mine->BuffsContainsType(DebuffTypes::Poison);
+    };
+    // The meter drains while the calls wait out their doubt: a poisoned blow of 15 fills it for longer.
+    EXPECT_FALSE(poisons(kForger, 1e6f, 600));
+    EXPECT_FALSE(poisons(kForger, 15, 5));
+    EXPECT_FALSE(poisons(kHost, 1e6f, 5));
+    EXPECT_FALSE(poisons(kHost, 15, 600));
+    EXPECT_EQ(Dropped(kForger) + Dropped(kHost), 4);
+    EXPECT_TRUE(poisons(kHost, 15, 5));
+}
+
+// A coin pays once: its owner's throw does not make it pay again.
+TEST_F(ForgedMember, ACoinPaysOnce) {
+    const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {1, 0});
+    Made<Character>(kHost, "heroes/archer", {1, 1});
+    const auto money = [&] { return hub->curMoney + hub->moneyMod; };
+    const auto throwAndTake = [&] {
+        room->Call(kHost, *coin, "ThrownRPC", {coin->Position(), Vec2()});
+        room->Call(kHost, *coin, "GetGoldEvent", {coin->Value});
+        Wait(0.1f);
+        return money();
+    };
+    const int before = money();
+    const int once = throwAndTake();
+    EXPECT_GT(once, before);
+    EXPECT_EQ(throwAndTake(), once);
+}
+
+// A member's own coins and gems, from its own boss and arena, pay the room only when another player takes
+// them.
+TEST_F(ForgedMember, ItsOwnDropsPayNothingOnItsWord) {
+    Made<Character>(kForger, "heroes/warrior", {1, 0});
+    const Ref<ItemDrop> coin = Made<ItemDrop>(kForger, "Drop/Coin1", {1, 1});
+    const Ref<ItemDrop> gem = Made<ItemDrop>(kForger, "Drop/Gem", {1, -1});
+    for (const auto& drop : {coin, gem}) room->Call(kForger, *drop, "ThrownRPC", {drop->Position(), Vec2()});
+    Wait(0.1f);
+    const auto money = [&] { return hub->curMoney + hub->moneyMod; };
+    const int before = money();
+    room->Call(kForger, *coin, "GetGoldEvent", {coin->Value});
+    room->Call(kForger, *gem, "GetGemEvenet");
+    WaitOutDoubts();
+    EXPECT_EQ(money(), before);
+    EXPECT_EQ(PrefStore::GetInt(pref::kCrystallsCounter), 0);
+    EXPECT_EQ(Dropped(kForger), 2);
+
+    Made<Character>(kHost, "heroes/archer", {1, 2});
+    room->Call(kHost, *coin, "GetGoldEvent", {coin->Value});
+    Wait(0.1f);
+    EXPECT_GT(money(), before);
+}
+
+// A recipe unlocks only the item that its drop holds; an empty drop that its owner made a recipe unlocks
+// none.
+TEST_F(ForgedMember, UnlocksOnlyTheRecipeThatItsDropHolds) {
+    Made<Character>(kForger, "heroes/warrior", {1, 0});
+    const Ref<ItemDrop> empty = Made<ItemDrop>(kHost, "Drop/_DropItem", {1, 1});
+    room->Call(kHost, *empty, "SetAsRecipe");
+    room->Call(kForger, *empty, "GetRecipe", {"fang_wolf", "a", "a"});
+    WaitOutDoubts();
+    EXPECT_FALSE(PrefStore::HasKey("fang_wolf"));
+    EXPECT_EQ(Dropped(kForger), 1);
+}
+
+// A way off the floor takes the whole room: only the host's leads anywhere.
+TEST_F(ForgedMember, OnlyTheFloorsOwnGatesLeadOffIt) {
+    const int loads = Scene::LoadCount();
+    const Ref<UsableObject> ours =
+        Network::Create("gates/camp_gate", hero->Position() + Vec2{0, 3})->Get<UsableObject>();
+    Wait(0.1f);
+    room->Call(kHost, *ours, "OnUseRPC");
+    room->Call(kForger, *ours, "OnUseRPC");
+    WaitOutDoubts();
+    EXPECT_EQ(Scene::LoadCount(), loads);
+    EXPECT_EQ(Dropped(kHost) + Dropped(kForger), 2);
+}
+
+// Garbage fills no log: a few lines, then one at each power of two, each with the count so far.
+TEST_F(ForgedMember, GarbageIsCountedNotLoggedLineByLine) {
+    int lines = 0;
+    const Log::Listener log([&](Log::Level, std::string_view text) { lines += text.starts_with("Dropped"); });
+    for (int message = 0; message < 3000; ++message) room->DeliverBytes(kForger, "garbage");
+    Wait(0.1f);
+    EXPECT_EQ(Dropped(kForger), 3000);
+    EXPECT_LE(lines, 16);
 }
 
 // Coins are claimed from beside them, or from anywhere by a hero whose owner said it carries the lodestone.
@@ -228,14 +400,8 @@ class LateMember : public ForgedMember {
 protected:
     static constexpr int kMember = 3;
 
-    /// The member's state that puts its creature there, the pose alone.
     void StreamPlace(const Component& creature, Vec2 place) {
-        std::vector<Value::List> shares;
-        for (const std::unique_ptr<Component>& part : creature.object->Components()) {
-            if (!dynamic_cast<Streamed*>(part.get())) continue;
-            shares.push_back(dynamic_cast<BodySync*>(part.get()) ? Value::List{place, 0.f} : Value::List{});
-        }
-        room->Deliver(kMember, Kind::stream, {creature.Get<NetworkView>()->Id(), shares});
+        ForgedMember::StreamPlace(kMember, creature, place);
     }
 };
 
@@ -251,6 +417,19 @@ TEST_F(LateMember, ItsBlowAndWhatFollowsWaitForTheStateThatShowsItsHeroBesideThe
     StreamPlace(*its, monster->Position() + Vec2{1, 0});
     Wait(0.2f);
     EXPECT_FALSE(monster && monster->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kMember), 0);
+}
+
+// Its shot is made beside where its hero is now, before this peer has seen the hero get there.
+TEST_F(LateMember, ItsShotWaitsForTheStateThatShowsItsHeroBesideIt) {
+    const Ref<Character> its = Made<Character>(kMember, "heroes/warrior", {40, 0});
+    const int shot = room->Create(kMember, "projectiles/arrow", hero->Position() + Vec2{0, 2});
+    Wait(0.2f);
+    EXPECT_FALSE(Network::FindView(shot));
+
+    StreamPlace(*its, hero->Position() + Vec2{0, 1});
+    Wait(0.2f);
+    EXPECT_TRUE(Network::FindView(shot));
     EXPECT_EQ(Dropped(kMember), 0);
 }
 
@@ -270,12 +449,13 @@ TEST_F(LateMember, ItsKillIsBelievedBesideAMonsterThatThisPeerHealedMeanwhile) {
     EXPECT_EQ(Dropped(kMember), 2);
 }
 
-// This peer saw the member's creature fall before the last blow and the coin that it took on the member's
-// peer.
-TEST_F(LateMember, ItsCreatureThatFellHereStillReachesWhereItWas) {
+// This peer saw the member's pet fall before the last blow and the coin that it took on the member's peer.
+TEST_F(LateMember, ItsPetThatFellHereStillReachesWhereItWas) {
     const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
     const Ref<ItemDrop> coin = Made<ItemDrop>(kHost, "Drop/Coin1", {3, 1});
-    const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {4, 0});
+    const Ref<Character> itsHero = Made<Character>(kMember, "heroes/warrior", {4, 0});
+    const Ref<Mob> its = Made<Mob>(kMember, "pets/dog", {4, 0});
+    StreamPlace(*itsHero, itsHero->Position() + Vec2{40, 0});
     room->Call(kHost, *coin, "ThrownRPC", {coin->Position(), Vec2()});
     Wait(0.1f);
     const float hp = monster->HP;
@@ -302,17 +482,18 @@ TEST_F(LateMember, ItsBlowReachesALongWallAtItsEnd) {
     EXPECT_EQ(Dropped(kMember), 0);
 }
 
-// The member sees this peer's hero late, and strikes it where it stood a moment ago.
+// The host sees this peer's hero late, and its monster strikes it where it stood a moment ago.
 TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
     const Ref<Character> mine =
         Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
-    const Ref<Mob> its = Made<Mob>(kMember, "creatures/training_dummy", {-2, 0});
+    const Ref<Mob> its = Made<Mob>(kHost, "creatures/training_dummy", {-2, 0});
+    its->attackDamage = 20;
     Wait(0.2f);
     mine->object->SetPosition(mine->Position() + Vec2{30, 0});
     const auto hit = [&] {
         const float hp = mine->HP;
         room->Call(
-            kMember, *mine->Get<CreatureNetworkController>(), "HitRPC",
+            kHost, *mine->Get<CreatureNetworkController>(), "HitRPC",
             {20.f, 0.f, its->Get<NetworkView>()->Id(), 0, Value::List{false, false, false, false, false}});
         WaitOutDoubts();
         return mine->HP < hp;
@@ -320,11 +501,11 @@ TEST_F(LateMember, ItStrikesThisPeersHeroWhereItStoodLately) {
     // A line that stalls both ways, to the member and back, brings the hit some four seconds late.
     Wait(3.5f);
     EXPECT_TRUE(hit());
-    EXPECT_EQ(Dropped(kMember), 0);
+    EXPECT_EQ(Dropped(kHost), 0);
     // Where it stood long ago reaches nothing.
     Wait(NetworkView::kRememberedSeconds);
     EXPECT_FALSE(hit());
-    EXPECT_EQ(Dropped(kMember), 1);
+    EXPECT_EQ(Dropped(kHost), 1);
 }
 
 TEST(RemoteRules, EveryRemoteMethodOfTheGameSaysWhoMaySendIt) {

@@ -302,9 +302,17 @@ TEST_F(Drops, PeersCanUnlockItemsButNoOtherPreference) {
 
     EXPECT_TRUE(drop->recipe) << "although this peer has neither item nor background";
     EXPECT_FALSE(drop->item);
-    for (const char* key : {"cryptEndless", "bld_arts", "bow_yew", "NewWeapon6"}) {
+    for (const char* key : {"cryptEndless", "bld_arts", "bow_yew", "NewWeapon6", "fang_wolf"}) {
         EXPECT_FALSE(PrefStore::HasKey(key)) << key;
     }
+
+    // A drop unlocks the item that it holds here, and no other.
+    drop->item = Catalogue::Load<SO_Item>("fang_wolf");
+    room.Call(1, *drop, "GetRecipe", {"junk_dice", "a", "a"});
+    room.Call(1, *drop, "GetRecipe", {"fang_wolf", "a", "a"});
+    // What follows a refused call waits a while behind it.
+    Wait(NetworkSystem::kLongestWaitForThePicture + 0.1f);
+    EXPECT_FALSE(PrefStore::HasKey("junk_dice"));
     EXPECT_EQ(PrefStore::GetInt("fang_wolf"), 1);
 }
 

@@ -531,7 +531,7 @@ TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRu
     Begin();
     FakeRoom& room = FakeRoom::Join(2, 3);
     hub->isConnected = true;
-    const int id = room.Create(3, "creatures/training_dummy", {15, 10});
+    const int id = room.Create(1, "creatures/training_dummy", {15, 10});
     Wait(0.1f);
     const Ref<AIController> copy = Network::FindView(id)->Get<AIController>();
     ASSERT_FALSE(copy->controlled);
