@@ -224,7 +224,7 @@ const std::tuple<const char*, const char*, RemoteRule> kRules[] = {
     {"Controller", "LoadLoadout_RPC", {owner}},
     {"Controller", "BersRotateAttackLoopRPC", {owner}},
     {"PlayerController", "LoadDefaultRPC", {owner}},
-    {"PlayerController", "ShowRollRPC", {owner}},
+    {"PlayerController", "Roll", {owner}},
     {"PlayerController", "ShakeCameraInstance", {anyMember, IsHitShake}},
     {"AIController", "CueRPC", {owner}},
     {"Mob", "AddToGM_RPC", {owner}},

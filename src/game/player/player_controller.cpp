@@ -136,10 +136,8 @@ void PlayerController::FrameStep() {
         Init();
         _creature->Init();
     }
-    if (hub->screenState == ScreenStates::INVENTORY || hub->screenState == ScreenStates::DEATHSCREEN) {
-        _direction = {};
-        return;
-    }
+    // The move vector keeps its last value behind these screens.
+    if (hub->screenState == ScreenStates::INVENTORY || hub->screenState == ScreenStates::DEATHSCREEN) return;
 
     if (!RP) RP = RightPanel::Instance;
     if (RP && !RP->panelPress) {
@@ -248,8 +246,9 @@ void PlayerController::ChangeTarget(Ref<Creature> creature) {
 }
 
 void PlayerController::Roll() {
+    // Another player may not make this hero roll.
+    if (!Network::SenderOwns(*this)) return;
     if (!canMove || staing <= 0 || _direction == Vec2()) return;
-    Network::Call(*this, Peers::others, "ShowRollRPC");
     _direction = ClampLength(_direction, 1);
     object->SetRotation(AngleOf(_direction));
     ShoveWhileRolling();
@@ -258,13 +257,6 @@ void PlayerController::Roll() {
     anim->SetTrigger(_creature->ST >= kRollCost ? "roll" : "rollSlow");
     canMove = false;
     _creature->SetST_cur(_creature->ST - kRollCost);
-    Run(RollDust(Position()));
-}
-
-void PlayerController::ShowRollRPC() {
-    if (!Network::SenderOwns(*this)) return;
-    anim->ResetTrigger("Reset");
-    anim->SetTrigger("roll");
     Run(RollDust(Position()));
 }
 

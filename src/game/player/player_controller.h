@@ -35,7 +35,7 @@ public:
     int clearedFloors = 0;
 
     FIELDS(targetCursor, DushSounds)
-    REMOTE_METHODS(LoadDefaultRPC, ShowRollRPC, ShakeCameraInstance)
+    REMOTE_METHODS(LoadDefaultRPC, Roll, ShakeCameraInstance)
 
     void OnStart() override;
     void FrameStep() override;
@@ -48,9 +48,8 @@ public:
     void LoadDefaultRPC(int heroClass, int speed, int strength, int special);
     /// The chosen variant of the hero's own class in a slot: 0 speed, 1 strength, 2 special.
     int Variant(int slot) const;
+    /// Also reaches every peer's copy; only the copy that reads input has a move vector to roll along.
     void Roll();
-    /// The look of a roll, on the other peers.
-    void ShowRollRPC();
     void ShakeCameraInstance(float time, float strength, bool ignoreControlled);
 
     // Companions

@@ -218,7 +218,7 @@ void PlayerInputManager::Block(bool press) {
 
 void PlayerInputManager::Roll() {
     const Ref<PlayerController> fighter = Fighter();
-    if (fighter && CanRoll() && fighter->object->IsActive()) fighter->Roll();
+    if (fighter && CanRoll() && fighter->object->IsActive()) Network::Call(*fighter, Peers::all, "Roll");
 }
 
 void PlayerInputManager::UpdateTarget(std::optional<Vec2> offset) {

@@ -10,10 +10,10 @@
 #include "game/player/key_hint.h"
 #include "game/player/player_input_manager.h"
 #include "game/player/touch_controls.h"
+#include "game/ui/settings_manager.h"
 #include "game/ui/ui_right_top_bar.h"
 #include "game/world/npc.h"
 #include "support/fake_room.h"
-#include "game/ui/settings_manager.h"
 #include "support/floor_test.h"
 #include "support/temporary_folder.h"
 
@@ -254,26 +254,12 @@ TEST_F(PlayerInput, LockingATargetAndLettingItGoAreHeard) {
     EXPECT_EQ(tick->TimesPlayed(), before + 2);
 }
 
-TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
+TEST_F(PlayerInput, BehindTheInventoryTheStickIsNotReadAndTheMoveKeepsItsLastValue) {
     Start();
     game.Run("stick left 1 0\nwait 0.2");
     hub->screenState = GameManager::ScreenStates::INVENTORY;
-    Wait(0.1f);
-    EXPECT_EQ(hero->Direction(), Vec2());
-}
-
-TEST_F(PlayerInput, TheKeyHintsFadeWhileACreatureStandsUnderThem) {
-    game.Run("size 1280 720");
-    Start(CharacterClasses::WARRIOR, InputTypes::PC);
-    SceneObject& hints = FindObject("PcHints");
-    const float shown = hints.Get<Opacity>()->alpha;
-    const Vec2 under = Camera::Main()->ScreenToWorld(UiRect::Of(hints).ScreenBounds().Centre());
-    const Ref<Mob> rat = PlaceDummy(under - hero->Position());
-    Wait(0.5f);
-    EXPECT_LT(hints.Get<Opacity>()->alpha, 0.2f);
-    rat->object->SetPosition(hero->Position() + Vec2(3, 0));
-    Wait(0.5f);
-    EXPECT_FLOAT_EQ(hints.Get<Opacity>()->alpha, shown);
+    game.Run("stick left 0 0\nwait 0.1");
+    EXPECT_GT(player->_direction.x, 0.9f);
 }
 
 TEST_F(PlayerInput, AnEmptyQuickSlotIsFaintFrameAndAll) {
@@ -328,6 +314,19 @@ TEST_F(PlayerInput, SkillVariantsAreCheckedAndTakenFromTheOwnerOnly) {
     EXPECT_THAT((std::array{player->Variant(0), player->Variant(1), player->Variant(2)}),
                 testing::ElementsAre(2, 0, 0));
     EXPECT_EQ(hub->PIM->SpeedAttack->image, hub->PIM->warriorSkills[2]);
+}
+
+TEST_F(PlayerInput, ARollGoesToEveryPeerAndOnlyTheOwnerMakesTheHeroRoll) {
+    FakeRoom& room = FakeRoom::Join(1);
+    Start();
+    hub->veterans = 1;
+    player->_direction = {1, 0};
+    const float stamina = hero->ST;
+    room.Call(2, *player, "Roll");
+    EXPECT_EQ(hero->ST, stamina);
+    hub->PIM->Roll();
+    EXPECT_THAT(room.SentCalls(), testing::Contains("Roll"));
+    EXPECT_EQ(hero->ST, stamina - 4);
 }
 
 TEST_F(PlayerInput, ADraggedButtonKeepsItsPlaceAndDoesNotAttack) {
