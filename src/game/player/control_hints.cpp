@@ -1,17 +1,14 @@
 #include "game/player/control_hints.h"
 
 #include "engine/gui/gui.h"
-#include "engine/render/camera.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_store.h"
-#include "game/mobs/mob.h"
 #include "game/ui/settings_keys.h"
 #include "game/ui/settings_manager.h"
 
 namespace gm {
 
 REGISTER_COMPONENT(ControlTips, Component)
-REGISTER_COMPONENT(FadeOverCreatures, Component)
 REGISTER_COMPONENT(ActiveIfGamepad, Component)
 REGISTER_COMPONENT(RightClick, Component)
 
@@ -24,35 +21,6 @@ void ControlTips::UpdateWithSettings() {
     const InputTypes input = SettingsManager::Instance->input_type;
     for (const Ref<SceneObject>& tip : tipsPC) tip->SetActive(wanted && input == InputTypes::PC);
     for (const Ref<SceneObject>& tip : tipsGamepad) tip->SetActive(wanted && input == InputTypes::GAMEPAD);
-}
-
-namespace {
-
-/// Opacity per second of real time.
-constexpr float kFadeSpeed = 4;
-
-}  // namespace
-
-void FadeOverCreatures::OnCreated() {
-    shownAlpha_ = Get<Opacity>()->alpha;
-}
-
-void FadeOverCreatures::LateStep() {
-    Opacity& opacity = *Get<Opacity>();
-    opacity.alpha = MoveTowards(opacity.alpha, CreatureUnder() ? fadedAlpha : shownAlpha_,
-                                kFadeSpeed * Time::RealDelta());
-}
-
-// A creature counts from a cell away, as its figure stands above its feet and spreads round them.
-bool FadeOverCreatures::CreatureUnder() const {
-    const Ref<Camera> camera = Camera::Main();
-    if (!camera) return false;
-    const Bounds list = UiRect::Of(*object).ScreenBounds();
-    return std::ranges::any_of(Scene::FindAll<Mob>(), [&](const Ref<Mob>& creature) {
-        const Vec2 feet = camera->WorldToScreen(creature->Position());
-        const float cell = camera->WorldToScreen(creature->Position() + Vec2(0, 1)).y - feet.y;
-        return creature->HP > 0 && Bounds{list.min - Vec2(cell), list.max + Vec2(cell)}.Contains(feet);
-    });
 }
 
 void ActiveIfGamepad::ApplyInputType() {

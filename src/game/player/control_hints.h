@@ -18,22 +18,6 @@ public:
     void UpdateWithSettings();
 };
 
-/// Fades a list of hints while a creature stands under it, so that the list never hides a foe.
-class FadeOverCreatures : public Component {
-public:
-    /// The opacity while a creature is under the list; the list's own when none is.
-    float fadedAlpha = 0.15f;
-    FIELDS(fadedAlpha)
-
-    void OnCreated() override;
-    void LateStep() override;
-
-private:
-    bool CreatureUnder() const;
-
-    float shownAlpha_ = 1;
-};
-
 /// Shows its object's image, or else its text, only with gamepad input.
 class ActiveIfGamepad : public Component {
 public:
