@@ -170,7 +170,7 @@ void Controller::BackRollEvent(float speed) {
     ShowEffect(rollParticles, Position(), 2);
     const Vec2 back = -object->Front();
     float length = (0.06f * archSpec3 + 1) * speed;
-    if (const auto wall = Physics::Raycast(Position(), back, length, LeapBlockers(*this))) {
+    if (const auto wall = Physics::Raycast(Position(), back, length, obstaclesLayer)) {
         length = wall->distance - kWallGap;
     }
     object->SetPosition(Position() + back * length);

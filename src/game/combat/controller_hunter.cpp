@@ -94,7 +94,7 @@ void Controller::FrontRollEvent(float speed) {
     ShowEffect(rollParticles, Position(), 2);
     float length = (0.06f * huntSpec1 + 1) * speed;
     if (target) length = Clamp(length, kShortestStep, Distance(Position(), target->Position()));
-    if (!Physics::Raycast(Position(), object->Front(), length, LeapBlockers(*this))) {
+    if (!Physics::Raycast(Position(), object->Front(), length, obstaclesLayer)) {
         Pay(*_creature, _creature->attackSTPrice);
         object->SetPosition(Position() + object->Front() * length);
     }

@@ -1,7 +1,6 @@
 #include "game/combat/hit_rules.h"
 
 #include "engine/physics/physics.h"
-#include "game/core/object_layers.h"
 #include "game/items/container.h"
 #include "game/mobs/boss_ai.h"
 #include "game/player/player_controller.h"
@@ -27,10 +26,6 @@ Ref<Creature> EnemyOn(const Controller& attacker, const SceneObject& object) {
 
 bool HasWallSight(const Controller& attacker, Vec2 point) {
     return !attacker.ObstacleToTarget(point, false);
-}
-
-LayerMask LeapBlockers(const Controller& leaper) {
-    return leaper.obstaclesLayer | leaper.destrObstaclesLayer | LayerMask::Of({layer::kUsedDoors});
 }
 
 bool IsBossController(const Ref<Controller>& controller) {

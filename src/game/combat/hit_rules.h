@@ -27,8 +27,6 @@ std::vector<Ref<SceneObject>> ObjectsInCircle(Vec2 centre, float radius, LayerMa
 Ref<Creature> EnemyOn(const Controller& attacker, const SceneObject& object);
 /// Only walls block this; `Controller::Sees` also stops at destructible ones.
 bool HasWallSight(const Controller& attacker, Vec2 point);
-/// What a roll or a step cannot leap: walls, and also closed doors and destructible walls.
-LayerMask LeapBlockers(const Controller& leaper);
 bool IsBossController(const Ref<Controller>& controller);
 /// Other peers have a copy of the object.
 bool IsShared(const SceneObject& object);
