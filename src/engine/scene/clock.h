@@ -9,6 +9,8 @@ struct Clock {
     double now = 0;
     double realNow = 0;
     double physicsNow = 0;
+    /// Game time at the last scene load.
+    double sceneLoaded = 0;
     float delta = 0;
     float realDelta = 0;
     float scale = 1;

@@ -187,6 +187,7 @@ void Engine::LoadRequestedScene() {
 
     loader.playing = LastSegment(key);
     ++loader.loadCount;
+    Clock::Get().sceneLoaded = Clock::Get().GameNow();
     const std::vector<SceneObject*> roots = world.AdoptChildren(*holder);
     EachSystem(&System::OnSceneBuilt, std::span<SceneObject* const>(roots));
     world.RefreshActive(roots);

@@ -39,6 +39,10 @@ float Time::Now() {
     return static_cast<float>(theClock.GameNow());
 }
 
+float Time::SinceSceneLoad() {
+    return static_cast<float>(theClock.GameNow() - theClock.sceneLoaded);
+}
+
 float Time::Delta() {
     return theClock.inPhysicsStep ? kPhysicsStep : theClock.delta;
 }

@@ -9,6 +9,8 @@ inline constexpr float kPhysicsStep = 0.02f;
 
 /// Game time, which follows the time scale. Inside a physics step it is that step's time.
 float Now();
+/// Game time since the current scene was loaded.
+float SinceSceneLoad();
 /// Game seconds since the last frame; inside a physics step, the step.
 float Delta();
 float RealNow();

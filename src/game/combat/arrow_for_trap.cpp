@@ -25,9 +25,7 @@ void ArrowForTrap::OnCreated() {
 }
 
 void ArrowForTrap::OnEnabled() {
-    const Ref<GameManager> hub = GameManager::Instance;
-    if (hub && Time::Now() - hub->timeFloorStart > kSilentSeconds)
-        SFXController::PlaySFX(initSound, Position());
+    if (Time::SinceSceneLoad() > kSilentSeconds) SFXController::PlaySFX(initSound, Position());
 }
 
 void ArrowForTrap::PhysicsStep() {

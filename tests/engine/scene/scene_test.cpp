@@ -258,5 +258,15 @@ TEST_F(Objects, RoutinesEndWithTheirObjectAndAFaultEndsOneAlone) {
     EXPECT_THAT(TakeFaults(), ElementsAre(HasSubstr("Stepper: followed an empty handle to Witness")));
 }
 
+TEST_F(Objects, TheTimeSinceASceneLoadStartsAgainWithEachLoad) {
+    AddContent("scenes/two.yaml", "children: {}");
+    Play(2);
+    engine->LoadScene("two");
+    EXPECT_LT(Time::SinceSceneLoad(), 0.1f);
+    Play(1.5f);
+    EXPECT_NEAR(Time::SinceSceneLoad(), 1.5f, 0.05f);
+    EXPECT_GT(Time::Now(), 3.4f);
+}
+
 }  // namespace
 }  // namespace gm
