@@ -64,6 +64,16 @@ TEST_F(Zones, FollowersKeepToTheirBordersAndEndWithTheirTarget) {
     EXPECT_FALSE(root);
 }
 
+// In a room the scene may hold another player's hero, and the map would show that one's surroundings.
+TEST_F(Zones, TheMapFollowsThisPlayersHeroEvenWhenAnotherWasFoundFirst) {
+    const Ref<SceneObject> other = Scene::CreateEmpty("OtherHero");
+    other->SetPosition(hero->Position() + Vec2(6, 0));
+    const Ref<FollowForCharacter> map = Scene::CreateEmpty("Map")->Add<FollowForCharacter>();
+    map->target = other;
+    Wait(0.1f);
+    EXPECT_EQ(map->Position(), hero->Position());
+}
+
 TEST_F(Zones, AWraithsChillSlowsShots) {
     Place("monsters/wraith", {3, 1});
     const Ref<ArrowController> arrow = combat::Launch(*player, Scene::Template("projectiles/arrow"),
