@@ -160,8 +160,7 @@ void Controller::Necr_SpawnPet() {
 }
 
 void Controller::NecrSpecial(bool press) {
-    // A release whose press was cancelled, or went to a menu, is no tap.
-    if (!press && specPressed && !specTimeDestroyed) anim->SetTrigger("WizHeal");
+    if (!press && !specTimeDestroyed) anim->SetTrigger("WizHeal");
     specPressed = press;
     if (press) return;
     specTimeDestroyed = false;
