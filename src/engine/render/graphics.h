@@ -137,6 +137,9 @@ void DrawRect(const TextureArea& area, Bounds pixels, Color color, Blend blend =
 /// Until this is called again with none, drawings go into `recording` instead of to the target.
 void Record(Recording* recording);
 
+/// Whether colours are blended in linear light. The renderer blends the stored, gamma-encoded values.
+inline constexpr bool kLinearColorSpace = false;
+
 /// Hands all that is batched to the graphics card.
 void Flush();
 /// What the target holds now.

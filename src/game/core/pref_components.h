@@ -6,6 +6,8 @@
 
 namespace gm {
 
+class Text;
+
 /// Flushes the preferences whenever the game may be about to end. The first one made outlives every scene.
 class PrefStoreQuitListener : public Component {
 public:
@@ -37,6 +39,16 @@ public:
     FIELDS(Windows, Android, iOS)
 
     void OnEnabled() override { object->SetActive(Android); }
+};
+
+/// Shows its warning where the picture is not blended in linear light.
+class WarningLinearColorSpace : public Component {
+public:
+    Ref<Text> warningText;
+    FIELDS(warningText)
+    REQUIRED(warningText)
+
+    void OnStart() override;
 };
 
 }  // namespace gm

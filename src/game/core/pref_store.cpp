@@ -2,7 +2,9 @@
 
 #include "engine/base/log.h"
 #include "engine/base/math.h"
+#include "engine/gui/text.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/graphics.h"
 #include "game/core/pref_components.h"
 
 namespace gm {
@@ -66,6 +68,11 @@ bool PrefStore::ManualySave() {
 REGISTER_COMPONENT(PrefStoreQuitListener, Component)
 REGISTER_COMPONENT(PrefStore_Tool, Component)
 REGISTER_COMPONENT(PlatformTool, Component)
+REGISTER_COMPONENT(WarningLinearColorSpace, Component)
+
+void WarningLinearColorSpace::OnStart() {
+    warningText->object->SetActive(!Graphics::kLinearColorSpace);
+}
 
 void PrefStoreQuitListener::OnCreated() {
     if (Instance) return object->Destroy();

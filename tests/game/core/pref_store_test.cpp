@@ -1,6 +1,8 @@
 #include "game/core/pref_store.h"
 
+#include "engine/gui/text.h"
 #include "engine/platform/data_folder.h"
+#include "engine/render/graphics.h"
 #include "game/core/pref_components.h"
 #include "game/core/shared_enums.h"
 #include "support/engine_test.h"
@@ -33,6 +35,14 @@ TEST_F(PrefStoreTest, AToolHidesItsObjectBelowTheWantedValue) {
 TEST_F(PrefStoreTest, OnlyThisBuildsFlagKeepsAPlatformsObjectOnShow) {
     EXPECT_TRUE(Spawn("PlatformTool: {Android: true}")->IsActive());
     EXPECT_FALSE(Spawn("PlatformTool: {Windows: true, iOS: true}")->IsActive());
+}
+
+TEST_F(PrefStoreTest, TheColourSpaceWarningShowsWhereBlendingIsNotLinear) {
+    const Ref<SceneObject> warning = Spawn("Text: {}");
+    warning->SetActive(false);
+    Spawn("WarningLinearColorSpace: {}")->Get<WarningLinearColorSpace>()->warningText = warning->Get<Text>();
+    Frames(1);
+    EXPECT_EQ(warning->ActiveSelf(), !Graphics::kLinearColorSpace);
 }
 
 TEST(WorldSpeed, TakesOnlyValuesBetweenZeroAndTen) {
