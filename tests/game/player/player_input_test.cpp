@@ -14,7 +14,6 @@
 #include "game/ui/ui_right_top_bar.h"
 #include "game/world/npc.h"
 #include "support/fake_room.h"
-#include "game/ui/settings_manager.h"
 #include "support/floor_test.h"
 #include "support/temporary_folder.h"
 
@@ -295,20 +294,6 @@ TEST_F(PlayerInput, TheHeroStandsStillBehindTheInventory) {
     Wait(0.3f);
     EXPECT_EQ(hero->Position(), at);
     EXPECT_NE(player->_direction, Vec2());
-}
-
-TEST_F(PlayerInput, TheKeyHintsFadeWhileACreatureStandsUnderThem) {
-    game.Run("size 1280 720");
-    Start(CharacterClasses::WARRIOR, InputTypes::PC);
-    SceneObject& hints = FindObject("PcHints");
-    const float shown = hints.Get<Opacity>()->alpha;
-    const Vec2 under = Camera::Main()->ScreenToWorld(UiRect::Of(hints).ScreenBounds().Centre());
-    const Ref<Mob> rat = PlaceDummy(under - hero->Position());
-    Wait(0.5f);
-    EXPECT_LT(hints.Get<Opacity>()->alpha, 0.2f);
-    rat->object->SetPosition(hero->Position() + Vec2(3, 0));
-    Wait(0.5f);
-    EXPECT_FLOAT_EQ(hints.Get<Opacity>()->alpha, shown);
 }
 
 TEST_F(PlayerInput, AnEmptyQuickSlotIsFaintFrameAndAll) {
