@@ -82,6 +82,8 @@ public:
     Ref<ScrollView> plan;
 
     void UpdateBuildStates();
+    /// The plan redrawn once the collected gold has come in.
+    void InvokeUpdatebuildings();
     int GuildLevel() const;
     void CalculateGuildLvl();
     void ButtBuilding(int index);
@@ -204,7 +206,8 @@ private:
 
     Ref<Button> BuyButton() const;
     void FillBuildingPanel();
-    /// Redraws all that depends on the gold.
+    /// The open building's buy button, as the gold stands now.
+    void ShowAffordability();
     Routine ScrollLerp(Vec2 target);
 
     void DrawWaitingGold();

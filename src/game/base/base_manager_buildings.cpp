@@ -63,10 +63,19 @@ void BaseManager::FillBuildingPanel() {
 
     BuyButton()->object->SetActive(!temp->IsComplete());
     if (temp->IsComplete()) return;
-    BuyButton()->interactable = temp->IsAffordable();
     butBuyText->text = Tr(temp->lvl > 0 ? "ui_updBut" : "ui_buyBut");
     butPriceText->text = temp->Price() == 0 ? "0" : Texts::Grouped(temp->Price()) + " " + Tr("ui_coinsCaps");
+    ShowAffordability();
+}
+
+void BaseManager::ShowAffordability() {
+    if (!temp || temp->IsComplete()) return;
+    BuyButton()->interactable = temp->IsAffordable();
     butBuyText->color = butPriceText->color = temp->IsAffordable() ? kAffordable : kTooDear;
+}
+
+void BaseManager::InvokeUpdatebuildings() {
+    UpdateBuildStates();
 }
 
 void BaseManager::ButBuy() {

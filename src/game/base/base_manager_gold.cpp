@@ -26,6 +26,7 @@ constexpr int kMostPieces = 60;
 constexpr int kCoinScatter = 30;
 constexpr int kGemScatter = 60;
 constexpr float kReleaseInterval = 0.05f;
+constexpr float kRedrawAfterGold = 0.5f;
 constexpr float kFlightPerFrame = 25;
 constexpr float kArrivalSqrDistance = 200;
 
@@ -141,7 +142,9 @@ void BaseManager::GoldPool() {
 
 void BaseManager::GetCurGold() {
     if (curGold <= 0) return;
+    const auto releasing = static_cast<float>(goldPool.size()) * kReleaseInterval;
     Release(std::exchange(goldPool, {}), UiRect::Of(*btnGold->object).ScreenBounds().Centre(), kCoinScatter);
+    After(releasing + kRedrawAfterGold, [this] { InvokeUpdatebuildings(); });
     curGold = 0;
     DrawWaitingGold();
     StoreCollection(Calendar::Now());
@@ -185,6 +188,8 @@ void BaseManager::UpdateMoneyText() {
     for (const auto& [above, id] : kMoneyAchievements) {
         if (money > above) GamesService::UnlockOnce(id, id);
     }
+    // A building chosen before the gold came in would stay greyed out with the gold there.
+    ShowAffordability();
 }
 
 void BaseManager::CheckEveryday() {

@@ -107,6 +107,20 @@ TEST_F(Camps, PassiveGoldAccruesAndIsPaidOnce) {
     game.Run("expect text Collect +150\npad y\nwait 2\nexpect pref money == 750\nexpect text Coins 750");
 }
 
+// Chosen before the gold is collected, a building offers its purchase once the gold has come in.
+TEST_F(Camps, ABuildingChosenBeforeTheGoldComesInCanBeBoughtWithIt) {
+    Open();
+    game.Run("click Buildings/fght");
+    const Ref<Button> buy = FindObject("Details/Buy").Get<Button>();
+    ASSERT_FALSE(buy->interactable);
+    const Building& yard = *FindObject("Buildings/fght").Get<Building>();
+    const Color before = yard.iconImage->color;
+    game.Run("click Collect\nwait 3\nexpect pref money == 600");
+    EXPECT_TRUE(buy->interactable);
+    EXPECT_NE(yard.iconImage->color, before) << "the plan shows it affordable";
+    game.Run("click Details/Buy\nexpect pref bld_fght == 1\nexpect pref money == 100");
+}
+
 TEST_F(Camps, LeavingPaysAStartedCollectionInFullAndNoOther) {
     Open();
     Reopen();
