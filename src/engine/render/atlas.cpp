@@ -100,8 +100,8 @@ TextureArea Add(const Bitmap& bitmap) {
     const Cell size(padded.width, padded.height);
     std::optional<Cell> place = PlaceOnLastPage(size);
     if (!place) {
-        pages.push_back({std::make_unique<Texture>(Cell(kFirstMadeSide, kFirstMadeSide), Cell(kPageSide, kPageSide),
-                                                   Filter::nearest),
+        pages.push_back({std::make_unique<Texture>(Cell(kFirstMadeSide, kFirstMadeSide),
+                                                   Cell(kPageSide, kPageSide), Filter::nearest),
                          {}});
         place = pages.back().skyline.Place(size, kPageSide);
     }
@@ -111,7 +111,8 @@ TextureArea Add(const Bitmap& bitmap) {
     if (const Cell wanted = Reaching(made, *place + size); wanted != made) page.texture->Grow(wanted);
     page.texture->Fill(place->x, place->y, padded);
     const Vec2 topLeft = Vec2(*place) + 1.0f;
-    return {page.texture.get(), topLeft / kPageSide, (topLeft + Vec2(bitmap.width, bitmap.height)) / kPageSide};
+    return {page.texture.get(), topLeft / kPageSide,
+            (topLeft + Vec2(bitmap.width, bitmap.height)) / kPageSide};
 }
 
 const TextureArea& White() {

@@ -17,8 +17,8 @@ constexpr float kLeastLightOfProps = 0.7f;
 constexpr int kBlurRows[] = {240, 120};
 /// Closer than this to a whole number, an art pixel already covers as many screen pixels everywhere.
 constexpr float kWholeEnough = 0.02f;
-/// Stretching the even texels up by at most this much softens their edges no more than shrinking them by
-/// the nearest whole number would, and leaves fewer texels to fill.
+/// Stretched up by at most this much, the even texels keep edges about as soft as shrunk ones, and are fewer
+/// to fill.
 constexpr float kMostEnlargement = 1.15f;
 constexpr int kEvenTexelStep = 32;
 /// How many drawables ahead the culling asks the memory for their objects; for the drawables, twice as far.

@@ -83,8 +83,8 @@ private:
     void DrawScreen(Camera& camera);
     /// Gives whether it laid `vignette` over the world too.
     bool DrawEvenly(Camera& camera, Vec2 pixels, const Vignette* vignette);
-    /// `keepsGround`: the ground may come from the cache, which holds one picture only. `used`: the pixels of the
-    /// target that are read afterwards, from its bottom left; none for all.
+    /// `keepsGround`: the ground may come from the cache, which holds one picture only. `used`: the pixels of
+    /// the target that are read afterwards, from its bottom left; none for all.
     void DrawCamera(Camera& camera, const Texture* target, Bounds view, Vec2 pixels, bool keepsGround,
                     std::optional<Bounds> used = std::nullopt);
 

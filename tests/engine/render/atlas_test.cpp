@@ -29,7 +29,7 @@ bool Overlap(const TextureArea& a, const TextureArea& b) {
 
 // The sizes of the title's pictures, few of each height: one shelf a height would stack them a page deep.
 TEST_F(AtlasTest, PicturesOfManyHeightsShareAPageThatStaysSmallAndKeepTheirOwnPixels) {
-    const Cell sizes[] = {{32, 166}, {32, 286}, {52, 54}, {58, 62}, {314, 14}, {188, 22},
+    const Cell sizes[] = {{32, 166}, {32, 286}, {52, 54},   {58, 62}, {314, 14}, {188, 22},
                           {273, 30}, {141, 70}, {400, 238}, {24, 6},  {570, 46}};
     std::vector<TextureArea> areas;
     for (size_t index = 0; index < std::size(sizes); ++index) {

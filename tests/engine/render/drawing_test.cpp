@@ -142,6 +142,8 @@ TEST_F(DrawingTest, FogKeepsWhatWasUncoveredUnlessItIsDynamic) {
 // Stretched from even texels, the world carries the vignette itself; drawn straight, the vignette is laid on.
 TEST_F(DrawingTest, TheVignetteDarkensTheCornersAlikeWhetherTheWorldIsStretchedOrNot) {
     Spawn("{scale: 20, Sprite: {image: shapes/square, color: [0.4, 0.4, 0.4, 1]}}");
+    // Above the middle, so that a stretch turned upside down would show it below.
+    Spawn("Sprite: {image: shapes/square, color: [0, 1, 0, 1], order: 1}", {0, 1.5f});
     const auto vignette = camera->object->Add<Vignette>();
     struct Case {
         float size;
@@ -154,6 +156,8 @@ TEST_F(DrawingTest, TheVignetteDarkensTheCornersAlikeWhetherTheWorldIsStretchedO
         vignette->intensity = test.intensity;
         const Vec2 corner = camera->View().max - 0.02f;
         EXPECT_NEAR(Seen({0, 0}).r, 102, 1) << test.size << " " << test.intensity;
+        EXPECT_GT(Seen({0, 1.5f}).g, 200) << test.size;
+        EXPECT_NEAR(Seen({0, -1.5f}).g, 102, 1) << test.size;
         EXPECT_NEAR(Seen(corner).r, test.corner, 2) << test.size << " " << test.intensity;
         EXPECT_NEAR(Seen({corner.x, 0}).r, Seen({0, corner.y}).r, 1) << test.size << " " << test.intensity;
     }
