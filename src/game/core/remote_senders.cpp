@@ -123,8 +123,8 @@ float StrongestMonsterBlow() {
     return strongest;
 }
 
-/// What the blow of the monster, or of the shot, could come to at most; none for a hero's or a pet's, which
-/// never strike heroes.
+/// What the blow of the monster, or of the shot, could come to at most; none for a hero's, a pet's or a
+/// friend's, which never strike heroes.
 std::optional<float> StrongestBlowOf(const SceneObject& source, const Creature& victim) {
     if (const Ref<ArrowController> shot = source.Get<ArrowController>()) {
         const Ref<Creature> shooter = shot->source ? shot->source->Get<Creature>() : nullptr;
@@ -133,7 +133,8 @@ std::optional<float> StrongestBlowOf(const SceneObject& source, const Creature& 
         return StrongestBlowOf(*shooter->object, victim);
     }
     const Ref<Creature> creature = source.Get<Creature>();
-    if (!creature || creature->AsHero() || IsPet(source)) return std::nullopt;
+    if (!creature || creature->AsHero() || IsPet(source) || creature->faction == victim.faction)
+        return std::nullopt;
     return kStrongestBlowFactor * creature->Damage();
 }
 

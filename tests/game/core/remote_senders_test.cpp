@@ -214,7 +214,8 @@ TEST_F(ForgedMember, ItsShotsNeverStandInForItsHero) {
     EXPECT_EQ(Dropped(kForger), 2);
 }
 
-// Heroes and pets never strike heroes, and a monster's blow is bounded by its damage.
+// Heroes, pets and the creatures that fight beside them never strike heroes, and a monster's blow is bounded
+// by its damage.
 TEST_F(ForgedMember, StrikesAHeroOnlyWithAMonstersBlow) {
     const Ref<Character> mine =
         Network::Create("heroes/archer", hero->Position() + Vec2{-3, 0})->Get<Character>();
@@ -229,10 +230,12 @@ TEST_F(ForgedMember, StrikesAHeroOnlyWithAMonstersBlow) {
         WaitOutDoubts();
         return mine->HP < hp;
     };
+    const Ref<Mob> servant = Made<Mob>(kForger, "creatures/spirit_servant", {-2, -1});
     EXPECT_FALSE(hit(kForger, *its, 1e6f));
     EXPECT_FALSE(hit(kForger, *its, 1));
+    EXPECT_FALSE(hit(kForger, *servant, 1));
     EXPECT_FALSE(hit(kHost, *hostsMonster, 1e6f));
-    EXPECT_EQ(Dropped(kForger) + Dropped(kHost), 3);
+    EXPECT_EQ(Dropped(kForger) + Dropped(kHost), 4);
     EXPECT_TRUE(hit(kHost, *hostsMonster, 8));
     EXPECT_TRUE(mine->alive);
 }
