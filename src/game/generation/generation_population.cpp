@@ -42,8 +42,7 @@ void Generation::BuildOtherForRooms() {
     const Room* altarRoom = Random::Value() < kAltarChance ? LargestFreeRoom(minibossRoom) : nullptr;
     if (altarRoom != nullptr) BuildAltars(*altarRoom);
 
-    // The way back from a gate is a snapshot of the floor, which a party cannot share.
-    if (!Network::InRoom() && Rolls(kGateChance)) PlaceInSomeWall(Gates);
+    if (Rolls(kGateChance)) PlaceInSomeWall(Gates);
     for (int traps = Random::Int(-3, 3); traps > 0; --traps) PlaceInSomeWall(trapsOnWalls_x3);
 
     for (Room& room : rooms) BuildEnvironment(room);
