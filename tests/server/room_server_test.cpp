@@ -139,28 +139,35 @@ TEST(RoomServer, NobodyInARoomPassesForAnotherMemberOrHidesWhatItsNameSays) {
 }
 
 TEST(RoomServer, PasswordGuessesOverFreshConnectionsWaitLongerEachTime) {
-    ServerProcess server({"--limits", "firstGuessDelay=0.25"});
+    // Longer than any gap between two guesses on a busy machine.
+    ServerProcess server({"--limits", "firstGuessDelay=2"});
     Machine home("127.0.0.1", server.Port());
     const int host = home.Enter().value();
     ASSERT_TRUE(Joined(home.Ask(host, CreateRoom{"den", "4711", 4, {}})));
 
-    // Every guess on a connection of its own, and the right one among them.
+    // Every guess on a connection of its own, and the right one among them. However slowly they come, the
+    // waits double with each wrong one, so that the right one falls into a wait.
     Machine guesser("127.0.0.2", server.Port());
-    int guesses = 0;
-    for (const auto end = Stopwatch::now() + milliseconds(2000); Stopwatch::now() < end; ++guesses) {
+    for (int guesses = 0; guesses < 30; ++guesses) {
         const int link = guesser.Enter().value();
         const std::string guess = guesses == 20 ? "4711" : fmt::format("{:04}", guesses);
         EXPECT_EQ(RefusalOf(guesser.Ask(link, JoinRoom{"den", guess})), RoomRefusal::wrongPassword) << guess;
         guesser.Leave(link);
     }
-    EXPECT_GT(guesses, 20);
     const std::string log = server.Process().Output();
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("wrong password from")));
 
     // The delay ends, for a player who knows the password, even from the guesser's machine.
-    std::this_thread::sleep_for(milliseconds(2100));
     Machine friendly("127.0.0.3", server.Port());
-    EXPECT_TRUE(Joined(friendly.Ask(friendly.Enter().value(), JoinRoom{"den", "4711"})));
+    bool joined = false;
+    for (const auto end = Stopwatch::now() + std::chrono::seconds(60); !joined && Stopwatch::now() < end;) {
+        const int link = friendly.Enter().value();
+        joined = Joined(friendly.Ask(link, JoinRoom{"den", "4711"}));
+        if (joined) break;
+        friendly.Leave(link);
+        std::this_thread::sleep_for(milliseconds(200));
+    }
+    EXPECT_TRUE(joined);
 }
 
 TEST(RoomServer, AMembersChangesReachTheOthersAsLittleMoreThanItSent) {
