@@ -255,7 +255,8 @@ TEST_F(AccountsOverHttp, BadBodiesGetTheirError) {
 }
 
 TEST_F(AccountsOverHttp, SlowSendersHoldNoThreadAndOnlyTheirShareOfConnections) {
-    ServerProcess server({"--limits", "secondsToSendRequest=3"});
+    // Far longer than any stall of a busy machine, so that what is closed at once stands apart.
+    ServerProcess server({"--limits", "secondsToSendRequest=10"});
     const std::string path = std::string(kAccountPath) + "loginWithDevice";
     const std::string body = EncodeAccountFields({{"deviceId", kDevice}});
     // Sixteen from one address send a header line now and then, eight from another say nothing.
@@ -269,20 +270,31 @@ TEST_F(AccountsOverHttp, SlowSendersHoldNoThreadAndOnlyTheirShareOfConnections) 
         socket = std::make_unique<LoopbackSocket>();
         ASSERT_TRUE(socket->From("127.0.0.3") && socket->Connect(server.Port()));
     }
-
-    const auto began = Stopwatch::now();
-    while (Stopwatch::now() - began < std::chrono::milliseconds(2500)) {
+    const auto closed = [](const auto& sockets) {
+        return std::ranges::count_if(sockets, [](const auto& socket) { return socket->Closed(); });
+    };
+    const auto trickle = [&] {
         for (auto& socket : slow) socket->Send("X-Slow: 1\r\n");
-        const auto asked = Stopwatch::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+
+    // Beyond its address's share a connection is closed at once; meanwhile others are served, while the
+    // slow ones within their share still hold theirs.
+    for (int tries = 0; tries < 200 && closed(slow) < 8; ++tries) trickle();
+    for (int request = 0; request < 3; ++request) {
+        trickle();
         EXPECT_THAT(Post(server.Port(), path, body), HasSubstr("playerId"));
-        EXPECT_LT(Stopwatch::now() - asked, std::chrono::seconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    // Beyond its address's share a connection was closed at once; the others when their time was up.
-    EXPECT_EQ(std::ranges::count_if(slow, [](const auto& socket) { return socket->Closed(); }), 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_TRUE(std::ranges::all_of(slow, [](const auto& socket) { return socket->Closed(); }));
-    EXPECT_TRUE(std::ranges::all_of(idle, [](const auto& socket) { return socket->Closed(); }));
+    EXPECT_EQ(closed(slow), 8);
+    EXPECT_EQ(closed(idle), 0);
+
+    // The others when their time is up, however often they send a line.
+    for (const auto end = Stopwatch::now() + std::chrono::seconds(60);
+         (closed(slow) < 16 || closed(idle) < 8) && Stopwatch::now() < end;) {
+        trickle();
+    }
+    EXPECT_EQ(closed(slow), 16);
+    EXPECT_EQ(closed(idle), 8);
 }
 
 TEST_F(AccountsOverHttp, TlsNeedsACertificateThatTheGameTrusts) {

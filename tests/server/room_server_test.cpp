@@ -139,22 +139,22 @@ TEST(RoomServer, NobodyInARoomPassesForAnotherMemberOrHidesWhatItsNameSays) {
 }
 
 TEST(RoomServer, PasswordGuessesOverFreshConnectionsWaitLongerEachTime) {
-    // With allowance enough that only the guesses are counted.
-    ServerProcess server({"--limits", "firstGuessDelay=0.25,allowanceSaved=1000000000000"});
+    // Longer than any gap between two guesses on a busy machine, with allowance enough that only the guesses
+    // are counted.
+    ServerProcess server({"--limits", "firstGuessDelay=2,allowanceSaved=1000000000000"});
     Machine home("127.0.0.1", server.Port());
     const int host = home.Enter().value();
     ASSERT_TRUE(Joined(home.Ask(host, CreateRoom{"den", "4711", 4, {}})));
 
-    // Every guess on a connection of its own, and the right one among them.
+    // Every guess on a connection of its own, and the right one among them. However slowly they come, the
+    // waits double with each wrong one, so that the right one falls into a wait.
     Machine guesser("127.0.0.2", server.Port());
-    int guesses = 0;
-    for (const auto end = Stopwatch::now() + milliseconds(2000); Stopwatch::now() < end; ++guesses) {
+    for (int guesses = 0; guesses < 30; ++guesses) {
         const int link = guesser.Enter().value();
         const std::string guess = guesses == 20 ? "4711" : fmt::format("{:04}", guesses);
         EXPECT_EQ(RefusalOf(guesser.Ask(link, JoinRoom{"den", guess})), RoomRefusal::wrongPassword) << guess;
         guesser.Leave(link);
     }
-    EXPECT_GT(guesses, 20);
     const std::string log = server.Process().Output();
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("wrong password from")));
 

@@ -149,7 +149,8 @@ TEST_F(Controls, OnlyTheLeftButtonPressesAndOnlyWhatIsInteractable) {
     const Ref<Toggle> toggle = Find<Toggle>("Toggle");
     game.Run("click Toggle right");
     toggle->interactable = false;
-    game.Run("click Toggle\nkey Return");
+    // A click line would refuse a greyed control; the pointer goes there as a player's does.
+    game.Run("move Toggle\nmouse left\nkey Return");
     EXPECT_FALSE(toggle->IsOn());
 }
 

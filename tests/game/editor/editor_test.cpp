@@ -80,7 +80,9 @@ protected:
 };
 
 TEST_F(MapEditor, WithNoMapTheToolsDoNothing) {
-    game.Run("click Brush3\nclick BordersOption\nclick LightOption\ndrag 100,200 100,300\nclick Play");
+    // Play is greyed without a map, so the pointer presses it as a player's would, not by a click line.
+    game.Run(
+        "click Brush3\nclick BordersOption\nclick LightOption\ndrag 100,200 100,300\nmove Play\nmouse left");
     game.Run("click ObjectsTab\nclick Pick_spawn_fixed\nclick 100,200\nexpect scene EDITOR_Scene");
     EXPECT_EQ(Editor().ObjectsParent->ChildCount(), 0);
     Reopen();

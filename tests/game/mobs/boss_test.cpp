@@ -513,12 +513,14 @@ TEST_F(BossTest, ThePaladinsHammerFliesAlikeAtAnyFrameRate) {
     const auto paladin = Challenge<BossAI_Paladin>(kPaladin);
     KeepHeroAlive();
     const Ref<PaladinHummer> hammer = paladin->HummerGo->Get<PaladinHummer>();
-    // It flies to where the hero stood when it was thrown.
-    const Vec2 aim = paladin->Position() + Vec2(4, 0);
+    // It flies to where the hero stood when it was thrown; both flights start where the paladin first stood,
+    // as he walks on meanwhile.
+    const Vec2 start = paladin->Position();
+    const Vec2 aim = start + Vec2(4, 0);
     std::vector<Vec2> reached;
     for (const int rate : {30, 144}) {
         hammer->object->SetActive(false);
-        hammer->object->SetPosition(paladin->Position());
+        hammer->object->SetPosition(start);
         hammer->follow = false;
         hammer->timeToActive = 10;
         hero->object->SetPosition(aim);

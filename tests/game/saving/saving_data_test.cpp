@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -281,16 +282,32 @@ TEST_F(Profile, ADamagedExportIsLoggedAndRestoresNothing) {
 }
 
 TEST_F(Profile, AnExportOfTheLargestAllowedSizeIsReadAtOnceAndALargerOneRefused) {
-    SavingDataClass record = Current();
-    record.mobs.resize((4 << 20) / 9, 1'000'000);
-    std::string text = ToJson(record);
-    ASSERT_LT(text.size(), 4u << 20);
-    text.resize(4 << 20, ' ');
-    ASSERT_TRUE(Files::Write(SavingData::ExportPath(), text));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(SavingData::GetDATA());
-    // A reader whose time grows with the square of the length needs minutes for it.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    constexpr int kLargest = 4 << 20;
+    constexpr int kShare = 8;
+    const auto exportOf = [&](int size) {
+        SavingDataClass record = Current();
+        record.mobs.resize(size / 9, 1'000'000);
+        std::string text = ToJson(record);
+        EXPECT_LT(text.size(), std::size_t(size));
+        text.resize(size, ' ');
+        return text;
+    };
+    const std::string text = exportOf(kLargest), share = exportOf(kLargest / kShare);
+    // A reader whose time grows with the square of the length needs minutes for it. An eighth of it is the
+    // yardstick, and the quickest of several reads counts, so that a busy machine cannot decide the test.
+    const auto secondsToRead = [](const std::string& exported) {
+        EXPECT_TRUE(Files::Write(SavingData::ExportPath(), exported));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(SavingData::GetDATA());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double quickestShare = 1e9, quickestWhole = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        quickestShare = std::min(quickestShare, secondsToRead(share));
+        quickestWhole = std::min(quickestWhole, secondsToRead(text));
+    }
+    EXPECT_LT(quickestWhole, 3 * kShare * quickestShare + 0.05)
+        << quickestWhole << " s for all, " << quickestShare << " s for an eighth";
 
     ASSERT_TRUE(Files::Write(SavingData::ExportPath(), text + ' '));
     EXPECT_FALSE(SavingData::GetDATA());

@@ -116,7 +116,9 @@ TEST_F(WorldMap, AnEndlessRunBeginsAtAReachedFloorAndRestartsThere) {
         click Places/EndlessCatacombs
         click EndlessTab
         expect hidden Tip
-        click Floor25
+        # Floor 25 is not reached and so greyed: the pointer presses it, as a click line would refuse.
+        move Floor25
+        mouse left
         expect pref oldCurDeep == 0
         click Floor10
         expect pref curDeep == 10
