@@ -82,6 +82,8 @@ public:
     Ref<ScrollView> plan;
 
     void UpdateBuildStates();
+    /// The same redraw, once the collected coins have all set off.
+    void InvokeUpdatebuildings();
     int GuildLevel() const;
     void CalculateGuildLvl();
     void ButtBuilding(int index);
@@ -202,15 +204,17 @@ private:
 
     Ref<Button> BuyButton() const;
     void FillBuildingPanel();
-    /// Redraws all that depends on the gold.
     Routine ScrollLerp(Vec2 target);
 
     void DrawWaitingGold();
     void GoldPool();
     /// Hidden pieces under the canvas that pay `count` times `value` together.
     std::vector<Ref<BaseCoinsUpper>> MakePieces(Ref<BaseCoinsUpper> original, int count, int value) const;
-    void Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter);
-    Routine ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter);
+    /// `afterLast` runs once every piece has set off.
+    void Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                 std::function<void()> afterLast = {});
+    Routine ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                            std::function<void()> afterLast);
 
     void OpenQuestBoardIfDue();
     void StartNewQuestDay(int streak);

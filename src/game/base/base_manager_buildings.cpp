@@ -24,6 +24,10 @@ void BaseManager::UpdateBuildStates() {
     for (const Ref<Building>& building : buildingsDB) building->LoadBuilding();
 }
 
+void BaseManager::InvokeUpdatebuildings() {
+    UpdateBuildStates();
+}
+
 int BaseManager::GuildLevel() const {
     int sum = 0;
     for (const Ref<Building>& building : buildingsDB) sum += building->lvl;

@@ -26,6 +26,8 @@ constexpr int kMostPieces = 60;
 constexpr int kCoinScatter = 30;
 constexpr int kGemScatter = 60;
 constexpr float kReleaseInterval = 0.05f;
+/// After the last coin of a collection has set off, the plan shows what the gold now buys.
+constexpr float kPlanRedrawDelay = 0.5f;
 constexpr float kFlightPerFrame = 25;
 constexpr float kArrivalSqrDistance = 200;
 
@@ -139,8 +141,8 @@ void BaseManager::GoldPool() {
 }
 
 void BaseManager::GetCurGold() {
-    if (curGold <= 0) return;
-    Release(std::exchange(goldPool, {}), UiRect::Of(*btnGold->object).ScreenBounds().Centre(), kCoinScatter);
+    Release(std::exchange(goldPool, {}), UiRect::Of(*btnGold->object).ScreenBounds().Centre(), kCoinScatter,
+            [this] { After(kPlanRedrawDelay, [this] { InvokeUpdatebuildings(); }); });
     curGold = 0;
     DrawWaitingGold();
     StoreCollection(Calendar::Now());
@@ -151,12 +153,14 @@ void BaseManager::GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times) {
     Release(MakePieces(go, times, go->value), position, kGemScatter);
 }
 
-void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {
+void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                          std::function<void()> afterLast) {
     owed_.insert(owed_.end(), pieces.begin(), pieces.end());
-    Run(ReleaseOneByOne(std::move(pieces), position, scatter));
+    Run(ReleaseOneByOne(std::move(pieces), position, scatter, std::move(afterLast)));
 }
 
-Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {
+Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                                     std::function<void()> afterLast) {
     for (const Ref<BaseCoinsUpper>& piece : pieces) {
         if (!piece) break;
         const auto offset = static_cast<float>(Random::Int(-scatter, scatter));
@@ -164,6 +168,7 @@ Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Ve
         piece->Initialize();
         AWAIT(RealSeconds(kReleaseInterval));
     }
+    if (afterLast) afterLast();
 }
 
 void BaseManager::PayWhatIsOwed() {
