@@ -102,6 +102,8 @@ public:
     Ref<BaseCoinsUpper> goldGo;
     /// The parent of every flying piece.
     Ref<SceneObject> canvasGO;
+    /// Where the pieces set off and how large their texts are is only for show, so it keeps to its own rolls.
+    RandomStream pieceLooks;
     Ref<SceneObject> DailyXP_go;
     std::vector<Ref<Text>> days, bonuses;
     Color dayNormal, dayToday, xpNormal, xpToday;

@@ -86,7 +86,7 @@ void BaseCoinsUpper::Initialize() {
     const Vec2 onScreen = object->Parent()->WorldPose().ToWorld(UiRect::Of(*object).pos);
     Scene::Find<PopupTextManager>()->CreatePopupText(
         onScreen, "+" + ToText(value), type == MoneyType::gems ? popup_color::kGreen : popup_color::kYellow,
-        Random::Float(0.8f, 1.2f));
+        BaseManager::Instance->pieceLooks.Float(0.8f, 1.2f));
     SFXController::PlaySFX(goldSpawn);
 }
 
@@ -163,7 +163,7 @@ Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Ve
                                      std::function<void()> afterLast) {
     for (const Ref<BaseCoinsUpper>& piece : pieces) {
         if (!piece) break;
-        const auto offset = static_cast<float>(Random::Int(-scatter, scatter));
+        const auto offset = static_cast<float>(pieceLooks.Int(-scatter, scatter));
         UiRect::Of(*piece->object).pos = PlaceIn(*canvasGO, position) + Vec2(offset);
         piece->Initialize();
         AWAIT(RealSeconds(kReleaseInterval));

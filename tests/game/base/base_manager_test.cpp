@@ -9,6 +9,7 @@
 #include "game/ui/screen_panel.h"
 
 #include "services/games/games_service.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -102,6 +103,13 @@ TEST_F(Camps, CollectedGoldShowsOnThePlanOnceTheCoinsHaveSetOff) {
     EXPECT_EQ(fght->iconImage->color, tooDear);
     game.Run("click Collect\nwait 3\nexpect pref money == 1050");
     EXPECT_EQ(fght->iconImage->color, affordable);
+}
+
+TEST_F(Camps, FlyingCoinsDrawNothingFromTheGamesRolls) {
+    Open();
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    game.Run("click Collect\nwait 3\nexpect pref money == 600");
+    EXPECT_TRUE(DrewExactly(seed, 0));
 }
 
 TEST_F(Camps, CollectingWithNothingWaitingSetsTheGoldClock) {
