@@ -444,6 +444,24 @@ TEST_F(StorageChest, TakesAStackAndHandsItBackToAFullBagsFloor) {
     EXPECT_EQ(PrefStore::GetString("chest2"), "");
 }
 
+TEST_F(StorageChest, AStoredSlotCountBelowTheFirstFiveOpensFiveAndPricesTheSixth) {
+    Open();
+    hub->ShowInventory(false);
+    hub->ShowChestScreen();
+    const auto chest = hub->ChestScreen->GetInChildren<ChestContainer>(Search::All);
+    // A lower count would offer slot 0 and pay the buyer.
+    for (const int stored : {0, -3, 4}) {
+        SCOPED_TRACE(stored);
+        PrefStore::SetInt("chestSlots", stored);
+        chest->Initialize(hero);
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(chest->slots[i]->locked) << i;
+        EXPECT_TRUE(chest->slots[5]->locked);
+        chest->ShowBuySlotWarning();
+        EXPECT_EQ(chest->PriceSlot_Gold->text, "5,000");
+        EXPECT_EQ(chest->PriceSlot_Gems->text, "75");
+    }
+}
+
 TEST_F(StorageChest, SellsSlotsOnlyToThoseWhoCanPay) {
     PrefStore::SetInt(pref::kGems, 100);
     Open();
