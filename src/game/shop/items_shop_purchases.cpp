@@ -110,9 +110,14 @@ void ItemsShopManager::WarningComplete() {
     deal.deliver();
     SFXController::PlaySFX(SfxBuyItem);
     heroScreen->UpdateCounters();
+    // A bought level leaves the pad in the list for the next one; every other deal ends as the list's
+    // closing does, with the list still shown where it was scrolled to.
+    if (!deal.repeatable) {
+        const Vec2 scroll = ScrollShop->Scroll();
+        ShowShop(false);
+        ScrollShop->SetScroll(scroll);
+    }
     UpdateShopDisplay();
-
-    ReturnFocusToTab();
     if (!deal.repeatable) return;
     for (const Ref<Button>& entry : ScrollShop->content->object->GetAllInChildren<Button>()) {
         if (entry->object->name == deal.repeatable->Name) entry->Focus();
