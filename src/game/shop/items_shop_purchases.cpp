@@ -69,7 +69,6 @@ void ItemsShopManager::BuyEquipmentButton(Asset<SO_ItemEquip> piece) {
     if (!ShopStock::IsOwned(*piece))
         return ShowWarning(*piece, Tr("ui_buy"), {.gems = ShopStock::GemPrice(*piece), .deliver = wear});
     ShopStock::IsWorn(*piece) ? ShopStock::TakeOff(*piece) : wear();
-    SFXController::PlaySFX(SfxEquip);
     UpdateShopDisplay();
 }
 
