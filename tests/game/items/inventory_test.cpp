@@ -221,6 +221,26 @@ TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
     EXPECT_FALSE(hero->Shield || hero->ShieldWeapon);
 }
 
+TEST_F(Inventory, ABerserkersSwapsPutTheOldPieceWhereTheNewOneLay) {
+    Open(CharacterClasses::BERSERKER);
+    const auto putOn = [&](const Asset<SO_Item>& item) {
+        screen->selectedIndex = IndexOf(hero->inventory, item);
+        screen->EquipThisItemButton();
+    };
+    const auto cap = Give("cap_leather"), dice = Give("junk_dice"), helm = Give("helm_kettle");
+    const auto axe = Give("axe_woodsman"), shield = Give("shield_buckler"), second = Give("axe_bearded");
+    for (const auto& item : {cap, helm, axe, shield}) putOn(item);
+    EXPECT_EQ(hero->Head, helm);
+    EXPECT_THAT(hero->inventory, ElementsAre(dice, cap, second));
+
+    putOn(second);
+    EXPECT_TRUE(hero->ShieldWeapon == second && hero->Shield == hero->ShieldTemp);
+    EXPECT_THAT(hero->inventory, ElementsAre(dice, cap, shield));
+    putOn(shield);
+    EXPECT_TRUE(hero->Shield == shield && !hero->ShieldWeapon);
+    EXPECT_THAT(hero->inventory, ElementsAre(dice, cap, second));
+}
+
 /// A short press of Y destroys at once; a pad pulled out mid-press never reports the release.
 TEST_F(Inventory, YDestroysOnAShortPressAlsoWhenItsReleaseIsLost) {
     Open(CharacterClasses::WARRIOR, InputTypes::GAMEPAD);
