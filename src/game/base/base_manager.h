@@ -82,7 +82,7 @@ public:
     Ref<ScrollView> plan;
 
     void UpdateBuildStates();
-    /// The plan redrawn once the collected gold has come in.
+    /// The same redraw, once the collected coins have all set off.
     void InvokeUpdatebuildings();
     int GuildLevel() const;
     void CalculateGuildLvl();
@@ -102,6 +102,8 @@ public:
     Ref<BaseCoinsUpper> goldGo;
     /// The parent of every flying piece.
     Ref<SceneObject> canvasGO;
+    /// Where the pieces set off and how large their texts are is only for show, so it keeps to its own rolls.
+    RandomStream pieceLooks;
     Ref<SceneObject> DailyXP_go;
     std::vector<Ref<Text>> days, bonuses;
     Color dayNormal, dayToday, xpNormal, xpToday;
@@ -214,8 +216,11 @@ private:
     void GoldPool();
     /// Hidden pieces under the canvas that pay `count` times `value` together.
     std::vector<Ref<BaseCoinsUpper>> MakePieces(Ref<BaseCoinsUpper> original, int count, int value) const;
-    void Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter);
-    Routine ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter);
+    /// `afterLast` runs once every piece has set off.
+    void Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                 std::function<void()> afterLast = {});
+    Routine ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                            std::function<void()> afterLast);
 
     void OpenQuestBoardIfDue();
     void StartNewQuestDay(int streak);

@@ -24,6 +24,10 @@ void BaseManager::UpdateBuildStates() {
     for (const Ref<Building>& building : buildingsDB) building->LoadBuilding();
 }
 
+void BaseManager::InvokeUpdatebuildings() {
+    UpdateBuildStates();
+}
+
 int BaseManager::GuildLevel() const {
     int sum = 0;
     for (const Ref<Building>& building : buildingsDB) sum += building->lvl;
@@ -72,10 +76,6 @@ void BaseManager::ShowAffordability() {
     if (!temp || temp->IsComplete()) return;
     BuyButton()->interactable = temp->IsAffordable();
     butBuyText->color = butPriceText->color = temp->IsAffordable() ? kAffordable : kTooDear;
-}
-
-void BaseManager::InvokeUpdatebuildings() {
-    UpdateBuildStates();
 }
 
 void BaseManager::ButBuy() {

@@ -26,7 +26,8 @@ constexpr int kMostPieces = 60;
 constexpr int kCoinScatter = 30;
 constexpr int kGemScatter = 60;
 constexpr float kReleaseInterval = 0.05f;
-constexpr float kRedrawAfterGold = 0.5f;
+/// After the last coin of a collection has set off, the plan shows what the gold now buys.
+constexpr float kPlanRedrawDelay = 0.5f;
 constexpr float kFlightPerFrame = 25;
 constexpr float kArrivalSqrDistance = 200;
 
@@ -85,7 +86,7 @@ void BaseCoinsUpper::Initialize() {
     const Vec2 onScreen = object->Parent()->WorldPose().ToWorld(UiRect::Of(*object).pos);
     Scene::Find<PopupTextManager>()->CreatePopupText(
         onScreen, "+" + ToText(value), type == MoneyType::gems ? popup_color::kGreen : popup_color::kYellow,
-        Random::Float(0.8f, 1.2f));
+        BaseManager::Instance->pieceLooks.Float(0.8f, 1.2f));
     SFXController::PlaySFX(goldSpawn);
 }
 
@@ -141,10 +142,8 @@ void BaseManager::GoldPool() {
 }
 
 void BaseManager::GetCurGold() {
-    if (curGold <= 0) return;
-    const auto releasing = static_cast<float>(goldPool.size()) * kReleaseInterval;
-    Release(std::exchange(goldPool, {}), UiRect::Of(*btnGold->object).ScreenBounds().Centre(), kCoinScatter);
-    After(releasing + kRedrawAfterGold, [this] { InvokeUpdatebuildings(); });
+    Release(std::exchange(goldPool, {}), UiRect::Of(*btnGold->object).ScreenBounds().Centre(), kCoinScatter,
+            [this] { After(kPlanRedrawDelay, [this] { InvokeUpdatebuildings(); }); });
     curGold = 0;
     DrawWaitingGold();
     StoreCollection(Calendar::Now());
@@ -155,19 +154,22 @@ void BaseManager::GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times) {
     Release(MakePieces(go, times, go->value), position, kGemScatter);
 }
 
-void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {
+void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                          std::function<void()> afterLast) {
     owed_.insert(owed_.end(), pieces.begin(), pieces.end());
-    Run(ReleaseOneByOne(std::move(pieces), position, scatter));
+    Run(ReleaseOneByOne(std::move(pieces), position, scatter, std::move(afterLast)));
 }
 
-Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter) {
+Routine BaseManager::ReleaseOneByOne(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,
+                                     std::function<void()> afterLast) {
     for (const Ref<BaseCoinsUpper>& piece : pieces) {
         if (!piece) break;
-        const auto offset = static_cast<float>(Random::Int(-scatter, scatter));
+        const auto offset = static_cast<float>(pieceLooks.Int(-scatter, scatter));
         UiRect::Of(*piece->object).pos = PlaceIn(*canvasGO, position) + Vec2(offset);
         piece->Initialize();
         AWAIT(RealSeconds(kReleaseInterval));
     }
+    if (afterLast) afterLast();
 }
 
 void BaseManager::PayWhatIsOwed() {

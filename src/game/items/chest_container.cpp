@@ -9,7 +9,6 @@
 #include "game/items/inventory_manager.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
-#include "game/ui/sfx_controller.h"
 #include "game/ui/shown.h"
 #include "game/world/iuo.h"
 #include "services/multiplayer/network.h"
@@ -206,7 +205,6 @@ void ChestContainer::BtnSlot_PutItem(int index) {
 }
 
 void ChestContainer::HandBack(const Asset<SO_Item>& item) {
-    SFXController::PlaySFX(takeSound);
     InventoryManager& bag = *GameManager::Instance->Inventory;
     const auto stack = item.As<SO_ItemUsable>();
     for (int left = stack ? std::exchange(stack->count, 1) : 1; left > 0; --left) {
@@ -237,7 +235,6 @@ void ChestContainer::BuySlot_Gems() {
 }
 
 void ChestContainer::OpenSlot() {
-    SFXController::PlaySFX(buySound);
     PrefStore::SetInt(kSlotsKey, OpenSlots() + 1);
     Initialize(tempCharacter);
 }

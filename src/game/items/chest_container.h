@@ -55,9 +55,8 @@ public:
     Ref<Text> PriceSlot_Gold, PriceSlot_Gems, coinsText, gemsText;
     /// What has the focus when the screen opens.
     Ref<SceneObject> defaultSelected;
-    Asset<Sound> takeSound, buySound;
     FIELDS(slots, warningGO, BtnSlot_Gold, BtnSlot_Gems, PriceSlot_Gold, PriceSlot_Gems, coinsText, gemsText,
-           defaultSelected, takeSound, buySound)
+           defaultSelected)
     METHODS(BuySlot_Gold, BuySlot_Gems, Back)
 
     Ref<Character> tempCharacter;

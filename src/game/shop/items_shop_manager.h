@@ -57,13 +57,13 @@ public:
     Ref<Text> warningTitle, warningText;
     Ref<HiringController> HiringScreen;
 
-    Asset<Sound> SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem, SfxEquip;
+    Asset<Sound> SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem;
 
     FIELDS(SO_ItemsDB, heroScreen, PetsCtrl, tabs, NewUsables, NewArts, kitHint, AttributesScreen,
            EquipmentShopScreen, InventorySlotsScreen, PetStatsScreen, slots, equipmentButtons, Shop,
            CrystalShop, Title, BuyGemsAdsWarn, ScrollShop, BuyButtonGO, goldButton, goldToGemsButton,
            BuyWarning, BuyGoldWarning, BuyGoldByGemsWarning, warningTitle, warningText, HiringScreen,
-           SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem, SfxEquip)
+           SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem)
     METHODS(TabButton, SlotBut, CloseList, ShowEquipmentShop, ShowPetsList, WarningComplete, CloseWarning,
             BuyGoldButton, BuyGemsByGoldButton, BuyGold, BuyGemsByGold)
     REQUIRED(SO_ItemsDB, heroScreen, PetsCtrl, NewUsables, NewArts, kitHint, AttributesScreen,

@@ -69,7 +69,6 @@ void ItemsShopManager::BuyEquipmentButton(Asset<SO_ItemEquip> piece) {
     if (!ShopStock::IsOwned(*piece))
         return ShowWarning(*piece, Tr("ui_buy"), {.gems = ShopStock::GemPrice(*piece), .deliver = wear});
     ShopStock::IsWorn(*piece) ? ShopStock::TakeOff(*piece) : wear();
-    SFXController::PlaySFX(SfxEquip);
     UpdateShopDisplay();
 }
 
@@ -110,9 +109,14 @@ void ItemsShopManager::WarningComplete() {
     deal.deliver();
     SFXController::PlaySFX(SfxBuyItem);
     heroScreen->UpdateCounters();
+    // A bought level leaves the pad in the list for the next one; every other deal ends as the list's
+    // closing does, with the list still shown where it was scrolled to.
+    if (!deal.repeatable) {
+        const Vec2 scroll = ScrollShop->Scroll();
+        ShowShop(false);
+        ScrollShop->SetScroll(scroll);
+    }
     UpdateShopDisplay();
-
-    ReturnFocusToTab();
     if (!deal.repeatable) return;
     for (const Ref<Button>& entry : ScrollShop->content->object->GetAllInChildren<Button>()) {
         if (entry->object->name == deal.repeatable->Name) entry->Focus();

@@ -144,11 +144,16 @@ int ShopStock::RunsLeft(const SO_ItemEquip& piece) {
 
 void ShopStock::Wear(const SO_ItemEquip& piece, const Equipment& ofItsKind) {
     for (const Asset<SO_ItemEquip>& other : ofItsKind) TakeOff(*other);
-    PrefStore::SetInt(piece.Name, kWorn + RunsLeft(piece));
+    SetWornState(piece, kWorn + RunsLeft(piece));
 }
 
 void ShopStock::TakeOff(const SO_ItemEquip& piece) {
-    if (IsWorn(piece)) PrefStore::SetInt(piece.Name, -RunsLeft(piece));
+    if (IsWorn(piece)) SetWornState(piece, -RunsLeft(piece));
+}
+
+void ShopStock::SetWornState(const SO_ItemEquip& piece, int state) {
+    Log::Info("{}: {} -> {}", piece.Name, StateOf(piece), state);
+    PrefStore::SetInt(piece.Name, state);
 }
 
 }  // namespace gm

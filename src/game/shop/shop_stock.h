@@ -61,6 +61,8 @@ private:
     void DefaultItems() const;
     void LoadBuyed();
     bool KitHasEffectOf(const SO_ItemUsable& item) const;
+    /// Logged, since a wrong count of runs is otherwise hard to trace.
+    static void SetWornState(const SO_ItemEquip& piece, int state);
 
     Ref<ItemsDataBase> catalogue_;
 };

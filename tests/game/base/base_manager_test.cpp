@@ -9,6 +9,7 @@
 #include "game/ui/screen_panel.h"
 
 #include "services/games/games_service.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -119,6 +120,32 @@ TEST_F(Camps, ABuildingChosenBeforeTheGoldComesInCanBeBoughtWithIt) {
     EXPECT_TRUE(buy->interactable);
     EXPECT_NE(yard.iconImage->color, before) << "the plan shows it affordable";
     game.Run("click Details/Buy\nexpect pref bld_fght == 1\nexpect pref money == 100");
+}
+
+TEST_F(Camps, CollectedGoldShowsOnThePlanOnceTheCoinsHaveSetOff) {
+    Open("pref money 450");
+    const Ref<Building> fght = FindObject("Buildings/fght").Get<Building>();
+    const Color tooDear(0.4f, 0.4f, 0.4f, 0.8f), affordable(0.55f, 0.55f, 0.55f, 1);
+    EXPECT_EQ(fght->iconImage->color, tooDear);
+    game.Run("click Collect\nwait 3\nexpect pref money == 1050");
+    EXPECT_EQ(fght->iconImage->color, affordable);
+}
+
+TEST_F(Camps, FlyingCoinsDrawNothingFromTheGamesRolls) {
+    Open();
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    game.Run("click Collect\nwait 3\nexpect pref money == 600");
+    EXPECT_TRUE(DrewExactly(seed, 0));
+}
+
+TEST_F(Camps, CollectingWithNothingWaitingSetsTheGoldClock) {
+    Open();
+    game.Run("click Collect\nwait 3\nexpect pref money == 600\ncalendar 2025-03-03 07:00");
+    // The clock went back: nothing waits until Y starts the count again from now.
+    Reopen();
+    game.Run("expect text Collect \"\"\npad y\nwait 1\nexpect pref hour == 7\ncalendar 2025-03-03 10:00");
+    Reopen();
+    game.Run("expect text Collect +150");
 }
 
 TEST_F(Camps, LeavingPaysAStartedCollectionInFullAndNoOther) {

@@ -42,5 +42,16 @@ TEST_F(CampCalendar, TheStreakGrowsDayByDayAndBreaksOnAMissedOne) {
     }
 }
 
+TEST_F(CampCalendar, ALeapDayKeepsTheStreakIntoMarch) {
+    // February counts 28 days, so a visit on the 29th must not end the row on the 1st of March.
+    PrefStore::SetInt("dailyXP", 1);
+    PrefStore::SetInt("dailyXP_day", 27);
+    PrefStore::SetInt("dailyXP_month", 2);
+    for (const auto& [month, day, streak] : {std::tuple{2, 28, 2}, {2, 29, 3}, {3, 1, 4}}) {
+        EXPECT_TRUE(CountDailyVisit({2028, month, day}));
+        EXPECT_EQ(PrefStore::GetInt("dailyXP"), streak) << day << "/" << month;
+    }
+}
+
 }  // namespace
 }  // namespace gm

@@ -5,6 +5,7 @@
 #include "game/base/quest_manager_ui.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -146,6 +147,39 @@ TEST_F(DailyQuests, ABoardNeverListsOneQuestTwiceEvenWhenAllWereUsed) {
         const std::vector<std::string> ids = Split(PrefStore::GetString("radiantToday"), '*');
         ASSERT_EQ(std::set(ids.begin(), ids.end()).size(), 3u) << Join(ids, "*");
     }
+}
+
+TEST_F(DailyQuests, AFloorQuestDrawsInItsOrderAndTakesTheLastCandidateWhenNoneIsFree) {
+    Open("pref maxRaids 7\npref cryptEndless 1");
+    QuestManager& quests = *Scene::Find<QuestManager>();
+    quests.locationsArray = {Locations::crypt};
+    quests.countsEnumFloor1 = {7};
+    // The board that opened with the camp may have taken it.
+    PrefStore::DeleteKey("3~crypt");
+    const auto floorFamily = [](RandomStream& draws) {
+        const float family = draws.Value();
+        return family >= 0.55f && family < 0.75f;
+    };
+    // The family, the location, the reward factor, the count.
+    const std::uint64_t seed = SeedWhere(floorFamily);
+    RandomStream replay(seed);
+    replay.Value();
+    replay.Int(0, 1);
+    const int rewardFactor = replay.Int(2, 5);
+    const Asset<Quest> quest = quests.GenerateQuest(2);
+    EXPECT_EQ(quest->questID, "3~crypt");
+    EXPECT_EQ(quest->conditionValue, 7);
+    EXPECT_EQ(quest->rewardValue, QuestManager::RewardFor(7, rewardFactor));
+    EXPECT_TRUE(DrewExactly(seed, 4));
+
+    PrefStore::SetInt("3~crypt_value", 5);
+    PrefStore::SetInt("cryptEndless", 0);
+    const std::uint64_t usedUp = SeedWhere(floorFamily);
+    const Asset<Quest> again = quests.GenerateQuest(9);
+    EXPECT_EQ(again->questID, "3~crypt");
+    EXPECT_EQ(again->conditionValue, 21);
+    EXPECT_TRUE(DrewExactly(usedUp, 1 + 125 * 3));
+    EXPECT_EQ(PrefStore::GetInt("3~crypt_value"), 0);
 }
 
 TEST_F(DailyQuests, AMainQuestIsTakenOnceAndAdvances) {

@@ -247,6 +247,26 @@ TEST_F(Inventory, ABerserkerSwapsWeaponsThroughTheOffHand) {
     EXPECT_FALSE(hero->Shield || hero->ShieldWeapon);
 }
 
+TEST_F(Inventory, ABerserkersSwapsPutTheOldPieceWhereTheNewOneLay) {
+    Open(CharacterClasses::BERSERKER);
+    const auto putOn = [&](const Asset<SO_Item>& item) {
+        screen->selectedIndex = IndexOf(hero->inventory, item);
+        screen->EquipThisItemButton();
+    };
+    const auto cap = Give("cap_leather"), dice = Give("junk_dice"), helm = Give("helm_kettle");
+    const auto axe = Give("axe_woodsman"), shield = Give("shield_buckler"), second = Give("axe_bearded");
+    for (const auto& item : {cap, helm, axe, shield}) putOn(item);
+    EXPECT_EQ(hero->Head, helm);
+    EXPECT_THAT(hero->inventory, ElementsAre(dice, cap, second));
+
+    putOn(second);
+    EXPECT_TRUE(hero->ShieldWeapon == second && hero->Shield == hero->ShieldTemp);
+    EXPECT_THAT(hero->inventory, ElementsAre(dice, cap, shield));
+    putOn(shield);
+    EXPECT_TRUE(hero->Shield == shield && !hero->ShieldWeapon);
+    EXPECT_THAT(hero->inventory, ElementsAre(dice, cap, second));
+}
+
 /// A short press of Y destroys at once; a pad pulled out mid-press never reports the release.
 TEST_F(Inventory, YDestroysOnAShortPressAlsoWhenItsReleaseIsLost) {
     Open(CharacterClasses::WARRIOR, InputTypes::GAMEPAD);
@@ -475,6 +495,24 @@ TEST_F(StorageChest, TakesAStackAndHandsItBackToAFullBagsFloor) {
     EXPECT_EQ(Carried(*hero)["potion_healing"], 1);
     EXPECT_EQ(Count(Scene::FindAll<ItemDrop>()), 2);
     EXPECT_EQ(PrefStore::GetString("chest2"), "");
+}
+
+TEST_F(StorageChest, AStoredSlotCountBelowTheFirstFiveOpensFiveAndPricesTheSixth) {
+    Open();
+    hub->ShowInventory(false);
+    hub->ShowChestScreen();
+    const auto chest = hub->ChestScreen->GetInChildren<ChestContainer>(Search::All);
+    // A lower count would offer slot 0 and pay the buyer.
+    for (const int stored : {0, -3, 4}) {
+        SCOPED_TRACE(stored);
+        PrefStore::SetInt("chestSlots", stored);
+        chest->Initialize(hero);
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(chest->slots[i]->locked) << i;
+        EXPECT_TRUE(chest->slots[5]->locked);
+        chest->ShowBuySlotWarning();
+        EXPECT_EQ(chest->PriceSlot_Gold->text, "5,000");
+        EXPECT_EQ(chest->PriceSlot_Gems->text, "75");
+    }
 }
 
 TEST_F(StorageChest, SellsSlotsOnlyToThoseWhoCanPay) {

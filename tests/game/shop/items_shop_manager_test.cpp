@@ -1,5 +1,6 @@
 #include "game/shop/items_shop_manager.h"
 
+#include "engine/audio/sound.h"
 #include "game/items/items_data_base.h"
 #include "game/shop/shop_parts.h"
 #include "support/hero_screen_test.h"
@@ -71,6 +72,20 @@ TEST_F(ShopTest, APromptMakesOnlyTheDealItAskedAbout) {
     EXPECT_EQ(Pref("dog0"), 1) << "a purchase after the list was closed";
     EXPECT_EQ(Pref("gems"), 4);
     EXPECT_EQ(Pref("potion_healing"), 2);
+}
+
+TEST_F(ShopTest, ADealEndsAsTheListClosesButABoughtLevelKeepsThePadInTheList) {
+    Open({{"gems", 500}, {"input", 2}});
+    const Asset<Sound> close = Catalogue::Load<Sound>("ui/close");
+    Click({"UsablesTab", "Kit/Slot0", "tome_wisdom"});
+    const int closed = close->TimesPlayed();
+    Click({"BuyWarning/Yes"});
+    EXPECT_EQ(close->TimesPlayed(), closed);
+    game.Run("expect shown Goods\nexpect focus tome_wisdom");
+
+    Click({"potion_healing", "BuyWarning/Yes"});
+    EXPECT_EQ(close->TimesPlayed(), closed + 1);
+    game.Run("expect shown Goods\nexpect focus UsablesTab");
 }
 
 TEST_F(ShopTest, TheExchangesOpenOnlyForWhatCanBePaid) {
