@@ -28,6 +28,16 @@ TEST_F(Zones, APuddlePoisonsHeroesAndTheClassesItLists) {
     EXPECT_EQ(undead->pois, 0);
 }
 
+TEST_F(Zones, AFountainHealsTheLivingAndNotTheDead) {
+    const Ref<Mob> living = Dummy({0.5f, 0}), dead = Dummy({-0.5f, 0});
+    living->HP = dead->HP = 0.5f;
+    dead->alive = false;
+    Place("places/healing_fountain", {0, 0});
+    Wait(0.5f);
+    EXPECT_GT(living->HP, 2);
+    EXPECT_EQ(dead->HP, 0.5f);
+}
+
 TEST_F(Zones, ACurseHoldsEnemiesWhileTheyAreInside) {
     const Ref<Mob> dummy = Dummy({1, 0});
     Place("runes/blood_rune", {0.5f, 0});

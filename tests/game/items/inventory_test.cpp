@@ -202,6 +202,17 @@ TEST_F(Inventory, TheEffectRowsAreShadedAMomentLaterAndOnlyFromTwoRowsOn) {
     EXPECT_EQ(shade, (Color{0, 0, 0, 0.2f}));
 }
 
+// The panel's buttons act on the selection, so the panel follows a right-click that does nothing else.
+TEST_F(Inventory, ARightClickOnJunkShowsTheJunkThatTheButtonsNowActOn) {
+    Open();
+    const auto dice = Give("junk_dice");
+    const auto bell = Give("junk_bell");
+    Select(dice);
+    screen->OnSlotDown_RightClick(IndexOf(hero->inventory, bell));
+    EXPECT_EQ(screen->GetItem(), bell);
+    EXPECT_EQ(screen->detTitle->text, bell->Title());
+}
+
 TEST_F(Inventory, LinesCompareWithWhatIsWorn) {
     Open();
     const auto sword = [&](float low, float high, float speed) {
