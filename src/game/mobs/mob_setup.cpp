@@ -192,7 +192,7 @@ void Mob::UseUppers() {
     if (factors.tint) Tint(*factors.tint);
     GrantTraits(*this, ai);
     GrowWithRun(*this);
-    SetHP_cur(HP_max());
+    if (FullHP) SetHP_cur(HP_max());
 
     mobPriority = MobPriority::upper;
     mobPrice = ToInt(kModifierReward * mobPrice);
