@@ -31,10 +31,8 @@ float Resistance(float base, int heroLevel, int attribute, bool main) {
 float MovePercent(const Ref<Character>& hero) {
     const bool boosted =
         GameManager::Instance->InBattle(hero) ? hero->eff_speedInBattle : hero->eff_speedOutOfBattle;
-    const float walk = hero->ctrl->speed_move;
-    const float armour = hero->Body ? hero->Body->Speed : 0;
-    return (boosted ? kSituationalSpeed : 0) +
-           (walk + walk * armour / 100) * hero->ctrl->speed_mod * hero->ctrl->speed_modSlowly / walk * 100 +
+    const float armored = 100 + (hero->Body ? hero->Body->Speed : 0);
+    return (boosted ? kSituationalSpeed : 0) + armored * hero->ctrl->speed_mod * hero->ctrl->speed_modSlowly +
            (hero->IsAgileClass() ? 0.7f : 0.5f) * static_cast<float>(hero->Att_Agility());
 }
 
