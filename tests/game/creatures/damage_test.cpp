@@ -294,6 +294,18 @@ TEST_F(Block, AMonsterLowersItsShieldWhenSpentAndABossNeverBlocks) {
     EXPECT_NEAR(Taken(mob, blow), 10, kClose);
 }
 
+TEST_F(Block, AShieldPiercingHeroTakesTwoFifthsOffAMonstersShare) {
+    Begin();
+    const Ref<Mob> mob = Monster();
+    mob->blockMod = 0.5f;
+    mob->stMax = mob->ST = 1000;
+    for (const auto& [piercing, taken] : {std::pair{true, 30.f}, {false, 50.f}}) {
+        hero->eff_ignoreShield = piercing;
+        mob->ctrl->Block(true);
+        EXPECT_NEAR(Taken(mob, {.dmg = 100, .source = hero->ctrl}), taken, kClose) << piercing;
+    }
+}
+
 TEST_F(Block, TheWizardsShieldTurnsDamageIntoManaUntilItRunsOut) {
     Begin(CharacterClasses::WIZARD);
     hero->wizSpec3 = 5;
