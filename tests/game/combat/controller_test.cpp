@@ -415,5 +415,51 @@ TEST_F(Fighter, KeepsOneRuneWhoseCurseEndsWithIt) {
     EXPECT_FALSE(dummy->BuffsContainsType(DebuffTypes::NecroLife));
 }
 
+TEST_F(Fighter, AWarriorsQuickBlowsFavourTheFoesOfItsVariant) {
+    StartWith(WARRIOR);
+    using MobClass = Mob::MobClassess;
+    using enum WarriorSkillsSpeed;
+    const ScriptedRolls rolls{{"critical", 0.99f}};
+    const struct {
+        WarriorSkillsSpeed variant;
+        MobClass foe;
+        float lost;
+    } cases[] = {{spd2_Undead, MobClass::undead, 11},     {spd2_Undead, MobClass::demon, 11},
+                 {spd2_Undead, MobClass::humanoid, 10},   {spd1_Gumanoid, MobClass::humanoid, 12.5f},
+                 {spd1_Gumanoid, MobClass::undead, 10}};
+    for (const auto& [variant, foe, lost] : cases) {
+        const Ref<Mob> dummy = Dummy({1, 0});
+        dummy->mobClass = foe;
+        player->warriorSkill_Speed = variant;
+        player->attackDamageMod = 1;
+        player->AttackEvent(1);
+        EXPECT_NEAR(Lost(dummy), lost, 0.02f) << static_cast<int>(variant) << " on " << static_cast<int>(foe);
+        dummy->object->Destroy();
+        Wait(0.05f);
+    }
+}
+
+TEST_F(Fighter, TiredOrGuardedQuickBlowsAreWeakerAndStrongOnesCostMore) {
+    StartWith(WARRIOR);
+    const ScriptedRolls rolls{{"critical", 0.99f}};
+    hero->attackSTPrice = 10;
+    const Ref<Mob> dummy = Dummy({1, 0});
+    const auto swing = [&](float stamina, float mod) {
+        dummy->StopAllRoutines();
+        dummy->SetHP_cur(dummy->HP_max());
+        hero->ST = stamina;
+        player->attackDamageMod = 1;
+        player->AttackEvent(mod);
+        return Lost(dummy);
+    };
+    EXPECT_NEAR(swing(3.4f, 1), 6, 0.02f);
+    EXPECT_NEAR(hero->ST, 1.4f, 0.01f);
+    EXPECT_NEAR(swing(15.4f, 1.5f), 10, 0.02f);
+    EXPECT_NEAR(hero->ST, 1.4f, 0.01f);
+    player->anim->SetBool("Block", true);
+    EXPECT_NEAR(swing(kStamina, 1), 1.25f, 0.02f);
+    EXPECT_NEAR(player->attackDamageMod, 0.125f, 1e-5);
+}
+
 }  // namespace
 }  // namespace gm
