@@ -182,7 +182,8 @@ TEST_F(Damage, TheAttackersItemEffectsActAtTheirSteps) {
     }
     hero->eff_murderer = false;
     hero->eff_arrow_protection = true;
-    EXPECT_NEAR(Taken(Monster({10, 0}), {.dmg = 100, .source = hero->ctrl, .arrowSource = Arrow()}), 48, kClose);
+    EXPECT_NEAR(Taken(Monster({10, 0}), {.dmg = 100, .source = hero->ctrl, .arrowSource = Arrow()}), 48,
+                kClose);
 }
 
 TEST_F(Damage, RageGrowsFifteenStepsAndDefencesScaleTheRest) {
@@ -223,7 +224,8 @@ TEST_F(Damage, OnlyAHerosCriticalHitsGrowWithTheBuilding) {
 TEST_F(Damage, ShotsThatIgnoreDefenceAreWeakerOnlyOnBosses) {
     Begin();
     using Rank = Mob::MobPriority;
-    for (const auto& [rank, taken] : {std::pair{Rank::boss, 72.f}, {Rank::miniBoss, 72.f}, {Rank::elite, 100.f}}) {
+    for (const auto& [rank, taken] :
+         {std::pair{Rank::boss, 72.f}, {Rank::miniBoss, 72.f}, {Rank::elite, 100.f}}) {
         const Ref<Mob> mob = Monster();
         mob->mobPriority = rank;
         mob->Armor = 300;
