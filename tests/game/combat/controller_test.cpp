@@ -189,6 +189,16 @@ TEST_F(Fighter, AMonsterOnItsPathStopsWhenAPushEnds) {
     EXPECT_EQ(monster->rigid->velocity, Vec2{});
 }
 
+TEST_F(Fighter, APushFromAPointIsFasterTheFartherTheCreatureStands) {
+    StartWith(WARRIOR);
+    const Ref<Controller> monster = Place("monsters/skeleton", {3, 0})->Get<Controller>();
+    monster->SetEnabled(false);
+    for (const auto& [away, speed] : {std::pair{2.f, 6.f}, {0.5f, 1.5f}}) {
+        monster->PushMeFromPoint(monster->Position() - Vec2{away, 0}, 3);
+        EXPECT_NEAR(Length(monster->rigid->velocity), speed, 0.01f) << away;
+    }
+}
+
 TEST_F(Fighter, KeepsOneSpinHoweverOftenItIsPressed) {
     StartWith(BERSERKER);
     player->BersRotateAttackLoop(true);
