@@ -56,7 +56,8 @@ bool ListedArmorEffect(const ArmorEffectList& effects, const std::string& search
 }  // namespace
 
 void Creature::SetDamage(const Hit& hit) {
-    if (Immortal || !alive || HP <= 0) return;
+    // Its own death blast would hurt a creature that is dying, and tell every peer so.
+    if (Immortal || !alive || dying || HP <= 0) return;
     // A creature that was made this frame can be hit before it starts.
     if (!ctrl) ctrl = Get<Controller>();
     if (const auto copy = CreatureNetworkController::OfCopy(*this)) {
