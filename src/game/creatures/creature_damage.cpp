@@ -55,6 +55,7 @@ bool ListedArmorEffect(const ArmorEffectList& effects, const std::string& search
 }  // namespace
 
 void Creature::SetDamage(const Hit& hit) {
+    // Its own death blast would hurt a creature that is dying, and tell every peer so.
     if (Immortal || !alive || dying || HP <= 0) return;
     // A creature that was made this frame can be hit before it starts.
     if (!ctrl) ctrl = Get<Controller>();

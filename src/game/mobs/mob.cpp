@@ -56,10 +56,12 @@ void Mob::OnDeath() {
     }
     hub->CreateLoot(dropedGo, this);
     CreateBlood();
-    if (faction == c::Factions::Human && hero) {
+    if (faction == c::Factions::Human) {
         if (hub->PetUI) hub->PetUI->OnDie(this);
-        const Ref<Controller> owner = hero->ctrl;
-        owner->After(0.1f, [owner] { owner->UpdateSpawnedMobsList(); });
+        if (hero) {
+            const Ref<Controller> owner = hero->ctrl;
+            owner->After(0.1f, [owner] { owner->UpdateSpawnedMobsList(); });
+        }
     }
 
     const Ref<BossAI> boss = ctrl.As<BossAI>();

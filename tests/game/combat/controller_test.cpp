@@ -193,6 +193,16 @@ TEST_F(Fighter, AMonsterOnItsPathStopsWhenAPushEnds) {
     EXPECT_EQ(monster->rigid->velocity, Vec2{});
 }
 
+TEST_F(Fighter, APushFromAPointIsFasterTheFartherTheCreatureStands) {
+    StartWith(WARRIOR);
+    const Ref<Controller> monster = Place("monsters/skeleton", {3, 0})->Get<Controller>();
+    monster->SetEnabled(false);
+    for (const auto& [away, speed] : {std::pair{2.f, 6.f}, {0.5f, 1.5f}}) {
+        monster->PushMeFromPoint(monster->Position() - Vec2{away, 0}, 3);
+        EXPECT_NEAR(Length(monster->rigid->velocity), speed, 0.01f) << away;
+    }
+}
+
 TEST_F(Fighter, KeepsOneSpinHoweverOftenItIsPressed) {
     StartWith(BERSERKER);
     player->BersRotateAttackLoop(true);
@@ -417,6 +427,117 @@ TEST_F(Fighter, KeepsOneRuneWhoseCurseEndsWithIt) {
     player->Necr_CreateRune();
     Wait(0.1f);
     EXPECT_FALSE(dummy->BuffsContainsType(DebuffTypes::NecroLife));
+}
+
+TEST_F(Fighter, AWarriorsQuickBlowsFavourTheFoesOfItsVariant) {
+    StartWith(WARRIOR);
+    using MobClass = Mob::MobClassess;
+    using enum WarriorSkillsSpeed;
+    const ScriptedRolls rolls{{"critical", 0.99f}};
+    const struct {
+        WarriorSkillsSpeed variant;
+        MobClass foe;
+        float lost;
+    } cases[] = {{spd2_Undead, MobClass::undead, 11},
+                 {spd2_Undead, MobClass::demon, 11},
+                 {spd2_Undead, MobClass::humanoid, 10},
+                 {spd1_Gumanoid, MobClass::humanoid, 12.5f},
+                 {spd1_Gumanoid, MobClass::undead, 10}};
+    for (const auto& [variant, foe, lost] : cases) {
+        const Ref<Mob> dummy = Dummy({1, 0});
+        dummy->mobClass = foe;
+        player->warriorSkill_Speed = variant;
+        player->attackDamageMod = 1;
+        player->AttackEvent(1);
+        EXPECT_NEAR(Lost(dummy), lost, 0.02f) << static_cast<int>(variant) << " on " << static_cast<int>(foe);
+        dummy->object->Destroy();
+        Wait(0.05f);
+    }
+}
+
+TEST_F(Fighter, TiredOrGuardedQuickBlowsAreWeakerAndStrongOnesCostMore) {
+    StartWith(WARRIOR);
+    const ScriptedRolls rolls{{"critical", 0.99f}};
+    hero->attackSTPrice = 10;
+    const Ref<Mob> dummy = Dummy({1, 0});
+    const auto swing = [&](float stamina, float mod) {
+        dummy->StopAllRoutines();
+        dummy->SetHP_cur(dummy->HP_max());
+        hero->ST = stamina;
+        player->attackDamageMod = 1;
+        player->AttackEvent(mod);
+        return Lost(dummy);
+    };
+    EXPECT_NEAR(swing(3.4f, 1), 6, 0.02f);
+    EXPECT_NEAR(hero->ST, 1.4f, 0.01f);
+    EXPECT_NEAR(swing(15.4f, 1.5f), 10, 0.02f);
+    EXPECT_NEAR(hero->ST, 1.4f, 0.01f);
+    player->anim->SetBool("Block", true);
+    EXPECT_NEAR(swing(kStamina, 1), 1.25f, 0.02f);
+    EXPECT_NEAR(player->attackDamageMod, 0.125f, 1e-5);
+}
+
+TEST_F(Fighter, AQuickBlowWithoutTheStaminaForItGrowsLessWithItsLevel) {
+    StartWith(WARRIOR);
+    hero->attackSTPrice = 5;
+    player->warSpAtck1 = 10;
+    for (const auto& [st, mod] : {std::pair{5.1f, 1.3f}, {5.f, 1.195f}}) {
+        hero->ST = st;
+        player->nextAttack = 0;
+        player->AttackRPC(0);
+        EXPECT_NEAR(player->attackDamageMod, mod, 1e-4) << st;
+    }
+}
+
+TEST_F(Fighter, AnArchersShotsSetTheirSpeedArrowsAndStealthFactor) {
+    StartWith(ARCHER);
+    hero->attackSTPrice = 5;
+    for (const auto& [lvl, st, speed] :
+         {std::tuple{14, 50.f, 1.8f}, {15, 50.f, 1.85f}, {20, 50.f, 2.0f}, {20, 5.f, 1.79f}}) {
+        hero->ST = st;
+        player->archSpAtck2 = lvl;
+        player->nextAttack = 0;
+        player->AttackRPC(10);
+        EXPECT_NEAR(player->attackSpeedMod, speed, 1e-4) << lvl << " " << st;
+    }
+    for (const auto& [lvl, count] : {std::pair{9, 3}, {10, 5}, {19, 5}, {20, 7}}) {
+        player->archSpAtck3 = lvl;
+        player->nextAttack = 0;
+        player->AttackRPC(11);
+        EXPECT_EQ(player->multiArch, count) << lvl;
+        EXPECT_NEAR(player->attackSpeedMod, 0.75f, 1e-5);
+    }
+    hero->ST = 50;
+    player->stealth = false;
+    player->nextAttack = 0;
+    player->AttackRPC(13);
+    EXPECT_NEAR(player->attackDamageMod, 1, 1e-5);
+    EXPECT_NEAR(player->stealthDamageMod, 2, 1e-5);
+    EXPECT_NEAR(player->attackStunningMod, 1.3f, 1e-5);
+    EXPECT_NEAR(player->attackSpeedMod, 0.7f, 1e-5);
+    player->nextAttack = 0;
+    player->AttackRPC(9);
+    EXPECT_NEAR(player->stealthDamageMod, 2, 1e-5);
+}
+
+TEST_F(Fighter, EveryAcceptedAttackNumberStartsTheCoolDownEvenWithoutARow) {
+    StartWith(WARRIOR);
+    hero->attackSTPrice = 5;
+    hero->attackCD = 0.7f;
+    for (const int number : {3, 6, 46, 48}) {
+        hero->ST = 5;
+        player->nextAttack = 0;
+        player->attackDamageMod = 7;
+        player->AttackRPC(number);
+        EXPECT_NEAR(player->nextAttack, Time::Now() + 0.7f, 1e-4) << number;
+        EXPECT_NEAR(player->attackDamageMod, 1, 1e-5) << number;
+    }
+    hero->ST = 50;
+    player->nextAttack = 0;
+    player->AttackRPC(3);
+    EXPECT_NEAR(player->attackDamageMod, 1.9f, 1e-4);
+    player->AttackRPC(0);
+    EXPECT_NEAR(player->attackDamageMod, 1.9f, 1e-4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/combat/arrow_controller.h"
 #include "game/combat/zones.h"
 #include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
 #include "game/creatures/creature_test.h"
 #include "game/ui/popup_text_manager.h"
 #include "game/ui/settings_manager.h"
@@ -167,6 +168,72 @@ TEST_F(Damage, TheBandLiftsMostScratchesOnAHero) {
     EXPECT_NEAR(lifted, 240, 40);
 }
 
+TEST_F(Damage, TheAttackersItemEffectsActAtTheirSteps) {
+    Begin();
+    const ScriptedRolls rolls{{"critical", 0.99f}};
+    hero->eff_murderer = true;
+    for (const auto& [heroHpMax, selfDamage] : {std::pair{200.f, 2.f}, {20.f, 0.5f}}) {
+        hero->StopAllRoutines();
+        hero->hpMax = hero->HP = heroHpMax;
+        const Ref<Mob> mob = Monster();
+        EXPECT_NEAR(Taken(mob, {.dmg = 100, .source = hero->ctrl}), 130, kClose);
+        EXPECT_NEAR(heroHpMax - hero->HP, selfDamage, kClose) << heroHpMax;
+        EXPECT_FALSE(mob->canRegen);
+    }
+    hero->eff_murderer = false;
+    hero->eff_arrow_protection = true;
+    EXPECT_NEAR(Taken(Monster({10, 0}), {.dmg = 100, .source = hero->ctrl, .arrowSource = Arrow()}), 48,
+                kClose);
+}
+
+TEST_F(Damage, RageGrowsFifteenStepsAndDefencesScaleTheRest) {
+    Begin();
+    const Ref<Mob> mob = Monster();
+    mob->rageDamageMod = true;
+    mob->rageKilledCount = 14;
+    const float before = mob->damageMod;
+    for (int hit = 0; hit < 2; ++hit) {
+        Taken(mob, {.dmg = 10, .source = hero->ctrl});
+        EXPECT_EQ(mob->rageKilledCount, 15);
+        EXPECT_NEAR(mob->damageMod, before + 0.01f, 1e-5);
+    }
+    mob->defenceMod = 0.5f;
+    mob->debuffGetDamageMod = 0.2f;
+    EXPECT_NEAR(Taken(mob, {.dmg = 100, .source = hero->ctrl}), 60, kClose);
+    mob->maxDefence = true;
+    EXPECT_NEAR(Taken(mob, {.dmg = 100, .source = hero->ctrl}), 1.2f, kClose);
+}
+
+TEST_F(Damage, OnlyAHerosCriticalHitsGrowWithTheBuilding) {
+    Begin();
+    PrefStore::SetInt(pref::kBldCritDmg, 4);
+    const Ref<Mob> mob = Monster();
+    const Ref<Mob> ally = Monster({0, 1});
+    const auto taken = [&](float roll, Ref<Controller> source) {
+        const ScriptedRolls rolls{{"critical", roll}};
+        mob->StopAllRoutines();
+        mob->SetHP_cur(kMonsterHP);
+        mob->SetDamage({.dmg = 100, .critical = 20, .source = source});
+        return kMonsterHP - mob->HP;
+    };
+    EXPECT_NEAR(taken(0.1f, hero->ctrl), 156, kClose);
+    EXPECT_NEAR(taken(0.2f, hero->ctrl), 100, kClose);
+    EXPECT_NEAR(taken(0.1f, ally->ctrl), 150, kClose);
+}
+
+TEST_F(Damage, ShotsThatIgnoreDefenceAreWeakerOnlyOnBosses) {
+    Begin();
+    using Rank = Mob::MobPriority;
+    for (const auto& [rank, taken] :
+         {std::pair{Rank::boss, 72.f}, {Rank::miniBoss, 72.f}, {Rank::elite, 100.f}}) {
+        const Ref<Mob> mob = Monster();
+        mob->mobPriority = rank;
+        mob->Armor = 300;
+        const Hit shot{.dmg = 100, .notPlayerDamage = true, .arrowSource = Arrow(), .ignoreDefence = true};
+        EXPECT_NEAR(Taken(mob, shot), taken, kClose) << static_cast<int>(rank);
+    }
+}
+
 TEST_F(Block, WarriorVariantsPassTheirShares) {
     Begin();
     using enum WarriorSkillsSpecial;
@@ -227,6 +294,18 @@ TEST_F(Block, AMonsterLowersItsShieldWhenSpentAndABossNeverBlocks) {
     mob->mobPriority = Mob::MobPriority::boss;
     mob->ctrl->Block(true);
     EXPECT_NEAR(Taken(mob, blow), 10, kClose);
+}
+
+TEST_F(Block, AShieldPiercingHeroTakesTwoFifthsOffAMonstersShare) {
+    Begin();
+    const Ref<Mob> mob = Monster();
+    mob->blockMod = 0.5f;
+    mob->stMax = mob->ST = 1000;
+    for (const auto& [piercing, taken] : {std::pair{true, 30.f}, {false, 50.f}}) {
+        hero->eff_ignoreShield = piercing;
+        mob->ctrl->Block(true);
+        EXPECT_NEAR(Taken(mob, {.dmg = 100, .source = hero->ctrl}), taken, kClose) << piercing;
+    }
 }
 
 TEST_F(Block, TheWizardsShieldTurnsDamageIntoManaUntilItRunsOut) {
@@ -329,6 +408,40 @@ TEST_F(Death, TheKillerAndItsModifierAreRecorded) {
     hero->SetDamage({.dmg = 100, .source = mob->ctrl});
     EXPECT_EQ(hero->DamageSource, "mobName_training_dummy");
     EXPECT_EQ(hero->DamageSourceUpper, "mobUpper_fem_ghostly");
+}
+
+TEST_F(Death, EachKindOfKillerLeavesItsDeathText) {
+    Begin();
+    const Ref<Mob> champion = Monster();
+    champion->mobPriority = Mob::MobPriority::hero;
+    champion->upper = Mob::MobUppers::ghostly;
+    const struct {
+        Hit blow;
+        std::string_view cause;
+    } cases[] = {{{.source = champion->ctrl}, "mobMiniBoss_training_dummy"},
+                 {{.notPlayerDamage = true, .fromDebuff = true}, "debuff_poison"},
+                 {{}, ""}};
+    hero->DamageSourceUpper = "mobUpper_swift";
+    for (auto [blow, cause] : cases) {
+        hero->alive = true;
+        hero->HP = 5;
+        blow.dmg = 100;
+        blow.critical = 0;
+        hero->SetDamage(blow);
+        EXPECT_FALSE(hero->alive);
+        EXPECT_EQ(hero->DamageSource, cause);
+    }
+    EXPECT_EQ(hero->DamageSourceUpper, "mobUpper_swift");
+}
+
+TEST_F(Death, DevouringRaisesTheXpPriceAndTheKillCounts) {
+    Begin();
+    hero->eff_devouring = true;
+    const Ref<Mob> mob = Monster();
+    mob->XP_price = 7;
+    mob->SetDamage({.dmg = 5000, .critical = 0, .source = hero->ctrl, .ignoreDefence = true});
+    EXPECT_EQ(mob->XP_price, 9);
+    EXPECT_EQ(hero->killedMobs, 1);
 }
 
 }  // namespace
