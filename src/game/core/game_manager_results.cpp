@@ -202,8 +202,9 @@ void GameManager::ExitPrefs() {
     if (const Ref<Character> hero = Player_Mine()) SettleRun(*hero);
 
     PrefStore::SetInt(pref::kCurDeep, 1);
-    // The snapshot a resumed floor kept belongs to the run that ends here.
+    // The snapshots a resumed run kept belong to the run that ends here.
     DungeonSaving::RemoveSaves();
+    DungeonSaving::RemoveStaticSaves();
     for (const char* key : {pref::kNewItem, pref::kClearsList, pref::kNeedLoading, pref::kNewDungeon,
                             pref::kRealDeep, pref::kFirstAwake}) {
         PrefStore::SetInt(key, 0);

@@ -125,6 +125,8 @@ void MainMenuManager::Proceed() {
         // Offered, it would only give way to a new floor; aside, it can still be rescued by hand.
         if (floor == Waiting::damaged) DungeonSaving::FloorSet().SetAside();
         if (shop == Waiting::damaged) DungeonSaving::StaticSet().SetAside();
+        // The other set still rebuilds its own floor, so it is offered once the notice is read.
+        if (either(Waiting::whole)) return ShowRunNotice("title_runPartlyDamaged");
         PrefStore::SetInt(pref::kNeedLoading, 0);
         return ShowRunNotice("title_runDamaged");
     }

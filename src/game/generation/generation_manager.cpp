@@ -77,12 +77,9 @@ bool GenerationManager::RestoreFloor() {
     if (const Ref<SceneObject> stairs = Scene::FindByTag("Stairs")) GEN->stairsOnThisFloor = stairs;
 
     const bool arena = GameManager::Instance->BossArena;
-    if (arena && DungeonSaving::HaveStaticSave()) {
-        Guarded("placeholders", ResolveAllPlaceholders);
-        DungeonSaving::RemoveStaticSaves();
-    }
-    // The floor's snapshot stays, still marked, until the next one replaces it or the floor is left: a game
-    // that dies before then is offered the floor again instead of losing the run.
+    if (arena && DungeonSaving::HaveStaticSave()) Guarded("placeholders", ResolveAllPlaceholders);
+    // Each snapshot stays, still marked, until the next one replaces it or its floor is left: a game that
+    // dies before then is offered the floor again instead of losing the run.
     if (!DungeonSaving::HaveSave() && !(arena && DungeonSaving::HaveStaticSave())) {
         PrefStore::SetInt(pref::kNeedLoading, 0);
     }

@@ -17,6 +17,8 @@ public:
     static bool HaveStaticSave() { return StaticSet().Exists(); }
     static void RemoveSaves() { Remove(FloorSet()); }
     static void RemoveStaticSaves() { Remove(StaticSet()); }
+    /// A run that is not to be resumed leaves no snapshot behind: a later mark would offer it in its place.
+    static void ForgetRun();
     /// What a set holds. One that is there but cannot be read is not the same as damaged: it is kept.
     enum class Waiting { absent, whole, unreadable, damaged };
     static Waiting Examine(bool isStatic);

@@ -192,6 +192,12 @@ DungeonSaving::Waiting DungeonSaving::Examine(bool isStatic) {
     return ExamineSet(isStatic).state;
 }
 
+void DungeonSaving::ForgetRun() {
+    RemoveSaves();
+    RemoveStaticSaves();
+    PrefStore::SetInt(pref::kNeedLoading, 0);
+}
+
 std::optional<Dung> DungeonSaving::GetDungFromFile() {
     const Examined examined = ExamineSet(true);
     return examined.snapshot ? std::optional(examined.snapshot->dung) : std::nullopt;

@@ -6,6 +6,7 @@
 #include "game/core/fading.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/ui/shown.h"
 #include "game/world/room_keys.h"
 #include "game/world/world_manager.h"
@@ -165,7 +166,7 @@ void CoopRoom::StoreRun(int endless) const {
     PrefStore::SetInt(pref::kCurDeep, currentDeep);
     PrefStore::SetInt(pref::kEndless, endless);
     PrefStore::SetInt(pref::kCurLocation, WorldNetworkManager::Instance->WManager->locationIndex);
-    PrefStore::SetInt(pref::kNeedLoading, 0);
+    DungeonSaving::ForgetRun();
 }
 
 void CoopRoom::Btn_LeftRoom() {

@@ -81,8 +81,9 @@ void CountFloorLeft(const GameManager& hub) {
     const bool cleared = PrefStore::GetInt(pref::kThisIsClear) == 1 || hub.mobsCount == 0;
     PrefStore::SetInt(pref::kClearsList, cleared ? PrefStore::GetInt(pref::kClearsList) + 1 : 0);
 
-    if (IsDetour(hub.location)) return;
     // A resumed floor keeps its snapshot until it is left.
+    if (hub.location == Locations::_shop) DungeonSaving::RemoveStaticSaves();
+    if (IsDetour(hub.location)) return;
     DungeonSaving::RemoveSaves();
     PrefStore::SetInt(pref::kNeedLoading, 0);
     if (!hub.BossArena && !Scene::Find<Container>()) GamesService::ReportProgress("nothingLeftWhole", 100);
@@ -182,6 +183,7 @@ void UO_Move_to_Location::Initialize() {
 void UO_Move_to_Location::OnUse() {
     if (const Ref<SavingObject> mark = Get<SavingObject>(); mark && removeAfterUse) mark->active = false;
     if (_returnToDungeon) {
+        if (GameManager::Instance->location == Locations::_shop) DungeonSaving::RemoveStaticSaves();
         Travel(PrefStore::GetString(pref::kPrevLocation));
         PrefStore::SetInt(pref::kHelloFromGates, 0);
         return;

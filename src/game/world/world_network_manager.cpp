@@ -8,6 +8,7 @@
 #include "game/core/pref_store.h"
 #include "game/progression/hero_progress.h"
 #include "game/saving/account_keys.h"
+#include "game/saving/dungeon_saving.h"
 #include "game/ui/gvui_controller.h"
 #include "game/ui/key_binding.h"
 #include "game/ui/sfx_controller.h"
@@ -320,7 +321,7 @@ void WorldNetworkManager::Btn_CRW_CreateRoomConfirm() {
 void WorldNetworkManager::Btn_StartGame() {
     if (!Network::InRoom() || !Network::IsHost()) return;
     ShowProgressText(Tr("lobby_loadingLevel"));
-    PrefStore::SetInt(pref::kNeedLoading, 0);
+    DungeonSaving::ForgetRun();
     Fading::LoadScene_Network("floor_" + EnumName(SelectedEntry().location), false, true);
 }
 

@@ -205,6 +205,27 @@ TEST_F(Title, ARunThatCannotBeRebuiltIsNotOfferedButToldAndSetAside) {
     }
 }
 
+TEST_F(Title, WhenOnlyOneOfTheTwoSetsIsDamagedTheOtherIsStillOffered) {
+    const std::string data = DataFolder::Persistent() + "/data/";
+    using Waiting = DungeonSaving::Waiting;
+    for (const bool shopDamaged : {true, false}) {
+        const std::string wholeOne = shopDamaged ? "floor_crypt" : "_shop";
+        game.Run("focus on\npref bld_base 1\nstart " + wholeOne + "\nwait 1\nfocus off");
+        const FileSet damaged = shopDamaged ? DungeonSaving::StaticSet() : DungeonSaving::FloorSet();
+        ASSERT_TRUE(damaged.Write({"{}", "{}", "{}", "{}"}));
+        game.Run("pref loc " + wholeOne +
+                 "\npref NeedLoading 1\nstart mainMenu\nwait ready ProfileNotice/Yes");
+        game.Run("expect hidden Resume\nexpect texts fit");
+        EXPECT_THAT(FindObject("ProfileNotice/Message").Get<Text>()->text, testing::HasSubstr("Part of"));
+        game.Run("click ProfileNotice/Yes\nwait ready Resume/Yes\nexpect pref NeedLoading == 1");
+        EXPECT_EQ(DungeonSaving::Examine(!shopDamaged), Waiting::whole);
+        EXPECT_EQ(DungeonSaving::Examine(shopDamaged), Waiting::absent);
+        const std::string aside = shopDamaged ? "_dataStatic0.json.damaged" : "_data0.json.damaged";
+        EXPECT_EQ(Files::Read(data + aside), "{}");
+        std::filesystem::remove_all(data);
+    }
+}
+
 TEST(ProgressNotice, ADataFolderThatCannotBeUsedIsToldInThePlayersLanguageAndOnlyQuitIsOffered) {
     const TemporaryFolder outside;
     outside.Write("taken", "a file where the folder should be");

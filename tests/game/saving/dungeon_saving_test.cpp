@@ -12,6 +12,7 @@
 #include "game/mobs/mercenary_controller.h"
 #include "game/saving/saving_object.h"
 #include "game/world/altars.h"
+#include "game/world/coop_room.h"
 #include "game/world/uo_stairs.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
@@ -140,12 +141,14 @@ INSTANTIATE_TEST_SUITE_P(After, Resuming,
                                          Departure{"FocusLossAndKill", "floor_tomb", true}),
                          [](const auto& test) { return test.param.name; });
 
-TEST(ResumeKilled, AtAnyPointUntilTheNextSnapshotTheNextStartOffersTheRunAgain) {
+/// Kills a resumed game in every frame until its next snapshot and at each disk operation of that one, and
+/// counts the points at which the next start no longer offers the run.
+void ExpectNoKillLosesTheResumedRun(const std::string& scene) {
     const TemporaryFolder waiting;
     {
         Playtest game(waiting.Path());
-        game.Run(
-            "pref bld_base 1\npref helloWorld 1\npref curChar 0\npref loc floor_crypt\nstart floor_crypt");
+        game.Run("pref bld_base 1\npref helloWorld 1\npref curChar 0\npref loc " + scene + "\nstart " +
+                 scene);
         game.Run("wait 1\nfocus off");
     }
     // What is on disk at each point is all that a game killed there leaves.
@@ -159,7 +162,7 @@ TEST(ResumeKilled, AtAnyPointUntilTheNextSnapshotTheNextStartOffersTheRunAgain) 
         std::filesystem::copy(waiting.Path(), played.Path(), std::filesystem::copy_options::recursive);
         Playtest game(played.Path());
         game.Run("start mainMenu\nwait ready Resume/Yes\nclick Resume/Yes");
-        AwaitLoad(game, "floor_crypt");
+        AwaitLoad(game, scene);
         // The first resume also stands for every frame until the next snapshot.
         for (int frame = 0; nth == 1 && frame < 20; ++frame) {
             game.Step();
@@ -178,6 +181,14 @@ TEST(ResumeKilled, AtAnyPointUntilTheNextSnapshotTheNextStartOffersTheRunAgain) 
     }
     EXPECT_EQ(lost, 0) << "of " << leftAtKill.size() << " kill points";
     EXPECT_GT(leftAtKill.size(), 25u);
+}
+
+TEST(ResumeKilled, AtAnyPointUntilTheNextSnapshotTheNextStartOffersTheRunAgain) {
+    ExpectNoKillLosesTheResumedRun("floor_crypt");
+}
+
+TEST(ResumeKilled, InTheTradersRoomTooTheNextStartOffersItAgain) {
+    ExpectNoKillLosesTheResumedRun("_shop");
 }
 
 class Snapshot : public FloorTest {
@@ -278,6 +289,19 @@ TEST_F(Snapshot, AFloorComesBackInACoopRoomToo) {
     EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 1);
 }
 
+TEST_F(Snapshot, ACoopRunStartsWithNoSnapshotOfTheRunBefore) {
+    SaveNow();
+    ASSERT_TRUE(DungeonSaving::StaticSet().Write({"{}", "{}", "{}", "{}"}));
+    PrefStore::SetInt(pref::kNeedLoading, 0);
+    Scene::Load("world");
+    AwaitLoad(game, "world");
+    FakeRoom::Join(1);
+    CoopRoom::Instance->StartGame();
+    EXPECT_FALSE(DungeonSaving::HaveSave());
+    EXPECT_FALSE(DungeonSaving::HaveStaticSave());
+    EXPECT_EQ(PrefStore::GetInt(pref::kNeedLoading), 0);
+}
+
 TEST_F(Snapshot, AClearedFloorComesBackCleared) {
     hub->veterans = 3;
     game.Run("call Hub KillThemAll");
@@ -325,10 +349,39 @@ TEST_F(Snapshot, TheTradersFloorKeepsItsDropsAndDoublesNothing) {
 
     PrefStore::DeleteKey(pref::kPrevLocation);
     Resume("test_trader");
-    game.Run("wait 1\nexpect pref prevLocation == floor_crypt\nexpect pref NeedLoading == 0");
+    game.Run("wait 1\nexpect pref prevLocation == floor_crypt\nexpect pref NeedLoading == 1");
     EXPECT_EQ(count(), before);
     EXPECT_EQ(GameManager::LocalHero()->inventory.at(0).As<SO_ItemUsable>()->count, 2);
-    EXPECT_FALSE(DungeonSaving::HaveStaticSave());
+    // Kept until the room is left, so that a game that dies here is offered it again.
+    EXPECT_TRUE(DungeonSaving::HaveStaticSave());
+}
+
+TEST_F(Snapshot, TheTradersSnapshotGoesWhenTheRoomIsLeftEitherWayOrTheRunEnds) {
+    const auto resumeTheRoom = [&] {
+        PrefStore::SetString(pref::kPrevLocation, "floor_crypt");
+        Scene::Load("test_trader");
+        game.Run("wait scene test_trader\nwait 1\nfocus on\nfocus off");
+        ASSERT_TRUE(DungeonSaving::HaveStaticSave());
+        Resume("test_trader");
+        game.Run("wait 1");
+        ASSERT_TRUE(DungeonSaving::HaveStaticSave());
+    };
+    resumeTheRoom();
+    const Ref<UO_Move_to_Location> wayBack = Scene::CreateEmpty("Gate")->Add<UO_Move_to_Location>();
+    wayBack->_returnToDungeon = true;
+    wayBack->OnUse();
+    EXPECT_FALSE(DungeonSaving::HaveStaticSave()) << "the way back";
+    AwaitLoad(game, "floor_crypt");
+
+    resumeTheRoom();
+    game.Run("spawn passages/stairs 3 0");
+    Scene::Find<UO_Stairs>()->OnUse();
+    EXPECT_FALSE(DungeonSaving::HaveStaticSave()) << "the stairs";
+    AwaitLoad(game, "floor_crypt");
+
+    resumeTheRoom();
+    GameManager::Instance->ExitPrefs();
+    EXPECT_FALSE(DungeonSaving::HaveStaticSave()) << "the run's end";
 }
 
 TEST_F(Snapshot, AnyFailedFileOperationLeavesTheOldOrTheNewSetWhole) {
