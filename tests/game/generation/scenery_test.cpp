@@ -5,6 +5,7 @@
 #include "game/generation/floor_pieces.h"
 #include "game/generation/generation.h"
 #include "game/generation/location_skins.h"
+#include "game/generation/random_props.h"
 #include "support/engine_test.h"
 
 namespace gm {
@@ -138,6 +139,44 @@ TEST_F(SceneryTest, ACentrePieceLiesInTheVeryMiddleOfEachWideRoom) {
     std::vector<Vec2> seals;
     for (const Ref<SceneObject>& seal : Scene::FindAllByTag("Seal")) seals.push_back(seal->Position());
     EXPECT_TRUE(std::ranges::is_permutation(seals, std::vector<Vec2>{{5, 5}, {15.5f, 5.5f}}));
+}
+
+/// Share of the opaque pixels of either picture that both cover, when they are the same size.
+float SharedShape(const Picture& one, const Picture& other) {
+    const Bitmap& a = one.Pixels();
+    const Bitmap& b = other.Pixels();
+    if (a.width != b.width || a.height != b.height) return 0;
+    int both = 0;
+    int either = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        both += a.pixels[i].a > 0 && b.pixels[i].a > 0;
+        either += a.pixels[i].a > 0 || b.pixels[i].a > 0;
+    }
+    return either == 0 ? 0 : static_cast<float>(both) / either;
+}
+
+/// A player walks over dressing and breaks containers; a heap he can walk through must not have the
+/// shape of one he has to smash.
+TEST_F(SceneryTest, NoFloorDressingHasTheShapeOfABreakable) {
+    constexpr float kLookAlike = 0.6f;
+    std::vector<Asset<Picture>> breakables;
+    for (const std::string name :
+         {"urn", "pot", "barrel", "crate", "sacks", "gas_barrel", "coffin", "chest", "rich_chest", "shelf",
+          "weapon_rack", "sarcophagus", "bone_heap", "cache"}) {
+        breakables.push_back(Spawn("extends: containers/" + name)->GetInChildren<Sprite>()->image);
+    }
+    for (const std::string location : {"catacombs", "crypt", "prison", "tomb", "waterDung", "ruins"}) {
+        for (const std::string kind : {"litter", "clutter", "debris"}) {
+            const Ref<SceneObject> dressing = Spawn("extends: scenery/" + location + "/" + kind);
+            for (const Asset<Picture>& picture : dressing->Get<RandomSprite>()->spriteList) {
+                for (const Asset<Picture>& breakable : breakables) {
+                    EXPECT_LT(SharedShape(*picture, *breakable), kLookAlike)
+                        << location << "/" << kind << " shows " << picture->Key() << " like "
+                        << breakable->Key();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
