@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "game/combat/arrow_controller.h"
+#include "game/core/member_blows.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
@@ -171,6 +172,49 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     EXPECT_EQ(gems(), gemsBefore + 1);
     EXPECT_GT(money(), moneyBefore);
     EXPECT_EQ(Dropped(kForger), 26);
+}
+
+// A member's hero beside a monster strikes it no harder and no faster than a hero of its class could, and
+// kills it only when one of its blows could have taken what is left.
+TEST_F(ForgedMember, StrikesAMonsterNoHarderNorFasterThanItsHeroCould) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<Mob> untouched = Made<Mob>(kHost, "creatures/training_dummy", {3, 2});
+    const Ref<Character> its = Made<Character>(kForger, "heroes/warrior", {4, 0});
+    // Health enough that no share of it weighs more than the hero's heaviest blow.
+    const float strongest = MemberBlows::StrongestOf(*its);
+    ASSERT_GT(strongest, 0);
+    monster->hpMax += 5 * strongest;
+    monster->SetHP_cur(monster->HP_max());
+    const float hp = monster->HP;
+
+    room->Call(kForger, *monster, "DamageReaction", {1e6f, true});
+    room->Call(kForger, *monster, "DamageReaction", {1.01f * strongest, true});
+    room->Call(kForger, *monster, "Death");
+    room->Call(kForger, *untouched, "Death");
+    WaitOutDoubts();
+    EXPECT_EQ(monster->HP, hp);
+    EXPECT_TRUE(monster->object->ActiveSelf() && untouched->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kForger), 4);
+
+    // Many blows, each just under the heaviest, at once: a few land, the rest only as fast as a hero strikes.
+    constexpr int kBlows = 200;
+    const float start = Time::Now();
+    for (int i = 0; i < kBlows; ++i)
+        room->Call(kForger, *monster, "DamageReaction", {0.99f * strongest, false});
+    WaitOutDoubts();
+    const int landed = kBlows - (Dropped(kForger) - 4);
+    EXPECT_GE(landed, 3);
+    EXPECT_LE(landed, 3 + CeilToInt(8 * (Time::Now() - start)));
+
+    // Its death is believed once one blow of that hero could take what is left, and not while more is.
+    monster->SetHP_cur(monster->HP_max());
+    room->Call(kForger, *monster, "Death");
+    WaitOutDoubts();
+    EXPECT_TRUE(monster->object->ActiveSelf());
+    monster->SetHP_cur(0.5f * strongest);
+    room->Call(kForger, *monster, "Death");
+    Wait(0.1f);
+    EXPECT_FALSE(monster && monster->object->ActiveSelf());
 }
 
 // A member makes its hero, and beside it its pets, shots and drops, and so many at a time; the floor's
