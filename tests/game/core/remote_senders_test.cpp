@@ -217,6 +217,42 @@ TEST_F(ForgedMember, StrikesAMonsterNoHarderNorFasterThanItsHeroCould) {
     EXPECT_FALSE(monster && monster->object->ActiveSelf());
 }
 
+// What a member says of a creature that it made holds to what the creature's template and the member's play
+// can make of it: it never turns against the heroes unless an altar calls it up so, nor grows past what the
+// highest level gives it, and a hero is no more hurt for what it says.
+TEST_F(ForgedMember, SaysOfItsOwnCreatureOnlyWhatItsPlayCouldMakeOfIt) {
+    Made<UsableObject>(kHost, "altars/ossuary", {0, 4});
+    Made<UsableObject>(kHost, "altars/blood_ossuary", {0, -4});
+    Made<Character>(kForger, "heroes/warrior", {4, 0});
+    const Ref<Mob> risen = Made<Mob>(kForger, "summons/risen_skeleton", {4, 1});
+    const Ref<Mob> hound = Made<Mob>(kForger, "monsters/hound", {4, -1});
+    const c::Factions side = risen->faction;
+    const float hp = hero->HP;
+    const auto say = [&](const Ref<Mob>& mob, c::Factions faction, float health, float damage, int price) {
+        room->Call(kForger, *mob->Get<CreatureNetworkController>(), "MonsterTraitsRPC",
+                   {5, Mob::MobUppers::normal, faction, health, damage, 10, price, price, 1.f});
+    };
+
+    say(risen, c::Factions::Monster, 1e6f, 1e6f, 1'000'000);
+    Wait(0.1f);
+    room->Call(kForger, *hero->Get<CreatureNetworkController>(), "HitRPC",
+               {1e5f, 0.f, risen->Get<NetworkView>()->Id(), 0, Value::List(5, Value(false))});
+    WaitOutDoubts();
+    EXPECT_EQ(risen->faction, side);
+    EXPECT_LT(risen->attackDamage, 1e3f);
+    EXPECT_LT(risen->HP_max(), 1e4f);
+    EXPECT_EQ(risen->mobPrice, 0);
+    EXPECT_EQ(hero->HP, hp);
+
+    // The blood ossuary calls up a hound that fights the heroes, as its template is.
+    const Mob& original = *Scene::Template("monsters/hound")->Get<Mob>();
+    say(hound, c::Factions::Demons, 2 * original.HP_max(), 2 * original.attackDamage, 0);
+    Wait(0.1f);
+    EXPECT_EQ(hound->faction, c::Factions::Demons);
+    EXPECT_FLOAT_EQ(hound->attackDamage, 2 * original.attackDamage);
+    EXPECT_FLOAT_EQ(hound->HP_max(), 2 * original.HP_max());
+}
+
 // A member makes its hero, and beside it its pets, shots and drops, and so many at a time; the floor's
 // monsters, containers, altars, stairs and gates are the host's to make.
 TEST_F(ForgedMember, MakesOnlyWhatItsOwnPlayMakesBesideItsHero) {
