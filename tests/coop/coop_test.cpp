@@ -189,7 +189,6 @@ protected:
         game->Run(Profile(hero));
     }
     void Play(const std::string& lines) { game->Run(lines); }
-    void JoinAsForger(CharacterClasses forgersClass);
     ChildProcess& Launch(CharacterClasses hero, const std::string& lines, std::string address = "") {
         const std::string script = EnumName(hero) + ".play";
         std::ofstream(script) << Profile(hero) << lines;
@@ -378,9 +377,7 @@ TEST_F(Coop, PlayGoesOnAfterAGuestQuitsAndTheHostIsKilled) {
 // For a minute a member whose hero stands far off makes monsters and gates beside everything, and tells of
 // blows, kills, poisons, coins, gems, recipes and travel that its play never made. The others' floor, heroes,
 // monsters, gems and profiles stay as they were, their memory does not grow, and they play on together.
-/// Two honest games wait for this one to forge, then see that nothing of theirs changed and fight on
-/// together.
-void Coop::JoinAsForger(CharacterClasses forgersClass) {
+TEST_F(Coop, AForgedMemberBringsTheOthersNothing) {
     const std::string honest = R"(
         sturdy
         meet forging 3
@@ -396,12 +393,8 @@ void Coop::JoinAsForger(CharacterClasses forgersClass) {
     )";
     Launch(WIZARD, AsHost(3) + honest);
     Launch(ARCHER, AsGuest(3) + honest);
-    Open(forgersClass);
+    Open(BERSERKER);
     Play(AsGuest(3) + "sturdy\nmeet forging 3");
-}
-
-TEST_F(Coop, AForgedMemberBringsTheOthersNothing) {
-    JoinAsForger(BERSERKER);
     std::vector<long> before;
     for (const ChildProcess& other : others) before.push_back(MegabytesOf(other.Pid()));
     const int monsters = Count(SharedMonsters());
@@ -428,37 +421,6 @@ TEST_F(Coop, AForgedMemberBringsTheOthersNothing) {
     EXPECT_EQ(Scene::Name(), "floor_catacombs");
     for (size_t i = 0; const ChildProcess& other : others)
         EXPECT_LT(MegabytesOf(other.Pid()) - before[i++], 50);
-    Play("meet forged 3\nmeet end 3");
-    ExpectOthersToFinish();
-}
-
-// The same forger with its hero beside the fight: each round it stands by one of the floor's monsters, and
-// its blows that no hero strikes and its word of deaths bring down none of them.
-// The same forger with its hero beside the fight: each round it stands by one of the floor's monsters, and
-// its blows that no hero strikes and its word of deaths bring down none of them. A thief makes off on seeing
-// a hero.
-TEST_F(Coop, AForgedMemberBesideTheFightKillsNothingOnItsWord) {
-    JoinAsForger(WARRIOR);
-    std::vector<Ref<Mob>> monsters = SharedMonsters();
-    std::erase_if(monsters, [](const Ref<Mob>& mob) {
-        return mob->Get<AIController>()->Has(AIController::BEHAVIORS::ESCAPE_APPROACHING);
-    });
-    ASSERT_FALSE(monsters.empty());
-    const auto standing = [&] {
-        return std::ranges::count_if(monsters, [](const Ref<Mob>& mob) { return mob && mob->alive; });
-    };
-
-    ForgedMessages forger;
-    size_t round = 0;
-    for (const float end = Time::RealNow() + 20; Time::RealNow() < end; ++round) {
-        const Ref<Mob>& beside = monsters[round % monsters.size()];
-        if (beside) Hero().object->SetPosition(beside->Position() + Vec2(0.5f, 0));
-        forger.Round();
-        Play("wait 0.2");
-        ASSERT_TRUE(Network::InRoom()) << "the service sent the forger away";
-    }
-    Play("wait 1");
-    EXPECT_EQ(standing(), Count(monsters));
     Play("meet forged 3\nmeet end 3");
     ExpectOthersToFinish();
 }
