@@ -8,6 +8,7 @@
 #include "engine/gui/texts.h"
 #include "engine/physics/collider.h"
 #include "game/combat/arrow_controller.h"
+#include "game/core/member_blows.h"
 #include "game/creatures/character.h"
 #include "game/creatures/creature.h"
 #include "game/creatures/creature_network.h"
@@ -93,24 +94,63 @@ Ref<SceneObject> SendersOwn(Arguments arguments, size_t index, int sender) {
                                                                                            : nullptr;
 }
 
+/// What one blow of a creature can come to, beyond its damage: a strong or special attack, a skill's share.
+constexpr float kStrongestBlowFactor = 4;
+
+Ref<Character> HeroOf(int member) {
+    for (const Ref<NetworkView>& view : Network::SharedViewsOf(member)) {
+        if (const Ref<Character> hero = view->Get<Character>()) return hero;
+    }
+    return nullptr;
+}
+
+/// The heaviest blow that the player's fighters could deal the victim: its hero's, wherever it stands (its
+/// reach is judged apart), or that of a creature of its own beside the victim.
+float StrongestBlowOfPlayer(const Creature& victim, int sender) {
+    const Ref<Character> hero = HeroOf(sender);
+    float strongest = hero ? MemberBlows::StrongestOn(*hero, victim) : 0;
+    for (const Ref<NetworkView>& view : Network::SharedViewsOf(sender)) {
+        const Ref<Creature> creature = view->Get<Creature>();
+        if (creature && !creature->AsHero() && IsWithinReachOf(victim, view->object->Position()))
+            strongest = std::max(strongest, kStrongestBlowFactor * creature->Damage());
+    }
+    return strongest;
+}
+
+int ViewIdOf(const Component& target) {
+    const Ref<NetworkView> view = target.object->Get<NetworkView>();
+    return view ? view->Id() : 0;
+}
+
+/// The host runs the floor's monsters and is believed for their blows; a member's blow on a monster is no
+/// heavier, nor its blows faster, than its hero and creatures could strike.
+bool IsBlowItCouldStrike(const Creature& victim, int sender, Arguments arguments) {
+    if (sender == Network::HostPlayer()) return true;
+    const std::optional<float> damage = Argument<float>(arguments, 0);
+    return damage &&
+           MemberBlows::TakeBlow(sender, ViewIdOf(victim), *damage, StrongestBlowOfPlayer(victim, sender));
+}
+
 /// A hero's hurts are worked out by its own player, whom others tell of their hits; a monster's by whoever
 /// hit it.
 bool MayHurt(const Component& target, int sender, Arguments arguments) {
-    return static_cast<const Creature&>(target).AsHero() ? IsOwner(target, sender)
-                                                         : ReachesIt(target, sender, arguments);
+    const auto& creature = static_cast<const Creature&>(target);
+    if (creature.AsHero()) return IsOwner(target, sender);
+    return ReachesIt(target, sender, arguments) && IsBlowItCouldStrike(creature, sender, arguments);
 }
 
 /// The blow that kills a monster may be any player's, and its hurt has arrived before the death. A player
-/// beside it may have seen it with less health than this peer, which heals it: that player could hurt it to
-/// death anyway.
+/// beside it may have seen it with less health than this peer, which heals it: a member that struck it lately
+/// could hurt it to death anyway, when one blow of its could take what is left.
 bool MayKill(const Component& target, int sender, Arguments arguments) {
     const auto& creature = static_cast<const Creature&>(target);
-    return IsOwner(target, sender) ||
-           (!creature.AsHero() && (creature.HP < 1 || ReachesIt(target, sender, arguments)));
+    if (IsOwner(target, sender)) return true;
+    if (creature.AsHero()) return false;
+    if (creature.HP < 1) return true;
+    if (!ReachesIt(target, sender, arguments)) return false;
+    return sender == Network::HostPlayer() || (MemberBlows::StruckLately(sender, ViewIdOf(target)) &&
+                                               creature.HP <= StrongestBlowOfPlayer(creature, sender));
 }
-
-/// What one blow of a creature can come to, beyond its damage: a strong or special attack, a skill's share.
-constexpr float kStrongestBlowFactor = 4;
 
 /// The strongest blow that the floor's monsters can deal here, for a shot whose shooter this peer does not
 /// know, such as one that a monster fires back.
@@ -362,13 +402,6 @@ constexpr const char* kHostsTemplates[] = {"traps"};
 constexpr const char* kMembersTemplates[] = {"pets", "projectiles", "Drop"};
 /// How far from its hero a member's play makes things: a shot that a monster fires back, an altar's creature.
 constexpr float kMakingReach = kReach;
-
-Ref<Character> HeroOf(int member) {
-    for (const Ref<NetworkView>& view : Network::SharedViewsOf(member)) {
-        if (const Ref<Character> hero = view->Get<Character>()) return hero;
-    }
-    return nullptr;
-}
 
 bool Lists(const RandomCreature& row, std::string_view key) {
     return std::ranges::any_of(

@@ -5,8 +5,10 @@
 #include "engine/render/sprite.h"
 #include "game/combat/arrow_controller.h"
 #include "game/creatures/character.h"
+#include "game/creatures/member_creature_traits.h"
 #include "game/mobs/ai_controller.h"
 #include "game/ui/shown.h"
+#include "game/world/altars.h"
 #include "services/multiplayer/network.h"
 
 namespace gm {
@@ -121,21 +123,56 @@ void CreatureNetworkController::CollectsCoinsRPC(bool on) {
     if (hero && Network::SenderOwns(*this)) hero->GetGoldNow = on;
 }
 
+namespace {
+
+/// The sides that a member's creature may fight for: its hero's, and that of each of the floor's altars that
+/// calls it up.
+std::vector<c::Factions> SidesOf(int player, std::string_view key) {
+    std::vector<c::Factions> sides;
+    for (const Ref<NetworkView>& view : Network::SharedViewsOf(player)) {
+        if (const Ref<Character> hero = view->Get<Character>()) sides.push_back(hero->faction);
+    }
+    for (const Ref<UO_AltarSpawnCreature>& altar : Scene::FindAll<UO_AltarSpawnCreature>()) {
+        const bool calls = std::ranges::any_of(altar->creatures, [&](const RandomCreature& row) {
+            return std::ranges::any_of(row.creatures, [&](const Ref<Mob>& kind) {
+                return kind && kind->object->TemplateKey() == key;
+            });
+        });
+        if (calls) sides.push_back(altar->creatureFaction);
+    }
+    return sides;
+}
+
+}  // namespace
+
 void CreatureNetworkController::MonsterTraitsRPC(int level, Mob::MobUppers upper, c::Factions faction,
                                                  float hpMax, float damage, int armor, int price,
                                                  int experience, float size) {
     Mob* mob = creature_ ? creature_->AsMob() : nullptr;
     if (!mob || !Network::SenderOwns(*this)) return;
+    MemberCreatureTraits traits{.level = Clamp(level, 0, kHighestLevel),
+                                .faction = faction,
+                                .hpMax = Clamp(hpMax, 0, kLargestFigure),
+                                .damage = Clamp(damage, 0, kLargestFigure),
+                                .armor = Clamp(armor, 0, ToInt(kLargestFigure)),
+                                .price = Clamp(price, 0, ToInt(kLargestFigure)),
+                                .experience = Clamp(experience, 0, ToInt(kLargestFigure))};
+    // The host runs the floor's monsters; a member's own creature is only what its play could make.
+    const int sender = Network::Sender();
+    const Ref<SceneObject> original = Scene::Template(object->TemplateKey());
+    const Ref<Mob> template_ = original ? original->Get<Mob>() : nullptr;
+    if (sender != Network::HostPlayer() && template_)
+        traits.HoldTo(*template_, SidesOf(sender, object->TemplateKey()), mob->faction);
     const bool unhurt = !mob->initialed || mob->HP >= mob->HP_max();
     if (upper != Mob::MobUppers::_endValue) mob->upper = upper;
     if (mob->upper != Mob::MobUppers::normal && mob->Get<AIController>()) mob->UseUppers();
-    mob->faction = faction;
-    mob->lvl = Clamp(level, 0, kHighestLevel);
-    mob->hpMax = Clamp(hpMax, 0, kLargestFigure) - mob->hpMod;
-    mob->attackDamage = Clamp(damage, 0, kLargestFigure);
-    mob->Armor = Clamp(armor, 0, ToInt(kLargestFigure));
-    mob->mobPrice = Clamp(price, 0, ToInt(kLargestFigure));
-    mob->XP_price = Clamp(experience, 0, ToInt(kLargestFigure));
+    mob->faction = traits.faction;
+    mob->lvl = traits.level;
+    mob->hpMax = traits.hpMax - mob->hpMod;
+    mob->attackDamage = traits.damage;
+    mob->Armor = traits.armor;
+    mob->mobPrice = traits.price;
+    mob->XP_price = traits.experience;
     mob->object->SetLocalScale(Vec2(Clamp(size, kSmallestSize, kLargestSize)));
     mob->SetHP_cur(unhurt ? mob->HP_max() : mob->HP);
     mob->RollOwnShareOfLoot();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "game/combat/arrow_controller.h"
+#include "game/core/member_blows.h"
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/creatures/creature_network.h"
@@ -171,6 +172,85 @@ TEST_F(ForgedMember, StrikesTakesAndShowsOnlyWhereItsCreaturesAre) {
     EXPECT_EQ(gems(), gemsBefore + 1);
     EXPECT_GT(money(), moneyBefore);
     EXPECT_EQ(Dropped(kForger), 26);
+}
+
+// A member's hero beside a monster strikes it no harder and no faster than a hero of its class could, and
+// kills it only when one of its blows could have taken what is left.
+TEST_F(ForgedMember, StrikesAMonsterNoHarderNorFasterThanItsHeroCould) {
+    const Ref<Mob> monster = Made<Mob>(kHost, "creatures/training_dummy", {3, 0});
+    const Ref<Mob> untouched = Made<Mob>(kHost, "creatures/training_dummy", {3, 2});
+    const Ref<Character> its = Made<Character>(kForger, "heroes/warrior", {4, 0});
+    // Health enough that no share of it weighs more than the hero's heaviest blow.
+    const float strongest = MemberBlows::StrongestOf(*its);
+    ASSERT_GT(strongest, 0);
+    monster->hpMax += 5 * strongest;
+    monster->SetHP_cur(monster->HP_max());
+    const float hp = monster->HP;
+
+    room->Call(kForger, *monster, "DamageReaction", {1e6f, true});
+    room->Call(kForger, *monster, "DamageReaction", {1.01f * strongest, true});
+    room->Call(kForger, *monster, "Death");
+    room->Call(kForger, *untouched, "Death");
+    WaitOutDoubts();
+    EXPECT_EQ(monster->HP, hp);
+    EXPECT_TRUE(monster->object->ActiveSelf() && untouched->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kForger), 4);
+
+    // Many blows, each just under the heaviest, at once: a few land, the rest only as fast as a hero strikes.
+    constexpr int kBlows = 200;
+    const float start = Time::Now();
+    for (int i = 0; i < kBlows; ++i)
+        room->Call(kForger, *monster, "DamageReaction", {0.99f * strongest, false});
+    WaitOutDoubts();
+    const int landed = kBlows - (Dropped(kForger) - 4);
+    EXPECT_GE(landed, 3);
+    EXPECT_LE(landed, 3 + CeilToInt(8 * (Time::Now() - start)));
+
+    // Its death is believed once one blow of that hero could take what is left, and not while more is.
+    monster->SetHP_cur(monster->HP_max());
+    room->Call(kForger, *monster, "Death");
+    WaitOutDoubts();
+    EXPECT_TRUE(monster->object->ActiveSelf());
+    monster->SetHP_cur(0.5f * strongest);
+    room->Call(kForger, *monster, "Death");
+    Wait(0.1f);
+    EXPECT_FALSE(monster && monster->object->ActiveSelf());
+}
+
+// What a member says of a creature that it made holds to what the creature's template and the member's play
+// can make of it: it never turns against the heroes unless an altar calls it up so, nor grows past what the
+// highest level gives it, and a hero is no more hurt for what it says.
+TEST_F(ForgedMember, SaysOfItsOwnCreatureOnlyWhatItsPlayCouldMakeOfIt) {
+    Made<UsableObject>(kHost, "altars/ossuary", {0, 4});
+    Made<UsableObject>(kHost, "altars/blood_ossuary", {0, -4});
+    Made<Character>(kForger, "heroes/warrior", {4, 0});
+    const Ref<Mob> risen = Made<Mob>(kForger, "summons/risen_skeleton", {4, 1});
+    const Ref<Mob> hound = Made<Mob>(kForger, "monsters/hound", {4, -1});
+    const c::Factions side = risen->faction;
+    const float hp = hero->HP;
+    const auto say = [&](const Ref<Mob>& mob, c::Factions faction, float health, float damage, int price) {
+        room->Call(kForger, *mob->Get<CreatureNetworkController>(), "MonsterTraitsRPC",
+                   {5, Mob::MobUppers::normal, faction, health, damage, 10, price, price, 1.f});
+    };
+
+    say(risen, c::Factions::Monster, 1e6f, 1e6f, 1'000'000);
+    Wait(0.1f);
+    room->Call(kForger, *hero->Get<CreatureNetworkController>(), "HitRPC",
+               {1e5f, 0.f, risen->Get<NetworkView>()->Id(), 0, Value::List(5, Value(false))});
+    WaitOutDoubts();
+    EXPECT_EQ(risen->faction, side);
+    EXPECT_LT(risen->attackDamage, 1e3f);
+    EXPECT_LT(risen->HP_max(), 1e4f);
+    EXPECT_EQ(risen->mobPrice, 0);
+    EXPECT_EQ(hero->HP, hp);
+
+    // The blood ossuary calls up a hound that fights the heroes, as its template is.
+    const Mob& original = *Scene::Template("monsters/hound")->Get<Mob>();
+    say(hound, c::Factions::Demons, 2 * original.HP_max(), 2 * original.attackDamage, 0);
+    Wait(0.1f);
+    EXPECT_EQ(hound->faction, c::Factions::Demons);
+    EXPECT_FLOAT_EQ(hound->attackDamage, 2 * original.attackDamage);
+    EXPECT_FLOAT_EQ(hound->HP_max(), 2 * original.HP_max());
 }
 
 // A member makes its hero, and beside it its pets, shots and drops, and so many at a time; the floor's
