@@ -6,6 +6,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -373,6 +374,25 @@ TEST_F(Fighter, FeedsOnKills) {
     hero->ST = 10;
     player->AttackEvent(1);
     EXPECT_FLOAT_EQ(hero->ST, 10 - 2 + std::ceil(hero->Damage() * 0.55f));
+}
+
+TEST_F(Fighter, HealsAWholeShareOfAVictimsHealthOnAKill) {
+    StartWith(BERSERKER);
+    struct Case {
+        float spec3;
+        bool lucky;
+        float healed;
+    };
+    for (const Case& c : {Case{0, false, 5}, Case{0, true, 10}, Case{1, false, 6}, Case{2, true, 14}}) {
+        SeedWhere([&](RandomStream& draws) {
+            const float draw = draws.Value();
+            return c.lucky ? draw < 0.08f : draw > 0.2f;
+        });
+        player->bersSpec3 = c.spec3;
+        hero->HP = 1;
+        player->BersSpecAddHP(100);
+        EXPECT_FLOAT_EQ(hero->HP, 1 + c.healed) << c.spec3 << (c.lucky ? " lucky" : "");
+    }
 }
 
 TEST_F(Fighter, ReplacesAndSacrificesItsWeakestSummon) {
