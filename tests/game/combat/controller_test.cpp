@@ -47,6 +47,10 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     const Ref<Mob> dummy = Dummy({0.8f, 2});
     guest->_creature->ST = guest->_creature->stMax = kStamina;
 
+    room.Call(3, *guest, "AttackRPC", {ToInt(kBerserkerSpin)});
+    Wait(0.5f);
+    EXPECT_FALSE(guest->anim->GetBool("bersRotateLoop")) << "only its owner starts its spin";
+
     room.Call(2, *guest, "AttackRPC", {ToInt(kBerserkerSpin)});
     room.Call(3, *guest, "BersRotateAttackLoopRPC");
     room.Call(3, *guest, "LoadLoadout_RPC", {"25:"});
