@@ -424,6 +424,19 @@ TEST_F(Fighter, ReplacesAndSacrificesItsWeakestSummon) {
     EXPECT_LT(Distance(champion->Position(), hero->Position()), 4);
 }
 
+TEST_F(Fighter, GivesASummonItsOffHandsGiftWithoutChangingTheItem) {
+    StartWith(NECROM);
+    player->NecroSPEC = NecromSkillSpecial::necrSkeletonZombie;
+    auto shield = Asset<SO_ItemShield>::Make();
+    shield->newPetsBuff = Buff::Of(BuffTypes::HP_reg, 7, 0);
+    hero->Shield = shield;
+    hero->ST = kStamina;
+    game.Run("pad y\nwait 1");
+    const Ref<Creature> summon = player->SpawnedMobs.back()->Get<Creature>();
+    EXPECT_TRUE(summon->BuffsContainsType(BuffTypes::HP_reg));
+    EXPECT_EQ(shield->newPetsBuff->value, 7);
+}
+
 TEST_F(Fighter, KeepsOneRuneWhoseCurseEndsWithIt) {
     StartWith(NECROM, kStrength, 1);
     player->necrStrAtck2 = 20;
