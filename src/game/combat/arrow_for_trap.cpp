@@ -33,7 +33,7 @@ void ArrowForTrap::PhysicsStep() {
 }
 
 void ArrowForTrap::OnTriggerEntered(Collider& other) {
-    if (other.IsTrigger() || !object->IsActive()) return;
+    if (other.IsTrigger()) return;
     if (damage < 1) {
         if (obstacles.Has(other.object->Layer())) End();
         return;

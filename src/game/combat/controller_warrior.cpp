@@ -208,8 +208,7 @@ void Controller::CheckBerserkerSpecials(float hpMax) {
 }
 
 void Controller::BersSpecAddHP(float hpMax) {
-    // In whole percents, so that rounding up does not turn an exact 5 into 6.
-    int healed = CeilToInt((5 + bersSpec3) * hpMax / 100);
+    int healed = CeilToInt((0.05f + 0.01f * bersSpec3) * hpMax);
     if (Random::Value() < 0.08f + 0.02f * bersSpec3) healed *= 2;
     GainHealth(*_creature, static_cast<float>(healed), ToText(healed));
 }

@@ -45,7 +45,6 @@ bool GameManager::PollDeathScreen() {
 }
 
 void GameManager::PollKeys() {
-    if (Interface::HoldsKeys()) return;
     switch (screenState) {
         case ScreenStates::GAME: PollGameKeys(); break;
         case ScreenStates::PAUSE: PollPauseKeys(); break;

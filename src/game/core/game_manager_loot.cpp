@@ -86,8 +86,6 @@ Routine GameManager::PlaceLoot(std::vector<Ref<SceneObject>> loot, Vec2 position
         const auto drop = loot[i]->Get<ItemDrop>();
         if (hero->GetGoldNow && drop->effect == ItemDrop::DropEffect::ADD_GOLD) {
             AddMoney(drop->Value, true);
-            // Left lying, the coin could be collected a second time.
-            loot[i]->Destroy();
         } else {
             drop->Init(Random::Value() < kFarThrowChance ? kFarThrow : kNearThrow);
         }

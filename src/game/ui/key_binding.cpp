@@ -1,7 +1,6 @@
 #include "game/ui/key_binding.h"
 
 #include "engine/base/log.h"
-#include "engine/gui/interface.h"
 #include "game/core/pref_store.h"
 
 namespace gm {
@@ -12,9 +11,7 @@ constexpr char kResetMarkerKey[] = "resetKeys_1.23.1b";
 /// Where pads without a known layout tend to have their back button.
 constexpr int kRawBackButton = 2;
 
-/// Null also while the keys belong to a text field or an open list.
 PlayerActions* LiveActions() {
-    if (Interface::HoldsKeys()) return nullptr;
     return KeyBinding::Instance ? KeyBinding::Instance->playerActions.get() : nullptr;
 }
 

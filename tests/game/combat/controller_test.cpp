@@ -8,6 +8,7 @@
 #include "game/combat/hit_rules.h"
 #include "game/mobs/ai_controller.h"
 #include "support/fake_room.h"
+#include "support/known_rolls.h"
 
 namespace gm {
 namespace {
@@ -47,6 +48,10 @@ TEST_F(Fighter, TakesLoadoutAndSpinReleaseOnlyFromItsOwner) {
     const Ref<Controller> guest = Network::FindView(id)->Get<Controller>();
     const Ref<Mob> dummy = Dummy({0.8f, 2});
     guest->_creature->ST = guest->_creature->stMax = kStamina;
+
+    room.Call(3, *guest, "AttackRPC", {ToInt(kBerserkerSpin)});
+    Wait(0.5f);
+    EXPECT_FALSE(guest->anim->GetBool("bersRotateLoop")) << "only its owner starts its spin";
 
     room.Call(2, *guest, "AttackRPC", {ToInt(kBerserkerSpin)});
     room.Call(3, *guest, "BersRotateAttackLoopRPC");
@@ -389,6 +394,25 @@ TEST_F(Fighter, FeedsOnKills) {
     EXPECT_FLOAT_EQ(hero->ST, 10 - 2 + std::ceil(hero->Damage() * 0.55f));
 }
 
+TEST_F(Fighter, HealsAWholeShareOfAVictimsHealthOnAKill) {
+    StartWith(BERSERKER);
+    struct Case {
+        float spec3;
+        bool lucky;
+        float healed;
+    };
+    for (const Case& c : {Case{0, false, 5}, Case{0, true, 10}, Case{1, false, 6}, Case{2, true, 14}}) {
+        SeedWhere([&](RandomStream& draws) {
+            const float draw = draws.Value();
+            return c.lucky ? draw < 0.08f : draw > 0.2f;
+        });
+        player->bersSpec3 = c.spec3;
+        hero->HP = 1;
+        player->BersSpecAddHP(100);
+        EXPECT_FLOAT_EQ(hero->HP, 1 + c.healed) << c.spec3 << (c.lucky ? " lucky" : "");
+    }
+}
+
 TEST_F(Fighter, ReplacesAndSacrificesItsWeakestSummon) {
     StartWith(NECROM);
     player->necrSpec3 = 25;
@@ -412,6 +436,19 @@ TEST_F(Fighter, ReplacesAndSacrificesItsWeakestSummon) {
     Scene::Load("test_floor");
     Wait(0.1f);
     EXPECT_LT(Distance(champion->Position(), hero->Position()), 4);
+}
+
+TEST_F(Fighter, GivesASummonItsOffHandsGiftWithoutChangingTheItem) {
+    StartWith(NECROM);
+    player->NecroSPEC = NecromSkillSpecial::necrSkeletonZombie;
+    auto shield = Asset<SO_ItemShield>::Make();
+    shield->newPetsBuff = Buff::Of(BuffTypes::HP_reg, 7, 0);
+    hero->Shield = shield;
+    hero->ST = kStamina;
+    game.Run("pad y\nwait 1");
+    const Ref<Creature> summon = player->SpawnedMobs.back()->Get<Creature>();
+    EXPECT_TRUE(summon->BuffsContainsType(BuffTypes::HP_reg));
+    EXPECT_EQ(shield->newPetsBuff->value, 7);
 }
 
 TEST_F(Fighter, KeepsOneRuneWhoseCurseEndsWithIt) {

@@ -247,6 +247,21 @@ TEST_F(Projectiles, AMonstersAimedShotIsLoosedByItsOwnerAlone) {
     EXPECT_EQ(shots(), before);
 }
 
+// Each peer counts the hits itself, so each must know how many the shooter's arrow may take.
+TEST_F(Projectiles, PierceAsManyOnEveryPeerAsOnTheShootersOwn) {
+    FakeRoom& room = FakeRoom::Join(1, 2);
+    const int id = room.Create(2, "projectiles/arrow", hero->Position() + Vec2(0, 2));
+    Wait(0.05f);
+    const Ref<ArrowController> arrow = Network::FindView(id)->Get<ArrowController>();
+    room.Call(2, *arrow, "InitRPC", {Vec2(1, 0), c::Factions::Human, 2});
+    room.Call(2, *arrow, "EnterCreatureRPC", {Dummy({3, 0})->Get<NetworkView>()->Id()});
+    Wait(0.05f);
+    EXPECT_TRUE(arrow->Get<Collider>()->Enabled());
+    room.Call(2, *arrow, "EnterCreatureRPC", {Dummy({4, 0})->Get<NetworkView>()->Id()});
+    Wait(0.05f);
+    EXPECT_FALSE(arrow->Get<Collider>()->Enabled());
+}
+
 TEST_F(Projectiles, ObeyOnlyTheirOwner) {
     FakeRoom& room = FakeRoom::Join(1, 3);
     room.Create(2, "heroes/archer", hero->Position());

@@ -5,6 +5,8 @@
 #include "game/combat/followers.h"
 #include "game/combat/hit_rules.h"
 #include "game/items/item_drop.h"
+#include "services/multiplayer/network.h"
+#include "support/fake_room.h"
 
 namespace gm {
 namespace {
@@ -36,6 +38,21 @@ TEST_F(Zones, AFountainHealsTheLivingAndNotTheDead) {
     Wait(0.5f);
     EXPECT_GT(living->HP, 2);
     EXPECT_EQ(dead->HP, 0.5f);
+}
+
+// Each player's own game poisons its hero; a peer that did it too would poison him once more per peer.
+TEST_F(Zones, APuddleLeavesAnotherPlayersHeroToHisOwnGame) {
+    FakeRoom& room = FakeRoom::Join(1, 2);
+    hub->isConnected = true;
+    const int id = room.Create(2, "heroes/warrior", hero->Position() + Vec2(0, 3));
+    Wait(0.1f);
+    const Ref<Creature> guest = Network::FindView(id)->Get<Creature>();
+    Place("effects/puddle", {0, 3})->Get<PoisonTrigger>()->UsePoisoning = true;
+    Place("effects/puddle", {0, 0})->Get<PoisonTrigger>()->UsePoisoning = true;
+    Wait(0.1f);
+    EXPECT_GT(hero->pois, 0);
+    EXPECT_EQ(guest->pois, 0);
+    EXPECT_THAT(room.SentCalls(), testing::Not(testing::Contains("AfflictRPC")));
 }
 
 TEST_F(Zones, ACurseHoldsEnemiesWhileTheyAreInside) {

@@ -89,6 +89,17 @@ TEST_F(Drops, CollectorsTakeCoinsWithoutTheHerosTouch) {
     EXPECT_EQ(Money(), 10);
 }
 
+TEST_F(Drops, ACoinACollectorTookAsItFellIsNotTakenAgainUnderfoot) {
+    Start();
+    hero->GetGoldNow = true;
+    const Ref<SceneObject> coin = Scene::Create(Scene::Template("Coin2"));
+    coin->SetActive(false);
+    hub->CreateLoot({coin}, hero->Position());
+    Wait(0.5f);
+    EXPECT_EQ(Money(), 5);
+    EXPECT_FALSE(coin && coin->IsActive());
+}
+
 TEST_F(Drops, AFullBagLeavesItemsLyingButStillStacksAndPaysForASecondPassive) {
     Start();
     hero->AddItem(Named("potion_healing"), nullptr, false);

@@ -15,6 +15,7 @@
 #include "game/world/npc.h"
 #include "support/fake_room.h"
 #include "support/floor_test.h"
+#include "support/known_rolls.h"
 #include "support/temporary_folder.h"
 
 namespace gm {
@@ -83,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Device{"gamepad", GameManager::InputTypes::GAMEPAD, "pad x", "pad b"},
                     Device{"pc", GameManager::InputTypes::PC, "mouse left", "mouse right"}),
     testing::PrintToStringParamName());
+
+// A pad hint only shows or hides, so one that appears must not move the fight's draws along.
+TEST_F(PlayerInput, APadHintTakesNoneOfTheGamesDraws) {
+    Start();
+    const std::uint64_t seed = SeedWhere([](RandomStream&) { return true; });
+    Scene::Create(Scene::Template("camp/pad_hint"));
+    EXPECT_TRUE(DrewExactly(seed, 0));
+}
 
 TEST_F(PlayerInput, KeysNamedByWordsAreNamedInThePlayersLanguage) {
     struct Case {
