@@ -71,9 +71,9 @@ void GameManager::ReloadDungeon() {
     UpdateLocationRecord();
 }
 
-/// A menu that was opened meanwhile keeps the game stopped.
+/// The slow motion of a fall and a rise; no menu opens meanwhile, as `deathOnce` is set.
 void GameManager::SetPlaySpeed(float scale) const {
-    if (screenState == ScreenStates::GAME || isConnected) Time::SetScale(scale);
+    Time::SetScale(scale);
 }
 
 Routine GameManager::RessurectionCoroutine() {

@@ -250,6 +250,7 @@ TEST_F(Projectiles, AMonstersAimedShotIsLoosedByItsOwnerAlone) {
 // Each peer counts the hits itself, so each must know how many the shooter's arrow may take.
 TEST_F(Projectiles, PierceAsManyOnEveryPeerAsOnTheShootersOwn) {
     FakeRoom& room = FakeRoom::Join(1, 2);
+    room.Create(2, "heroes/archer", hero->Position());
     const int id = room.Create(2, "projectiles/arrow", hero->Position() + Vec2(0, 2));
     Wait(0.05f);
     const Ref<ArrowController> arrow = Network::FindView(id)->Get<ArrowController>();

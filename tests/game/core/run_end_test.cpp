@@ -199,19 +199,6 @@ TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {
     game.Run("expect hidden DeathScreen");
 }
 
-TEST_F(RunEnd, APauseOpenedWhileTheHeroRisesKeepsTheGameStopped) {
-    Start();
-    const auto feather = ItemWorth<SO_ItemUsable>(1);
-    feather->effect = Buff::Of(BuffTypes::Ressurection, 0, 0);
-    hero->inventory.push_back(feather);
-    Die();
-    game.Run("wait 0.1");
-    hub->ShowPauseMenu(true);
-    game.Run("wait 2.5");
-    EXPECT_EQ(Time::Scale(), 0);
-    EXPECT_TRUE(hero->alive);
-}
-
 // Pressed as the hero falls, the pause and bag keys open nothing that could close the run unseen.
 TEST_F(RunEnd, TheDeathScreenAndItsResultsStayThroughThePauseAndBagKeys) {
     game.Run("pref bld_base 1");
