@@ -4,6 +4,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/shown.h"
 #include "playtest/virtual_devices.h"
 #include "services/games/games_service.h"
 #include "support/floor_test.h"
@@ -197,6 +198,20 @@ TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {
     EXPECT_LT(near->HP, 460);
     EXPECT_EQ(far->HP, 500);
     game.Run("expect hidden DeathScreen");
+}
+
+TEST_F(RunEnd, TheResurrectionsSlowMotionLeavesAPauseOpenedMeanwhileStopped) {
+    Start();
+    const auto feather = ItemWorth<SO_ItemUsable>(1);
+    feather->effect = Buff::Of(BuffTypes::Ressurection, 0, 0);
+    hero->inventory.push_back(feather);
+    Die();
+    game.Run("wait 0.5\nkey Escape\nwait 0.1");
+    ASSERT_TRUE(IsShown(hub->PauseGO));
+    game.Run("wait 2");
+    EXPECT_EQ(Time::Scale(), 0);
+    game.Run("key Escape\nwait 0.5");
+    EXPECT_TRUE(hero->alive);
 }
 
 TEST_F(RunEnd, LeavingFromThePauseWhileTheHeroFallsShowsNoResults) {

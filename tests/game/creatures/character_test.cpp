@@ -97,6 +97,20 @@ TEST_F(Hero, AProfileCanHoldNoMoreThanFiveQuickSlots) {
     EXPECT_EQ(Count(hero->usables), 5);
 }
 
+TEST_F(Hero, AnXPGainFillsInExactlyWhatWasGained) {
+    Begin();
+    hero->xpMod = 0;
+    float expected = hero->xp_cur;
+    // Together below the first level's need, so no level-up takes a share.
+    for (const int gained : {1, 7, 11, 13, 29, 31}) {
+        hero->AddXP(gained);
+        Wait(1);
+        expected += gained;
+        EXPECT_NEAR(hero->xp_cur, expected, 1e-3) << gained;
+        EXPECT_EQ(hero->xp_mod, 0) << gained;
+    }
+}
+
 TEST_F(Hero, LevelsUpAndStoresThePoint) {
     Begin();
     hero->xpMod = 33;
