@@ -164,6 +164,19 @@ TEST_F(Hero, InARoomOnlyTheOwnerSetsItsStatsAndTellsItsHurts) {
     EXPECT_EQ(guest->ST, 7);
 }
 
+TEST_F(Hero, AnotherPlayersHeroAtNoHealthHereLeavesThisPlayersRunAlone) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(1, 3);
+    hub->isConnected = true;
+    const int viewId = room.Create(2, "heroes/archer", hero->Position() + Vec2(2, 0));
+    Wait(0.1f);
+    room.Deliver(2, NetworkMessage::Kind::stream,
+                 {viewId, Value::List{Value::List{}, Value::List{0.f, 7.f}}});
+    Wait(1);
+    EXPECT_FALSE(hub->deathOnce);
+    EXPECT_TRUE(hero->alive);
+}
+
 TEST_F(Hero, InARoomItIsKnockedOutInsteadOfDying) {
     Begin();
     FakeRoom::Join(1);

@@ -537,6 +537,24 @@ TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRu
     EXPECT_TRUE(Within(2, [&] { return !copy->_creature->BuffsContainsType(DebuffTypes::Stun); }));
 }
 
+// The copy here sees the owner's health fall to 0 before the owner's death call comes.
+TEST_F(MonsterTest, AnotherPeersMonsterDiesHereAsItsHealthRunsOutAndPaysOnce) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    hub->isConnected = true;
+    const int id = room.Create(1, "creatures/training_dummy", {15, 10});
+    Wait(0.1f);
+    const Ref<Mob> copy = Network::FindView(id)->Get<Mob>();
+    copy->XP_price = 10;
+    const float xpBefore = hero->xp_cur + hero->xp_mod;
+    room.Deliver(1, NetworkMessage::Kind::stream, {id, Value::List{Value::List{}, Value::List{0.f}}});
+    Wait(0.1f);
+    EXPECT_FALSE(copy->alive);
+    room.Call(1, *copy, "Death");
+    Wait(1);
+    EXPECT_NEAR(hero->xp_cur + hero->xp_mod - xpBefore, 10 * (1 + hero->xpMod / 100), 1);
+}
+
 TEST_F(MonsterTest, OnlyTheOwnerRegistersAMonsterAndLeavesItsBrood) {
     Begin();
     FakeRoom& room = FakeRoom::Join(2, 3);
