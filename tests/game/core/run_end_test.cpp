@@ -214,6 +214,15 @@ TEST_F(RunEnd, TheResurrectionsSlowMotionLeavesAPauseOpenedMeanwhileStopped) {
     EXPECT_TRUE(hero->alive);
 }
 
+TEST_F(RunEnd, TwoPressesOfLeaveInOneFrameCloseTheRunOnce) {
+    game.Run("pref bld_base 1");
+    Start();
+    hub->ButtonLeave();
+    hub->ButtonLeave();
+    EXPECT_EQ(PrefStore::GetInt(pref::kMaxRaids), 1);
+    game.Run("wait scene base");
+}
+
 TEST_F(RunEnd, LeavingFromThePauseWhileTheHeroFallsShowsNoResults) {
     game.Run("pref bld_base 1");
     Start();
