@@ -123,11 +123,9 @@ void GameManager::ButtonResurrect() {
 void GameManager::ButtonRestartDungeon() {
     RecordDepth();
     PrefStore::SetInt(pref::kReloadDung, 1);
+    for (const char* key : {pref::kCurGems, pref::kNewItem, pref::kClearsList}) PrefStore::SetInt(key, 0);
     PrefStore::SetInt(pref::kCurDeep, 1);
-    for (const char* key : {pref::kCurGems, pref::kNewItem, pref::kClearsList, "clearFloors",
-                            pref::kNewDungeon, pref::kRealDeep}) {
-        PrefStore::SetInt(key, 0);
-    }
+    for (const char* key : {"clearFloors", pref::kNewDungeon, pref::kRealDeep}) PrefStore::SetInt(key, 0);
     ButtonLeave();
 }
 

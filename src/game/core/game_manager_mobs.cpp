@@ -92,8 +92,6 @@ void GameManager::AddMob(Ref<AIController> ai, bool useAI) {
         if (Network::IsMine(*ai)) Network::Call(*ai, Peers::othersBuffered, "AddToGM_RPC");
         mobsAI.push_back(ai);
     }
-    // A repeated announcement must not count the monster twice.
-    if (Contains(mobsGo, ai->object) || Contains(mobsGoAlt, ai->object)) return;
     if (const auto mob = ai->Get<Mob>(); mob && !mob->uncheckInGM) {
         mobsGo.push_back(ai->object);
         ++mobsCount;

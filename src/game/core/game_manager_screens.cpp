@@ -185,8 +185,8 @@ void GameManager::ButtonLeaveWarning(bool show) {
 
 void GameManager::ButtonLeave() {
     const Ref<Character> hero = Player_Mine();
-    // A second press during the fade would close the run twice.
-    if (!hero || runClosed_) return;
+    // Leaving has already destroyed the hero.
+    if (!hero) return;
     PlaySelectSound();
     if (ButRes) ButRes->interactable = false;
 

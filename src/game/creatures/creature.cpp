@@ -195,7 +195,7 @@ void Creature::UpdateTick() {
     Popups();
     const float dt = Time::Delta();
     TickHealth(dt);
-    if (HP <= 0 && Network::IsMine(*this)) OnDie();
+    if (HP <= 0) OnDie();
     TickDebuffDamage(dt);
     if (pert > 0) SetPertificationCur(pert - dt);
     TickStamina(dt);

@@ -69,8 +69,6 @@ void Creature::SetDamage(const Hit& hit) {
 
 void Creature::DamageReaction(float dmg, bool crit) {
     SetHP_cur(HP - dmg);
-    // Two peers' blows can add up to a death that neither saw.
-    if (Network::Sender() != Network::LocalPlayer() && Network::IsMine(*this) && AsMob() && HP < 1) OnDie();
     const float emphasis = crit ? kCriticalEmphasis : 1;
     if (const Ref<BossAI> boss = ctrl.As<BossAI>()) {
         boss->AddDamageLimitValue(std::min(dmg * 0.5f, kMaxStaggerPerHit) * emphasis);

@@ -91,10 +91,6 @@ void KeyBinding_UI::Nav(int i, int index) {
     lower->up = upper;
 }
 
-void KeyBinding_UI::OnDisabled() {
-    if (KeyBinding::Instance && KeyBinding::Instance->playerActions) LiveActions().StopListening();
-}
-
 void KeyBinding_UI::SelectVertical(const SceneObject& go) {
     const std::optional<int> row = ParseInt(go.name);
     if (!row || SettingsManager::Instance->input_type != GameManager::InputTypes::GAMEPAD) return;

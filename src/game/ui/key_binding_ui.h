@@ -54,7 +54,6 @@ public:
     void SelectVertical(const SceneObject& go);
 
     void OnEnabled() override { Initialize(); }
-    void OnDisabled() override;
 
 private:
     /// Links a button of row `i`, by its place among the row's children, with the one above it.

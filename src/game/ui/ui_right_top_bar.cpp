@@ -105,7 +105,6 @@ void UI_RightTopBar::ShowMapScreen(bool show) {
     // A floor whose HUD is off never created the bar, nor its map.
     if (!minimap) return;
     const Ref<GameManager> hub = GameManager::Instance;
-    if (show && hub->screenState == ScreenStates::INPUT_SETTINGS) return;
     if (!show && std::exchange(resetOnHide, false)) Run(ResetZoom());
     minimap->fullscreen = show;
     minimap->UpdateMapBorder(true);

@@ -8,6 +8,7 @@
 #include "game/items/item_drop.h"
 #include "game/mobs/ai_controller.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/key_binding.h"
 #include "game/ui/music_controller.h"
 #include "game/ui/shown.h"
 #include "game/world/iuo.h"
@@ -276,6 +277,21 @@ TEST_F(Hub, TheUseButtonFollowsTheHeroInAndOutOfRange) {
     game.Run("expect shown UseButton");
     other->object->Destroy();
     game.Run("wait 0.1\nexpect hidden UseButton");
+}
+
+TEST_F(Hub, TheUseHintNamesTheKeyThatConfirmIsBoundTo) {
+    Start();
+    hub->inputType = GameManager::InputTypes::PC;
+    const Ref<SceneObject> stairs =
+        Scene::Create(Scene::Template("passages/stairs"), hero->Position() + Vec2(6, 0));
+    ASSERT_TRUE(stairs);
+    hub->SetIUO(stairs->Get<UsableObject>());
+    EXPECT_EQ(hub->UseButtonTextTip->text, "-E-");
+    PlayerActions& actions = *KeyBinding::Instance->playerActions;
+    actions.ListenForBinding(actions.Confirm, Key::e);
+    game.Run("key R\nwait 0.1");
+    hub->SetIUO(stairs->Get<UsableObject>());
+    EXPECT_EQ(hub->UseButtonTextTip->text, "-R-");
 }
 
 TEST_F(Hub, AFullBagLeavesTheItemLying) {

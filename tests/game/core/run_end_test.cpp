@@ -4,6 +4,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/pref_store.h"
 #include "game/ui/settings_manager.h"
+#include "game/ui/shown.h"
 #include "playtest/virtual_devices.h"
 #include "services/games/games_service.h"
 #include "support/floor_test.h"
@@ -197,6 +198,15 @@ TEST_F(RunEnd, OneResurrectionItemIsSpentAndItsBurstHurtsWhatIsNear) {
     EXPECT_LT(near->HP, 460);
     EXPECT_EQ(far->HP, 500);
     game.Run("expect hidden DeathScreen");
+}
+
+TEST_F(RunEnd, TwoPressesOfLeaveInOneFrameCloseTheRunOnce) {
+    game.Run("pref bld_base 1");
+    Start();
+    hub->ButtonLeave();
+    hub->ButtonLeave();
+    EXPECT_EQ(PrefStore::GetInt(pref::kMaxRaids), 1);
+    game.Run("wait scene base");
 }
 
 // Pressed as the hero falls, the pause and bag keys open nothing that could close the run unseen.

@@ -97,6 +97,20 @@ TEST_F(Hero, AProfileCanHoldNoMoreThanFiveQuickSlots) {
     EXPECT_EQ(Count(hero->usables), 5);
 }
 
+TEST_F(Hero, AnXPGainFillsInExactlyWhatWasGained) {
+    Begin();
+    hero->xpMod = 0;
+    float expected = hero->xp_cur;
+    // Together below the first level's need, so no level-up takes a share.
+    for (const int gained : {1, 7, 11, 13, 29, 31}) {
+        hero->AddXP(gained);
+        Wait(1);
+        expected += gained;
+        EXPECT_NEAR(hero->xp_cur, expected, 1e-3) << gained;
+        EXPECT_EQ(hero->xp_mod, 0) << gained;
+    }
+}
+
 TEST_F(Hero, LevelsUpAndStoresThePoint) {
     Begin();
     hero->xpMod = 33;
@@ -148,6 +162,19 @@ TEST_F(Hero, InARoomOnlyTheOwnerSetsItsStatsAndTellsItsHurts) {
     EXPECT_EQ(guest->hpMax, 80);
     EXPECT_EQ(guest->HP, 65);
     EXPECT_EQ(guest->ST, 7);
+}
+
+TEST_F(Hero, AnotherPlayersHeroAtNoHealthHereLeavesThisPlayersRunAlone) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(1, 3);
+    hub->isConnected = true;
+    const int viewId = room.Create(2, "heroes/archer", hero->Position() + Vec2(2, 0));
+    Wait(0.1f);
+    room.Deliver(2, NetworkMessage::Kind::stream,
+                 {viewId, Value::List{Value::List{}, Value::List{0.f, 7.f}}});
+    Wait(1);
+    EXPECT_FALSE(hub->deathOnce);
+    EXPECT_TRUE(hero->alive);
 }
 
 TEST_F(Hero, InARoomItIsKnockedOutInsteadOfDying) {

@@ -539,6 +539,41 @@ TEST_F(MonsterTest, AnotherPeersSelfRegisteringMonsterIsTickedHereSoItsEffectsRu
     EXPECT_TRUE(Within(2, [&] { return !copy->_creature->BuffsContainsType(DebuffTypes::Stun); }));
 }
 
+// The copy here sees the owner's health fall to 0 before the owner's death call comes.
+TEST_F(MonsterTest, AnotherPeersMonsterDiesHereAsItsHealthRunsOutAndPaysOnce) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(2, 3);
+    hub->isConnected = true;
+    const int id = room.Create(1, "creatures/training_dummy", {15, 10});
+    Wait(0.1f);
+    const Ref<Mob> copy = Network::FindView(id)->Get<Mob>();
+    copy->XP_price = 10;
+    const float xpBefore = hero->xp_cur + hero->xp_mod;
+    room.Deliver(1, NetworkMessage::Kind::stream, {id, Value::List{Value::List{}, Value::List{0.f}}});
+    Wait(0.1f);
+    EXPECT_FALSE(copy->alive);
+    room.Call(1, *copy, "Death");
+    Wait(1);
+    EXPECT_NEAR(hero->xp_cur + hero->xp_mod - xpBefore, 10 * (1 + hero->xpMod / 100), 1);
+}
+
+// Each peer saw it survive its own blow; together the blows leave it with no health here.
+TEST_F(MonsterTest, TwoPeersBlowsThatAddUpToItsHealthKillAMonsterOfThisPeer) {
+    Begin();
+    FakeRoom& room = FakeRoom::Join(1, 3);
+    hub->isConnected = true;
+    const int id = room.Create(1, "creatures/training_dummy", {15, 10});
+    Wait(0.1f);
+    const Ref<Mob> mob = Network::FindView(id)->Get<Mob>();
+    ASSERT_TRUE(Network::IsMine(*mob));
+    mob->HP = 10;
+    for (const int peer : {2, 3}) room.Create(peer, "heroes/warrior", mob->Position() + Vec2(1, 0));
+    Wait(0.1f);
+    for (const int peer : {2, 3}) room.Call(peer, *mob, "DamageReaction", {6.f, false});
+    Wait(1);
+    EXPECT_FALSE(mob && mob->alive);
+}
+
 TEST_F(MonsterTest, OnlyTheOwnerRegistersAMonsterAndLeavesItsBrood) {
     Begin();
     FakeRoom& room = FakeRoom::Join(2, 3);

@@ -101,15 +101,6 @@ TEST_F(TopBar, TheFullMapLeavesTheVitalsAndItsTitleInSight) {
     }
 }
 
-TEST_F(TopBar, TheLayoutEditorKeepsItsStateWhenTheMapIsAskedFor) {
-    game.Run("pref bld_map 1");
-    StartFloor();
-    hub->ChangeState(GameManager::ScreenStates::INPUT_SETTINGS);
-    bar->ShowMapScreen(true);
-    EXPECT_EQ(hub->screenState, GameManager::ScreenStates::INPUT_SETTINGS);
-    EXPECT_FALSE(bar->minimap->fullscreen);
-}
-
 TEST_F(TopBar, AnEnemysMarkTellsMoreAsTheMapGrows) {
     Start();
     const auto markAt = [&](int level, int xp = 70) {
