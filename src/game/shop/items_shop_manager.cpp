@@ -152,7 +152,6 @@ void ItemsShopManager::UpdateEquipmentSlots() {
         SetShown(slot.icon, static_cast<bool>(worn));
         SetShown(slot.placeholder, !worn);
         if (worn) slot.icon->image = worn->Icon;
-        slot.title->text = worn ? worn->Title() : Tr(pieces.empty() ? "shop_noSuchSlot" : "shop_nothingWorn");
         slot.runs->text = worn ? Fill("{0}/{1}", ShopStock::RunsLeft(*worn), ShopStock::FullRuns(*worn)) : "";
     }
 }
