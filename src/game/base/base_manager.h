@@ -104,6 +104,8 @@ public:
     Ref<SceneObject> canvasGO;
     /// Where the pieces set off and how large their texts are is only for show, so it keeps to its own rolls.
     RandomStream pieceLooks;
+    /// A gem payout also redraws the quest board, except while the board pays the last day's quests.
+    bool CheckQuestsOnGemsSpawn = true;
     Ref<SceneObject> DailyXP_go;
     std::vector<Ref<Text>> days, bonuses;
     Color dayNormal, dayToday, xpNormal, xpToday;

@@ -152,6 +152,7 @@ void BaseManager::GetCurGold() {
 
 void BaseManager::GemsSpawn(Ref<BaseCoinsUpper> go, Vec2 position, int times) {
     Release(MakePieces(go, times, go->value), position, kGemScatter);
+    if (CheckQuestsOnGemsSpawn) CheckTodayQuestsToList();
 }
 
 void BaseManager::Release(std::vector<Ref<BaseCoinsUpper>> pieces, Vec2 position, int scatter,

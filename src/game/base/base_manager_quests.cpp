@@ -17,6 +17,8 @@ constexpr int kRunsBeforeQuests = 6;
 constexpr int kLastDayIndex = 9;
 constexpr int kDrawsForAnotherQuest = 20;
 constexpr float kReloadSeconds = 0.2f;
+// After the claimed entry is gone, so the remaining quests fill the remaining entries.
+constexpr float kRecheckAfterClaimSeconds = 0.015f;
 
 int Today() {
     return Calendar::Now().DayOfYear();
@@ -63,7 +65,6 @@ void QuestBaseMenuButton::Initialize(Asset<Quest> quest) {
     q = quest;
     checkmark->SetActive(q->IsReady());
     getRewardButton->SetActive(q->IsReady());
-    kindIcon->image = kindIcons.at(static_cast<int>(q->QType));
     const Vec2 margins = q->IsReady() ? minDescrPosition : maxDescrPosition;
     questDescription->Rect().margin.left = margins.x;
     questDescription->Rect().margin.right = margins.y;
@@ -73,7 +74,9 @@ void QuestBaseMenuButton::Initialize(Asset<Quest> quest) {
 
 void QuestBaseMenuButton::GetReward(bool reload) {
     BaseManager::Instance->ClaimQuest(q->questID, CentreOf(*getRewardButton));
-    if (reload) BaseManager::Instance->ShowDailyQuests(true);
+    if (!reload) return;
+    BaseManager& camp = *BaseManager::Instance;
+    camp.After(kRecheckAfterClaimSeconds, [&camp] { camp.CheckTodayQuestsToList(); });
 }
 
 void QuestBaseMenuButton::ReloadDailyQuests() {
@@ -115,9 +118,11 @@ void BaseManager::CheckTodayQuestsToList() {
 
 void BaseManager::StartNewQuestDay(int streak) {
     Interface::UpdateLayout();
+    CheckQuestsOnGemsSpawn = false;
     for (const Asset<Quest>& old : QuestManager::GetRadiantQuestsList()) {
         ClaimQuest(old->questID, CentreOf(*QuestsContainer));
     }
+    CheckQuestsOnGemsSpawn = true;
 
     std::vector<std::string> ids;
     for (const char* followedSlot : pref::kQuestInList) {

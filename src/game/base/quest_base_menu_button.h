@@ -16,12 +16,10 @@ public:
     /// The description's left and right margins, for a finished quest and for an unfinished one.
     Vec2 minDescrPosition, maxDescrPosition;
     Ref<BaseCoinsUpper> FloatGemTEMPLATE;
-    Ref<Image> kindIcon;
-    std::vector<Asset<Picture>> kindIcons;
     FIELDS(checkmark, getRewardButton, questDescription, rewardValue, minDescrPosition, maxDescrPosition,
-           FloatGemTEMPLATE, kindIcon, kindIcons)
+           FloatGemTEMPLATE)
     METHODS(GetReward, ReloadDailyQuests)
-    REQUIRED(checkmark, getRewardButton, questDescription, rewardValue, FloatGemTEMPLATE, kindIcon)
+    REQUIRED(checkmark, getRewardButton, questDescription, rewardValue, FloatGemTEMPLATE)
 
     Asset<Quest> q;
 

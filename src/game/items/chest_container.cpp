@@ -182,8 +182,6 @@ void ChestContainer::Initialize(Ref<Character> character) {
         i < open ? slots[i]->Initialize(ChestItemSlot::LoadItem(i), i)
                  : slots[i]->InitializeLocked(i == open);
     }
-    coinsText->text = Texts::Counter(Coins());
-    gemsText->text = Texts::Counter(PrefStore::GetInt(pref::kGems));
     SetShown(warningGO, false);
     Interface::SetFocus(defaultSelected);
 }
@@ -209,7 +207,7 @@ void ChestContainer::HandBack(const Asset<SO_Item>& item) {
     const auto stack = item.As<SO_ItemUsable>();
     for (int left = stack ? std::exchange(stack->count, 1) : 1; left > 0; --left) {
         if (bag.IsInventoryFull()) {
-            bag.Drop(Character::ItemCopy(item));
+            bag.Drop(item);
         } else {
             GameManager::LocalHero()->AddItem(item, nullptr, false);
         }

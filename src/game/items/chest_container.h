@@ -52,11 +52,10 @@ public:
     /// The prompt that offers a new slot.
     Ref<SceneObject> warningGO;
     Ref<Button> BtnSlot_Gold, BtnSlot_Gems;
-    Ref<Text> PriceSlot_Gold, PriceSlot_Gems, coinsText, gemsText;
+    Ref<Text> PriceSlot_Gold, PriceSlot_Gems;
     /// What has the focus when the screen opens.
     Ref<SceneObject> defaultSelected;
-    FIELDS(slots, warningGO, BtnSlot_Gold, BtnSlot_Gems, PriceSlot_Gold, PriceSlot_Gems, coinsText, gemsText,
-           defaultSelected)
+    FIELDS(slots, warningGO, BtnSlot_Gold, BtnSlot_Gems, PriceSlot_Gold, PriceSlot_Gems, defaultSelected)
     METHODS(BuySlot_Gold, BuySlot_Gems, Back)
 
     Ref<Character> tempCharacter;

@@ -46,7 +46,6 @@ void Offer(Text& label, int price, std::string shown, int funds) {
     label.text = std::move(shown);
     label.color = funds >= price ? kAffordableColor : kTooDearColor;
     ButtonOf(label).interactable = funds >= price;
-    if (funds >= price) ButtonOf(label).Focus();
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ namespace {
 constexpr char kNewArts[] = "NewArts";
 constexpr int kArtifactsFromLevel = 3;
 constexpr Color kTooDearColor{0.96f, 0.46f, 0.36f};
+constexpr Color kOpenTabColor{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kOtherTabColor{0.15f, 0.15f, 0.15f, 1};
+constexpr Color kKitIconColor{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kEmptyKitSlotColor{0, 0, 0, 0};
 
 /// A panel that is fading out is closed already.
 bool IsOpen(Ref<GVUI_Controller> panel) {
@@ -120,7 +124,9 @@ void ItemsShopManager::ShowTabTitle() {
 }
 
 void ItemsShopManager::UpdateTabsImages() {
-    for (int i = 0; i < Count(tabs); ++i) tabs[i]->object->Child("Open")->SetActive(i == ToInt(tab));
+    for (int i = 0; i < Count(tabs); ++i) {
+        tabs[i]->Get<Image>()->color = i == ToInt(tab) ? kOpenTabColor : kOtherTabColor;
+    }
     NewUsables->SetActive(PrefStore::GetInt(pref::kNewUsable) == 1);
     NewArts->SetActive(PrefStore::GetInt(kNewArts) == 1);
 }
@@ -130,9 +136,8 @@ void ItemsShopManager::DrawSlots() {
     for (int i = 0; i < Count(slots); ++i) {
         const bool filled = HasIndex(stock.items, i);
         Image& icon = *slots[i]->object->Child("Icon")->Get<Image>();
-        icon.SetEnabled(filled);
+        icon.color = filled ? kKitIconColor : kEmptyKitSlotColor;
         if (filled) icon.image = stock.items[i]->Icon;
-        slots[i]->object->Child("Empty")->SetActive(!filled);
     }
 }
 
@@ -147,7 +152,6 @@ void ItemsShopManager::UpdateEquipmentSlots() {
         SetShown(slot.icon, static_cast<bool>(worn));
         SetShown(slot.placeholder, !worn);
         if (worn) slot.icon->image = worn->Icon;
-        slot.title->text = worn ? worn->Title() : Tr(pieces.empty() ? "shop_noSuchSlot" : "shop_nothingWorn");
         slot.runs->text = worn ? Fill("{0}/{1}", ShopStock::RunsLeft(*worn), ShopStock::FullRuns(*worn)) : "";
     }
 }

@@ -54,7 +54,7 @@ public:
 
     // Prompts
     Ref<SceneObject> BuyWarning, BuyGoldWarning, BuyGoldByGemsWarning;
-    Ref<Text> warningTitle, warningText;
+    Ref<Text> warningText;
     Ref<HiringController> HiringScreen;
 
     Asset<Sound> SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem;
@@ -62,14 +62,14 @@ public:
     FIELDS(SO_ItemsDB, heroScreen, PetsCtrl, tabs, NewUsables, NewArts, kitHint, AttributesScreen,
            EquipmentShopScreen, InventorySlotsScreen, PetStatsScreen, slots, equipmentButtons, Shop,
            CrystalShop, Title, BuyGemsAdsWarn, ScrollShop, BuyButtonGO, goldButton, goldToGemsButton,
-           BuyWarning, BuyGoldWarning, BuyGoldByGemsWarning, warningTitle, warningText, HiringScreen,
-           SfxOpenShop, SfxCloseShop, SfxGoldShop, SfxBuyItem)
+           BuyWarning, BuyGoldWarning, BuyGoldByGemsWarning, warningText, HiringScreen, SfxOpenShop,
+           SfxCloseShop, SfxGoldShop, SfxBuyItem)
     METHODS(TabButton, SlotBut, CloseList, ShowEquipmentShop, ShowPetsList, WarningComplete, CloseWarning,
             BuyGoldButton, BuyGemsByGoldButton, BuyGold, BuyGemsByGold)
     REQUIRED(SO_ItemsDB, heroScreen, PetsCtrl, NewUsables, NewArts, kitHint, AttributesScreen,
              EquipmentShopScreen, InventorySlotsScreen, PetStatsScreen, Shop, CrystalShop, Title,
              BuyGemsAdsWarn, ScrollShop, BuyButtonGO, goldButton, goldToGemsButton, BuyWarning,
-             BuyGoldWarning, BuyGoldByGemsWarning, warningTitle, warningText, HiringScreen)
+             BuyGoldWarning, BuyGoldByGemsWarning, warningText, HiringScreen)
 
     ShopTabs tab = ShopTabs::Attributes;
     ShopStock stock;
@@ -149,7 +149,7 @@ private:
     /// Focuses the first entry that can be pressed.
     void GamepadShopSelection();
 
-    void ShowWarning(const SO_Item& item, const std::string& question, Deal deal);
+    void ShowWarning(const std::string& question, Deal deal);
     void AskBuyBack(int index);
     void Deliver(Asset<SO_Item> item);
     void Exchange(int gems, int gold);

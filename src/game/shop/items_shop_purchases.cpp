@@ -30,18 +30,16 @@ bool GrantsPoints(const SO_Item& item) {
 
 }  // namespace
 
-void ItemsShopManager::ShowWarning(const SO_Item& item, const std::string& question, Deal deal) {
-    warningTitle->text = item.Title();
+void ItemsShopManager::ShowWarning(const std::string& question, Deal deal) {
     warningText->text = Fill("{0} {1} {2}?", question, std::abs(deal.gems), Tr("ui_gems"));
     deal_ = std::move(deal);
     BuyWarning->SetActive(true);
 }
 
 void ItemsShopManager::BuyItemButton(Asset<SO_Item> item) {
-    ShowWarning(*item, QuestionAbout(*item),
-                {.gems = ShopStock::GemPrice(*item),
-                 .deliver = [this, item] { Deliver(item); },
-                 .repeatable = GrantsPoints(*item) ? item : nullptr});
+    ShowWarning(QuestionAbout(*item), {.gems = ShopStock::GemPrice(*item),
+                                       .deliver = [this, item] { Deliver(item); },
+                                       .repeatable = GrantsPoints(*item) ? item : nullptr});
 }
 
 void ItemsShopManager::Deliver(Asset<SO_Item> item) {
@@ -57,9 +55,8 @@ void ItemsShopManager::Deliver(Asset<SO_Item> item) {
 
 void ItemsShopManager::AskBuyBack(int index) {
     const SO_Item& item = *stock.items.at(index);
-    ShowWarning(item, Tr("ui_buyBack"), {.gems = -ShopStock::GemPrice(item), .deliver = [this, index] {
-                                             stock.RemoveFromKit(index);
-                                         }});
+    ShowWarning(Tr("ui_buyBack"), {.gems = -ShopStock::GemPrice(item),
+                                   .deliver = [this, index] { stock.RemoveFromKit(index); }});
 }
 
 void ItemsShopManager::BuyEquipmentButton(Asset<SO_ItemEquip> piece) {
@@ -67,7 +64,7 @@ void ItemsShopManager::BuyEquipmentButton(Asset<SO_ItemEquip> piece) {
         ShopStock::Wear(*piece, ofItsKind);
     };
     if (!ShopStock::IsOwned(*piece))
-        return ShowWarning(*piece, Tr("ui_buy"), {.gems = ShopStock::GemPrice(*piece), .deliver = wear});
+        return ShowWarning(Tr("ui_buy"), {.gems = ShopStock::GemPrice(*piece), .deliver = wear});
     ShopStock::IsWorn(*piece) ? ShopStock::TakeOff(*piece) : wear();
     UpdateShopDisplay();
 }

@@ -28,10 +28,10 @@ public:
 class EquipmentButton : public Component {
 public:
     Ref<Image> icon, placeholder;
-    Ref<Text> title, runs;
+    Ref<Text> runs;
     Ref<SceneObject> badge;
-    FIELDS(icon, placeholder, title, runs, badge)
-    REQUIRED(icon, placeholder, title, runs, badge)
+    FIELDS(icon, placeholder, runs, badge)
+    REQUIRED(icon, placeholder, runs, badge)
 };
 
 }  // namespace gm

@@ -2,6 +2,7 @@
 
 #include "camp_test.h"
 #include "game/base/base_coins_upper.h"
+#include "game/base/quest_base_menu_button.h"
 #include "game/base/quest_manager_ui.h"
 #include "game/core/game_manager.h"
 #include "game/creatures/character.h"
@@ -86,6 +87,13 @@ TEST_F(DailyQuests, AHugeRewardIsPaidWholeByAFewFlyingGems) {
         EXPECT_EQ(flyingGems(), 0);
         EXPECT_EQ(PrefStore::GetInt("gems"), claim.gemsAfter);
     }
+}
+
+TEST_F(DailyQuests, AGemPayoutRedrawsTheBoardAtOnce) {
+    Open(Listed() + "pref 0~rat_value 3");
+    game.Run("expect shown QuestBoard\nexpect shown Entry2");
+    FindObject("Entry0").Get<QuestBaseMenuButton>()->GetReward(false);
+    game.Run("expect hidden Entry2\nexpect hidden Entry0/Claim");
 }
 
 TEST_F(DailyQuests, AdvanceInARunAndAreClaimedInTheCamp) {

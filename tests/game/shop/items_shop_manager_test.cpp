@@ -122,6 +122,18 @@ TEST_F(ShopTest, TheKitHoldsEightAndOneOfEachCharm) {
     EXPECT_EQ(Pref("NewUsable"), 0);
 }
 
+TEST_F(ShopTest, TheOpenTabAndTheFilledKitSlotsAreTintedGrey) {
+    Open({{"gems", 999}, {"potion_healing", 1}});
+    Click({"UsablesTab", "Kit/Slot0", "potion_healing", "BuyWarning/Yes", "UsablesTab"});
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    for (const auto& [tab, color] :
+         {std::pair{"UsablesTab", grey}, {"AttributesTab", Color{0.15f, 0.15f, 0.15f, 1}}}) {
+        EXPECT_EQ(FindObject(tab).Get<Image>()->color, color) << tab;
+    }
+    EXPECT_EQ(FindObject("Kit/Slot0/Icon").Get<Image>()->color, grey);
+    EXPECT_EQ(FindObject("Kit/Slot1/Icon").Get<Image>()->color.a, 0);
+}
+
 TEST_F(ShopTest, ADamagedCountTakesNoMoreCopiesIntoTheKitThanARunWould) {
     Open({{"potion_healing", 5000}});
     EXPECT_EQ(Count(Shop().stock.items), 999);
