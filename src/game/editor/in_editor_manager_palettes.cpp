@@ -48,10 +48,7 @@ void InEditor_Manager::SelectTab(int index) {
 
 void InEditor_Manager::DrawRightPanel() {
     switch (currentTab) {
-        case Tabs::Tiles:
-            GenerateTileButtons();
-            SwitchBrushSize(-1);
-            return UpdateBrush();
+        case Tabs::Tiles: GenerateTileButtons(); return SwitchBrushSize(-1);
         case Tabs::Objects: return DD_ChangeObjectTab(static_cast<int>(ObjectTabs::System));
         case Tabs::Creatures: return DD_ChangeCreaturesTab(static_cast<int>(CreaturesTabs::Catacombs));
         case Tabs::Something: return tempButtons.clear();

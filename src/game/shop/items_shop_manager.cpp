@@ -72,10 +72,8 @@ void ItemsShopManager::OnCreated() {
 }
 
 void ItemsShopManager::TabButton(int index) {
-    // A purchase, the gems-for-gold exchange and the creature card hold the tabs; the gold-for-gems
-    // exchange does not.
-    if (IsShown(BuyWarning) || IsShown(BuyGoldWarning) || IsShown(HiringScreen) || !HasIndex(tabs, index))
-        return;
+    // A purchase and the gems-for-gold exchange hold the tabs; the gold-for-gems exchange does not.
+    if (IsShown(BuyWarning) || IsShown(BuyGoldWarning) || !HasIndex(tabs, index)) return;
     tab = ShopTabs{index};
     if (tab == ShopTabs::Usables) PrefStore::SetInt(pref::kNewUsable, 0);
     if (tab == ShopTabs::Artifacts) PrefStore::SetInt(kNewArts, 0);

@@ -54,7 +54,7 @@ void TutorialManager::ShowPage() {
 }
 
 void TutorialManager::TutorialTap() {
-    if (!open_ || !std::exchange(takesTaps_, false)) return;
+    if (!open_ || !takesTaps_) return;
     const Tutorial& tip = tuts.at(curTutIndex);
     if (curStringIndex < Count(tip.tutTexts) - 1) return anim->SetTrigger("Update");
     open_ = false;

@@ -127,6 +127,17 @@ TEST_F(MapEditor, BrushesPaintTheirSquaresAndOnlyExposedWallsGetShadows) {
     EXPECT_EQ(Editor().layers->walls->Cells().size(), 18u);
 }
 
+TEST_F(MapEditor, TheOpenTilesTabClickedAgainKeepsTheBrushCellsButPaintsOneCell) {
+    NewMap();
+    game.Run("click Pick_tile_tomb_wall\nclick Brush3\nclick TilesTab");
+    EXPECT_EQ(Editor().brushParent->ChildCount(), 16);
+    Click({18, 18});
+    EXPECT_EQ(Editor().layers->walls->Cells(), std::vector<Cell>{Cell(18, 18)});
+
+    game.Run("click CreaturesTab\nclick Pick_rat\nclick TilesTab");
+    EXPECT_EQ(Editor().brushParent->ChildCount(), 0) << "no creature brush left in the tiles tab";
+}
+
 TEST_F(MapEditor, APuddleKeepsItsFloorUntilALowerOneIsPaintedOverIt) {
     NewMap("tile_tomb_floor");
     game.Run("click Pick_tile_water");

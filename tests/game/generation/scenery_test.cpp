@@ -51,6 +51,19 @@ children:
     EXPECT_TRUE(Logged("next: _shop"));
 }
 
+TEST_F(SceneryTest, ATileMapAwayFromTheOriginIsRepaintedWhereItStands) {
+    PrefStore::SetString(pref::kLoc, "floor_prison");
+    const Ref<SceneObject> room = Spawn(R"(
+extends: tiles/local_room
+CharacterMap: {rows: "##", legend: [{marks: "#", tile: tiles/town/wall, on: ./Walls}]})",
+                                        {5.5f, -3});
+    Frames(2);
+    const TileMap& walls = *room->Child("Walls")->Get<TileMap>();
+    EXPECT_EQ(walls.Cells(), (std::vector<Cell>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(walls.GetTile({0, 0}), Catalogue::Load<Tile>("tiles/prison/wall"));
+    EXPECT_EQ(walls.GetTile({1, 0}), Catalogue::Load<Tile>("tiles/prison/wall"));
+}
+
 /// Carpets are laid while the floor is built, long after the hub's manager exists, and still take their
 /// edges.
 TEST_F(SceneryTest, CarpetsLaidAfterTheManagerTakeTheirEdges) {

@@ -392,6 +392,23 @@ TEST_F(MonsterTest, AGazersBeamStartsAtOnceAndASecondCallEndsIt) {
     EXPECT_EQ(ai->staing, 1);
 }
 
+TEST_F(MonsterTest, ABeamInCircleModeHurtsAHeroAloneAtItsEnd) {
+    Begin("empty_floor");
+    Meet("gazer", {2, 0});
+    ai->ChangeControlled(false);
+    if (ai->continusAttack) ai->UseContinusAttack(0, 1);
+    ai->_target = hero->object;
+    // The circle round the beam's end holds the hero and nothing else.
+    ai->CA_distance = 2;
+    ai->CA_range = 0.5f;
+    ai->CA_setDamage = true;
+    ai->CA_Debuffs.clear();
+    const float before = hero->HP;
+    ai->UseContinusAttack(0, 1);
+    Wait(0.5f);
+    EXPECT_LT(hero->HP, before);
+}
+
 TEST_F(MonsterTest, ABeamWithOneDebuffDrawsOnlyHowLongItLasts) {
     Begin("empty_floor");
     Meet("gazer", {2, 0});

@@ -153,6 +153,24 @@ TEST_F(Lessons, ATipStopsTimeForItsPagesAndASeenOneAskedForMeanwhileDoesNotTakeI
     EXPECT_EQ(Time::Scale(), 1) << "a tip opens once";
 }
 
+TEST_F(Lessons, ASecondTapWhileAPageTurnsTurnsNoFurther) {
+    Start();
+    TutorialManager& tips = *Scene::Create(Scene::Template("tutorial/tips"))->Get<TutorialManager>();
+    tips.tuts = {{"tipTwo", {"a", "b"}}};
+    tips.ShowTutorial("tipTwo");
+    Wait(0.3f);
+    tips.TutorialTap();
+    // Just after the text changed, before the clip ends.
+    Wait(0.15f);
+    tips.TutorialTap();
+    Wait(0.6f);
+    EXPECT_EQ(tips.tutorialTextObj->text, Tr("tuts_tipTwo1"));
+    EXPECT_EQ(Time::Scale(), 0) << "the last page is still open";
+    tips.TutorialTap();
+    Wait(0.3f);
+    EXPECT_EQ(Time::Scale(), 1);
+}
+
 TEST_F(Lessons, AnEventTriggerStaysOnlyWhileAPadIsInForce) {
     Start();
     const Ref<SettingsManager> settings = SettingsManager::Instance;
