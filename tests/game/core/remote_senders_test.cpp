@@ -183,8 +183,10 @@ TEST_F(ForgedMember, StrikesAMonsterNoHarderNorFasterThanItsHeroCould) {
     // Health enough that no share of it weighs more than the hero's heaviest blow.
     const float strongest = MemberBlows::StrongestOf(*its);
     ASSERT_GT(strongest, 0);
-    monster->hpMax += 5 * strongest;
-    monster->SetHP_cur(monster->HP_max());
+    for (const Ref<Mob>& mob : {monster, untouched}) {
+        mob->hpMax += 5 * strongest;
+        mob->SetHP_cur(mob->HP_max());
+    }
     const float hp = monster->HP;
 
     room->Call(kForger, *monster, "DamageReaction", {1e6f, true});
@@ -196,25 +198,30 @@ TEST_F(ForgedMember, StrikesAMonsterNoHarderNorFasterThanItsHeroCould) {
     EXPECT_TRUE(monster->object->ActiveSelf() && untouched->object->ActiveSelf());
     EXPECT_EQ(Dropped(kForger), 4);
 
+    // Its death is believed once one blow of that hero could take what is left, and not while more is.
+    room->Call(kForger, *untouched, "DamageReaction", {1.f, false});
+    room->Call(kForger, *untouched, "Death");
+    WaitOutDoubts();
+    EXPECT_TRUE(untouched->object->ActiveSelf());
+    EXPECT_EQ(Dropped(kForger), 5);
+    untouched->SetHP_cur(0.5f * strongest);
+    room->Call(kForger, *untouched, "Death");
+    Wait(0.1f);
+    EXPECT_FALSE(untouched && untouched->object->ActiveSelf());
+
     // Many blows, each just under the heaviest, at once: a few land, the rest only as fast as a hero strikes.
+    // Those that land are blows its hero could strike, so the monster falls once they add up to its health.
     constexpr int kBlows = 200;
+    const int droppedBefore = Dropped(kForger);
     const float start = Time::Now();
     for (int i = 0; i < kBlows; ++i)
         room->Call(kForger, *monster, "DamageReaction", {0.99f * strongest, false});
     WaitOutDoubts();
-    const int landed = kBlows - (Dropped(kForger) - 4);
+    const int landed = kBlows - (Dropped(kForger) - droppedBefore);
     EXPECT_GE(landed, 3);
     EXPECT_LE(landed, 3 + CeilToInt(8 * (Time::Now() - start)));
-
-    // Its death is believed once one blow of that hero could take what is left, and not while more is.
-    monster->SetHP_cur(monster->HP_max());
-    room->Call(kForger, *monster, "Death");
-    WaitOutDoubts();
-    EXPECT_TRUE(monster->object->ActiveSelf());
-    monster->SetHP_cur(0.5f * strongest);
-    room->Call(kForger, *monster, "Death");
-    Wait(0.1f);
-    EXPECT_FALSE(monster && monster->object->ActiveSelf());
+    const bool takesItAll = landed * 0.99f * strongest >= hp;
+    EXPECT_EQ(monster && monster->object->ActiveSelf(), !takesItAll) << landed << " blows landed";
 }
 
 // What a member says of a creature that it made holds to what the creature's template and the member's play
