@@ -374,6 +374,15 @@ TEST_F(Coop, PlayGoesOnAfterAGuestQuitsAndTheHostIsKilled) {
     Play("wait heroes 1\nexpect pref curDeep == 2");
 }
 
+/// What an honest game may grow by while a forger works on it, and what the address sanitizer, where it runs,
+/// holds back of the memory freed meanwhile (its quarantine) and so counts as resident.
+constexpr long kMostGrowth = 50;
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kHeldBackFreed = 256;
+#else
+constexpr long kHeldBackFreed = 0;
+#endif
+
 // For a minute a member whose hero stands far off makes monsters and gates beside everything, and tells of
 // blows, kills, poisons, coins, gems, recipes and travel that its play never made. The others' floor, heroes,
 // monsters, gems and profiles stay as they were, their memory does not grow, and they play on together.
@@ -420,7 +429,7 @@ TEST_F(Coop, AForgedMemberBringsTheOthersNothing) {
     EXPECT_EQ(Count(SharedMonsters()), monsters);
     EXPECT_EQ(Scene::Name(), "floor_catacombs");
     for (size_t i = 0; const ChildProcess& other : others)
-        EXPECT_LT(MegabytesOf(other.Pid()) - before[i++], 50);
+        EXPECT_LT(MegabytesOf(other.Pid()) - before[i++], kMostGrowth + kHeldBackFreed);
     Play("meet forged 3\nmeet end 3");
     ExpectOthersToFinish();
 }
