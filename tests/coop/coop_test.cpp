@@ -415,6 +415,9 @@ TEST_F(Coop, AForgedMemberBringsTheOthersNothing) {
     ASSERT_EQ(othersHeroes().size(), 2);
 
     const Vec2 kFarOff(-500, -500);
+    // The others must see the hero far off before the first forged word, or they judge it by where it stood.
+    Hero().object->SetPosition(kFarOff);
+    Play("wait 2");
     ForgedMessages forger;
     int knockOuts = 0;
     for (const float end = Time::RealNow() + 60; Time::RealNow() < end;) {
