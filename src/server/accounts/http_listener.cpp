@@ -459,16 +459,18 @@ private:
         ready_.notify_one();
     }
 
+    /// The first connection of a queue, once there is one; none once the listener stops.
+    Owned Next(std::deque<Owned>& queue, std::condition_variable& arrived) {
+        std::unique_lock lock(mutex_);
+        arrived.wait(lock, [&] { return stopping_ || !queue.empty(); });
+        if (stopping_) return nullptr;
+        Owned connection = std::move(queue.front());
+        queue.pop_front();
+        return connection;
+    }
+
     void Answer() {
-        for (;;) {
-            Owned connection;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [&] { return stopping_ || !complete_.empty(); });
-                if (stopping_) return;
-                connection = std::move(complete_.front());
-                complete_.pop_front();
-            }
+        while (Owned connection = Next(complete_, ready_)) {
             connection->reading.request.address = connection->address;
             connection->Write(Encode(Respond(connection->reading.request)));
             Forget(std::move(connection));
@@ -490,15 +492,7 @@ private:
     }
 
     void Shake() {
-        for (;;) {
-            Owned connection;
-            {
-                std::unique_lock lock(mutex_);
-                toShake_.wait(lock, [&] { return stopping_ || !shaking_.empty(); });
-                if (stopping_) return;
-                connection = std::move(shaking_.front());
-                shaking_.pop_front();
-            }
+        while (Owned connection = Next(shaking_, toShake_)) {
             connection->Handshake();
             connection->greeted = true;
             // What came with the handshake's end may sit in the library already, where no poll sees it.
